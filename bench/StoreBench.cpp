@@ -1,0 +1,121 @@
+// What one durable write of the stored settings costs. Every Set is a SQLite transaction in WAL
+// mode with synchronous=FULL, so each one waits for an fsync of the write-ahead log; reads are a
+// prepared lookup. The file store lives in a fresh folder under $TMPDIR (default /tmp): point
+// TMPDIR at the disk you care about, since a tmpfs makes fsync free.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+
+namespace {
+
+// One temp folder for the whole run, removed at exit.
+class BenchDir {
+ public:
+  BenchDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/trackside-bench-XXXXXX";
+    if (const char* made = ::mkdtemp(pattern.data())) path_ = made;
+  }
+  ~BenchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+BenchDir& Dir() {
+  static BenchDir dir;
+  return dir;
+}
+
+std::unique_ptr<ts::KeyValueStore> OpenFileStore(benchmark::State& state, const char* name) {
+  ts::Log::SetEcho(false);
+  auto store = ts::KeyValueStore::Open(Dir().File(name));
+  if (store->IsInMemory()) state.SkipWithError("could not open a file store");
+  return store;
+}
+
+void BM_SetInt_File(benchmark::State& state) {
+  auto store = OpenFileStore(state, "setint.db");
+  int value = 0;
+  for (auto _ : state) store->SetInt("score", ++value);
+  if (store->failedWrites() != 0) state.SkipWithError("writes failed");
+}
+BENCHMARK(BM_SetInt_File)->UseRealTime();
+
+void BM_SetString_File(benchmark::State& state) {
+  auto store = OpenFileStore(state, "setstring.db");
+  bool flag = false;
+  for (auto _ : state) store->SetString("RewardVideo", (flag = !flag) ? "true" : "false");
+  if (store->failedWrites() != 0) state.SkipWithError("writes failed");
+}
+BENCHMARK(BM_SetString_File)->UseRealTime();
+
+void BM_SetFloat_File(benchmark::State& state) {
+  auto store = OpenFileStore(state, "setfloat.db");
+  float value = 0.0f;
+  for (auto _ : state) store->SetFloat("tiltsens", value += 0.01f);
+  if (store->failedWrites() != 0) state.SkipWithError("writes failed");
+}
+BENCHMARK(BM_SetFloat_File)->UseRealTime();
+
+void BM_GetInt_File(benchmark::State& state) {
+  auto store = OpenFileStore(state, "getint.db");
+  // A store about the size the game fills: the plain keys plus the composed families.
+  for (int i = 0; i < 120; ++i) store->SetInt("key" + std::to_string(i), i);
+  store->SetInt("score", 1500);
+  const std::string key = "score";
+  for (auto _ : state) benchmark::DoNotOptimize(store->GetInt(key));
+}
+BENCHMARK(BM_GetInt_File);
+
+void BM_GetString_File(benchmark::State& state) {
+  auto store = OpenFileStore(state, "getstring.db");
+  store->SetString("RewardVideo", "false");
+  const std::string key = "RewardVideo";
+  for (auto _ : state) benchmark::DoNotOptimize(store->GetString(key));
+}
+BENCHMARK(BM_GetString_File);
+
+void BM_HasKey_Missing_File(benchmark::State& state) {
+  auto store = OpenFileStore(state, "haskey.db");
+  const std::string key = "shadows";
+  for (auto _ : state) benchmark::DoNotOptimize(store->HasKey(key));
+}
+BENCHMARK(BM_HasKey_Missing_File);
+
+// For comparison: the same write without a disk (what unit tests and --store :memory: pay).
+void BM_SetInt_Memory(benchmark::State& state) {
+  ts::Log::SetEcho(false);
+  auto store = ts::KeyValueStore::InMemory();
+  int value = 0;
+  for (auto _ : state) store->SetInt("score", ++value);
+}
+BENCHMARK(BM_SetInt_Memory);
+
+// Opening an existing store: inspection (read-only, quick_check) then the real connection.
+void BM_Open_Existing(benchmark::State& state) {
+  ts::Log::SetEcho(false);
+  const std::string path = Dir().File("open.db");
+  {
+    auto store = ts::KeyValueStore::Open(path);
+    for (int i = 0; i < 120; ++i) store->SetInt("key" + std::to_string(i), i);
+  }
+  for (auto _ : state) {
+    auto store = ts::KeyValueStore::Open(path);
+    benchmark::DoNotOptimize(store.get());
+  }
+}
+BENCHMARK(BM_Open_Existing)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,18 @@
+#include "app/Components.h"
+
+#include "devtools/DemoListener.h"
+#include "devtools/EngineDemo.h"
+#include "platform/EngineComponents.h"
+#include "state/Constants.h"
+
+namespace ts {
+
+void RegisterAllComponents() {
+  RegisterEngineComponents();
+  Registry& registry = Registry::Global();
+  registry.Register<Constants>("Constants");
+  registry.Register<EngineDemo>("EngineDemo");
+  registry.Register<DemoListener>("DemoListener");
+}
+
+}  // namespace ts

@@ -1,0 +1,88 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace ts {
+
+namespace {
+
+bool ParseWhole(const std::string& text, long min, long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && *end == '\0' && errno == 0 && out >= min;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: trackside [options]\n"
+         "  --headless           run without a window (no display or GPU needed)\n"
+         "  --script FILE        run a play script (with --headless: a test; exit 1 on failure)\n"
+         "  --store PATH         stored settings file (default: the user's data folder;\n"
+         "                       :memory: keeps them in memory for this run)\n"
+         "  --data DIR           game data folder (default: ./data, else next to the program)\n"
+         "  --log FILE           also append the engine log to FILE\n"
+         "  --memory MB          report this much system memory to the game\n"
+         "  --platform KIND      report the device as phone, tablet or desktop\n"
+         "  --frames N           headless without a script: stop after N frames\n"
+         "  --help               show this text\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    long number = 0;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--script") {
+      if (!value(options.script)) return false;
+    } else if (arg == "--store") {
+      if (!value(options.store)) return false;
+    } else if (arg == "--data") {
+      if (!value(options.dataDir)) return false;
+    } else if (arg == "--log") {
+      if (!value(options.logFile)) return false;
+    } else if (arg == "--memory") {
+      if (!value(text)) return false;
+      if (!ParseWhole(text, 0, number) || number > 1 << 30) {
+        error = "--memory needs a whole number of MB, got \"" + text + "\"";
+        return false;
+      }
+      options.memoryMB = static_cast<int>(number);
+    } else if (arg == "--platform") {
+      if (!value(text)) return false;
+      DevicePlatform platform;
+      if (!ParseDevicePlatform(text, platform)) {
+        error = "--platform needs phone, tablet or desktop, got \"" + text + "\"";
+        return false;
+      }
+      options.platform = platform;
+    } else if (arg == "--frames") {
+      if (!value(text)) return false;
+      if (!ParseWhole(text, 0, number)) {
+        error = "--frames needs a whole number, got \"" + text + "\"";
+        return false;
+      }
+      options.frames = number;
+    } else {
+      error = "unknown option \"" + arg + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace ts

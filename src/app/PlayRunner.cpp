@@ -1,0 +1,312 @@
+#include "app/PlayRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/FieldPath.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+
+namespace ts {
+
+namespace {
+
+using Verb = PlayCommand::Verb;
+using Kind = PlayCondition::Kind;
+
+constexpr double kNumberTolerance = 1e-4;
+
+bool Compare(double actual, const std::string& op, double expected) {
+  if (op == "==") return std::fabs(actual - expected) <= kNumberTolerance;
+  if (op == "!=") return std::fabs(actual - expected) > kNumberTolerance;
+  if (op == "<") return actual < expected;
+  if (op == ">") return actual > expected;
+  if (op == "<=") return actual <= expected;
+  return actual >= expected;
+}
+
+std::string Number(double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
+}
+
+// A scene named by a number is the scene at that position of the list.
+std::string SceneName(const std::string& nameOrIndex) {
+  char* end = nullptr;
+  const long index = std::strtol(nameOrIndex.c_str(), &end, 10);
+  if (nameOrIndex.empty() || *end != '\0') return nameOrIndex;
+  const auto& list = SceneManager::BuildList();
+  return index >= 0 && index < static_cast<long>(list.size()) ? list[index] : nameOrIndex;
+}
+
+bool StartsTheGame(Verb verb) {
+  return verb == Verb::Scene || verb == Verb::Frames || verb == Verb::Wait || verb == Verb::Until;
+}
+
+// The text a label-like value shows: a string field, or a component's own "text" field.
+bool TextOf(const Value& value, std::string& out) {
+  if (auto* s = std::get_if<std::string>(&value.data)) {
+    out = *s;
+    return true;
+  }
+  if (auto* c = std::get_if<Component*>(&value.data); c && *c && (*c)->classInfo()) {
+    if (const FieldInfo* field = (*c)->classInfo()->FindField("text")) {
+      return TextOf(field->read(**c), out);
+    }
+  }
+  return false;
+}
+
+GameObject* ObjectOf(const Value& value) {
+  if (auto* o = std::get_if<GameObject*>(&value.data)) return *o;
+  if (auto* c = std::get_if<Component*>(&value.data); c && *c) return (*c)->gameObject();
+  return nullptr;
+}
+
+}  // namespace
+
+PlayRunner::PlayRunner(Engine& engine, PlayScript script)
+    : engine_(engine), script_(std::move(script)) {}
+
+int PlayRunner::Run() {
+  logMark_ = Log::Lines().size();
+  for (const PlayCommand& command : script_.commands) {
+    if (!started_ && StartsTheGame(command.verb) && !StartGame(command)) return 1;
+    if (!Execute(command)) return 1;
+  }
+  return 0;
+}
+
+bool PlayRunner::StartGame(const PlayCommand& command) {
+  started_ = true;
+  // `scene NAME` as the first frame command says where to start; it loads in Execute.
+  if (command.verb == Verb::Scene) return true;
+  return LoadScene(command, SceneManager::BuildList().front());
+}
+
+bool PlayRunner::LoadScene(const PlayCommand& command, const std::string& name) {
+  if (engine_.scenes().LoadNow(SceneName(name))) return true;
+  return Fail(command, "cannot load scene \"" + name + "\" (see the log above)");
+}
+
+bool PlayRunner::Execute(const PlayCommand& command) {
+  switch (command.verb) {
+    case Verb::Scene:
+      return LoadScene(command, command.args[0]);
+    case Verb::Dt:
+      dt_ = static_cast<float>(command.seconds);
+      return true;
+    case Verb::Frames:
+      for (long i = std::stol(command.args[0]); i > 0; --i) StepFrame();
+      return true;
+    case Verb::Wait:
+      return RunFor(command.seconds);
+    case Verb::Until:
+      return Until(command);
+    case Verb::Call:
+      return Call(command);
+    case Verb::Set:
+      return SetPref(command);
+    case Verb::Delete:
+      Prefs::DeleteKey(command.args[0]);
+      return true;
+    case Verb::Device:
+      return SetDevice(command);
+    case Verb::Focus:
+      engine_.SendFocus(command.args[0] == "gained");
+      return true;
+    case Verb::Pause:
+      engine_.SendPause(true);
+      return true;
+    case Verb::Resume:
+      engine_.SendPause(false);
+      return true;
+    case Verb::Expect: {
+      const Check check = Evaluate(*command.condition);
+      return check.holds || Fail(command, "expected " + command.condition->source + ", got " + check.got);
+    }
+    case Verb::Screenshot:
+      if (!screenshot) return NotAvailable(command, "screenshot (window runs only)");
+      return screenshot(command.args[0]) || Fail(command, "could not write " + command.args[0]);
+    case Verb::Press:
+    case Verb::Down:
+    case Verb::Up:
+    case Verb::Slide:
+      return NotAvailable(command, "pointer input on widgets");
+    case Verb::Ads:
+      return NotAvailable(command, "the simulated ad network");
+    case Verb::Autopilot:
+      return NotAvailable(command, "the autopilot");
+  }
+  return Fail(command, "unhandled command");
+}
+
+void PlayRunner::StepFrame() {
+  engine_.Frame(dt_);
+  if (afterFrame) afterFrame();
+}
+
+bool PlayRunner::RunFor(double seconds) {
+  // Counted in whole frames so the same script runs the same number of frames every time.
+  const long frames = std::lround(seconds / dt_);
+  for (long i = 0; i < frames; ++i) StepFrame();
+  return true;
+}
+
+bool PlayRunner::Until(const PlayCommand& command) {
+  const long limit = std::lround(command.seconds / dt_);
+  for (long frame = 0;; ++frame) {
+    const Check check = Evaluate(*command.condition);
+    if (check.holds) return true;
+    if (frame >= limit) {
+      return Fail(command, "expected " + command.condition->source + " within " +
+                               Number(command.seconds) + " s, got " + check.got);
+    }
+    StepFrame();
+  }
+}
+
+bool PlayRunner::Call(const PlayCommand& command) {
+  const std::string& name = command.args[0];
+  const size_t dot = name.rfind('.');
+  const std::string opName = name.substr(dot + 1);
+  InstanceLookup lookup = FindInstance(name.substr(0, dot));
+  if (lookup.component == nullptr) return Fail(command, "cannot call " + name + ": " + lookup.missing);
+  const OpInfo* op = lookup.info->FindOp(opName);
+  if (op == nullptr) return Fail(command, lookup.info->name + " has no operation \"" + opName + "\"");
+  OpArg arg;
+  const std::string text = command.args.size() > 1 ? command.args[1] : "";
+  if (!ParseArg(op->arg, text, arg)) {
+    return Fail(command, name + " takes " + ArgKindName(op->arg) + ", got \"" + text + "\"");
+  }
+  op->call(*lookup.component, arg);
+  return true;
+}
+
+bool PlayRunner::SetPref(const PlayCommand& command) {
+  const std::string& type = command.args[0];
+  const std::string& key = command.args[1];
+  const std::string& value = command.args[2];
+  if (type == "int") {
+    Prefs::SetInt(key, std::stoi(value));
+  } else if (type == "float") {
+    Prefs::SetFloat(key, std::stof(value));
+  } else {
+    Prefs::SetString(key, value);
+  }
+  return true;
+}
+
+bool PlayRunner::SetDevice(const PlayCommand& command) {
+  if (command.args[0] == "memory") {
+    engine_.device().systemMemoryMB = std::stoi(command.args[1]);
+    return true;
+  }
+  ParseDevicePlatform(command.args[1], engine_.device().platform);
+  return true;
+}
+
+PlayRunner::Check PlayRunner::Evaluate(const PlayCondition& condition) {
+  Check check = EvaluatePlain(condition);
+  if (condition.negated) check.holds = !check.holds;
+  return check;
+}
+
+PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
+  switch (condition.kind) {
+    case Kind::Scene: {
+      Scene* scene = engine_.scenes().activeScene();
+      const std::string running = scene ? scene->name() : "no scene";
+      return {scene && scene->name() == SceneName(condition.subject), "scene " + running};
+    }
+    case Kind::Timescale: {
+      const double scale = engine_.time().timeScale;
+      return {Compare(scale, condition.compare, std::stod(condition.literal)),
+              "timescale " + Number(scale)};
+    }
+    case Kind::Value: {
+      Resolved r = ResolveField(condition.subject);
+      if (!r.found()) return {false, r.missing};
+      if (auto* b = std::get_if<bool>(&r.value.data)) {
+        const bool equal = (condition.literal == "true") == *b;
+        return {condition.compare == "!=" ? !equal : equal, r.value.Describe()};
+      }
+      auto* d = std::get_if<double>(&r.value.data);
+      if (d == nullptr || condition.literal == "true" || condition.literal == "false") {
+        return {false, r.value.Describe()};
+      }
+      return {Compare(*d, condition.compare, std::stod(condition.literal)), r.value.Describe()};
+    }
+    case Kind::Text: {
+      Resolved r = ResolveField(condition.subject);
+      if (!r.found()) return {false, r.missing};
+      std::string text;
+      if (!TextOf(r.value, text)) return {false, r.value.Describe() + ", which shows no text"};
+      return {text == condition.literal, "\"" + text + "\""};
+    }
+    case Kind::Active:
+    case Kind::Inactive: {
+      Resolved r = ResolveField(condition.subject);
+      if (!r.found()) return {false, r.missing};
+      GameObject* object = ObjectOf(r.value);
+      if (object == nullptr) return {false, r.value.Describe() + ", which is not an object"};
+      const bool active = object->activeInHierarchy();
+      return {active == (condition.kind == Kind::Active), active ? "active" : "inactive"};
+    }
+    case Kind::Pref: {
+      const std::string& key = condition.subject;
+      if (condition.prefType == "int") {
+        const int v = Prefs::GetInt(key);
+        return {v == std::stoi(condition.literal), std::to_string(v)};
+      }
+      if (condition.prefType == "float") {
+        const float v = Prefs::GetFloat(key);
+        return {Compare(v, "==", std::stod(condition.literal)), Number(v)};
+      }
+      const std::string v = Prefs::GetString(key);
+      return {v == condition.literal, "\"" + v + "\""};
+    }
+    case Kind::PrefMissing:
+      return {!Prefs::HasKey(condition.subject), Prefs::HasKey(condition.subject) ? "present" : "missing"};
+    case Kind::Log:
+      return EvaluateLog(condition, true);
+    case Kind::NoLog:
+      return EvaluateLog(condition, false);
+    case Kind::Quality:
+    case Kind::Toast:
+    case Kind::Playing:
+    case Kind::Anim:
+      return {false, "not available in this build"};
+  }
+  return {false, "an unknown condition"};
+}
+
+PlayRunner::Check PlayRunner::EvaluateLog(const PlayCondition& condition, bool wanted) {
+  const auto& lines = Log::Lines();
+  for (size_t i = logMark_; i < lines.size(); ++i) {
+    if (lines[i].find(condition.subject) == std::string::npos) continue;
+    if (!wanted) return {false, "the line \"" + lines[i] + "\""};
+    // A matched expectation consumes the log up to its line, so a run of `log` expectations
+    // checks that the lines came in that order.
+    if (!condition.negated) logMark_ = i + 1;
+    return {true, "the line \"" + lines[i] + "\""};
+  }
+  return {!wanted, "no such line"};
+}
+
+bool PlayRunner::Fail(const PlayCommand& command, const std::string& message) {
+  std::fprintf(stderr, "%s:%d: %s\n", script_.file.c_str(), command.line, message.c_str());
+  return false;
+}
+
+bool PlayRunner::NotAvailable(const PlayCommand& command, const std::string& what) {
+  return Fail(command, what + " is not available in this build yet");
+}
+
+}  // namespace ts

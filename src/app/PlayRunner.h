@@ -1,0 +1,59 @@
+// Runs a parsed play script against the engine: frames of a fixed step, commands between them,
+// and expectations that stop the run at the first failure with "FILE:LINE: expected ..., got ...".
+// The same runner drives headless tests and, with a frame hook, the windowed game.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/PlayScript.h"
+
+namespace ts {
+
+class Engine;
+
+class PlayRunner {
+ public:
+  PlayRunner(Engine& engine, PlayScript script);
+
+  // Called after every frame (the window draws here); may be empty.
+  std::function<void()> afterFrame;
+  // Writes a screenshot; empty when there is no window.
+  std::function<bool(const std::string& file)> screenshot;
+
+  // Runs the whole script. Returns 0 when every command and expectation held, 1 otherwise (the
+  // message went to stderr).
+  int Run();
+
+  // For callers that keep the game running after the script (the window).
+  bool started() const { return started_; }
+
+ private:
+  struct Check {
+    bool holds;
+    std::string got;
+  };
+
+  bool Execute(const PlayCommand& command);
+  bool StartGame(const PlayCommand& command);
+  bool LoadScene(const PlayCommand& command, const std::string& name);
+  void StepFrame();
+  bool RunFor(double seconds);
+  bool Until(const PlayCommand& command);
+  bool Call(const PlayCommand& command);
+  bool SetPref(const PlayCommand& command);
+  bool SetDevice(const PlayCommand& command);
+  Check Evaluate(const PlayCondition& condition);
+  Check EvaluatePlain(const PlayCondition& condition);
+  Check EvaluateLog(const PlayCondition& condition, bool wanted);
+  bool Fail(const PlayCommand& command, const std::string& message);
+  bool NotAvailable(const PlayCommand& command, const std::string& what);
+
+  Engine& engine_;
+  PlayScript script_;
+  float dt_ = 1.0f / 60.0f;
+  bool started_ = false;
+  size_t logMark_ = 0;
+};
+
+}  // namespace ts

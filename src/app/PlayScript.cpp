@@ -1,0 +1,506 @@
+#include "app/PlayScript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <utility>
+
+namespace ts {
+namespace {
+
+using Verb = PlayCommand::Verb;
+using Kind = PlayCondition::Kind;
+
+// Anything wrong with a line. Thrown deep inside a line's parse and caught at the two entry points,
+// which turn it into the returned message; nothing half-parsed ever escapes.
+struct SyntaxError {
+  std::string message;
+};
+
+[[noreturn]] void Fail(std::string message) {
+  throw SyntaxError{std::move(message)};
+}
+
+std::string Quote(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+// One word of a line: its text with quotes and escapes removed, and the word as written (a view
+// into the line), so a condition can be quoted back in messages exactly as the author typed it.
+struct Word {
+  std::string text;
+  std::string_view raw;
+};
+using Words = std::span<const Word>;
+
+// Keywords only count when written bare, so `log "timeout"` stays a text.
+bool IsBare(const Word& word, std::string_view keyword) {
+  return word.text == keyword && !word.raw.starts_with('"');
+}
+
+// The words as written, from the first to the last, with the spacing the author used.
+std::string SourceOf(Words words) {
+  if (words.empty()) return "";
+  const char* begin = words.front().raw.data();
+  const char* end = words.back().raw.data() + words.back().raw.size();
+  return std::string(begin, end);
+}
+
+// Carriage returns count as spaces, so scripts saved with Windows line ends read the same.
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool EndsWord(std::string_view line, size_t i) {
+  return i == line.size() || IsSpace(line[i]) || line[i] == '#';
+}
+
+// Reads the quoted word that opens at line[i]; returns the position after the closing quote.
+size_t ReadQuoted(std::string_view line, size_t i, std::string& text) {
+  for (++i; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '"') return i + 1;
+    bool escape = c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\');
+    if (escape) c = line[++i];
+    text += c;
+  }
+  Fail("unterminated quote");
+}
+
+// Reads a bare word that starts at line[i]; returns the position after it.
+size_t ReadBare(std::string_view line, size_t i, std::string& text) {
+  size_t begin = i;
+  for (; !EndsWord(line, i); ++i) {
+    // A quote glued to a word is almost always a missing space; guessing would hide the typo.
+    if (line[i] == '"') Fail("stray quote in " + Quote(line.substr(begin, i + 1 - begin)));
+    text += line[i];
+  }
+  return i;
+}
+
+std::vector<Word> SplitWords(std::string_view line) {
+  std::vector<Word> words;
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && IsSpace(line[i])) ++i;
+    if (i == line.size() || line[i] == '#') return words;
+    size_t begin = i;
+    Word word;
+    if (line[i] == '"') {
+      i = ReadQuoted(line, i, word.text);
+      if (!EndsWord(line, i)) Fail("missing space after the quoted word \"" + word.text + "\"");
+    } else {
+      i = ReadBare(line, i, word.text);
+    }
+    word.raw = line.substr(begin, i - begin);
+    words.push_back(std::move(word));
+  }
+}
+
+// The number forms a script may use: optional sign, digits with an optional fraction (or a
+// fraction alone), optional exponent. No hex, no inf or nan, nothing after.
+bool IsDecimal(std::string_view s) {
+  size_t i = 0;
+  auto skipDigits = [&] {
+    size_t begin = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    return i - begin;
+  };
+  auto skipSign = [&] {
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  };
+  skipSign();
+  size_t digits = skipDigits();
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    digits += skipDigits();
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    skipSign();
+    if (skipDigits() == 0) return false;
+  }
+  return i == s.size();
+}
+
+// from_chars reads no leading plus, but authors write "+1.5" and mean it.
+std::string_view WithoutPlus(std::string_view s) {
+  return s.size() > 1 && s[0] == '+' && s[1] != '-' ? s.substr(1) : s;
+}
+
+std::optional<double> ToNumber(std::string_view s) {
+  if (!IsDecimal(s)) return std::nullopt;
+  s = WithoutPlus(s);
+  double value = 0;
+  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+// Integers fit an int: that is what the store and the engine hold.
+std::optional<int> ToInteger(std::string_view s) {
+  s = WithoutPlus(s);
+  int value = 0;
+  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+double Number(const Word& word) {
+  std::optional<double> value = ToNumber(word.text);
+  if (!value) Fail(Quote(word.text) + " is not a number");
+  return *value;
+}
+
+double NonNegativeSeconds(const Word& word) {
+  double seconds = Number(word);
+  if (seconds < 0) Fail(Quote(word.text) + " is a negative number of seconds");
+  return seconds;
+}
+
+int NonNegativeInteger(const Word& word) {
+  std::optional<int> value = ToInteger(word.text);
+  if (!value || *value < 0) Fail(Quote(word.text) + " is not a non-negative integer");
+  return *value;
+}
+
+void RequireName(const Word& word) {
+  if (word.text.empty()) Fail("empty name");
+}
+
+void RequireOneOf(const Word& word, std::initializer_list<std::string_view> choices) {
+  std::string list;
+  for (std::string_view choice : choices) {
+    if (word.text == choice) return;
+    list += list.empty() ? "" : "|";
+    list += choice;
+  }
+  Fail(Quote(word.text) + " is not one of " + list);
+}
+
+void RequireCount(Words args, size_t min, size_t max, std::string_view usage) {
+  if (args.size() < min) Fail("missing argument (usage: " + std::string(usage) + ")");
+  if (args.size() > max) {
+    Fail("extra argument " + Quote(args[max].text) + " (usage: " + std::string(usage) + ")");
+  }
+}
+
+// Stored settings are typed; a value that the store would reject is caught here, not mid-run.
+void RequireTyped(const Word& type, const Word& value) {
+  RequireOneOf(type, {"int", "float", "string"});
+  if (type.text == "int" && !ToInteger(value.text)) Fail(Quote(value.text) + " is not an int");
+  if (type.text == "float" && !ToNumber(value.text)) Fail(Quote(value.text) + " is not a float");
+}
+
+// Conditions ---------------------------------------------------------------------------------
+
+// Reads "[OP] V" at the end of `value` and `timescale`.
+void ReadComparison(Words rest, bool allowBooleans, PlayCondition& condition) {
+  if (rest.size() == 2) {
+    RequireOneOf(rest[0], {"==", "!=", "<", ">", "<=", ">="});
+    condition.compare = rest[0].text;
+  }
+  const Word& value = rest.back();
+  condition.literal = value.text;
+  if (allowBooleans && (value.text == "true" || value.text == "false")) {
+    if (condition.compare != "==" && condition.compare != "!=") {
+      Fail(Quote(condition.compare) + " cannot compare with " + value.text);
+    }
+    return;
+  }
+  if (!ToNumber(value.text)) {
+    Fail(Quote(value.text) +
+         (allowBooleans ? " is not a number or true|false" : " is not a number"));
+  }
+}
+
+void ReadSubject(Words args, PlayCondition& condition) {
+  RequireName(args[0]);
+  condition.subject = args[0].text;
+}
+
+void ReadText(Words args, PlayCondition& condition) {
+  ReadSubject(args, condition);
+  condition.literal = args[1].text;
+}
+
+void ReadQuality(Words args, PlayCondition& condition) {
+  NonNegativeInteger(args[0]);
+  condition.literal = args[0].text;
+}
+
+void ReadValue(Words args, PlayCondition& condition) {
+  ReadSubject(args, condition);
+  ReadComparison(args.subspan(1), true, condition);
+}
+
+void ReadTimescale(Words args, PlayCondition& condition) {
+  ReadComparison(args, false, condition);
+}
+
+void ReadPref(Words args, PlayCondition& condition) {
+  if (args.size() == 2) {
+    if (!IsBare(args[1], "missing"))
+      Fail("expected 'missing' after the key, got " + Quote(args[1].text));
+    condition.kind = Kind::PrefMissing;
+    ReadSubject(args, condition);
+    return;
+  }
+  RequireTyped(args[0], args[2]);
+  RequireName(args[1]);
+  condition.prefType = args[0].text;
+  condition.subject = args[1].text;
+  condition.literal = args[2].text;
+}
+
+void ReadLogText(Words args, PlayCondition& condition) {
+  condition.subject = args[0].text;
+}
+
+void ReadAnim(Words args, PlayCondition& condition) {
+  ReadSubject(args, condition);
+  if (args[1].text.empty()) Fail("empty parameter name");
+  RequireOneOf(args[2], {"true", "false"});
+  condition.animParam = args[1].text;
+  condition.literal = args[2].text;
+}
+
+struct ConditionRule {
+  std::string_view name;
+  Kind kind;
+  std::string_view usage;
+  size_t minArgs;
+  size_t maxArgs;
+  void (*read)(Words args, PlayCondition& condition);
+};
+
+const ConditionRule kConditionRules[] = {
+    {"scene", Kind::Scene, "scene NAME|N", 1, 1, ReadSubject},
+    {"quality", Kind::Quality, "quality N", 1, 1, ReadQuality},
+    {"active", Kind::Active, "active NAME", 1, 1, ReadSubject},
+    {"inactive", Kind::Inactive, "inactive NAME", 1, 1, ReadSubject},
+    {"text", Kind::Text, "text NAME \"T\"", 2, 2, ReadText},
+    {"value", Kind::Value, "value NAME [OP] V", 2, 3, ReadValue},
+    {"pref", Kind::Pref, "pref int|float|string KEY V, or pref KEY missing", 2, 3, ReadPref},
+    {"timescale", Kind::Timescale, "timescale [OP] V", 1, 2, ReadTimescale},
+    {"log", Kind::Log, "log \"T\"", 1, 1, ReadLogText},
+    {"nolog", Kind::NoLog, "nolog \"T\"", 1, 1, ReadLogText},
+    {"toast", Kind::Toast, "toast \"T\"", 1, 1, ReadLogText},
+    {"playing", Kind::Playing, "playing NAME", 1, 1, ReadSubject},
+    {"anim", Kind::Anim, "anim NAME PARAM true|false", 3, 3, ReadAnim},
+};
+
+PlayCondition ReadCondition(Words words) {
+  size_t nots = 0;
+  while (nots < words.size() && IsBare(words[nots], "not")) ++nots;
+  if (nots == words.size()) Fail("missing condition");
+  const Word& head = words[nots];
+  for (const ConditionRule& rule : kConditionRules) {
+    if (head.text != rule.name) continue;
+    Words args = words.subspan(nots + 1);
+    RequireCount(args, rule.minArgs, rule.maxArgs, rule.usage);
+    PlayCondition condition{.kind = rule.kind, .negated = nots % 2 == 1};
+    rule.read(args, condition);
+    return condition;
+  }
+  Fail("unknown condition " + Quote(head.text));
+}
+
+PlayCondition ParseCondition(Words words) {
+  std::string source = SourceOf(words);
+  try {
+    PlayCondition condition = ReadCondition(words);
+    condition.source = std::move(source);
+    return condition;
+  } catch (const SyntaxError& error) {
+    Fail("bad condition " + Quote(source) + ": " + error.message);
+  }
+}
+
+// Commands -----------------------------------------------------------------------------------
+
+void ReadName(Words args, PlayCommand&) {
+  RequireName(args[0]);
+}
+
+void ReadDt(Words args, PlayCommand& command) {
+  command.seconds = Number(args[0]);
+  if (command.seconds <= 0) Fail(Quote(args[0].text) + " is not a positive number of seconds");
+}
+
+void ReadFrames(Words args, PlayCommand&) {
+  NonNegativeInteger(args[0]);
+}
+
+void ReadWait(Words args, PlayCommand& command) {
+  command.seconds = NonNegativeSeconds(args[0]);
+}
+
+void ReadUntil(Words args, PlayCommand& command) {
+  size_t count = args.size();
+  if (count >= 2 && IsBare(args[count - 2], "timeout")) {
+    command.seconds = NonNegativeSeconds(args[count - 1]);
+    if (count == 2) Fail("missing condition before 'timeout'");
+    command.condition = ParseCondition(args.first(count - 2));
+    return;
+  }
+  if (IsBare(args[count - 1], "timeout")) Fail("'timeout' needs a number of seconds");
+  Fail("missing 'timeout S' at the end (usage: until COND timeout S)");
+}
+
+void ReadSlide(Words args, PlayCommand&) {
+  RequireName(args[0]);
+  Number(args[1]);
+}
+
+void ReadCall(Words args, PlayCommand&) {
+  // The runner looks operations up per class, so a bare name can never resolve.
+  if (args[0].text.find('.') == std::string::npos) {
+    Fail(Quote(args[0].text) + " is not a Class.Op name");
+  }
+}
+
+void ReadSet(Words args, PlayCommand&) {
+  RequireTyped(args[0], args[2]);
+  RequireName(args[1]);
+}
+
+void ReadDevice(Words args, PlayCommand&) {
+  RequireOneOf(args[0], {"memory", "platform"});
+  if (args[0].text == "memory") {
+    NonNegativeInteger(args[1]);
+  } else {
+    RequireOneOf(args[1], {"phone", "tablet", "desktop"});
+  }
+}
+
+constexpr std::string_view kAdsUsage =
+    "ads KIND ready|none|fail, ads rewarded complete|skip, or ads unit ID ok|fail";
+
+void ReadAds(Words args, PlayCommand&) {
+  RequireOneOf(args[0], {"interstitial", "rewarded", "banner", "appopen", "unit"});
+  if (args[0].text == "unit") {
+    RequireCount(args, 3, 3, kAdsUsage);
+    RequireName(args[1]);
+    RequireOneOf(args[2], {"ok", "fail"});
+    return;
+  }
+  RequireCount(args, 2, 2, kAdsUsage);
+  if (args[0].text == "rewarded") {
+    RequireOneOf(args[1], {"ready", "none", "fail", "complete", "skip"});
+  } else {
+    RequireOneOf(args[1], {"ready", "none", "fail"});
+  }
+}
+
+void ReadFocus(Words args, PlayCommand&) {
+  RequireOneOf(args[0], {"lost", "gained"});
+}
+
+void ReadAutopilot(Words args, PlayCommand&) {
+  RequireOneOf(args[0], {"on", "off"});
+}
+
+void ReadScreenshot(Words args, PlayCommand&) {
+  const std::string& file = args[0].text;
+  if (file.size() <= 4 || !file.ends_with(".png")) Fail(Quote(file) + " does not end in .png");
+}
+
+void ReadExpect(Words args, PlayCommand& command) {
+  command.condition = ParseCondition(args);
+}
+
+constexpr size_t kAnyCount = SIZE_MAX;
+
+struct CommandRule {
+  std::string_view name;
+  Verb verb;
+  std::string_view usage;
+  size_t minArgs;
+  size_t maxArgs;
+  void (*read)(Words args, PlayCommand& command);  // null: nothing to check beyond the count
+};
+
+const CommandRule kCommandRules[] = {
+    {"scene", Verb::Scene, "scene NAME|N", 1, 1, ReadName},
+    {"dt", Verb::Dt, "dt S", 1, 1, ReadDt},
+    {"frames", Verb::Frames, "frames N", 1, 1, ReadFrames},
+    {"wait", Verb::Wait, "wait S", 1, 1, ReadWait},
+    {"until", Verb::Until, "until COND timeout S", 1, kAnyCount, ReadUntil},
+    {"press", Verb::Press, "press OP [ARG]", 1, 2, ReadName},
+    {"down", Verb::Down, "down OP", 1, 1, ReadName},
+    {"up", Verb::Up, "up OP", 1, 1, ReadName},
+    {"slide", Verb::Slide, "slide Class.field V", 2, 2, ReadSlide},
+    {"call", Verb::Call, "call Class.Op [ARG]", 1, 2, ReadCall},
+    {"set", Verb::Set, "set int|float|string KEY V", 3, 3, ReadSet},
+    {"delete", Verb::Delete, "delete KEY", 1, 1, ReadName},
+    {"device", Verb::Device, "device memory MB, or device platform phone|tablet|desktop", 2, 2,
+     ReadDevice},
+    {"ads", Verb::Ads, kAdsUsage, 2, 3, ReadAds},
+    {"focus", Verb::Focus, "focus lost|gained", 1, 1, ReadFocus},
+    {"pause", Verb::Pause, "pause", 0, 0, nullptr},
+    {"resume", Verb::Resume, "resume", 0, 0, nullptr},
+    {"autopilot", Verb::Autopilot, "autopilot on|off", 1, 1, ReadAutopilot},
+    {"screenshot", Verb::Screenshot, "screenshot FILE.png", 1, 1, ReadScreenshot},
+    {"expect", Verb::Expect, "expect COND", 1, kAnyCount, ReadExpect},
+};
+
+PlayCommand ParseCommand(Words words, int line) {
+  const Word& head = words[0];
+  for (const CommandRule& rule : kCommandRules) {
+    if (head.text != rule.name) continue;
+    Words args = words.subspan(1);
+    PlayCommand command{.verb = rule.verb, .line = line};
+    for (const Word& arg : args) command.args.push_back(arg.text);
+    try {
+      RequireCount(args, rule.minArgs, rule.maxArgs, rule.usage);
+      if (rule.read) rule.read(args, command);
+    } catch (const SyntaxError& error) {
+      Fail(std::string(rule.name) + ": " + error.message);
+    }
+    return command;
+  }
+  Fail("unknown command " + Quote(head.text));
+}
+
+}  // namespace
+
+std::variant<PlayScript, std::string> ParsePlayScript(const std::string& file,
+                                                      std::string_view text) {
+  PlayScript script{.file = file};
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    ++lineNumber;
+    size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    try {
+      std::vector<Word> words = SplitWords(line);
+      if (!words.empty()) script.commands.push_back(ParseCommand(words, lineNumber));
+    } catch (const SyntaxError& error) {
+      return file + ":" + std::to_string(lineNumber) + ": " + error.message;
+    }
+  }
+  return script;
+}
+
+std::variant<PlayCondition, std::string> ParsePlayCondition(std::string_view text) {
+  std::vector<Word> words;
+  try {
+    words = SplitWords(text);
+  } catch (const SyntaxError& error) {
+    return "bad condition: " + error.message;
+  }
+  try {
+    return ParseCondition(words);
+  } catch (const SyntaxError& error) {
+    return error.message;
+  }
+}
+
+}  // namespace ts

@@ -1,0 +1,122 @@
+// trackside: the game. With --headless it runs without a window, driven by a play script or on
+// its own; the windowed game comes with the device layer.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Components.h"
+#include "app/Options.h"
+#include "app/PlayRunner.h"
+#include "app/PlayScript.h"
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ./data when started from the project, else the data folder beside the build directory.
+std::string FindDataDir(const std::string& chosen) {
+  if (!chosen.empty()) return chosen;
+  if (fs::is_directory("data/scenes")) return "data";
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+      if (fs::is_directory(dir / "data" / "scenes")) return (dir / "data").string();
+    }
+  }
+  return "data";
+}
+
+// Device defaults from data/config.json; the command line overrides them.
+void ApplyDeviceConfig(const std::string& dataDir, ts::DeviceInfo& device) {
+  std::ifstream file(dataDir + "/config.json");
+  if (!file) return;
+  const nlohmann::json config = nlohmann::json::parse(file, nullptr, false);
+  if (config.is_discarded() || !config.is_object() || !config.contains("device")) {
+    ts::Log::Write(dataDir + "/config.json: /device: missing or unreadable; using built-in device values");
+    return;
+  }
+  const nlohmann::json& d = config["device"];
+  if (d.contains("memoryMB") && d["memoryMB"].is_number_integer()) device.systemMemoryMB = d["memoryMB"];
+  if (d.contains("platform") && d["platform"].is_string()) {
+    ts::ParseDevicePlatform(d["platform"].get<std::string>(), device.platform);
+  }
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::stringstream buffer;
+  buffer << file.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+int RunScript(ts::Engine& engine, const std::string& path) {
+  std::string text;
+  if (!ReadFile(path, text)) {
+    std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
+    return 1;
+  }
+  auto parsed = ts::ParsePlayScript(path, text);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    return 1;
+  }
+  ts::PlayRunner runner(engine, std::get<ts::PlayScript>(std::move(parsed)));
+  const int result = runner.Run();
+  if (result == 0) std::fprintf(stderr, "%s: every expectation held\n", path.c_str());
+  return result;
+}
+
+int RunHeadless(ts::Engine& engine, long frames) {
+  if (!engine.scenes().LoadNow(ts::SceneManager::BuildList().front())) return 1;
+  for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) engine.Frame(1.0f / 60.0f);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ts::Options options;
+  std::string error;
+  if (!ts::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "trackside: %s\n%s", error.c_str(), ts::UsageText());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(ts::UsageText(), stdout);
+    return 0;
+  }
+  if (!options.logFile.empty() && !ts::Log::OpenFile(options.logFile)) {
+    std::fprintf(stderr, "trackside: cannot open the log file %s\n", options.logFile.c_str());
+    return 2;
+  }
+  if (!options.headless) ts::Log::Write("This build has no window yet; running headless");
+
+  ts::RegisterAllComponents();
+  std::unique_ptr<ts::KeyValueStore> store =
+      ts::KeyValueStore::Open(options.store.empty() ? ts::KeyValueStore::DefaultPath() : options.store);
+  ts::Prefs::Use(store.get());
+
+  const std::string dataDir = FindDataDir(options.dataDir);
+  int result = 0;
+  {
+    ts::Engine engine(dataDir);
+    ApplyDeviceConfig(dataDir, engine.device());
+    if (options.memoryMB) engine.device().systemMemoryMB = *options.memoryMB;
+    if (options.platform) engine.device().platform = *options.platform;
+    result = options.script.empty() ? RunHeadless(engine, options.frames) : RunScript(engine, options.script);
+  }
+  ts::Prefs::Use(nullptr);
+  return result;
+}

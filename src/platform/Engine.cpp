@@ -1,0 +1,113 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+
+namespace ts {
+
+namespace {
+Engine* current = nullptr;
+}  // namespace
+
+Engine::Engine(std::string dataDir) : dataDir_(std::move(dataDir)), scenes_(dataDir_ + "/scenes") {
+  previous_ = current;
+  current = this;
+  Registry::Global().ResetStatics();
+}
+
+Engine::~Engine() {
+  scenes_.UnloadAll();
+  current = previous_;
+}
+
+Engine& Engine::Current() { return *current; }
+Engine* Engine::TryCurrent() { return current; }
+
+void Engine::Frame(float unscaledDelta) {
+  time_.Advance(unscaledDelta);
+  RunStarts();
+  RunFixedSteps();
+  ForEachLive([](Component* c) { c->Update(); });
+  scheduler_.Run();
+  ForEachLive([](Component* c) { c->LateUpdate(); });
+  FlushDestroyed();
+  scenes_.EndOfFrame();
+}
+
+// Walks the components that existed when the walk began; those added meanwhile join next frame.
+template <class Hook>
+void Engine::ForEachLive(Hook hook) {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started() && c->isActiveAndEnabled()) hook(c);
+  }
+}
+
+void Engine::RunStarts() {
+  // A Start may enable further components; they start in this same frame, before any Update.
+  while (!pendingStarts_.empty()) {
+    startScratch_.swap(pendingStarts_);
+    for (Component* c : startScratch_) {
+      if (!c->started() && c->isActiveAndEnabled()) c->RunStart();
+    }
+    startScratch_.clear();
+  }
+}
+
+void Engine::RunFixedSteps() {
+  while (time_.fixedTime + TimeState::kFixedDeltaTime <= time_.time + 1e-9) {
+    time_.fixedTime += TimeState::kFixedDeltaTime;
+    if (onFixedStep) onFixedStep();
+  }
+}
+
+void Engine::SendFocus(bool focused) {
+  ForEachLive([focused](Component* c) { c->OnApplicationFocus(focused); });
+}
+
+void Engine::SendPause(bool paused) {
+  ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void Engine::Track(Component* component) { components_.push_back(component); }
+
+void Engine::QueueStart(Component* component) { pendingStarts_.push_back(component); }
+
+void Engine::QueueDestroy(GameObject* object) {
+  if (std::find(pendingDestroys_.begin(), pendingDestroys_.end(), object) == pendingDestroys_.end())
+    pendingDestroys_.push_back(object);
+}
+
+void Engine::FlushDestroyed() {
+  if (pendingDestroys_.empty()) return;
+  std::vector<GameObject*> doomed;
+  doomed.swap(pendingDestroys_);
+  std::vector<Scene*> touched;
+  for (GameObject* o : doomed) {
+    // A child may have gone with a parent queued before it.
+    if (o->pendingDestroy()) continue;
+    o->TearDownHierarchy();
+    touched.push_back(o->scene());
+  }
+  Untrack();
+  for (Scene* scene : touched) scene->RemoveDestroyed();
+}
+
+void Engine::TearDown(Scene& scene) {
+  for (GameObject* root : scene.roots()) root->TearDownHierarchy();
+  Untrack();
+}
+
+void Engine::Untrack() {
+  auto gone = [](Component* c) { return c->destroyed(); };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), gone),
+                    components_.end());
+  pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), gone),
+                       pendingStarts_.end());
+}
+
+}  // namespace ts

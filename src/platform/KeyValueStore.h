@@ -1,0 +1,97 @@
+// The persistent key-value store: the game's only save data. Keys are
+// case-sensitive strings; a value is a 32-bit int, a 32-bit float or a string, and remembers its
+// type. Every write is durable when the call returns: each Set is its own SQLite transaction in
+// WAL mode with synchronous=FULL, so a process killed right after a Set keeps the value.
+//
+// A store file that is damaged or not ours is moved aside (never deleted, never overwritten) and
+// the game starts with an empty store at the original path; if no file can be made at all the
+// store lives in memory for this run. Open never throws and never crashes; every problem is one
+// line in the engine log.
+//
+// "Ours" means: a SQLite database whose header application_id is kApplicationId, whose
+// user_version is kSchemaVersion, whose "prefs" table has the columns key, type, value, and which
+// passes PRAGMA quick_check. A zero-length file with no -wal/-shm/-journal beside it, or a SQLite
+// database with no schema objects and application_id 0, holds nothing and is taken over as a new
+// store. Anything else is moved aside with its -wal/-shm/-journal, under
+// "<path>.damaged-<stamp>" (not SQLite, corrupt) or "<path>.foreign-<stamp>" (someone else's).
+// A file we cannot even read (permissions, I/O error) is left where it is.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ts {
+
+class KeyValueStore {
+ public:
+  // "TRKS" in the SQLite header (PRAGMA application_id): the mark that a file is a Trackside store.
+  static constexpr std::int32_t kApplicationId = 0x54524B53;
+  // PRAGMA user_version of the layout this code reads and writes.
+  static constexpr std::int32_t kSchemaVersion = 1;
+  // The path() of a store that lives in memory.
+  static constexpr const char* kMemoryPath = ":memory:";
+
+  // Opens or creates the store file (and its folder); ":memory:" gives an in-memory store. Never
+  // returns null and never throws: a bad file is moved aside, an unusable location falls back to
+  // memory, and both are logged.
+  static std::unique_ptr<KeyValueStore> Open(const std::string& path);
+  // A fresh, empty store that lives as long as the object (unit tests, --store :memory:).
+  static std::unique_ptr<KeyValueStore> InMemory();
+  // $XDG_DATA_HOME/trackside/prefs.db when XDG_DATA_HOME is an absolute path, else
+  // $HOME/.local/share/trackside/prefs.db. Only computes the path; Open creates the folder.
+  static std::string DefaultPath();
+
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // Reads return the caller's default when the key is missing, holds another type, or cannot be
+  // read (the failure is logged).
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+
+  // Writes replace value and type at once and are on disk when they return. A write that fails
+  // (disk full, file gone read-only) leaves the stored value as it was and is logged.
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+
+  // True when the key holds a value of any type.
+  bool HasKey(const std::string& key) const;
+  // Only tools and play scripts delete; the game never does. Deleting a missing key does nothing.
+  void DeleteKey(const std::string& key);
+
+  // The file in use, or ":memory:" (also after a fall-back to memory).
+  const std::string& path() const;
+  bool IsInMemory() const;
+  // Writes and deletes that failed since the store was opened (each one was logged).
+  int failedWrites() const;
+
+ private:
+  KeyValueStore(sqlite3* db, std::string path);
+  // Takes the open connection (or null, for a store that can do nothing but log), makes sure the
+  // schema exists and prepares the statements. Always returns a store.
+  static std::unique_ptr<KeyValueStore> Adopt(sqlite3* db, std::string path, bool fresh);
+  static std::unique_ptr<KeyValueStore> OpenFile(const std::string& path);
+
+  // Runs the upsert for one key; `bind` binds the value to parameter 3 and returns a SQLite code.
+  template <typename Bind>
+  void Write(const std::string& key, const char* type, Bind bind);
+  // Steps the lookup of `key`: true with the statement on its row, false when missing or failed.
+  bool Find(const std::string& key) const;
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* has_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  std::string path_;
+  int failedWrites_ = 0;
+};
+
+}  // namespace ts

@@ -1,0 +1,39 @@
+// Builds scene objects from scene data (JSON). Everything is checked before anything starts: a
+// file with any error is refused with "file: /json/pointer: what is wrong" and nothing of it runs.
+//
+// A scene file:
+//   { "objects": [ { "name": "Canvas", "tag": "UI", "active": true,
+//                    "transform": { "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1] },
+//                    "components": [ { "class": "Text", "enabled": true, "text": "Hello" } ],
+//                    "children": [ ... ] } ] }
+// Rotation is Euler angles in degrees. Component keys other than "class" and "enabled" are the
+// class's scene fields. Object references are paths from a root object ("Canvas/HUD/Label").
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace ts {
+
+class GameObject;
+class Scene;
+
+struct BuiltObjects {
+  std::vector<std::unique_ptr<GameObject>> objects;  // every object made, parents first
+  std::string error;                                 // empty when the data was sound
+};
+
+class SceneReader {
+ public:
+  // Reads the file; on any error the result holds no objects and the error names the file.
+  static BuiltObjects ReadFile(const std::string& path, Scene* scene);
+  // Builds from parsed data. `source` names the data in messages. With `single`, the data is one
+  // object (a resource) instead of a scene with an "objects" array, and paths start at that object.
+  static BuiltObjects Build(const nlohmann::json& data, const std::string& source, Scene* scene,
+                            bool single = false);
+};
+
+}  // namespace ts

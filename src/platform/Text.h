@@ -1,0 +1,22 @@
+// A text label of the user interface. The window draws it; the game only sets what it says.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace ts {
+
+class Text : public Component {
+ public:
+  std::string text;
+  glm::vec4 color{1, 1, 1, 1};
+  int fontSize = 24;
+
+  static void Describe(ClassBuilder<Text>& c);
+};
+
+}  // namespace ts

@@ -1,0 +1,113 @@
+// Where a scene object is: its position, rotation and scale relative to its parent, and its place
+// in the scene hierarchy. World values are worked out on demand by walking up the parents, so a
+// carriage attached to a moving locomotive follows it without any bookkeeping.
+//
+// Axes: +X is right, +Y is up, +Z is forward. Angles are in degrees. Euler angles turn about Z
+// first, then X, then Y, so yaw (Y) is always about the world-up axis of the parent, whatever the
+// pitch and roll; positive yaw turns forward toward right.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+namespace ts {
+
+class GameObject;
+
+class Transform {
+ public:
+  enum class Space { Self, World };
+
+  explicit Transform(GameObject* owner);
+  // Leaves no pointer to itself behind: the parent forgets it, and the children become roots that
+  // keep their place in the world.
+  ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return owner_; }
+
+  // Hierarchy
+  Transform* parent() const { return parent_; }
+  // Moves this transform under `newParent` (nullptr makes it a root) as its last child. Refuses,
+  // returning false and changing nothing, when that would make it its own ancestor. With
+  // `worldPositionStays` the world position, rotation and scale are kept (scale as far as the new
+  // parent's axes can express it); otherwise the local values are kept and the object moves.
+  bool SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  // A root has sibling index 0 and cannot be reordered.
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);  // clamped to the valid range
+  bool IsChildOf(const Transform* ancestor) const;
+  Transform* root();
+
+  // Local values, relative to the parent. localRotation is expected to stay a unit quaternion.
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+
+  glm::vec3 localEulerAngles() const;
+  void SetLocalEulerAngles(glm::vec3 degrees);
+
+  // World values
+  glm::vec3 position() const;
+  void SetPosition(glm::vec3 world);
+  glm::quat rotation() const;
+  void SetRotation(glm::quat world);
+  glm::vec3 eulerAngles() const;
+  void SetEulerAngles(glm::vec3 degrees);
+  // The world scale along this transform's own axes. Exact unless a rotated child sits under a
+  // non-uniformly scaled parent, where the world shape is skewed and no per-axis scale fits.
+  glm::vec3 lossyScale() const;
+  glm::vec3 forward() const;
+  glm::vec3 right() const;
+  glm::vec3 up() const;
+  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const;
+  glm::vec3 TransformPoint(glm::vec3 local) const;
+  glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+  // Directions turn with the rotations only; scale does not stretch them.
+  glm::vec3 TransformDirection(glm::vec3 local) const;
+  glm::vec3 InverseTransformDirection(glm::vec3 world) const;
+
+  // Motion. In Space::Self deltas and axes are along this transform's own axes (a unit step is a
+  // unit in the world, whatever the scale); in Space::World they are world axes.
+  void Translate(glm::vec3 delta, Space relativeTo = Space::Self);
+  void Rotate(glm::vec3 eulerDegrees, Space relativeTo = Space::Self);
+  void Rotate(glm::vec3 axis, float degrees, Space relativeTo = Space::Self);
+  // Swings the object about a world axis through a world point, turning it with the swing.
+  void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
+  // Turns forward toward `worldTarget`, with up as close to `worldUp` as possible. When looking
+  // straight along `worldUp`, the old forward becomes up, as a camera tilting down would do.
+  void LookAt(glm::vec3 worldTarget, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f});
+
+ private:
+  // This transform's own step between its local space and its parent's space.
+  glm::vec3 LocalToParentVector(glm::vec3 v) const;
+  glm::vec3 ParentToLocalVector(glm::vec3 v) const;
+  // Scaled and rotated through the whole chain, without translation.
+  glm::vec3 VectorToWorld(glm::vec3 local) const;
+  glm::vec3 VectorFromWorld(glm::vec3 world) const;
+  // A world direction expressed in the parent's space, ready to add to localPosition.
+  glm::vec3 WorldVectorToParent(glm::vec3 world) const;
+  void ApplyRotation(const glm::quat& turn, Space relativeTo);
+  glm::vec3 LookUpHint(glm::vec3 direction, glm::vec3 worldUp) const;
+  void Detach();
+  void Attach(Transform* newParent);
+  void KeepWorldPose(glm::vec3 worldPosition, const glm::quat& worldRotation,
+                     const glm::vec3 (&worldAxes)[3]);
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+// Euler angles (degrees, Z then X then Y) to a rotation and back. EulerFromQuat returns each angle
+// in [0, 360), with pitch kept within 90 degrees of level; straight up or down, roll reads 0.
+glm::quat QuatFromEuler(glm::vec3 degrees);
+glm::vec3 EulerFromQuat(const glm::quat& q);
+
+}  // namespace ts

@@ -1,0 +1,26 @@
+// The game's static flags. They all start false and are cleared again whenever a Constants
+// component starts; a level completion sets LevelOver.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace ts {
+
+class Constants : public Component {
+ public:
+  static bool gameOver;
+  static bool LevelOver;
+  static bool collectAllCoins;
+  static bool CompleteBeforeTime;
+  static bool vehicleparked;
+  static bool starttime;
+  static bool tiltcontrol;
+  static bool steercontrol;
+
+  void Start() override;
+
+  static void Describe(ClassBuilder<Constants>& c);
+};
+
+}  // namespace ts

@@ -1,0 +1,164 @@
+// Every key of the stored settings, defined once: the names exactly as the game
+// spells them, odd spellings included, their types and defaults, and the builders of the composed
+// keys. Only data: which component writes or reads a key, and when, is
+// up to those components, which go through Prefs.
+//
+// The constants are named after the keys themselves ("rewardvideo" and "RewardVideo" are two
+// different keys, and so are keys::rewardvideo and keys::RewardVideo), so a search for a key's
+// text finds its definition and every use.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ts::keys {
+
+// ---- Value ranges --------------------------------------------------------------------------
+
+inline constexpr int kTrainCount = 8;  // train index 0..7
+inline constexpr int kModeCity = 1;    // mode numbers, as stored in "ModeNo"
+inline constexpr int kModeSnow = 2;
+inline constexpr int kModeVillage = 3;
+inline constexpr int kFirstMode = kModeCity;
+inline constexpr int kLastMode = kModeVillage;
+inline constexpr int kLevelCount = 15;  // level index 0..14; the gameplay shows index + 1
+inline constexpr int kLastLevel = kLevelCount - 1;
+
+// ---- Progress keys -------------------------------------------------------------------------
+
+inline constexpr const char* score = "score";      // int: the player's cash balance
+inline constexpr const char* cash = "cash";        // int: a second money counter, never spent
+inline constexpr const char* levelno = "levelno";  // int: level index to play next (0-based)
+inline constexpr const char* vehicle = "vehicle";  // int: chosen train index 0..7
+inline constexpr const char* ModeNo = "ModeNo";    // int: route environment 1..3
+// int: highest open level index of mode 1, 2, 3 (see UnlockLevelNo)
+inline constexpr const char* unlocklevelno1 = "unlocklevelno1";
+inline constexpr const char* unlocklevelno2 = "unlocklevelno2";
+inline constexpr const char* unlocklevelno3 = "unlocklevelno3";
+// int: highest open level index when levels are not kept per mode
+inline constexpr const char* unlocklevelno = "unlocklevelno";
+// string "true"/"false": the level being played was opened by a rewarded video
+inline constexpr const char* RewardVideo = "RewardVideo";
+// int: which kind of rewarded video was requested last (1 cash or train, 2 double reward)
+inline constexpr const char* rewardvideo = "rewardvideo";
+inline constexpr const char* watchvideo = "watchvideo";  // int: 2 = a locked level's video asked
+// int: 1 = the snow mode was opened by a video
+inline constexpr const char* watchvideindia = "watchvideindia";
+// int: which panel the train selection opens on (0 trains, 1 modes)
+inline constexpr const char* ModeOn = "ModeOn";
+inline constexpr const char* toMode = "toMode";  // int: 1 = jump straight to the mode panel
+inline constexpr const char* like = "like";      // int: 1 = the player accepted the rating prompt
+// int: completion counter of the GameCompleteScript path; -1 freezes it
+inline constexpr const char* rateuscounter = "rateuscounter";
+// string "true"/"false": level opened by video, for the GameCompleteScript path
+inline constexpr const char* video_unlock = "video_unlock";
+
+// ---- Settings keys (the settings panel writes their defaults on first use) -------------------
+
+inline constexpr const char* sounds = "sounds";              // int: 0 effects on, 1 off
+inline constexpr const char* music = "music";                // int: 0 music and radio on, 1 off
+inline constexpr const char* tiltsens = "tiltsens";          // float: tilt-sensitivity slider
+inline constexpr const char* transmission = "transmission";  // int: 1 automatic, 2 manual
+inline constexpr const char* shadows = "shadows";            // int: 0 off (quality 3), 1 on (4)
+
+// ---- Composed keys: fixed text and plain decimal numbers, no separator, no leading zeros ------
+
+// "vehicle" + train + "lock" (int, 1 = train owned): VehicleLock(3) is "vehicle3lock".
+std::string VehicleLock(int train);
+// "vehicle" + train + "video" (int): rewarded videos watched toward the train.
+std::string VehicleVideo(int train);
+// "UnlockSingleVehicle" + train (int, written 1, read by nothing): the train was unlocked by
+// videos.
+std::string UnlockSingleVehicle(int train);
+// "mode" + mode + "unlocklevelno" + level (int, written 1, read by nothing): the level was reached.
+// ModeLevelReached(2, 7) is "mode2unlocklevelno7".
+std::string ModeLevelReached(int mode, int level);
+// "unlocklevelno" + mode: the progress key of a mode, UnlockLevelNo(1) is "unlocklevelno1".
+std::string UnlockLevelNo(int mode);
+
+// ---- The tables: every key with its type and default, for tests and tools to walk -------------
+
+enum class ValueType { Int, Float, String };
+
+enum class Group {
+  Progress,  // the default is what a reader gets while the key is missing
+  Settings,  // the default is what the settings panel writes when the key is missing
+};
+
+struct KeyDef {
+  const char* name;  // a plain key, or for a family its pattern ("vehicle{train}lock")
+  ValueType type;
+  int intDefault;                  // when type is Int
+  float floatDefault;              // when type is Float
+  std::string_view stringDefault;  // when type is String
+  Group group;
+  bool readByGame;  // false: written as a record only (nothing reads it back)
+};
+
+namespace detail {
+constexpr KeyDef Int(const char* name, int value, Group group = Group::Progress, bool read = true) {
+  return {name, ValueType::Int, value, 0.0f, "", group, read};
+}
+constexpr KeyDef Float(const char* name, float value, Group group) {
+  return {name, ValueType::Float, 0, value, "", group, true};
+}
+constexpr KeyDef String(const char* name, std::string_view value) {
+  return {name, ValueType::String, 0, 0.0f, value, Group::Progress, true};
+}
+}  // namespace detail
+
+// The plain keys, progress keys first, then the settings keys.
+inline constexpr std::array<KeyDef, 23> kPlainKeys = {{
+    detail::Int(score, 0),
+    detail::Int(cash, 0),
+    detail::Int(levelno, 0),
+    detail::Int(vehicle, 0),
+    detail::Int(ModeNo, 0),
+    detail::Int(unlocklevelno1, 0),
+    detail::Int(unlocklevelno2, 0),
+    detail::Int(unlocklevelno3, 0),
+    detail::Int(unlocklevelno, 0),
+    detail::String(RewardVideo, ""),
+    detail::Int(rewardvideo, 0, Group::Progress, false),
+    detail::Int(watchvideo, 0, Group::Progress, false),
+    detail::Int(watchvideindia, 0),
+    detail::Int(ModeOn, 0),
+    detail::Int(toMode, 0),
+    detail::Int(like, 0),
+    detail::Int(rateuscounter, 0),
+    detail::String(video_unlock, ""),
+    detail::Int(sounds, 0, Group::Settings),
+    detail::Int(music, 0, Group::Settings),
+    detail::Float(tiltsens, 1.0f, Group::Settings),
+    detail::Int(transmission, 1, Group::Settings),
+    detail::Int(shadows, 0, Group::Settings),
+}};
+
+// Which numbers a family's pattern takes.
+enum class Index {
+  Train,      // {train}: 0..kTrainCount-1
+  ModeLevel,  // {mode}: kFirstMode..kLastMode, {level}: 0..kLastLevel
+};
+
+struct KeyFamily {
+  KeyDef key;  // key.name is the pattern
+  Index index;
+};
+
+inline constexpr std::array<KeyFamily, 4> kKeyFamilies = {{
+    {detail::Int("vehicle{train}lock", 0), Index::Train},
+    {detail::Int("vehicle{train}video", 0), Index::Train},
+    {detail::Int("UnlockSingleVehicle{train}", 0, Group::Progress, false), Index::Train},
+    {detail::Int("mode{mode}unlocklevelno{level}", 0, Group::Progress, false), Index::ModeLevel},
+}};
+
+// The definition of a plain key, or nullptr when `name` is not one (composed keys included).
+const KeyDef* FindPlain(std::string_view name);
+
+// Every concrete key of a family over its whole range, in index order
+// (kTrainCount keys, or 3 * kLevelCount for the mode-level family).
+std::vector<std::string> Expand(const KeyFamily& family);
+
+}  // namespace ts::keys

@@ -1,0 +1,790 @@
+// The key-value store and the Prefs facade: value semantics, durability across a SIGKILL, and what
+// happens to damaged, foreign and unwritable store files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+
+namespace ts {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under /tmp, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/trackside-store-XXXXXX";
+    const char* made = ::mkdtemp(name);
+    EXPECT_NE(made, nullptr);
+    path_ = made ? made : "";
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+  // Names in the folder, sorted.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int LogLinesContaining(const std::string& text) {
+  const auto& lines = Log::Lines();
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.find(text) != std::string::npos;
+  }));
+}
+
+// The one log line that mentions every piece, or "" when there is none.
+std::string LogLineWith(const std::vector<std::string>& pieces) {
+  for (const std::string& line : Log::Lines()) {
+    if (std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
+          return line.find(piece) != std::string::npos;
+        })) {
+      return line;
+    }
+  }
+  return "";
+}
+
+// Makes a SQLite database with whatever the SQL says, as another program would.
+void MakeDatabase(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+class KeyValueStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::Clear();
+  }
+  void TearDown() override {
+    Prefs::Use(nullptr);
+    Log::SetEcho(true);
+  }
+
+  // The entries of the folder that the store moved aside under `label` (main files only).
+  static std::vector<std::string> MovedAside(const TempDir& dir, const std::string& label) {
+    std::vector<std::string> moved;
+    for (const std::string& name : dir.Entries()) {
+      if (name.rfind("prefs.db." + label + "-", 0) != 0) continue;
+      const bool companion =
+          name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+      if (!companion) moved.push_back(dir.File(name));
+    }
+    return moved;
+  }
+
+  // Checks the whole contract for a bad file: moved aside whole, both paths logged, store empty,
+  // usable and persistent at the original path.
+  static void ExpectMovedAside(const TempDir& dir, const std::string& label,
+                               const std::string& oldBytes, const std::string& reason = "") {
+    const std::string path = dir.File("prefs.db");
+    auto store = KeyValueStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->path(), path);
+    EXPECT_FALSE(store->IsInMemory());
+
+    const auto moved = MovedAside(dir, label);
+    ASSERT_EQ(moved.size(), 1u) << "folder holds: " << ::testing::PrintToString(dir.Entries());
+    EXPECT_EQ(ReadBytes(moved[0]), oldBytes) << "the old bytes must survive under the new name";
+    EXPECT_NE(LogLineWith({path + " ", moved[0], reason}), "")
+        << "no log line names both paths" << ::testing::PrintToString(Log::Lines());
+
+    EXPECT_FALSE(store->HasKey("score"));
+    EXPECT_EQ(store->GetInt("score", -1), -1);
+    store->SetInt("score", 77);
+    EXPECT_EQ(store->GetInt("score"), 77);
+    store.reset();
+
+    Log::Clear();
+    auto again = KeyValueStore::Open(path);
+    EXPECT_EQ(again->GetInt("score"), 77);
+    EXPECT_EQ(MovedAside(dir, label).size(), 1u) << "a good store must not be moved";
+    EXPECT_EQ(LogLinesContaining("moved"), 0);
+  }
+};
+
+// ---- Values ----------------------------------------------------------------------------------
+
+TEST_F(KeyValueStoreTest, MissingKeysReadTheCallersDefault) {
+  auto store = KeyValueStore::InMemory();
+  EXPECT_EQ(store->GetInt("score"), 0);
+  EXPECT_EQ(store->GetFloat("tiltsens"), 0.0f);
+  EXPECT_EQ(store->GetString("RewardVideo"), "");
+  EXPECT_EQ(store->GetInt("score", 42), 42);
+  EXPECT_EQ(store->GetFloat("tiltsens", 1.0f), 1.0f);
+  EXPECT_EQ(store->GetString("RewardVideo", "false"), "false");
+  EXPECT_FALSE(store->HasKey("score"));
+  EXPECT_EQ(store->path(), ":memory:");
+  EXPECT_TRUE(store->IsInMemory());
+}
+
+TEST_F(KeyValueStoreTest, ValuesOfEachTypeComeBackExactly) {
+  auto store = KeyValueStore::InMemory();
+  store->SetInt("min", INT_MIN);
+  store->SetInt("max", INT_MAX);
+  store->SetInt("minus", -1);
+  store->SetFloat("tenth", 0.1f);
+  store->SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+  store->SetFloat("big", std::numeric_limits<float>::max());
+  store->SetFloat("inf", -std::numeric_limits<float>::infinity());
+  store->SetFloat("nan", std::nanf(""));
+  store->SetString("empty", "");
+  store->SetString("utf8",
+                   "Gr\xC3\xBC\xC3\x9F"
+                   "e \xE2\x9C\x93");
+  store->SetString("nul", std::string("a\0b", 3));
+  store->SetString("long", std::string(100000, 'x'));
+
+  EXPECT_EQ(store->GetInt("min"), INT_MIN);
+  EXPECT_EQ(store->GetInt("max"), INT_MAX);
+  EXPECT_EQ(store->GetInt("minus"), -1);
+  EXPECT_EQ(store->GetFloat("tenth"), 0.1f);
+  EXPECT_EQ(store->GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(store->GetFloat("big"), std::numeric_limits<float>::max());
+  EXPECT_EQ(store->GetFloat("inf"), -std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(std::isnan(store->GetFloat("nan", 5.0f)));
+  EXPECT_TRUE(store->HasKey("empty"));
+  EXPECT_EQ(store->GetString("empty", "default"), "");
+  EXPECT_EQ(store->GetString("utf8"),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e \xE2\x9C\x93");
+  EXPECT_EQ(store->GetString("nul"), std::string("a\0b", 3));
+  EXPECT_EQ(store->GetString("long"), std::string(100000, 'x'));
+  EXPECT_EQ(store->failedWrites(), 0);
+}
+
+TEST_F(KeyValueStoreTest, ReadingAnotherTypeGivesTheDefault) {
+  auto store = KeyValueStore::InMemory();
+  store->SetFloat("tiltsens", 2.5f);
+  store->SetInt("score", 12);
+  store->SetString("RewardVideo", "true");
+  store->SetString("digits", "123");  // looks like a number, is a string
+
+  EXPECT_EQ(store->GetInt("tiltsens", 7), 7);
+  EXPECT_EQ(store->GetString("tiltsens", "d"), "d");
+  EXPECT_EQ(store->GetFloat("score", 4.0f), 4.0f);
+  EXPECT_EQ(store->GetString("score", "d"), "d");
+  EXPECT_EQ(store->GetInt("RewardVideo", 9), 9);
+  EXPECT_EQ(store->GetFloat("RewardVideo", 9.0f), 9.0f);
+  EXPECT_EQ(store->GetInt("digits", -5), -5);
+  EXPECT_EQ(store->GetString("digits"), "123");
+
+  // HasKey does not care about the type.
+  for (const char* key : {"tiltsens", "score", "RewardVideo", "digits"}) {
+    EXPECT_TRUE(store->HasKey(key)) << key;
+  }
+}
+
+TEST_F(KeyValueStoreTest, AWriteReplacesValueAndTypeAtOnce) {
+  auto store = KeyValueStore::InMemory();
+  store->SetInt("k", 5);
+  store->SetString("k", "five");
+  EXPECT_EQ(store->GetInt("k", -1), -1);
+  EXPECT_EQ(store->GetString("k"), "five");
+  store->SetFloat("k", 5.5f);
+  EXPECT_EQ(store->GetString("k", "none"), "none");
+  EXPECT_EQ(store->GetFloat("k"), 5.5f);
+  store->SetInt("k", 6);
+  EXPECT_EQ(store->GetInt("k"), 6);
+  EXPECT_EQ(store->GetFloat("k", -1.0f), -1.0f);
+  store->SetInt("k", 7);
+  EXPECT_EQ(store->GetInt("k"), 7);
+}
+
+TEST_F(KeyValueStoreTest, KeysAreCaseSensitive) {
+  auto store = KeyValueStore::InMemory();
+  store->SetString("RewardVideo", "true");
+  store->SetInt("rewardvideo", 2);
+  EXPECT_EQ(store->GetString("RewardVideo"), "true");
+  EXPECT_EQ(store->GetInt("rewardvideo"), 2);
+  EXPECT_FALSE(store->HasKey("Rewardvideo"));
+  EXPECT_FALSE(store->HasKey("REWARDVIDEO"));
+  store->SetInt("ModeNo", 3);
+  EXPECT_FALSE(store->HasKey("modeno"));
+}
+
+// Quotes, semicolons and SQL in keys and values are plain text, which only bound parameters give.
+TEST_F(KeyValueStoreTest, EmptyKeysAndOddCharactersAreStoredVerbatim) {
+  const std::vector<std::string> texts = {
+      "",
+      "'",
+      "\"",
+      "a'b\"c",
+      "x'; DROP TABLE prefs; --",
+      "' OR '1'='1",
+      "\"); DELETE FROM prefs WHERE (\"1\"=\"1",
+      "%_*?[]\\",
+      "semi;colon;",
+      "line\nbreak\ttab\r",
+      std::string("nul\0inside", 10),
+      "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x9A\x82",
+      " leading and trailing ",
+  };
+  auto store = KeyValueStore::InMemory();
+  int n = 0;
+  for (const std::string& key : texts) store->SetInt(key, ++n);
+  for (const std::string& text : texts) {
+    store->SetString("value", text);
+    store->SetString(text + "#", text);  // the same text as a value, under a key of its own
+  }
+
+  n = 0;
+  for (const std::string& key : texts) {
+    EXPECT_TRUE(store->HasKey(key)) << ::testing::PrintToString(key);
+    EXPECT_EQ(store->GetInt(key), ++n) << ::testing::PrintToString(key);
+    EXPECT_EQ(store->GetString(key + "#"), key) << ::testing::PrintToString(key);
+  }
+  EXPECT_EQ(store->GetString("value"), texts.back());
+  // Nothing leaked into similar keys.
+  EXPECT_FALSE(store->HasKey("x"));
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_FALSE(store->HasKey("1"));
+  EXPECT_FALSE(store->HasKey("nul"));
+  EXPECT_EQ(store->failedWrites(), 0);
+}
+
+TEST_F(KeyValueStoreTest, DeleteRemovesTheKeyOfAnyType) {
+  auto store = KeyValueStore::InMemory();
+  store->SetInt("a", 1);
+  store->SetFloat("b", 1.0f);
+  store->SetString("c", "1");
+  for (const char* key : {"a", "b", "c"}) {
+    store->DeleteKey(key);
+    EXPECT_FALSE(store->HasKey(key));
+  }
+  EXPECT_EQ(store->GetInt("a", 8), 8);
+  store->DeleteKey("never there");  // no-op, no failure
+  EXPECT_EQ(store->failedWrites(), 0);
+  EXPECT_EQ(LogLinesContaining("store:"), 0);
+}
+
+TEST_F(KeyValueStoreTest, InMemoryStoresAreIndependent) {
+  auto first = KeyValueStore::InMemory();
+  auto second = KeyValueStore::Open(":memory:");
+  first->SetInt("score", 1);
+  EXPECT_FALSE(second->HasKey("score"));
+  EXPECT_TRUE(second->IsInMemory());
+}
+
+// ---- Files -----------------------------------------------------------------------------------
+
+TEST_F(KeyValueStoreTest, AFileStoreKeepsItsValuesAcrossReopening) {
+  TempDir dir;
+  const std::string path = dir.File("nested/folders/prefs.db");  // folders are created on open
+  {
+    auto store = KeyValueStore::Open(path);
+    EXPECT_EQ(store->path(), path);
+    EXPECT_FALSE(store->IsInMemory());
+    store->SetInt("score", 1500);
+    store->SetFloat("tiltsens", 0.75f);
+    store->SetString("RewardVideo", "false");
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+  }
+  auto store = KeyValueStore::Open(path);
+  EXPECT_EQ(store->GetInt("score"), 1500);
+  EXPECT_EQ(store->GetFloat("tiltsens"), 0.75f);
+  EXPECT_EQ(store->GetString("RewardVideo"), "false");
+  EXPECT_FALSE(store->HasKey("gone"));
+  EXPECT_EQ(LogLinesContaining("store:"), 0) << "a good store opens silently";
+}
+
+TEST_F(KeyValueStoreTest, TheFileIsMarkedAsOursAndUsesWal) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  KeyValueStore::Open(path)->SetInt("score", 1);
+  // The SQLite header: application_id at offset 68 (big-endian), read/write versions 2 = WAL.
+  const std::string header = ReadBytes(path).substr(0, 100);
+  ASSERT_EQ(header.size(), 100u);
+  EXPECT_EQ(header.substr(0, 16), std::string("SQLite format 3\0", 16));
+  EXPECT_EQ(header[18], 2);
+  EXPECT_EQ(header[19], 2);
+  EXPECT_EQ(header.substr(68, 4), "TRKS");
+}
+
+TEST_F(KeyValueStoreTest, AZeroLengthFileIsTakenOverAsANewStore) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  WriteBytes(path, "");
+  auto store = KeyValueStore::Open(path);
+  EXPECT_FALSE(store->IsInMemory());
+  store->SetInt("score", 3);
+  EXPECT_EQ(store->GetInt("score"), 3);
+  EXPECT_TRUE(MovedAside(dir, "damaged").empty());
+  EXPECT_TRUE(MovedAside(dir, "foreign").empty());
+}
+
+TEST_F(KeyValueStoreTest, DefaultPathFollowsXdgDataHomeThenHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::optional<std::string> xdg = oldXdg ? std::optional<std::string>(oldXdg) : std::nullopt;
+  const std::optional<std::string> home =
+      oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
+
+  ::setenv("XDG_DATA_HOME", "/data/here", 1);
+  ::setenv("HOME", "/home/driver", 1);
+  EXPECT_EQ(KeyValueStore::DefaultPath(), "/data/here/trackside/prefs.db");
+  ::setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+  EXPECT_EQ(KeyValueStore::DefaultPath(), "/home/driver/.local/share/trackside/prefs.db");
+  ::setenv("XDG_DATA_HOME", "", 1);
+  EXPECT_EQ(KeyValueStore::DefaultPath(), "/home/driver/.local/share/trackside/prefs.db");
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(KeyValueStore::DefaultPath(), "/home/driver/.local/share/trackside/prefs.db");
+
+  if (xdg)
+    ::setenv("XDG_DATA_HOME", xdg->c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
+  if (home)
+    ::setenv("HOME", home->c_str(), 1);
+  else
+    ::unsetenv("HOME");
+}
+
+// ---- Damaged and foreign files ---------------------------------------------------------------
+
+TEST_F(KeyValueStoreTest, GarbageBytesAreMovedAside) {
+  TempDir dir;
+  std::string garbage;
+  for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 7919) % 251);
+  WriteBytes(dir.File("prefs.db"), garbage);
+  ExpectMovedAside(dir, "damaged", garbage);
+}
+
+TEST_F(KeyValueStoreTest, ATextFileIsMovedAside) {
+  TempDir dir;
+  WriteBytes(dir.File("prefs.db"), "score=1500\n");
+  ExpectMovedAside(dir, "damaged", "score=1500\n");
+}
+
+TEST_F(KeyValueStoreTest, ATruncatedStoreIsMovedAside) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  {
+    auto store = KeyValueStore::Open(path);
+    for (int i = 0; i < 300; ++i)
+      store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+  }
+  const std::string whole = ReadBytes(path);
+  ASSERT_GT(whole.size(), 4u * 4096u);
+  for (std::size_t cut : {std::size_t{60}, std::size_t{4096}, whole.size() / 2}) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    TempDir each;
+    WriteBytes(each.File("prefs.db"), whole.substr(0, cut));
+    ExpectMovedAside(each, "damaged", whole.substr(0, cut));
+  }
+}
+
+TEST_F(KeyValueStoreTest, AStoreWithCorruptPagesIsMovedAside) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  {
+    auto store = KeyValueStore::Open(path);
+    for (int i = 0; i < 300; ++i)
+      store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+  }
+  std::string bytes = ReadBytes(path);
+  ASSERT_GT(bytes.size(), 3u * 4096u);
+  // Scribble over the start of page 2, the table's root: the header still says "ours".
+  for (std::size_t i = 4096; i < 4096 + 64; ++i) bytes[i] = '\x5a';
+  WriteBytes(path, bytes);
+  ExpectMovedAside(dir, "damaged", bytes);
+}
+
+TEST_F(KeyValueStoreTest, ADatabaseOfAnotherProgramIsMovedAsideIntact) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  MakeDatabase(path, "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('alice');");
+  const std::string bytes = ReadBytes(path);
+  ExpectMovedAside(dir, "foreign", bytes);
+
+  // The other program's data is still a working database under the new name.
+  const auto moved = MovedAside(dir, "foreign");
+  ASSERT_EQ(moved.size(), 1u);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(moved[0].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM users", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "alice");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+// Our table layout is not enough: without our application_id the file belongs to someone else.
+TEST_F(KeyValueStoreTest, ALookAlikeWithoutOurApplicationIdIsForeign) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  MakeDatabase(path,
+               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+               "INSERT INTO prefs VALUES ('score', 'int', 999);");
+  ExpectMovedAside(dir, "foreign", ReadBytes(path));
+}
+
+TEST_F(KeyValueStoreTest, AStoreOfAnotherSchemaVersionIsMovedAside) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  MakeDatabase(path, "PRAGMA application_id = " + std::to_string(KeyValueStore::kApplicationId) +
+                         "; PRAGMA user_version = 2; CREATE TABLE prefs2 (k, v);");
+  ExpectMovedAside(dir, "foreign", ReadBytes(path), "schema version 2");
+}
+
+TEST_F(KeyValueStoreTest, JournalFilesMoveTogetherWithTheBadFile) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  WriteBytes(path, "not a database at all");
+  WriteBytes(path + "-wal", "stale wal bytes");
+  WriteBytes(path + "-shm", "stale shm bytes");
+  ExpectMovedAside(dir, "damaged", "not a database at all");
+  const auto moved = MovedAside(dir, "damaged");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(ReadBytes(moved[0] + "-wal"), "stale wal bytes");
+  EXPECT_EQ(ReadBytes(moved[0] + "-shm"), "stale shm bytes");
+}
+
+// SQLite itself would delete a -wal beside a zero-length database; we move both aside instead.
+TEST_F(KeyValueStoreTest, AnEmptyFileWithAWalBesideItIsMovedAsideWithIt) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  WriteBytes(path, "");
+  WriteBytes(path + "-wal", "wal of an empty file");
+  ExpectMovedAside(dir, "damaged", "", "journal files");
+  const auto moved = MovedAside(dir, "damaged");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(ReadBytes(moved[0] + "-wal"), "wal of an empty file");
+}
+
+// Another program's database in WAL mode moves with its -wal: the moved pair still opens whole.
+TEST_F(KeyValueStoreTest, AForeignWalDatabaseMovesWithItsWal) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                         "CREATE TABLE t (x); INSERT INTO t VALUES (42);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  // Keep the connection open: its data lives only in the -wal, as after a crash of that program.
+  ASSERT_TRUE(fs::exists(path + "-wal"));
+  const std::string wal = ReadBytes(path + "-wal");
+  const std::string main = ReadBytes(path);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Another process, so the other program's open connection and locks are not ours.
+    Log::SetEcho(false);
+    auto store = KeyValueStore::Open(path);
+    ::_exit(store->IsInMemory() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto moved = MovedAside(dir, "foreign");
+  ASSERT_EQ(moved.size(), 1u) << ::testing::PrintToString(dir.Entries());
+  EXPECT_EQ(ReadBytes(moved[0]), main);
+  EXPECT_EQ(ReadBytes(moved[0] + "-wal"), wal);
+  sqlite3_close(db);  // the other program goes away (its files were renamed under it)
+
+  sqlite3* aside = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(moved[0].c_str(), &aside, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(aside, "SELECT x FROM t", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 42);
+  sqlite3_finalize(stmt);
+  sqlite3_close(aside);
+}
+
+TEST_F(KeyValueStoreTest, JournalFilesOfAMissingStoreAreMovedAsideBeforeStartingFresh) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  WriteBytes(path + "-wal", "orphaned wal");
+  auto store = KeyValueStore::Open(path);
+  EXPECT_FALSE(store->IsInMemory());
+  EXPECT_FALSE(store->HasKey("score"));
+  store->SetInt("score", 1);
+  const auto entries = dir.Entries();
+  const auto orphan = std::find_if(entries.begin(), entries.end(), [](const std::string& name) {
+    return name.starts_with("prefs.db.orphaned-") && name.ends_with("-wal");
+  });
+  ASSERT_NE(orphan, entries.end()) << ::testing::PrintToString(entries);
+  EXPECT_EQ(ReadBytes(dir.File(*orphan)), "orphaned wal");
+  EXPECT_NE(LogLineWith({path, "orphaned"}), "");
+}
+
+// Moving aside never takes a name that exists, even when the timestamped names are all taken.
+TEST_F(KeyValueStoreTest, MovingAsideNeverOverwritesAnotherFile) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  // Occupy the names of this second and the next few, in case the clock ticks during the test.
+  std::vector<std::string> decoys;
+  const std::time_t now = std::time(nullptr);
+  for (int s = 0; s < 4; ++s) {
+    const std::time_t t = now + s;
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string name = path + ".damaged-" + stamp;
+    WriteBytes(name, "decoy " + std::to_string(s));
+    decoys.push_back(name);
+  }
+  WriteBytes(path, "first bad file");
+  KeyValueStore::Open(path).reset();
+  WriteBytes(path, "second bad file");
+  KeyValueStore::Open(path).reset();
+
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(ReadBytes(decoys[s]), "decoy " + std::to_string(s));
+  std::vector<std::string> contents;
+  for (const std::string& moved : MovedAside(dir, "damaged")) contents.push_back(ReadBytes(moved));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"decoy 0", "decoy 1", "decoy 2", "decoy 3",
+                                                "first bad file", "second bad file"}));
+}
+
+// ---- Unusable locations ----------------------------------------------------------------------
+
+// Tests run as root too, where permissions do not stop anything; a file in place of a folder does.
+TEST_F(KeyValueStoreTest, AnUnusableFolderFallsBackToMemory) {
+  TempDir dir;
+  WriteBytes(dir.File("blocker"), "a file where a folder should be");
+  const std::string path = dir.File("blocker/trackside/prefs.db");
+  auto store = KeyValueStore::Open(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->IsInMemory());
+  EXPECT_EQ(store->path(), ":memory:");
+  EXPECT_NE(LogLineWith({path, "in memory"}), "");
+  store->SetInt("score", 10);
+  EXPECT_EQ(store->GetInt("score"), 10);
+  EXPECT_EQ(ReadBytes(dir.File("blocker")), "a file where a folder should be");
+}
+
+TEST_F(KeyValueStoreTest, AFolderAtTheStorePathIsLeftAloneAndTheStoreLivesInMemory) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  fs::create_directory(path);
+  WriteBytes(path + "/inside", "kept");
+  auto store = KeyValueStore::Open(path);
+  EXPECT_TRUE(store->IsInMemory());
+  EXPECT_NE(LogLineWith({path, "not a regular file"}), "");
+  EXPECT_EQ(ReadBytes(path + "/inside"), "kept");
+  store->SetString("RewardVideo", "true");
+  EXPECT_EQ(store->GetString("RewardVideo"), "true");
+}
+
+TEST_F(KeyValueStoreTest, AnEmptyPathFallsBackToMemory) {
+  auto store = KeyValueStore::Open("");
+  EXPECT_TRUE(store->IsInMemory());
+  EXPECT_EQ(LogLinesContaining("in memory"), 1);
+}
+
+// ---- Durability ------------------------------------------------------------------------------
+
+// The child writes, tells the parent through a pipe that the calls returned, and is SIGKILLed:
+// no destructor, no close, no checkpoint. The values must be there when the parent reopens.
+TEST_F(KeyValueStoreTest, WritesSurviveSigkillRightAfterTheyReturn) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    Log::SetEcho(false);
+    auto store = KeyValueStore::Open(path);
+    store->SetInt("score", 4321);
+    store->SetFloat("tiltsens", 0.25f);
+    store->SetString("RewardVideo", "true");
+    const char done = store->failedWrites() == 0 && !store->IsInMemory() ? 'y' : 'n';
+    if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
+    for (;;) ::pause();
+  }
+  ::close(pipeFds[1]);
+  char done = 0;
+  ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(pipeFds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(done, 'y');
+  // Killed before any close: the data is in the write-ahead log, not yet in the main file.
+  EXPECT_TRUE(fs::exists(path + "-wal"));
+
+  auto store = KeyValueStore::Open(path);
+  EXPECT_FALSE(store->IsInMemory());
+  EXPECT_EQ(store->GetInt("score"), 4321);
+  EXPECT_EQ(store->GetFloat("tiltsens"), 0.25f);
+  EXPECT_EQ(store->GetString("RewardVideo"), "true");
+  EXPECT_EQ(LogLinesContaining("store:"), 0) << "recovering our own WAL is not damage";
+}
+
+// Every acknowledged write of a running sequence survives: the kill lands mid-sequence.
+TEST_F(KeyValueStoreTest, EveryAcknowledgedWriteOfASequenceSurvivesSigkill) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  {
+    auto store = KeyValueStore::Open(path);
+    store->SetInt("score", 0);
+  }
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    Log::SetEcho(false);
+    auto store = KeyValueStore::Open(path);
+    for (int i = 1;; ++i) {
+      store->SetInt("score", i);
+      store->SetString("levelno", std::to_string(i));
+      const char tick = 't';
+      if (::write(pipeFds[1], &tick, 1) != 1) ::_exit(3);
+    }
+  }
+  ::close(pipeFds[1]);
+  int acknowledged = 0;
+  char tick = 0;
+  while (acknowledged < 25 && ::read(pipeFds[0], &tick, 1) == 1) ++acknowledged;
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(pipeFds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(acknowledged, 25);
+
+  auto store = KeyValueStore::Open(path);
+  const int score = store->GetInt("score");
+  EXPECT_GE(score, acknowledged);
+  // The two keys were written one after the other: the string is the score or one behind.
+  const int level = std::atoi(store->GetString("levelno").c_str());
+  EXPECT_TRUE(level == score || level == score - 1) << score << " / " << level;
+}
+
+// A write the disk refuses (here: the file-size limit, as a full disk would) is logged, counted,
+// leaves the old value, and neither crashes nor damages the store.
+TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndChangesNothing) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  {
+    auto store = KeyValueStore::Open(path);
+    store->SetInt("score", 1);
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Log::SetEcho(false);
+    Log::Clear();
+    ::signal(SIGXFSZ, SIG_IGN);  // get EFBIG from write() instead of a signal
+    auto store = KeyValueStore::Open(path);
+    store->SetInt("score", 2);  // the write-ahead log now exists with one frame
+    const rlim_t limit = static_cast<rlim_t>(fs::file_size(path + "-wal")) + 1024;
+    const rlimit rl{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(10);
+    store->SetString("big", std::string(1 << 20, 'b'));
+    if (store->failedWrites() != 1) ::_exit(11);
+    if (LogLinesContaining("could not write \"big\"") != 1) ::_exit(12);
+    if (store->HasKey("big")) ::_exit(13);
+    if (store->GetInt("score") != 2) ::_exit(14);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child crashed";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  auto store = KeyValueStore::Open(path);
+  EXPECT_FALSE(store->IsInMemory());
+  EXPECT_EQ(store->GetInt("score"), 2);
+  EXPECT_FALSE(store->HasKey("big"));
+  EXPECT_EQ(LogLinesContaining("store:"), 0);
+}
+
+// ---- Prefs -----------------------------------------------------------------------------------
+
+TEST_F(KeyValueStoreTest, PrefsWorkWithoutSetupOnAnInMemoryStore) {
+  Prefs::Use(nullptr);
+  EXPECT_TRUE(Prefs::Store().IsInMemory());
+  EXPECT_EQ(Prefs::GetInt("score"), 0);
+  Prefs::SetInt("score", 500);
+  EXPECT_EQ(Prefs::GetInt("score"), 500);
+  Prefs::Use(nullptr);  // back to a fresh built-in store
+  EXPECT_FALSE(Prefs::HasKey("score"));
+}
+
+TEST_F(KeyValueStoreTest, PrefsForwardToTheStoreInUse) {
+  auto store = KeyValueStore::InMemory();
+  Prefs::Use(store.get());
+  EXPECT_EQ(&Prefs::Store(), store.get());
+  Prefs::SetInt("score", 300);
+  Prefs::SetFloat("tiltsens", 1.5f);
+  Prefs::SetString("RewardVideo", "false");
+  EXPECT_EQ(store->GetInt("score"), 300);
+  EXPECT_EQ(store->GetFloat("tiltsens"), 1.5f);
+  EXPECT_EQ(store->GetString("RewardVideo"), "false");
+  EXPECT_EQ(Prefs::GetInt("score"), 300);
+  EXPECT_EQ(Prefs::GetInt("missing", 4), 4);
+  EXPECT_EQ(Prefs::GetFloat("tiltsens"), 1.5f);
+  EXPECT_EQ(Prefs::GetFloat("missing", 2.0f), 2.0f);
+  EXPECT_EQ(Prefs::GetString("RewardVideo"), "false");
+  EXPECT_EQ(Prefs::GetString("missing", "d"), "d");
+  EXPECT_TRUE(Prefs::HasKey("score"));
+  Prefs::DeleteKey("score");
+  EXPECT_FALSE(store->HasKey("score"));
+  Prefs::Use(nullptr);
+  EXPECT_NE(&Prefs::Store(), store.get());
+}
+
+}  // namespace
+}  // namespace ts
