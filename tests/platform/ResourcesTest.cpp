@@ -1,0 +1,93 @@
+#include "platform/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/EngineComponents.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+
+namespace ts {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts its Awakes so a test can see that an instantiated copy woke, and only once.
+class AwakeCounter : public Component {
+ public:
+  static int awakes;
+  Text* label = nullptr;
+  void Awake() override { ++awakes; }
+  static void Describe(ClassBuilder<AwakeCounter>& c) { c.field("label", &AwakeCounter::label); }
+};
+int AwakeCounter::awakes = 0;
+
+class ResourcesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    RegisterEngineComponents();
+    Registry::Global().Register<AwakeCounter>("ResourcesTestAwakeCounter");
+    AwakeCounter::awakes = 0;
+    dir_ = fs::temp_directory_path() / ("trackside-resources-" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "resources");
+    fs::create_directories(dir_ / "scenes");
+    Write("scenes/Empty.json", R"({"objects": [{"name": "Root"}]})");
+    Write("resources/Overlay.json", R"({
+      "name": "Overlay",
+      "children": [
+        {"name": "Caption", "components": [{"class": "Text", "text": "Please wait"}]},
+        {"name": "Logic", "components": [{"class": "ResourcesTestAwakeCounter", "label": "Overlay/Caption"}]}
+      ]})");
+    Write("resources/Broken.json", R"({"name": "Broken", "components": [{"class": "NoSuchClass"}]})");
+    engine_ = std::make_unique<Engine>(dir_.string());
+    ASSERT_TRUE(engine_->scenes().LoadNow("Empty"));
+  }
+  void TearDown() override {
+    engine_.reset();
+    fs::remove_all(dir_);
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+
+  fs::path dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(ResourcesTest, EachInstantiationIsAFreshAwakeCopyWithItsOwnReferences) {
+  GameObject* first = Resources::Instantiate("Overlay");
+  GameObject* second = Resources::Instantiate("Overlay", GameObject::Find("Root"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(AwakeCounter::awakes, 2);
+  EXPECT_EQ(second->parent(), GameObject::Find("Root"));
+  auto* logic = second->FindChild("Logic")->GetComponent<AwakeCounter>();
+  ASSERT_NE(logic->label, nullptr);
+  EXPECT_EQ(logic->label->gameObject(), second->FindChild("Caption"));
+  EXPECT_EQ(logic->label->text, "Please wait");
+  EXPECT_EQ(first->scene(), engine_->scenes().activeScene());
+}
+
+TEST_F(ResourcesTest, MissingBrokenOrUnsafeNamesGiveNothingAndSayWhy) {
+  struct Case {
+    const char* name;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"Nothing", "resources/Nothing.json: /: cannot open the file"},
+                        Case{"Broken", "/components/0/class: unknown class \"NoSuchClass\""},
+                        Case{"../scenes/Empty", "is not a resource name"}}) {
+    Log::Clear();
+    EXPECT_EQ(Resources::Instantiate(c.name), nullptr) << c.name;
+    ASSERT_FALSE(Log::Lines().empty()) << c.name;
+    EXPECT_NE(Log::Lines().back().find(c.logged), std::string::npos) << Log::Lines().back();
+  }
+  EXPECT_EQ(engine_->scenes().activeScene()->objects().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,35 @@
+#include "state/Constants.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace ts {
+namespace {
+
+bool* const kFlags[] = {&Constants::gameOver,     &Constants::LevelOver,
+                        &Constants::collectAllCoins, &Constants::CompleteBeforeTime,
+                        &Constants::vehicleparked, &Constants::starttime,
+                        &Constants::tiltcontrol,   &Constants::steercontrol};
+
+TEST(ConstantsTest, StartingComponentClearsEveryFlag) {
+  Registry::Global().Register<Constants>("Constants");
+  Engine engine("/nonexistent");
+  for (bool* flag : kFlags) *flag = true;
+  engine.scenes().persistentScene()->CreateObject("Flags")->AddComponent<Constants>();
+  EXPECT_TRUE(Constants::LevelOver) << "cleared at Start, not at creation";
+  engine.Frame(1.0f / 60.0f);
+  for (bool* flag : kFlags) EXPECT_FALSE(*flag);
+}
+
+TEST(ConstantsTest, ANewEngineStartsWithEveryFlagFalse) {
+  Registry::Global().Register<Constants>("Constants");
+  for (bool* flag : kFlags) *flag = true;
+  Engine engine("/nonexistent");
+  for (bool* flag : kFlags) EXPECT_FALSE(*flag);
+}
+
+}  // namespace
+}  // namespace ts
