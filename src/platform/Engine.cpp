@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/AdService.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
+#include "platform/Toast.h"
 
 namespace ts {
 
@@ -16,6 +18,8 @@ Engine::Engine(std::string dataDir) : dataDir_(std::move(dataDir)), scenes_(data
   previous_ = current;
   current = this;
   Registry::Global().ResetStatics();
+  AdService::Reset();
+  Toast::Reset();
 }
 
 Engine::~Engine() {

@@ -1,6 +1,9 @@
 #include "platform/EngineComponents.h"
 
 #include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Light.h"
+#include "platform/RenderSettings.h"
 #include "platform/Text.h"
 
 namespace ts {
@@ -9,6 +12,9 @@ void RegisterEngineComponents() {
   Registry& registry = Registry::Global();
   registry.Register<Text>("Text");
   registry.Register<Button>("Button");
+  registry.Register<Camera>("Camera");
+  registry.Register<Light>("Light");
+  registry.Register<RenderSettings>("RenderSettings");
 }
 
 }  // namespace ts

@@ -1,0 +1,57 @@
+#include "platform/AdService.h"
+
+#include "platform/Log.h"
+
+namespace ts {
+
+namespace {
+
+struct AdState {
+  bool interstitialReady = false;
+  bool rewardedReady = false;
+  bool banner = false;
+  bool mediumRectangle = false;
+};
+
+AdState& State() {
+  static AdState state;
+  return state;
+}
+
+}  // namespace
+
+bool AdService::IsInterstitialReady() { return State().interstitialReady; }
+
+void AdService::ShowInterstitial() {
+  if (!State().interstitialReady) return;
+  State().interstitialReady = false;
+  Log::Write("Ads: interstitial shown");
+}
+
+bool AdService::IsRewardedReady() { return State().rewardedReady; }
+
+void AdService::ShowRewarded(std::function<void(bool, const std::string&)> onClosed) {
+  if (!State().rewardedReady) return;
+  State().rewardedReady = false;
+  Log::Write("Ads: rewarded video shown");
+  if (onClosed) onClosed(true, "simulated");
+}
+
+void AdService::ShowBanner(BannerPosition) {
+  State().banner = true;
+  Log::Write("Ads: banner requested");
+}
+
+void AdService::HideBanner() { State().banner = false; }
+
+void AdService::ShowMediumRectangle() { State().mediumRectangle = true; }
+
+void AdService::HideMediumRectangle() { State().mediumRectangle = false; }
+
+bool AdService::bannerShown() { return State().banner; }
+
+bool AdService::mediumRectangleShown() { return State().mediumRectangle; }
+
+void AdService::Reset() { State() = AdState{}; }
+
+}  // namespace ts
