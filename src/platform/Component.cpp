@@ -2,13 +2,16 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Registry.h"
 
 namespace ts {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+  return owner_ ? owner_->transform() : nullptr;
+}
 
 std::string_view Component::className() const {
   return classInfo_ ? std::string_view(classInfo_->name) : std::string_view();
@@ -30,6 +33,8 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::Invoke(std::string_view operation, double seconds) {
+  // A component already torn down would never be forgotten again: its call would outlive it.
+  if (destroyed_) return;
   Engine::Current().scheduler().Invoke(this, operation, seconds);
 }
 
@@ -37,21 +42,35 @@ void Component::CancelInvoke(std::string_view operation) {
   Engine::Current().scheduler().Cancel(this, operation);
 }
 
-void Component::CancelInvoke() { Engine::Current().scheduler().Cancel(this, {}); }
+void Component::CancelInvoke() {
+  Engine::Current().scheduler().Cancel(this, {});
+}
 
 bool Component::IsInvoking(std::string_view operation) const {
   return Engine::Current().scheduler().IsPending(this, operation);
 }
 
-bool Component::IsInvoking() const { return Engine::Current().scheduler().IsPending(this, {}); }
+bool Component::IsInvoking() const {
+  return Engine::Current().scheduler().IsPending(this, {});
+}
 
 int Component::StartCoroutine(Sequence sequence) {
+  if (destroyed_) return 0;
+  if (owner_ == nullptr || !owner_->activeInHierarchy()) {
+    Log::Write("sequence not started: \"" + (owner_ ? owner_->name() : std::string()) +
+               "\" is inactive");
+    return 0;
+  }
   return Engine::Current().scheduler().Start(this, std::move(sequence));
 }
 
-void Component::StopCoroutine(int id) { Engine::Current().scheduler().Stop(id); }
+void Component::StopCoroutine(int id) {
+  Engine::Current().scheduler().Stop(id);
+}
 
-void Component::StopAllCoroutines() { Engine::Current().scheduler().StopAll(this); }
+void Component::StopAllCoroutines() {
+  Engine::Current().scheduler().StopAll(this);
+}
 
 void Component::AttachTo(GameObject* owner, const ClassInfo* info) {
   owner_ = owner;

@@ -3,6 +3,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Light.h"
+#include "platform/PointerEvents.h"
 #include "platform/RenderSettings.h"
 #include "platform/Text.h"
 
@@ -14,6 +15,7 @@ void RegisterEngineComponents() {
   registry.Register<Button>("Button");
   registry.Register<Camera>("Camera");
   registry.Register<Light>("Light");
+  registry.Register<PointerEvents>("PointerEvents");
   registry.Register<RenderSettings>("RenderSettings");
 }
 

@@ -1,14 +1,13 @@
-#include "platform/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/EngineComponents.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
 
@@ -44,7 +43,8 @@ class ResourcesTest : public testing::Test {
         {"name": "Caption", "components": [{"class": "Text", "text": "Please wait"}]},
         {"name": "Logic", "components": [{"class": "ResourcesTestAwakeCounter", "label": "Overlay/Caption"}]}
       ]})");
-    Write("resources/Broken.json", R"({"name": "Broken", "components": [{"class": "NoSuchClass"}]})");
+    Write("resources/Broken.json",
+          R"({"name": "Broken", "components": [{"class": "NoSuchClass"}]})");
     engine_ = std::make_unique<Engine>(dir_.string());
     ASSERT_TRUE(engine_->scenes().LoadNow("Empty"));
   }
@@ -52,7 +52,9 @@ class ResourcesTest : public testing::Test {
     engine_.reset();
     fs::remove_all(dir_);
   }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
 
   fs::path dir_;
   std::unique_ptr<Engine> engine_;
