@@ -6,6 +6,8 @@
 #include "platform/PointerEvents.h"
 #include "platform/RenderSettings.h"
 #include "platform/Text.h"
+#include "platform/WaypointMover.h"
+#include "platform/WaypointPath.h"
 
 namespace ts {
 
@@ -17,6 +19,8 @@ void RegisterEngineComponents() {
   registry.Register<Light>("Light");
   registry.Register<PointerEvents>("PointerEvents");
   registry.Register<RenderSettings>("RenderSettings");
+  registry.Register<WaypointPath>("WaypointPath");
+  registry.Register<WaypointMover>("WaypointMover");
 }
 
 }  // namespace ts
