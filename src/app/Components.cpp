@@ -4,6 +4,7 @@
 #include "devtools/EngineDemo.h"
 #include "platform/EngineComponents.h"
 #include "state/Constants.h"
+#include "traffic/ChowkSignalManager.h"
 
 namespace ts {
 
@@ -13,6 +14,7 @@ void RegisterAllComponents() {
   registry.Register<Constants>("Constants");
   registry.Register<EngineDemo>("EngineDemo");
   registry.Register<DemoListener>("DemoListener");
+  registry.Register<ChowkSignalManager>("ChowkSignalManager");
 }
 
 }  // namespace ts

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/AdService.h"
 #include "platform/GameObject.h"
@@ -12,10 +13,15 @@ namespace ts {
 
 namespace {
 Engine* current = nullptr;
+// Every live engine, newest last. Normally one; a test may make the next before the last is gone.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 }  // namespace
 
 Engine::Engine(std::string dataDir) : dataDir_(std::move(dataDir)), scenes_(dataDir_ + "/scenes") {
-  previous_ = current;
+  LiveEngines().push_back(this);
   current = this;
   Registry::Global().ResetStatics();
   AdService::Reset();
@@ -23,12 +29,20 @@ Engine::Engine(std::string dataDir) : dataDir_(std::move(dataDir)), scenes_(data
 }
 
 Engine::~Engine() {
+  // The teardown hooks of this engine's scenes reach for the engine: they must find this one.
+  current = this;
   scenes_.UnloadAll();
-  current = previous_;
+  std::vector<Engine*>& engines = LiveEngines();
+  engines.erase(std::find(engines.begin(), engines.end(), this));
+  current = engines.empty() ? nullptr : engines.back();
 }
 
-Engine& Engine::Current() { return *current; }
-Engine* Engine::TryCurrent() { return current; }
+Engine& Engine::Current() {
+  return *current;
+}
+Engine* Engine::TryCurrent() {
+  return current;
+}
 
 void Engine::Frame(float unscaledDelta) {
   time_.Advance(unscaledDelta);
@@ -77,9 +91,13 @@ void Engine::SendPause(bool paused) {
   ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
-void Engine::Track(Component* component) { components_.push_back(component); }
+void Engine::Track(Component* component) {
+  components_.push_back(component);
+}
 
-void Engine::QueueStart(Component* component) { pendingStarts_.push_back(component); }
+void Engine::QueueStart(Component* component) {
+  pendingStarts_.push_back(component);
+}
 
 void Engine::QueueDestroy(GameObject* object) {
   if (std::find(pendingDestroys_.begin(), pendingDestroys_.end(), object) == pendingDestroys_.end())

@@ -77,7 +77,6 @@ class Engine {
   std::vector<Component*> startScratch_;
   std::vector<GameObject*> pendingDestroys_;
   bool quitRequested_ = false;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace ts
