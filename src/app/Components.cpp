@@ -2,6 +2,12 @@
 
 #include "devtools/DemoListener.h"
 #include "devtools/EngineDemo.h"
+#include "devtools/FPSDisplay.h"
+#include "devtools/GizmosWayPointShower.h"
+#include "passengers/ParkingAnimScript.h"
+#include "passengers/RotateCoin.h"
+#include "passengers/rotateTyres.h"
+#include "passengers/rotation.h"
 #include "platform/EngineComponents.h"
 #include "state/Constants.h"
 #include "traffic/ChowkSignalManager.h"
@@ -15,6 +21,12 @@ void RegisterAllComponents() {
   registry.Register<EngineDemo>("EngineDemo");
   registry.Register<DemoListener>("DemoListener");
   registry.Register<ChowkSignalManager>("ChowkSignalManager");
+  registry.Register<FPSDisplay>("FPSDisplay");
+  registry.Register<GizmosWayPointShower>("GizmosWayPointShower");
+  registry.Register<ParkingAnimScript>("ParkingAnimScript");
+  registry.Register<RotateCoin>("RotateCoin");
+  registry.Register<rotateTyres>("rotateTyres");
+  registry.Register<rotation>("rotation");
 }
 
 }  // namespace ts
