@@ -3,6 +3,8 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Light.h"
+#include "platform/NavWaypointMover.h"
+#include "platform/NavigationAgent.h"
 #include "platform/PointerEvents.h"
 #include "platform/RenderSettings.h"
 #include "platform/Text.h"
@@ -21,6 +23,8 @@ void RegisterEngineComponents() {
   registry.Register<RenderSettings>("RenderSettings");
   registry.Register<WaypointPath>("WaypointPath");
   registry.Register<WaypointMover>("WaypointMover");
+  registry.Register<NavigationAgent>("NavigationAgent");
+  registry.Register<NavWaypointMover>("NavWaypointMover");
 }
 
 }  // namespace ts

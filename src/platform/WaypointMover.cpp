@@ -78,13 +78,18 @@ void WaypointMover::Arrive(int runIndex, int count) {
   currentPoint = runIndex;
   next_ = runIndex + 1;
   if (next_ >= count) moving_ = false;
-  const int pathIndex = RunToPath(runIndex, count);
-  for (const WaypointEvent& event : events) {
+  CallWaypointEvents(events, RunToPath(runIndex, count), [this, run] { return runs_ != run; });
+}
+
+void CallWaypointEvents(const std::vector<WaypointEvent>& events, int pathIndex,
+                        const std::function<bool()>& interrupted) {
+  // Copied: a handler may rewire the mover.
+  const std::vector<WaypointEvent> wired = events;
+  for (const WaypointEvent& event : wired) {
     if (event.index != pathIndex) continue;
-    const std::vector<OpBinding> calls = event.calls;  // a handler may rewire the mover
-    for (const OpBinding& call : calls) {
+    for (const OpBinding& call : event.calls) {
       call.Call();
-      if (runs_ != run) return;  // stopped or restarted by the handler
+      if (interrupted()) return;
     }
   }
 }

@@ -4,6 +4,7 @@
 // steering.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -27,6 +28,11 @@ struct FieldCodec<WaypointEvent> {
                           const std::string& pointer);
   static Value Read(const WaypointEvent& f) { return {static_cast<double>(f.index)}; }
 };
+
+// Runs the operations wired to waypoint `pathIndex`, in order, until `interrupted` says a handler
+// stopped or restarted the mover.
+void CallWaypointEvents(const std::vector<WaypointEvent>& events, int pathIndex,
+                        const std::function<bool()>& interrupted);
 
 class WaypointMover : public Component {
  public:
