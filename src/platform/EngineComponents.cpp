@@ -7,6 +7,10 @@
 #include "platform/NavigationAgent.h"
 #include "platform/PointerEvents.h"
 #include "platform/RenderSettings.h"
+#include "platform/Spline.h"
+#include "platform/SplineControlPoint.h"
+#include "platform/SplineController.h"
+#include "platform/SplineMetadata.h"
 #include "platform/Text.h"
 #include "platform/WaypointMover.h"
 #include "platform/WaypointPath.h"
@@ -25,6 +29,10 @@ void RegisterEngineComponents() {
   registry.Register<WaypointMover>("WaypointMover");
   registry.Register<NavigationAgent>("NavigationAgent");
   registry.Register<NavWaypointMover>("NavWaypointMover");
+  registry.Register<Spline>("Spline");
+  registry.Register<SplineControlPoint>("SplineControlPoint");
+  registry.Register<SplineMetadata>("SplineMetadata");
+  registry.Register<SplineController>("SplineController");
 }
 
 }  // namespace ts

@@ -1,0 +1,31 @@
+#include "platform/SplineControlPoint.h"
+
+#include "platform/Spline.h"
+
+namespace ts {
+
+Spline* SplineControlPoint::spline() const {
+  GameObject* parent = gameObject() ? gameObject()->parent() : nullptr;
+  return parent ? parent->GetComponent<Spline>() : nullptr;
+}
+
+// Index and distance are the spline's to work out; asking for them builds it if need be.
+int SplineControlPoint::index() const {
+  if (Spline* s = spline()) s->Build();
+  return index_;
+}
+
+double SplineControlPoint::distance() const {
+  if (Spline* s = spline()) s->Build();
+  return distance_;
+}
+
+glm::vec3 SplineControlPoint::position() const {
+  return transform()->position();
+}
+
+void SplineControlPoint::Describe(ClassBuilder<SplineControlPoint>& c) {
+  c.field("connections", &SplineControlPoint::connections);
+}
+
+}  // namespace ts
