@@ -1,10 +1,14 @@
 #include "platform/EngineComponents.h"
 
+#include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/Collider.h"
 #include "platform/Light.h"
 #include "platform/PointerEvents.h"
 #include "platform/RenderSettings.h"
+#include "platform/Rigidbody.h"
+#include "platform/SphereCollider.h"
 #include "platform/Text.h"
 
 namespace ts {
@@ -17,6 +21,11 @@ void RegisterEngineComponents() {
   registry.Register<Light>("Light");
   registry.Register<PointerEvents>("PointerEvents");
   registry.Register<RenderSettings>("RenderSettings");
+  // The base first: its subclasses take its fields.
+  registry.Register<Collider>("Collider");
+  registry.Register<BoxCollider>("BoxCollider");
+  registry.Register<SphereCollider>("SphereCollider");
+  registry.Register<Rigidbody>("Rigidbody");
 }
 
 }  // namespace ts
