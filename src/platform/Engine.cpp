@@ -80,6 +80,7 @@ void Engine::RunFixedSteps() {
   while (time_.fixedTime + TimeState::kFixedDeltaTime <= time_.time + 1e-9) {
     time_.fixedTime += TimeState::kFixedDeltaTime;
     if (onFixedStep) onFixedStep();
+    physics_.Step();
   }
 }
 

@@ -1,12 +1,16 @@
 #include "platform/EngineComponents.h"
 
+#include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/Collider.h"
 #include "platform/Light.h"
 #include "platform/NavWaypointMover.h"
 #include "platform/NavigationAgent.h"
 #include "platform/PointerEvents.h"
 #include "platform/RenderSettings.h"
+#include "platform/Rigidbody.h"
+#include "platform/SphereCollider.h"
 #include "platform/Spline.h"
 #include "platform/SplineControlPoint.h"
 #include "platform/SplineController.h"
@@ -33,6 +37,11 @@ void RegisterEngineComponents() {
   registry.Register<SplineControlPoint>("SplineControlPoint");
   registry.Register<SplineMetadata>("SplineMetadata");
   registry.Register<SplineController>("SplineController");
+  // The base first: its subclasses take its fields.
+  registry.Register<Collider>("Collider");
+  registry.Register<BoxCollider>("BoxCollider");
+  registry.Register<SphereCollider>("SphereCollider");
+  registry.Register<Rigidbody>("Rigidbody");
 }
 
 }  // namespace ts
