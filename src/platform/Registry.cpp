@@ -220,6 +220,11 @@ std::string FieldCodec<OpBinding>::Load(OpBinding& f, const Json& j, LoadContext
     std::string error = RequireStringMember(j, key, what, pointer);
     if (!error.empty()) return error;
   }
+  // No operation takes a list or a record; refused before the copy, which could be deep.
+  if (j.contains("arg") && j["arg"].is_structured()) {
+    return pointer + "/arg: expected a boolean, a number, a string or an object path, got " +
+           JsonTypeName(j["arg"]);
+  }
   f.op = j["op"].get<std::string>();
   f.argData = j.contains("arg") ? j["arg"] : Json();
   const std::string target = j["target"].get<std::string>();

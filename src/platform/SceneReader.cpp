@@ -81,7 +81,14 @@ class Builder {
       }
     }
     if (data.contains("children")) {
-      BuildObjects(RequireArray(data, "children", pointer), pointer + "/children", object);
+      const Json& children = RequireArray(data, "children", pointer);
+      if (!children.empty() && depth_ == kMaxDepth) {
+        Fail(pointer + "/children",
+             "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+      }
+      ++depth_;
+      BuildObjects(children, pointer + "/children", object);
+      --depth_;
     }
     return *object;
   }
@@ -167,9 +174,14 @@ class Builder {
     return nullptr;
   }
 
+  // The engine walks hierarchies recursively; a deeper scene is surely broken data and would
+  // overflow the stack instead of being refused.
+  static constexpr int kMaxDepth = 100;
+
   Scene* scene_;
   BuiltObjects& out_;
   LoadContext context_;
+  int depth_ = 0;
 };
 
 std::string PositionOf(const std::string& text, size_t byte) {

@@ -153,6 +153,20 @@ struct Refusal {
 
 const std::string kProbe = "/objects/0/components/0";
 
+// A chain of `levels` objects, each holding a leaf and then the next level.
+std::string Chain(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"(, {"name": "Level", "children": [{"name": "Leaf"})";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text.substr(1);
+}
+
+std::string Repeat(const std::string& step, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += step;
+  return text;
+}
+
 std::vector<Refusal> Refusals() {
   return {
       {"bad JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "/",
@@ -227,6 +241,10 @@ std::vector<Refusal> Refusals() {
        kProbe + "/onTap/0/arg", "out of range"},
       {"missing boolean argument", SceneWith(R"("onTap": [{"op": "SetFlag", "target": "Probe"}])"),
        kProbe + "/onTap/0", "missing \"arg\" (\"SetFlag\" takes a boolean)"},
+      {"argument that is a list",
+       SceneWith(R"("onTap": [{"op": "Ping", "target": "Probe", "arg": )" + Repeat("[", 100000) +
+                 Repeat("]", 100000) + "}]"),
+       kProbe + "/onTap/0/arg", "got an array"},
       {"dangling object argument",
        SceneWith(R"("onTap": [{"op": "Go", "target": "Probe", "arg": "Nope"}])"),
        kProbe + "/onTap/0/arg", "no object at \"Nope\""},
@@ -249,6 +267,11 @@ std::vector<Refusal> Refusals() {
        "/objects/2/transform/position", "expected an array of 3 numbers"},
       {"unknown transform key", SceneWith("", R"(, {"name": "Yard", "transform": {"size": 1}})"),
        "/objects/2/transform/size", "unknown transform key"},
+      {"vec4 field",
+       SceneWith("", R"(, {"name": "Yard", "components": [{"class": "Text", "color": [1, 1]}]})"),
+       "/objects/2/components/0/color", "expected an array of 4 numbers, got an array of 2"},
+      {"objects nested past any real scene", SceneWith("", ", " + Chain(20000)),
+       "/objects/2" + Repeat("/children/1", 100) + "/children", "nest deeper than 100 levels"},
       {"children not an array", SceneWith("", R"(, {"name": "Yard", "children": {}})"),
        "/objects/2/children", "expected an array, got an object"},
   };
@@ -283,6 +306,13 @@ TEST_F(SceneReaderTest, RefusedSceneSaysWhereAndWhatAndLeavesTheRunningSceneAlon
   EXPECT_EQ(hookCalls, 0);
   EXPECT_EQ(running->objects().size(), 3u);
   EXPECT_EQ(running->name(), "Good");
+}
+
+TEST_F(SceneReaderTest, NestingUpToTheLimitLoads) {
+  WriteScene("Deep", SceneWith("", ", " + Chain(100)));
+  ASSERT_TRUE(engine_->scenes().LoadNow("Deep"));
+  EXPECT_NE(engine_->scenes().activeScene()->FindPath("Level" + Repeat("/Level", 99) + "/Leaf"),
+            nullptr);
 }
 
 TEST_F(SceneReaderTest, MissingFileIsRefusedLikeBadData) {
