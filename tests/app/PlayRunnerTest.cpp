@@ -163,6 +163,9 @@ TEST_F(PlayRunnerTest, ConditionsHoldOrFailWithWhatWasExpectedAndWhatWasThere) {
        "expected value Depot/Shed:PlayGauge.count 3, got no object at \"Depot/Shed\""},
       {"expect value Depot:PlayGauge.count 3",
        "expected value Depot:PlayGauge.count 3, got object \"Depot\" has no PlayGauge"},
+      {"expect value PlayGauge.title[99999999999] 1",
+       "expected value PlayGauge.title[99999999999] 1, got \"PlayGauge.title[99999999999]\" is "
+       "not a field path"},
       // What is not there makes a condition false, so its negation holds.
       {"expect not value PlayGauge.nothing 1", ""},
       {"expect timescale 1", ""},
