@@ -116,12 +116,16 @@ void Engine::FlushDestroyed() {
     o->TearDownHierarchy();
     touched.push_back(o->scene());
   }
+  // Teardown hooks may have asked again for objects that went in this pass.
+  std::erase_if(pendingDestroys_, [](GameObject* o) { return o->pendingDestroy(); });
   Untrack();
   for (Scene* scene : touched) scene->RemoveDestroyed();
 }
 
 void Engine::TearDown(Scene& scene) {
   for (GameObject* root : scene.roots()) root->TearDownHierarchy();
+  // A teardown hook may ask to destroy an object of this scene; the scene frees it first.
+  std::erase_if(pendingDestroys_, [&scene](GameObject* o) { return o->scene() == &scene; });
   Untrack();
 }
 

@@ -230,6 +230,8 @@ ClassBuilder<T>& ClassBuilder<T>::inherit() {
 // ---- Field codecs ----------------------------------------------------------------------------
 
 std::string JsonTypeName(const Json& j);
+// A key as one step of a JSON pointer ('~' and '/' escaped), for messages.
+std::string JsonPointerToken(const std::string& key);
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer);
 
 template <>
