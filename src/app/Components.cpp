@@ -11,6 +11,12 @@
 #include "platform/EngineComponents.h"
 #include "state/Constants.h"
 #include "traffic/ChowkSignalManager.h"
+#include "traffic/DetectPlayerAhead.h"
+#include "traffic/EnemyCars.h"
+#include "traffic/WayPointHandler.h"
+#include "traffic/checkSignalForPlayer.h"
+#include "traffic/checkSignals.h"
+#include "traffic/waypointactive.h"
 
 namespace ts {
 
@@ -21,6 +27,12 @@ void RegisterAllComponents() {
   registry.Register<EngineDemo>("EngineDemo");
   registry.Register<DemoListener>("DemoListener");
   registry.Register<ChowkSignalManager>("ChowkSignalManager");
+  registry.Register<checkSignalForPlayer>("checkSignalForPlayer");
+  registry.Register<DetectPlayerAhead>("DetectPlayerAhead");
+  registry.Register<checkSignals>("checkSignals");
+  registry.Register<EnemyCars>("EnemyCars");
+  registry.Register<WayPointHandler>("WayPointHandler");
+  registry.Register<waypointactive>("waypointactive");
   registry.Register<FPSDisplay>("FPSDisplay");
   registry.Register<GizmosWayPointShower>("GizmosWayPointShower");
   registry.Register<ParkingAnimScript>("ParkingAnimScript");
