@@ -57,6 +57,7 @@ void Spline::CollectControlPoints() {
   for (int i = 0; i < gameObject()->childCount(); ++i) {
     SplineControlPoint* point = gameObject()->child(i)->GetComponent<SplineControlPoint>();
     if (point == nullptr) continue;
+    point->measuredBy_ = this;
     point->index_ = static_cast<int>(points_.size());
     points_.push_back(point);
     positions_.push_back(glm::dvec3(point->position()));

@@ -2,7 +2,8 @@
 // so a train is placed by the metres it has run. The curve is a centripetal Catmull-Rom spline: it
 // passes through every control point, never loops or overshoots between them (so a straight run
 // of points stays a straight line of its true length), and starts and ends at the end points.
-// Splines build in Start, or earlier the first time anything asks them a question.
+// Splines build in Start, or earlier the first time anything asks them a question; the curve is
+// taken where the control points are then, as track does not move.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -9,14 +9,20 @@ Spline* SplineControlPoint::spline() const {
   return parent ? parent->GetComponent<Spline>() : nullptr;
 }
 
-// Index and distance are the spline's to work out; asking for them builds it if need be.
-int SplineControlPoint::index() const {
+// Index and distance are the spline's to work out; asking for them builds it if need be. Once
+// measured they are asked for every frame, so the spline is not looked up again.
+void SplineControlPoint::Measured() const {
+  if (measuredBy_ != nullptr) return;
   if (Spline* s = spline()) s->Build();
+}
+
+int SplineControlPoint::index() const {
+  Measured();
   return index_;
 }
 
 double SplineControlPoint::distance() const {
-  if (Spline* s = spline()) s->Build();
+  Measured();
   return distance_;
 }
 

@@ -38,6 +38,9 @@ class SplineControlPoint : public Component {
 
  private:
   friend class Spline;
+  // Builds the spline when it has not yet measured this point.
+  void Measured() const;
+  Spline* measuredBy_ = nullptr;
   int index_ = -1;
   double distance_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/SplineController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -120,15 +121,16 @@ void SplineController::Travel(double metres) {
 SplineController::Ahead SplineController::NextPoint(int direction) const {
   const auto& points = spline->controlPoints();
   if (spline->length() <= 0) return {nullptr, 0};
+  // Control points lie in order of distance along the spline.
+  auto pointBefore = [](const SplineControlPoint* p, double d) { return p->distance() < d; };
+  auto pointAfter = [](double d, const SplineControlPoint* p) { return d < p->distance(); };
   if (direction > 0) {
-    for (SplineControlPoint* p : points) {
-      if (p->distance() > distance_ + kSamePlace) return {p, p->distance() - distance_};
-    }
+    auto it = std::upper_bound(points.begin(), points.end(), distance_ + kSamePlace, pointAfter);
+    if (it != points.end()) return {*it, (*it)->distance() - distance_};
     if (spline->closed) return {points.front(), spline->length() - distance_};
   } else {
-    for (auto it = points.rbegin(); it != points.rend(); ++it) {
-      if ((*it)->distance() < distance_ - kSamePlace) return {*it, distance_ - (*it)->distance()};
-    }
+    auto it = std::lower_bound(points.begin(), points.end(), distance_ - kSamePlace, pointBefore);
+    if (it != points.begin()) return {*(it - 1), distance_ - (*(it - 1))->distance()};
     if (spline->closed) {
       return {points.back(), distance_ + spline->length() - points.back()->distance()};
     }
