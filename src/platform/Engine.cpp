@@ -5,6 +5,7 @@
 
 #include "platform/AdService.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Toast.h"
@@ -26,6 +27,7 @@ Engine::Engine(std::string dataDir) : dataDir_(std::move(dataDir)), scenes_(data
   Registry::Global().ResetStatics();
   AdService::Reset();
   Toast::Reset();
+  Random::Seed();
 }
 
 Engine::~Engine() {
