@@ -114,6 +114,9 @@ TEST_F(ColliderTest, OverlapTable) {
        Offset(Scaled(BoxAt({0, 0, 0}, {0, 90, 0}), {2, 2, 2}), {0, 0, 1}), BoxAt({3.4f, 0, 0}),
        true},
       {"sphere centre offset", Offset(SphereAt({0, 0, 0}), {0, 0, 3}), BoxAt({0, 0, 3.9f}), true},
+      // A broken animation can send an object nowhere; it then touches nothing.
+      {"box at NaN", BoxAt({NAN, 0, 0}), BoxAt({0, 0, 0}), false},
+      {"sphere at NaN", SphereAt({0, NAN, 0}), BoxAt({0, 0, 0}), false},
   };
   for (const OverlapCase& c : cases) {
     Collider* a = Make(c.a);
@@ -196,17 +199,20 @@ TEST_F(ColliderTest, RayAgainstOneShape) {
       {"sphere behind the ray", SphereAt({0, 0, 5}), {0, 0, 0}, back, false},
       {"ray starting inside a sphere", SphereAt({0, 0, 0}), {0, 0.2f, 0}, ahead, false},
       {"zero direction", BoxAt({0, 0, 0.5f}), {0, 0, 0}, {0, 0, 0}, false},
+      {"box at NaN", BoxAt({0, NAN, 5}), {0, 0, 0}, ahead, false},
+      {"sphere at NaN", SphereAt({0, 0, NAN}), {0, 0, 0}, ahead, false},
+      {"ray from NaN", BoxAt({0, 0, 5}), {NAN, 0, 0}, ahead, false},
   };
   for (const RayCase& c : cases) {
     Collider* collider = Make(c.shape);
     RaycastHit hit;
     const bool hits = Physics::Raycast(c.origin, c.direction, hit);
     collider->gameObject()->SetActive(false);  // out of the way of the next row
-    ASSERT_EQ(hits, c.hits) << c.name;
+    EXPECT_EQ(hits, c.hits) << c.name;
     if (!hits) {
       EXPECT_EQ(hit.collider, nullptr) << c.name;
-      continue;
     }
+    if (!hits || !c.hits) continue;
     EXPECT_EQ(hit.collider, collider) << c.name;
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
     const glm::vec3 expectedPoint = c.origin + glm::normalize(c.direction) * c.distance;

@@ -172,6 +172,15 @@ TEST_F(PhysicsTest, EveryFixedStepOfAFrameGivesItsOwnStay) {
   EXPECT_EQ(Take(), Strings{});
 }
 
+TEST_F(PhysicsTest, EventsGoInTheCreationOrderOfTheCollidersWhereverTheyStand) {
+  Volume("East", {2, 0, 0});
+  Volume("West", {0, 0, 0});
+  Car("Car", {1, 0, 0})->GetComponent<BoxCollider>()->size = {4, 1, 1};
+  Step();
+  EXPECT_EQ(Take(),
+            (Strings{"East.Enter(Car)", "Car.Enter(East)", "West.Enter(Car)", "Car.Enter(West)"}));
+}
+
 struct PairCase {
   std::string name;
   bool aTrigger, aBody, bTrigger, bBody;
