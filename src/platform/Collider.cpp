@@ -1,9 +1,13 @@
 #include "platform/Collider.h"
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody.h"
+#include "platform/Transform.h"
 
 namespace ts {
 
@@ -30,6 +34,20 @@ Collider::Collider() : serial_(nextSerial++) {}
 
 Collider::~Collider() {
   if (world_ != nullptr) world_->Remove(this);
+}
+
+// From one walk up the parents for the matrix and one for the rotation: shapes are placed for
+// every query and every step, so this is the hot path of the physics world.
+WorldShape Collider::Place(WorldShape::Kind kind, glm::vec3& scale) const {
+  const Transform* t = transform();
+  const glm::mat4 toWorld = t->localToWorldMatrix();
+  WorldShape shape;
+  shape.kind = kind;
+  shape.center = glm::vec3(toWorld * glm::vec4(center, 1.0f));
+  shape.axes = glm::mat3_cast(t->rotation());
+  // Each scaled local axis measured along its turned unit axis, as the lossy scale is.
+  for (int i = 0; i < 3; ++i) scale[i] = std::abs(glm::dot(shape.axes[i], glm::vec3(toWorld[i])));
+  return shape;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

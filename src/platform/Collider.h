@@ -60,6 +60,11 @@ class Collider : public Component {
 
   static void Describe(ClassBuilder<Collider>& c);
 
+ protected:
+  // The shape's kind, centre and axes where the object stands now, and the size of the object's
+  // scale along those axes (a mirrored object has the same shape).
+  WorldShape Place(WorldShape::Kind kind, glm::vec3& scale) const;
+
  private:
   friend class Physics;
   uint64_t serial_;

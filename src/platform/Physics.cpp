@@ -27,8 +27,9 @@ float Reach(const WorldShape& box, glm::vec3 axis) {
          box.halfSize.z * std::abs(glm::dot(box.axes[2], axis));
 }
 
+// Written so that a shape with a NaN in it (an object sent nowhere) is apart from everything.
 bool SeparatedAlong(glm::vec3 axis, glm::vec3 offset, const WorldShape& a, const WorldShape& b) {
-  return std::abs(glm::dot(offset, axis)) > Reach(a, axis) + Reach(b, axis);
+  return !(std::abs(glm::dot(offset, axis)) <= Reach(a, axis) + Reach(b, axis));
 }
 
 // Separating axes: two convex boxes are apart exactly when some face normal of either, or some
@@ -97,8 +98,8 @@ bool RayHitsBox(glm::vec3 origin, glm::vec3 direction, const WorldShape& box, Ra
     }
     exit = std::min(exit, far);
   }
-  // A negative entry: the box is behind the ray, or the ray starts inside it.
-  if (entry > exit || entry < 0.0f) return false;
+  // A negative entry: the box is behind the ray, or the ray starts inside it. NaN misses.
+  if (!(entry <= exit) || !(entry >= 0.0f)) return false;
   hit.distance = entry;
   hit.point = origin + direction * entry;
   hit.normal = normal;
@@ -113,7 +114,7 @@ bool RayHitsSphere(glm::vec3 origin, glm::vec3 direction, const WorldShape& sphe
   // Starting inside, or outside and heading away.
   if (outside < 0.0f || along > 0.0f) return false;
   const float discriminant = along * along - outside;
-  if (discriminant < 0.0f) return false;
+  if (!(discriminant >= 0.0f)) return false;  // NaN misses too
   hit.distance = std::max(0.0f, -along - std::sqrt(discriminant));
   hit.point = origin + direction * hit.distance;
   hit.normal = sphere.radius > 0.0f ? (hit.point - sphere.center) / sphere.radius : -direction;

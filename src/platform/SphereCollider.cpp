@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Transform.h"
-
 namespace ts {
 
 WorldShape SphereCollider::worldShape() const {
-  const Transform* t = transform();
-  const glm::vec3 scale = glm::abs(t->lossyScale());
-  WorldShape shape;
-  shape.kind = WorldShape::Kind::Sphere;
-  shape.center = t->TransformPoint(center);
+  glm::vec3 scale;
+  WorldShape shape = Place(WorldShape::Kind::Sphere, scale);
   shape.radius = std::abs(radius) * std::max(scale.x, std::max(scale.y, scale.z));
   return shape;
 }
