@@ -4,6 +4,7 @@
 #include "devtools/EngineDemo.h"
 #include "devtools/FPSDisplay.h"
 #include "devtools/GizmosWayPointShower.h"
+#include "devtools/WidgetDemo.h"
 #include "passengers/ParkingAnimScript.h"
 #include "passengers/RotateCoin.h"
 #include "passengers/rotateTyres.h"
@@ -39,6 +40,7 @@ void RegisterAllComponents() {
   registry.Register<RotateCoin>("RotateCoin");
   registry.Register<rotateTyres>("rotateTyres");
   registry.Register<rotation>("rotation");
+  registry.Register<WidgetDemo>("WidgetDemo");
 }
 
 }  // namespace ts

@@ -1,15 +1,22 @@
 #include "platform/EngineComponents.h"
 
+#include "platform/Animation.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Collider.h"
+#include "platform/Image.h"
 #include "platform/Light.h"
 #include "platform/NavWaypointMover.h"
 #include "platform/NavigationAgent.h"
 #include "platform/PointerEvents.h"
+#include "platform/RectTransform.h"
 #include "platform/RenderSettings.h"
 #include "platform/Rigidbody.h"
+#include "platform/Slider.h"
 #include "platform/SphereCollider.h"
 #include "platform/Spline.h"
 #include "platform/SplineControlPoint.h"
@@ -42,6 +49,13 @@ void RegisterEngineComponents() {
   registry.Register<BoxCollider>("BoxCollider");
   registry.Register<SphereCollider>("SphereCollider");
   registry.Register<Rigidbody>("Rigidbody");
+  registry.Register<Canvas>("Canvas");
+  registry.Register<RectTransform>("RectTransform");
+  registry.Register<Image>("Image");
+  registry.Register<Slider>("Slider");
+  registry.Register<Animator>("Animator");
+  registry.Register<Animation>("Animation");
+  registry.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace ts

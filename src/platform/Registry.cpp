@@ -130,6 +130,11 @@ std::string ConvertArg(OpBinding& f, LoadContext& ctx, const std::string& pointe
   const Json& data = f.argData;
   const ArgKind kind = f.opInfo->arg;
   const std::string takes = "\"" + f.op + "\" takes " + ArgKindName(kind);
+  // A widget that passes its value along fills a number argument left out in the scene.
+  if (data.is_null() && kind == ArgKind::Float && f.takesValue) {
+    f.arg = 0.0f;
+    return "";
+  }
   if (data.is_null() && kind != ArgKind::None && kind != ArgKind::Object) {
     return "missing \"arg\" (" + takes + ")";
   }
@@ -227,6 +232,7 @@ std::string FieldCodec<OpBinding>::Load(OpBinding& f, const Json& j, LoadContext
   }
   f.op = j["op"].get<std::string>();
   f.argData = j.contains("arg") ? j["arg"] : Json();
+  f.takesValue = ctx.bindingsTakeValue;
   const std::string target = j["target"].get<std::string>();
   ctx.references.push_back(
       {target, pointer + "/target", [&f, &ctx, target, pointer](GameObject* o) {
