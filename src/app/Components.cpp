@@ -5,8 +5,25 @@
 #include "devtools/FPSDisplay.h"
 #include "devtools/GizmosWayPointShower.h"
 #include "devtools/WidgetDemo.h"
+#include "frontend/LevelManager.h"
+#include "gameplay/GameCompleteScript.h"
+#include "gameplay/GameController.h"
+#include "gameplay/JunctionController.h"
+#include "gameplay/MDJunctionControl.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/SoundManager.h"
+#include "gameplay/Timemanager.h"
+#include "gameplay/TrainCarManager.h"
+#include "gameplay/TrainManager.h"
+#include "gameplay/TrainSoundController.h"
+#include "gameplay/TrainSpecs.h"
+#include "gameplay/TrainWorking.h"
 #include "passengers/ParkingAnimScript.h"
+#include "passengers/PassengerController.h"
+#include "passengers/PassengerDropMovement.h"
 #include "passengers/RotateCoin.h"
+#include "passengers/characterMovement.h"
+#include "passengers/passangerHan.h"
 #include "passengers/rotateTyres.h"
 #include "passengers/rotation.h"
 #include "platform/EngineComponents.h"
@@ -14,6 +31,7 @@
 #include "traffic/ChowkSignalManager.h"
 #include "traffic/DetectPlayerAhead.h"
 #include "traffic/EnemyCars.h"
+#include "traffic/TrafficControler.h"
 #include "traffic/WayPointHandler.h"
 #include "traffic/checkSignalForPlayer.h"
 #include "traffic/checkSignals.h"
@@ -25,6 +43,24 @@ void RegisterAllComponents() {
   RegisterEngineComponents();
   Registry& registry = Registry::Global();
   registry.Register<Constants>("Constants");
+  registry.Register<MDJunctionControl>("MDJunctionControl");
+  registry.Register<LevelManager>("LevelManager");
+  registry.Register<GameCompleteScript>("GameCompleteScript");
+  registry.Register<GameController>("GameController");
+  registry.Register<JunctionController>("JunctionController");
+  registry.Register<PlayerController>("PlayerController");
+  registry.Register<SoundManager>("SoundManager");
+  registry.Register<Timemanager>("Timemanager");
+  registry.Register<TrainCarManager>("TrainCarManager");
+  registry.Register<TrainManager>("TrainManager");
+  registry.Register<TrainSoundController>("TrainSoundController");
+  registry.Register<TrainSpecs>("TrainSpecs");
+  registry.Register<TrainWorking>("TrainWorking");
+  registry.Register<PassengerController>("PassengerController");
+  registry.Register<PassengerDropMovement>("PassengerDropMovement");
+  registry.Register<characterMovement>("characterMovement");
+  registry.Register<passangerHan>("passangerHan");
+  registry.Register<TrafficControler>("TrafficControler");
   registry.Register<EngineDemo>("EngineDemo");
   registry.Register<DemoListener>("DemoListener");
   registry.Register<ChowkSignalManager>("ChowkSignalManager");
