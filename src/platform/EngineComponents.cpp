@@ -5,6 +5,10 @@
 #include "platform/Light.h"
 #include "platform/PointerEvents.h"
 #include "platform/RenderSettings.h"
+#include "platform/Spline.h"
+#include "platform/SplineControlPoint.h"
+#include "platform/SplineController.h"
+#include "platform/SplineMetadata.h"
 #include "platform/Text.h"
 
 namespace ts {
@@ -17,6 +21,10 @@ void RegisterEngineComponents() {
   registry.Register<Light>("Light");
   registry.Register<PointerEvents>("PointerEvents");
   registry.Register<RenderSettings>("RenderSettings");
+  registry.Register<Spline>("Spline");
+  registry.Register<SplineControlPoint>("SplineControlPoint");
+  registry.Register<SplineMetadata>("SplineMetadata");
+  registry.Register<SplineController>("SplineController");
 }
 
 }  // namespace ts
