@@ -5,6 +5,7 @@
 #include "platform/Light.h"
 #include "platform/PointerEvents.h"
 #include "platform/RenderSettings.h"
+#include "platform/Shape.h"
 #include "platform/Spline.h"
 #include "platform/SplineControlPoint.h"
 #include "platform/SplineController.h"
@@ -25,6 +26,7 @@ void RegisterEngineComponents() {
   registry.Register<SplineControlPoint>("SplineControlPoint");
   registry.Register<SplineMetadata>("SplineMetadata");
   registry.Register<SplineController>("SplineController");
+  registry.Register<Shape>("Shape");
 }
 
 }  // namespace ts
