@@ -1,3 +1,106 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "device/PngWriter.h"
-namespace ts { namespace { TEST(PngWriterTest, Placeholder) { EXPECT_TRUE(PngWriter::Encode(1, 1, {}).empty()); } } }
+
+namespace ts {
+namespace {
+
+uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at) {
+  return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+         (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
+struct Chunk {
+  std::string type;
+  std::vector<uint8_t> data;
+};
+
+// Splits a PNG into its chunks, checking each CRC as any viewer would.
+std::vector<Chunk> Chunks(const std::vector<uint8_t>& png) {
+  std::vector<Chunk> chunks;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const uint32_t length = ReadU32(png, at);
+    Chunk chunk{std::string(png.begin() + at + 4, png.begin() + at + 8),
+                std::vector<uint8_t>(png.begin() + at + 8, png.begin() + at + 8 + length)};
+    const uLong crc = crc32(0L, png.data() + at + 4, length + 4);
+    EXPECT_EQ(ReadU32(png, at + 8 + length), crc) << "CRC of " << chunk.type;
+    chunks.push_back(std::move(chunk));
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+// A 3 x 2 picture whose every byte differs, so a swapped row or channel shows.
+std::vector<uint8_t> Picture() {
+  std::vector<uint8_t> rgb(3 * 2 * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 13 + 7);
+  return rgb;
+}
+
+TEST(PngWriterTest, EncodesHeaderAndRowsThatInflateToThePixels) {
+  const std::vector<uint8_t> rgb = Picture();
+  const std::vector<uint8_t> png = PngWriter::Encode(3, 2, rgb);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 8),
+            (std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}));
+  const std::vector<Chunk> chunks = Chunks(png);
+  ASSERT_EQ(chunks.size(), 3u);
+  EXPECT_EQ(chunks[0].type, "IHDR");
+  EXPECT_EQ(chunks[1].type, "IDAT");
+  EXPECT_EQ(chunks[2].type, "IEND");
+  EXPECT_EQ(ReadU32(chunks[0].data, 0), 3u);
+  EXPECT_EQ(ReadU32(chunks[0].data, 4), 2u);
+  EXPECT_EQ(std::vector<uint8_t>(chunks[0].data.begin() + 8, chunks[0].data.end()),
+            (std::vector<uint8_t>{8, 2, 0, 0, 0}));
+
+  std::vector<uint8_t> raw(2 * (1 + 9));
+  uLongf rawSize = raw.size();
+  ASSERT_EQ(uncompress(raw.data(), &rawSize, chunks[1].data.data(), chunks[1].data.size()), Z_OK);
+  ASSERT_EQ(rawSize, raw.size());
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(raw[row * 10], 0) << "filter byte of row " << row;
+    EXPECT_EQ(std::vector<uint8_t>(raw.begin() + row * 10 + 1, raw.begin() + row * 10 + 10),
+              std::vector<uint8_t>(rgb.begin() + row * 9, rgb.begin() + row * 9 + 9));
+  }
+}
+
+TEST(PngWriterTest, RefusesPixelsThatDoNotMatchTheSize) {
+  const struct {
+    int width, height;
+    size_t bytes;
+  } cases[] = {{3, 2, 17}, {3, 2, 19}, {0, 2, 0}, {3, 0, 0}, {-3, -2, 18}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(PngWriter::Encode(c.width, c.height, std::vector<uint8_t>(c.bytes)).empty())
+        << c.width << " x " << c.height << " with " << c.bytes << " bytes";
+  }
+}
+
+TEST(PngWriterTest, WritesTheFileAndLeavesNothingBehindWhenItCannot) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("trackside-png-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "shot.png").string();
+  ASSERT_TRUE(PngWriter::Write(path, 3, 2, Picture()));
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<uint8_t> written{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(written, PngWriter::Encode(3, 2, Picture()));
+
+  const std::string missing = (dir / "no-such-folder" / "shot.png").string();
+  EXPECT_FALSE(PngWriter::Write(missing, 3, 2, Picture()));
+  EXPECT_FALSE(PngWriter::Write(path, 3, 2, std::vector<uint8_t>(5)));
+  // The good file is still the good file, and no half-written one lies beside it.
+  std::ifstream again(path, std::ios::binary);
+  EXPECT_EQ((std::vector<uint8_t>{std::istreambuf_iterator<char>(again), {}}), written);
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ts
