@@ -2,6 +2,7 @@
 
 #include "devtools/DemoListener.h"
 #include "devtools/EngineDemo.h"
+#include "devtools/WidgetDemo.h"
 #include "platform/EngineComponents.h"
 #include "state/Constants.h"
 
@@ -13,6 +14,7 @@ void RegisterAllComponents() {
   registry.Register<Constants>("Constants");
   registry.Register<EngineDemo>("EngineDemo");
   registry.Register<DemoListener>("DemoListener");
+  registry.Register<WidgetDemo>("WidgetDemo");
 }
 
 }  // namespace ts

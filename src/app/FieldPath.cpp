@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
@@ -90,6 +91,12 @@ Resolved ComponentMember(Component* component, const std::string& member) {
   if (const ClassInfo* info = component->classInfo()) {
     if (const FieldInfo* field = info->FindField(member)) return Found(field->read(*component));
     if (const StaticFieldInfo* field = info->FindStaticField(member)) return Found(field->read());
+  }
+  // Engine-type state that is no scene field. (A slider's value, an image's fillAmount and
+  // color and an audio source's volume, pitch, loop and clip are registered fields.)
+  if (auto* source = dynamic_cast<AudioSource*>(component)) {
+    if (member == "isPlaying") return Found({source->isPlaying()});
+    if (member == "time") return Found({static_cast<double>(source->time())});
   }
   if (member == "enabled") return Found({component->enabled()});
   if (member == "isActiveAndEnabled") return Found({component->isActiveAndEnabled()});

@@ -5,12 +5,19 @@
 #include <cstdlib>
 
 #include "app/FieldPath.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/PointerEvents.h"
+#include "platform/PointerInput.h"
 #include "platform/Prefs.h"
+#include "platform/RectTransform.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
+#include "platform/Slider.h"
 
 namespace ts {
 
@@ -66,6 +73,57 @@ bool TextOf(const Value& value, std::string& out) {
 GameObject* ObjectOf(const Value& value) {
   if (auto* o = std::get_if<GameObject*>(&value.data)) return *o;
   if (auto* c = std::get_if<Component*>(&value.data); c && *c) return (*c)->gameObject();
+  return nullptr;
+}
+
+// The component of class T that a value names: the component itself or one on the object.
+template <class T>
+T* ComponentOf(const Value& value) {
+  if (auto* c = std::get_if<Component*>(&value.data); c && *c) {
+    if (T* typed = dynamic_cast<T*>(*c)) return typed;
+  }
+  GameObject* object = ObjectOf(value);
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
+// A script argument against a binding's argument as the scene wrote it.
+bool ArgMatches(const Json& data, const std::string& text) {
+  if (data.is_string()) return data.get<std::string>() == text;
+  if (data.is_boolean()) return text == (data.get<bool>() ? "true" : "false");
+  if (!data.is_number()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0' && std::fabs(v - data.get<double>()) <= kNumberTolerance;
+}
+
+bool Wired(const std::vector<OpBinding>& bindings, const std::string& op, const std::string* arg) {
+  for (const OpBinding& b : bindings) {
+    if (b.op == op && (arg == nullptr || ArgMatches(b.argData, *arg))) return true;
+  }
+  return false;
+}
+
+bool WiredPointer(const GameObject& o, const std::string& op, const std::string* arg) {
+  const Slider* slider = o.GetComponent<Slider>();
+  if (slider && slider->isActiveAndEnabled() &&
+      (Wired(slider->onPointerDown, op, arg) || Wired(slider->onPointerUp, op, arg))) {
+    return true;
+  }
+  const PointerEvents* events = o.GetComponent<PointerEvents>();
+  return events && events->isActiveAndEnabled() &&
+         (Wired(events->onPointerDown, op, arg) || Wired(events->onPointerUp, op, arg));
+}
+
+// The first shown control wired to `op` (with that argument when given), in hierarchy order.
+GameObject* FindControl(const std::string& op, const std::string* arg) {
+  for (Scene* scene : Engine::Current().scenes().loadedScenes()) {
+    for (const auto& o : scene->objects()) {
+      if (o->pendingDestroy() || !o->activeInHierarchy()) continue;
+      const Button* button = o->GetComponent<Button>();
+      if (button && button->isActiveAndEnabled() && Wired(button->onClick, op, arg)) return o.get();
+      if (WiredPointer(*o, op, arg)) return o.get();
+    }
+  }
   return nullptr;
 }
 
@@ -137,8 +195,9 @@ bool PlayRunner::Execute(const PlayCommand& command) {
     case Verb::Press:
     case Verb::Down:
     case Verb::Up:
+      return Point(command);
     case Verb::Slide:
-      return NotAvailable(command, "pointer input on widgets");
+      return Slide(command);
     case Verb::Ads:
       return NotAvailable(command, "the simulated ad network");
     case Verb::Autopilot:
@@ -186,6 +245,51 @@ bool PlayRunner::Call(const PlayCommand& command) {
     return Fail(command, name + " takes " + ArgKindName(op->arg) + ", got \"" + text + "\"");
   }
   op->call(*lookup.component, arg);
+  return true;
+}
+
+// Presses go through the pointer routing at the control's centre, so whatever is drawn over the
+// control there gets them instead, as it would for a player.
+bool PlayRunner::Point(const PlayCommand& command) {
+  const std::string& op = command.args[0];
+  const std::string* arg = command.args.size() > 1 ? &command.args[1] : nullptr;
+  if (command.verb == Verb::Up) {
+    // The pointer that went down is let go where it went down, even if its control is hidden now.
+    auto held = held_.find(op);
+    if (held != held_.end()) {
+      const HeldPointer pointer = held->second;
+      held_.erase(held);
+      PointerInput::PointerUp(pointer.id, pointer.at);
+      return true;
+    }
+  }
+  GameObject* control = FindControl(op, arg);
+  if (control == nullptr) {
+    return Fail(command, "no active control wired to " + op + (arg ? " " + *arg : ""));
+  }
+  const RectTransform* rect = control->GetComponent<RectTransform>();
+  if (rect == nullptr) {
+    return Fail(command, "the control \"" + control->path() + "\" wired to " + op +
+                             " has no RectTransform, so no place on the screen");
+  }
+  const glm::vec2 at = rect->ScreenRect().center();
+  // One pointer per control, so a held brake and a dragged lever are two fingers.
+  auto [id, added] = pointerIds_.try_emplace(control->path(), static_cast<int>(pointerIds_.size()) + 1);
+  if (command.verb != Verb::Up) PointerInput::PointerDown(id->second, at);
+  if (command.verb == Verb::Down) held_[op] = {id->second, at};
+  if (command.verb != Verb::Down) PointerInput::PointerUp(id->second, at);
+  return true;
+}
+
+bool PlayRunner::Slide(const PlayCommand& command) {
+  const std::string& name = command.args[0];
+  Resolved r = ResolveField(name);
+  if (!r.found()) return Fail(command, "cannot slide " + name + ": " + r.missing);
+  Slider* slider = ComponentOf<Slider>(r.value);
+  if (slider == nullptr) return Fail(command, name + " is " + r.value.Describe() + ", not a slider");
+  if (!slider->isActiveAndEnabled()) return Fail(command, "the slider " + name + " is not shown");
+  // A slider that is not interactable ignores the drag, as it would a player's.
+  slider->Drag(std::stof(command.args[1]));
   return true;
 }
 
@@ -278,10 +382,24 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
       return EvaluateLog(condition, true);
     case Kind::NoLog:
       return EvaluateLog(condition, false);
+    case Kind::Playing: {
+      Resolved r = ResolveField(condition.subject);
+      if (!r.found()) return {false, r.missing};
+      const AudioSource* source = ComponentOf<AudioSource>(r.value);
+      if (source == nullptr) return {false, r.value.Describe() + ", which is not an audio source"};
+      return {source->isPlaying(), source->isPlaying() ? "playing" : "not playing"};
+    }
+    case Kind::Anim: {
+      Resolved r = ResolveField(condition.subject);
+      if (!r.found()) return {false, r.missing};
+      const Animator* animator = ComponentOf<Animator>(r.value);
+      if (animator == nullptr) return {false, r.value.Describe() + ", which has no Animator"};
+      const bool set = animator->GetBool(condition.animParam);
+      return {set == (condition.literal == "true"),
+              condition.animParam + " " + (set ? "true" : "false")};
+    }
     case Kind::Quality:
     case Kind::Toast:
-    case Kind::Playing:
-    case Kind::Anim:
       return {false, "not available in this build"};
   }
   return {false, "an unknown condition"};

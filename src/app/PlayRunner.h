@@ -4,7 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "app/PlayScript.h"
 
@@ -41,6 +44,8 @@ class PlayRunner {
   bool RunFor(double seconds);
   bool Until(const PlayCommand& command);
   bool Call(const PlayCommand& command);
+  bool Point(const PlayCommand& command);
+  bool Slide(const PlayCommand& command);
   bool SetPref(const PlayCommand& command);
   bool SetDevice(const PlayCommand& command);
   Check Evaluate(const PlayCondition& condition);
@@ -54,6 +59,13 @@ class PlayRunner {
   float dt_ = 1.0f / 60.0f;
   bool started_ = false;
   size_t logMark_ = 0;
+  // Pointer ids by control path, and the pointers that `down` left down, by operation.
+  struct HeldPointer {
+    int id;
+    glm::vec2 at;
+  };
+  std::map<std::string, int> pointerIds_;
+  std::map<std::string, HeldPointer> held_;
 };
 
 }  // namespace ts

@@ -1,5 +1,7 @@
 #include "platform/Button.h"
 
+#include "platform/PointerInput.h"
+
 namespace ts {
 
 void Button::Click() {
@@ -7,6 +9,20 @@ void Button::Click() {
   // Copied: a handler may load a scene or rewire the button while the bindings run.
   const std::vector<OpBinding> bindings = onClick;
   for (const OpBinding& binding : bindings) binding.Call();
+}
+
+void Button::Press() {
+  if (interactable && isActiveAndEnabled()) pressed_ = true;
+}
+
+void Button::Release(bool click) {
+  const bool wasPressed = pressed_;
+  pressed_ = false;
+  if (wasPressed && click) Click();
+}
+
+void Button::OnDestroy() {
+  PointerInput::Forget(this);
 }
 
 void Button::Describe(ClassBuilder<Button>& c) {

@@ -1,5 +1,6 @@
 // A button of the user interface: a click calls the operations wired to it in the scene, each with
-// its configured argument.
+// its configured argument. Pointer routing (PointerInput) presses and releases it; a release over
+// the button that was pressed is a click.
 #pragma once
 
 #include <vector>
@@ -18,7 +19,19 @@ class Button : public Component {
   // the tap, as it would for a player.
   void Click();
 
+  // A pointer is down on the button (and it is still shown and interactable).
+  bool pressed() const { return pressed_ && interactable && isActiveAndEnabled(); }
+  // The pointer side of a tap: Press on the way down, Release on the way up, clicking when the
+  // pointer is still over the button.
+  void Press();
+  void Release(bool click);
+
+  void OnDestroy() override;
+
   static void Describe(ClassBuilder<Button>& c);
+
+ private:
+  bool pressed_ = false;
 };
 
 }  // namespace ts

@@ -1,5 +1,7 @@
 #include "platform/PointerEvents.h"
 
+#include "platform/PointerInput.h"
+
 namespace ts {
 
 namespace {
@@ -19,6 +21,8 @@ void PointerEvents::PointerDown() {
 void PointerEvents::PointerUp() {
   CallAll(onPointerUp);
 }
+
+void PointerEvents::OnDestroy() { PointerInput::Forget(this); }
 
 void PointerEvents::Describe(ClassBuilder<PointerEvents>& c) {
   c.field("onPointerDown", &PointerEvents::onPointerDown)

@@ -17,6 +17,8 @@ class PointerEvents : public Component {
   void PointerDown();
   void PointerUp();
 
+  void OnDestroy() override;
+
   static void Describe(ClassBuilder<PointerEvents>& c);
 };
 

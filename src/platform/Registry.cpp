@@ -111,7 +111,7 @@ namespace {
 
 // Converts a binding's configured argument to what the operation takes.
 std::string ConvertArg(ArgKind kind, const Json& data, OpArg& out, LoadContext& ctx,
-                       const std::string& pointer, GameObject*& objectArg) {
+                       const std::string& pointer, GameObject*& objectArg, bool takesValue) {
   const bool absent = data.is_null();
   switch (kind) {
     case ArgKind::None:
@@ -127,6 +127,10 @@ std::string ConvertArg(ArgKind kind, const Json& data, OpArg& out, LoadContext& 
       out = data.get<int>();
       return "";
     case ArgKind::Float:
+      if (absent && takesValue) {
+        out = 0.0f;
+        return "";
+      }
       if (!data.is_number()) return "takes a number, got " + JsonTypeName(data);
       out = data.get<float>();
       return "";
@@ -164,7 +168,8 @@ std::string FieldCodec<OpBinding>::Load(OpBinding& f, const Json& j, LoadContext
   f.op = j["op"].get<std::string>();
   f.argData = j.contains("arg") ? j["arg"] : Json();
   ctx.references.push_back({j["target"].get<std::string>(), pointer + "/target",
-                            [&f, &ctx, pointer](GameObject* target) {
+                            [&f, &ctx, pointer, takesValue = ctx.bindingsTakeValue](
+                                GameObject* target) {
                               f.target = target;
                               for (const auto& c : target->components()) {
                                 const ClassInfo* info = c->classInfo();
@@ -173,7 +178,8 @@ std::string FieldCodec<OpBinding>::Load(OpBinding& f, const Json& j, LoadContext
                                 f.receiver = c.get();
                                 f.opInfo = op;
                                 std::string error =
-                                    ConvertArg(op->arg, f.argData, f.arg, ctx, pointer, f.objectArg);
+                                    ConvertArg(op->arg, f.argData, f.arg, ctx, pointer,
+                                               f.objectArg, takesValue);
                                 return error.empty() ? error : "\"" + f.op + "\" " + error;
                               }
                               return "object \"" + target->name() + "\" has no operation \"" +

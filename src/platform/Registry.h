@@ -13,7 +13,9 @@
 //   Registry::Global().Register<GameController>("GameController");
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +44,9 @@ struct PendingReference {
 
 struct LoadContext {
   std::vector<PendingReference> references;
+  // Set while a widget's value bindings load: their widget passes its value to an operation that
+  // takes a number, so the binding may leave the argument out.
+  bool bindingsTakeValue = false;
 };
 
 struct OpInfo;
@@ -118,6 +123,28 @@ class ClassBuilder {
     return *this;
   }
 
+  // A field that scene data sets through the class's own setter and play scripts read through
+  // its getter, so the class's rules for it (clamping, rounding) hold for data too. Plain values
+  // only: the setter gets a copy.
+  template <class F>
+  ClassBuilder& field(const std::string& name, F (T::*get)() const, void (T::*set)(F)) {
+    return addField<F>(
+        name, [set](T& t, F v) { (t.*set)(v); }, [get](const T& t) { return (t.*get)(); });
+  }
+  template <class F>
+  ClassBuilder& field(const std::string& name, F T::*member, void (T::*set)(F)) {
+    return addField<F>(
+        name, [set](T& t, F v) { (t.*set)(v); }, [member](const T& t) { return t.*member; });
+  }
+
+  // A string field that takes one of a few words ("horizontal" or "vertical").
+  ClassBuilder& field(const std::string& name, std::string T::*member,
+                      std::initializer_list<const char*> words);
+
+  // Bindings of a widget that passes its value along (a slider's value-changed): an operation
+  // that takes a number gets the value, so its argument may be left out in the scene.
+  ClassBuilder& valueBindings(const std::string& name, std::vector<OpBinding> T::*member);
+
   // A static member: readable by play scripts without an instance, and put back to the value it
   // had at start-up whenever a new engine is made, so tests stay independent.
   template <class F>
@@ -172,6 +199,20 @@ class ClassBuilder {
   ClassBuilder& addOp(const std::string& name, ArgKind kind,
                       std::function<void(Component&, const OpArg&)> call) {
     info_.ops.push_back({name, kind, std::move(call)});
+    return *this;
+  }
+
+  template <class F, class Set, class Get>
+  ClassBuilder& addField(const std::string& name, Set set, Get get) {
+    info_.fields.push_back(FieldInfo{
+        name, FieldCodec<F>::TypeName(),
+        [set](Component& c, const Json& j, LoadContext& ctx, const std::string& pointer) {
+          F loaded{};
+          std::string error = FieldCodec<F>::Load(loaded, j, ctx, pointer);
+          if (error.empty()) set(static_cast<T&>(c), loaded);
+          return error;
+        },
+        [get](const Component& c) { return FieldCodec<F>::Read(get(static_cast<const T&>(c))); }});
     return *this;
   }
 
@@ -272,6 +313,16 @@ struct FieldCodec<std::string> {
   static Value Read(const std::string& f) { return {f}; }
 };
 
+// Shown to play scripts as a 3-vector with z = 0 (.x and .y read as usual).
+template <>
+struct FieldCodec<glm::vec2> {
+  static const char* TypeName() { return "an array of 2 numbers"; }
+  static std::string Load(glm::vec2& f, const Json& j, LoadContext&, const std::string& pointer) {
+    return LoadVector(j, 2, &f.x, pointer);
+  }
+  static Value Read(const glm::vec2& f) { return {glm::vec3(f, 0)}; }
+};
+
 template <>
 struct FieldCodec<glm::vec3> {
   static const char* TypeName() { return "an array of 3 numbers"; }
@@ -365,5 +416,48 @@ struct FieldCodec<OpBinding> {
                           const std::string& pointer);
   static Value Read(const OpBinding& f) { return {f.op}; }
 };
+
+// ---- Field builders that need the codecs ------------------------------------------------------
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::field(const std::string& name, std::string T::*member,
+                                        std::initializer_list<const char*> words) {
+  std::vector<std::string> allowed(words.begin(), words.end());
+  std::string list;
+  for (const std::string& w : allowed) list += (list.empty() ? "\"" : ", \"") + w + "\"";
+  info_.fields.push_back(
+      FieldInfo{name, "one of " + list,
+                [member, allowed, list](Component& c, const Json& j, LoadContext& ctx,
+                                        const std::string& pointer) {
+                  std::string word;
+                  std::string error = FieldCodec<std::string>::Load(word, j, ctx, pointer);
+                  if (!error.empty()) return error;
+                  if (std::find(allowed.begin(), allowed.end(), word) == allowed.end()) {
+                    return pointer + ": expected one of " + list + ", got \"" + word + "\"";
+                  }
+                  static_cast<T&>(c).*member = word;
+                  return std::string();
+                },
+                [member](const Component& c) { return Value{static_cast<const T&>(c).*member}; }});
+  return *this;
+}
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::valueBindings(const std::string& name,
+                                                std::vector<OpBinding> T::*member) {
+  info_.fields.push_back(FieldInfo{
+      name, FieldCodec<std::vector<OpBinding>>::TypeName(),
+      [member](Component& c, const Json& j, LoadContext& ctx, const std::string& pointer) {
+        ctx.bindingsTakeValue = true;
+        std::string error =
+            FieldCodec<std::vector<OpBinding>>::Load(static_cast<T&>(c).*member, j, ctx, pointer);
+        ctx.bindingsTakeValue = false;
+        return error;
+      },
+      [member](const Component& c) {
+        return FieldCodec<std::vector<OpBinding>>::Read(static_cast<const T&>(c).*member);
+      }});
+  return *this;
+}
 
 }  // namespace ts

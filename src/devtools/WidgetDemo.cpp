@@ -1,0 +1,75 @@
+#include "devtools/WidgetDemo.h"
+
+#include <cstdio>
+
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Slider.h"
+
+namespace ts {
+
+void WidgetDemo::Honk() {
+  ++honks;
+  if (horn) horn->Play();
+  Log::Write("WidgetDemo: honk " + std::to_string(honks));
+}
+
+void WidgetDemo::Unlock() {
+  ++unlocks;
+  Log::Write("WidgetDemo: unlocked");
+}
+
+void WidgetDemo::ClosePanel() {
+  if (panel) panel->SetActive(false);
+}
+
+void WidgetDemo::SetSpeed(float value) {
+  speed = value;
+}
+
+void WidgetDemo::BrakeOn() {
+  Brake(true);
+}
+
+void WidgetDemo::BrakeOff() {
+  Brake(false);
+}
+
+void WidgetDemo::Brake(bool on) {
+  braking = on;
+  if (animator) animator->SetBool("braking", on);
+}
+
+void WidgetDemo::LeverGrabbed(GameObject* lever) {
+  grabbed = lever ? lever->name() : "nothing";
+}
+
+void WidgetDemo::LeverReleased() {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", speed);
+  Log::Write(std::string("WidgetDemo: lever let go at ") + buffer);
+}
+
+void WidgetDemo::Describe(ClassBuilder<WidgetDemo>& c) {
+  c.field("horn", &WidgetDemo::horn)
+      .field("animator", &WidgetDemo::animator)
+      .field("panel", &WidgetDemo::panel)
+      .field("lever", &WidgetDemo::lever)
+      .field("honks", &WidgetDemo::honks)
+      .field("unlocks", &WidgetDemo::unlocks)
+      .field("speed", &WidgetDemo::speed)
+      .field("braking", &WidgetDemo::braking)
+      .field("grabbed", &WidgetDemo::grabbed)
+      .op("Honk", &WidgetDemo::Honk)
+      .op("Unlock", &WidgetDemo::Unlock)
+      .op("ClosePanel", &WidgetDemo::ClosePanel)
+      .op("SetSpeed", &WidgetDemo::SetSpeed)
+      .op("BrakeOn", &WidgetDemo::BrakeOn)
+      .op("BrakeOff", &WidgetDemo::BrakeOff)
+      .op("LeverGrabbed", &WidgetDemo::LeverGrabbed)
+      .op("LeverReleased", &WidgetDemo::LeverReleased);
+}
+
+}  // namespace ts
