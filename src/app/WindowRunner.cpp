@@ -7,8 +7,10 @@
 
 #include "app/PlayRunner.h"
 #include "device/PngWriter.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PointerInput.h"
 
 namespace ts {
 
@@ -40,6 +42,7 @@ int WindowRunner::Play(const std::string& scene) {
     const float dt =
         std::min(kLongestFrame, static_cast<float>(now - last) / SDL_GetPerformanceFrequency());
     last = now;
+    SyncScreenSize();
     keys_.Update(dt);
     engine_.Frame(dt);
     if (minimized_) {
@@ -54,8 +57,10 @@ int WindowRunner::Play(const std::string& scene) {
 
 void WindowRunner::Attach(PlayRunner& runner) {
   // The script steps the engine itself, with its own fixed frame time.
+  SyncScreenSize();
   runner.afterFrame = [this] {
     if (!PumpEvents() || minimized_) return;
+    SyncScreenSize();
     DrawFrame();
     window_.Swap();
   };
@@ -79,6 +84,18 @@ void WindowRunner::OnEvent(const SDL_Event& event) {
       return;
     case SDL_WINDOWEVENT:
       OnWindow(event.window);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      OnMouseButton(event.button);
+      return;
+    case SDL_MOUSEMOTION:
+      OnMouseMotion(event.motion);
+      return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      OnFinger(event.tfinger);
       return;
     default:
       return;
@@ -130,6 +147,53 @@ void WindowRunner::OnWindow(const SDL_WindowEvent& window) {
     default:
       return;
   }
+}
+
+void WindowRunner::OnMouseButton(const SDL_MouseButtonEvent& button) {
+  // SDL also reports touches as a mouse; the fingers come on their own below.
+  if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
+  const glm::vec2 at = ToPixels(button.x, button.y);
+  mouseDown_ = button.type == SDL_MOUSEBUTTONDOWN;
+  if (mouseDown_) {
+    PointerInput::PointerDown(kMousePointer, at);
+  } else {
+    PointerInput::PointerUp(kMousePointer, at);
+  }
+}
+
+void WindowRunner::OnMouseMotion(const SDL_MouseMotionEvent& motion) {
+  if (motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+  PointerInput::PointerMove(kMousePointer, ToPixels(motion.x, motion.y));
+}
+
+void WindowRunner::OnFinger(const SDL_TouchFingerEvent& finger) {
+  // Finger positions come as fractions of the window.
+  const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(window_.drawableSize());
+  if (finger.type == SDL_FINGERDOWN) {
+    const int id = nextFinger_++;
+    fingers_[finger.fingerId] = id;
+    PointerInput::PointerDown(id, at);
+    return;
+  }
+  auto it = fingers_.find(finger.fingerId);
+  if (it == fingers_.end()) return;
+  if (finger.type == SDL_FINGERMOTION) {
+    PointerInput::PointerMove(it->second, at);
+    return;
+  }
+  PointerInput::PointerUp(it->second, at);
+  fingers_.erase(it);
+}
+
+glm::vec2 WindowRunner::ToPixels(int x, int y) const {
+  const glm::vec2 points = window_.windowSize();
+  const glm::vec2 pixels = window_.drawableSize();
+  if (points.x <= 0 || points.y <= 0) return {static_cast<float>(x), static_cast<float>(y)};
+  return glm::vec2(x, y) * pixels / points;
+}
+
+void WindowRunner::SyncScreenSize() {
+  Canvas::SetScreenSize(glm::vec2(window_.drawableSize()));
 }
 
 void WindowRunner::DrawFrame() {

@@ -4,6 +4,8 @@
 // here gives the same results as headless.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "app/Options.h"
@@ -16,6 +18,9 @@
 
 union SDL_Event;
 struct SDL_KeyboardEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_TouchFingerEvent;
 struct SDL_WindowEvent;
 
 namespace ts {
@@ -40,6 +45,13 @@ class WindowRunner {
   void OnEvent(const SDL_Event& event);
   void OnKey(const SDL_KeyboardEvent& key);
   void OnWindow(const SDL_WindowEvent& window);
+  void OnMouseButton(const SDL_MouseButtonEvent& button);
+  void OnMouseMotion(const SDL_MouseMotionEvent& motion);
+  void OnFinger(const SDL_TouchFingerEvent& finger);
+  // Window points (what mouse events use) to the drawable's pixels (what widgets are laid in).
+  glm::vec2 ToPixels(int x, int y) const;
+  // Starts each frame with the real screen size, so widgets lay out and take pointers in it.
+  void SyncScreenSize();
   void DrawFrame();
   bool Screenshot(const std::string& file);
 
@@ -51,6 +63,11 @@ class WindowRunner {
   GlyphCache glyphs_;
   UiPainter painter_{ui_, glyphs_};
   KeyboardControls keys_;
+  // Fingers get pointer ids of their own after the mouse's, for as long as they touch.
+  static constexpr int kMousePointer = 0;
+  std::map<int64_t, int> fingers_;
+  int nextFinger_ = 1;
+  bool mouseDown_ = false;
   bool showHelp_ = false;
   bool minimized_ = false;
   bool closed_ = false;

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/PointerEvents.h"
+#include "platform/Slider.h"
 
 namespace ts {
 
@@ -32,6 +34,14 @@ void PointerOn(std::string_view name, bool down) {
   } else {
     events->PointerUp();
   }
+}
+
+// The slider on that object, when it shows and takes a hand now.
+Slider* UsableSlider(std::string_view name) {
+  GameObject* object = GameObject::Find(name);
+  Slider* slider = object != nullptr ? object->GetComponent<Slider>() : nullptr;
+  if (slider == nullptr || !slider->isActiveAndEnabled() || !slider->interactable) return nullptr;
+  return slider;
 }
 
 }  // namespace
@@ -82,15 +92,21 @@ const std::vector<KeyboardControls::HelpLine>& KeyboardControls::Help() {
 void KeyboardControls::Press(GameKey key) {
   switch (key) {
     case GameKey::SpeedUp:
-      speedUp_ = true;
+      GrabSpeedLever(1);
       return;
     case GameKey::SpeedDown:
-      speedDown_ = true;
+      GrabSpeedLever(-1);
       return;
     case GameKey::Brake:
       PointerOn("Brake", true);
       return;
     case GameKey::Junction:
+      if (Slider* lever = UsableSlider("JunctionLever"); lever && !junctionHeld_) {
+        junctionBefore_ = lever->value();
+        lever->PointerDown();
+        junctionHeld_ = lever->held();
+        if (junctionHeld_) lever->SetValue(lever->minValue);
+      }
       return;
     case GameKey::Camera:
       ClickButton("CameraButton");
@@ -121,19 +137,63 @@ void KeyboardControls::Press(GameKey key) {
 void KeyboardControls::Release(GameKey key) {
   switch (key) {
     case GameKey::SpeedUp:
-      speedUp_ = false;
+      ReleaseSpeedLever(1);
       return;
     case GameKey::SpeedDown:
-      speedDown_ = false;
+      ReleaseSpeedLever(-1);
       return;
     case GameKey::Brake:
       PointerOn("Brake", false);
+      return;
+    case GameKey::Junction:
+      if (!junctionHeld_) return;
+      junctionHeld_ = false;
+      // The lever may have gone with its scene while J was down; then there is nothing to let go.
+      if (GameObject* object = GameObject::Find("JunctionLever")) {
+        if (Slider* lever = object->GetComponent<Slider>(); lever && lever->held()) {
+          lever->SetValue(junctionBefore_);
+          lever->PointerUp();
+        }
+      }
       return;
     default:
       return;
   }
 }
 
-void KeyboardControls::Update(float /*seconds*/) {}
+void KeyboardControls::GrabSpeedLever(int direction) {
+  Slider* lever = UsableSlider("SpeedLever");
+  if (lever == nullptr) return;
+  if (speedDirection_ == 0) {
+    lever->PointerDown();
+    if (!lever->held()) return;
+    leverPosition_ = lever->value();
+  }
+  speedDirection_ = direction;
+}
+
+void KeyboardControls::ReleaseSpeedLever(int direction) {
+  if (speedDirection_ != direction) return;  // the other key took over meanwhile
+  speedDirection_ = 0;
+  GameObject* object = GameObject::Find("SpeedLever");
+  if (Slider* lever = object ? object->GetComponent<Slider>() : nullptr; lever && lever->held()) {
+    lever->PointerUp();
+  }
+}
+
+void KeyboardControls::Update(float seconds) {
+  if (speedDirection_ == 0) return;
+  GameObject* object = GameObject::Find("SpeedLever");
+  Slider* lever = object != nullptr ? object->GetComponent<Slider>() : nullptr;
+  if (lever == nullptr || !lever->held()) {
+    speedDirection_ = 0;  // the lever went away under the key
+    return;
+  }
+  const float range = lever->maxValue - lever->minValue;
+  leverPosition_ = std::clamp(
+      leverPosition_ + speedDirection_ * range * seconds / kLeverTravelSeconds,
+      std::min(lever->minValue, lever->maxValue), std::max(lever->minValue, lever->maxValue));
+  lever->SetValue(leverPosition_);
+}
 
 }  // namespace ts

@@ -33,14 +33,26 @@ class KeyboardControls {
   static bool KeyOf(int sdlKeycode, GameKey& key);
   static const std::vector<HelpLine>& Help();
 
+  // A held speed key moves the lever over its whole range in this many seconds.
+  static constexpr float kLeverTravelSeconds = 2.0f;
+
   // A key went down (repeats of a held key are not passed in) or came up.
   void Press(GameKey key);
   void Release(GameKey key);
-  // Held speed keys move the lever on by `seconds` worth of travel.
+  // Held speed keys move the lever on by `seconds` of real time.
   void Update(float seconds);
 
  private:
-  bool speedUp_ = false, speedDown_ = false;
+  // Grabs the speed lever for a held key; the key moves it until its release lets go.
+  void GrabSpeedLever(int direction);
+  void ReleaseSpeedLever(int direction);
+
+  int speedDirection_ = 0;  // +1 forward, -1 back, 0 no speed key held
+  // Where the held lever has got to: a lever of whole numbers only shows it rounded, so small
+  // steps add up here instead of being rounded away each frame.
+  float leverPosition_ = 0;
+  bool junctionHeld_ = false;
+  float junctionBefore_ = 0;  // the junction lever's value before J pulled it
 };
 
 }  // namespace ts

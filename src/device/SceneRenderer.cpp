@@ -110,6 +110,7 @@ void SetVec3(int location, glm::vec3 v) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+  if (skyVao_ == 0) return;  // never initialised: there may be no GL context to free things in
   for (Mesh& mesh : meshes_) {
     glDeleteBuffers(1, &mesh.vertices);
     glDeleteBuffers(1, &mesh.instances);

@@ -33,6 +33,7 @@ void main() {
 }  // namespace
 
 UiRenderer::~UiRenderer() {
+  if (vao_ == 0) return;  // never initialised: there may be no GL context to free things in
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &buffer_);
   glDeleteVertexArrays(1, &vao_);

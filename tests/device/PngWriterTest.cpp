@@ -7,35 +7,11 @@
 #include <iterator>
 #include <string>
 
+#include "PngTestReader.h"
 #include "device/PngWriter.h"
 
 namespace ts {
 namespace {
-
-uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at) {
-  return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
-         (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
-}
-
-struct Chunk {
-  std::string type;
-  std::vector<uint8_t> data;
-};
-
-// Splits a PNG into its chunks, checking each CRC as any viewer would.
-std::vector<Chunk> Chunks(const std::vector<uint8_t>& png) {
-  std::vector<Chunk> chunks;
-  for (size_t at = 8; at + 12 <= png.size();) {
-    const uint32_t length = ReadU32(png, at);
-    Chunk chunk{std::string(png.begin() + at + 4, png.begin() + at + 8),
-                std::vector<uint8_t>(png.begin() + at + 8, png.begin() + at + 8 + length)};
-    const uLong crc = crc32(0L, png.data() + at + 4, length + 4);
-    EXPECT_EQ(ReadU32(png, at + 8 + length), crc) << "CRC of " << chunk.type;
-    chunks.push_back(std::move(chunk));
-    at += 12 + length;
-  }
-  return chunks;
-}
 
 // A 3 x 2 picture whose every byte differs, so a swapped row or channel shows.
 std::vector<uint8_t> Picture() {
@@ -50,13 +26,13 @@ TEST(PngWriterTest, EncodesHeaderAndRowsThatInflateToThePixels) {
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 8),
             (std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}));
-  const std::vector<Chunk> chunks = Chunks(png);
+  const std::vector<PngChunk> chunks = PngChunks(png);
   ASSERT_EQ(chunks.size(), 3u);
   EXPECT_EQ(chunks[0].type, "IHDR");
   EXPECT_EQ(chunks[1].type, "IDAT");
   EXPECT_EQ(chunks[2].type, "IEND");
-  EXPECT_EQ(ReadU32(chunks[0].data, 0), 3u);
-  EXPECT_EQ(ReadU32(chunks[0].data, 4), 2u);
+  EXPECT_EQ(PngU32(chunks[0].data, 0), 3u);
+  EXPECT_EQ(PngU32(chunks[0].data, 4), 2u);
   EXPECT_EQ(std::vector<uint8_t>(chunks[0].data.begin() + 8, chunks[0].data.end()),
             (std::vector<uint8_t>{8, 2, 0, 0, 0}));
 
