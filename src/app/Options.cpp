@@ -27,6 +27,9 @@ const char* UsageText() {
          "  --memory MB          report this much system memory to the game\n"
          "  --platform KIND      report the device as phone, tablet or desktop\n"
          "  --frames N           headless without a script: stop after N frames\n"
+         "  --scene NAME         without a script: start at this scene, not the first\n"
+         "  --width W, --height H  window size in points (default 1280 x 720)\n"
+         "  --no-vsync           do not wait for the display between frames\n"
          "  --help               show this text\n";
 }
 
@@ -70,6 +73,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         return false;
       }
       options.platform = platform;
+    } else if (arg == "--scene") {
+      if (!value(options.scene)) return false;
+    } else if (arg == "--no-vsync") {
+      options.vsync = false;
+    } else if (arg == "--width" || arg == "--height") {
+      if (!value(text)) return false;
+      if (!ParseWhole(text, 64, number) || number > 16384) {
+        error = arg + " needs a whole number of points from 64 to 16384, got \"" + text + "\"";
+        return false;
+      }
+      (arg == "--width" ? options.width : options.height) = static_cast<int>(number);
     } else if (arg == "--frames") {
       if (!value(text)) return false;
       if (!ParseWhole(text, 0, number)) {

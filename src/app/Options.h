@@ -18,7 +18,12 @@ struct Options {
   std::string logFile;
   std::optional<int> memoryMB;
   std::optional<DevicePlatform> platform;
-  long frames = -1;  // headless without a script: frames to run, -1 until the game quits
+  long frames = -1;   // headless without a script: frames to run, -1 until the game quits
+  std::string scene;  // without a script: start here instead of at the first scene
+  // The window.
+  int width = 1280;
+  int height = 720;
+  bool vsync = true;
 };
 
 // Parses argv; on a bad option returns false with the message in `error`.

@@ -1,13 +1,13 @@
-// trackside: the game. With --headless it runs without a window, driven by a play script or on
-// its own; the windowed game comes with the device layer.
+// trackside: the game. In a window by default; with --headless it runs without one, driven by a
+// play script or on its own.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Components.h"
 #include "app/Options.h"
@@ -17,6 +17,10 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+
+#if TRACKSIDE_WINDOW
+#include "app/WindowRunner.h"
+#endif
 
 namespace {
 
@@ -29,7 +33,8 @@ std::string FindDataDir(const std::string& chosen) {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
       if (fs::is_directory(dir / "data" / "scenes")) return (dir / "data").string();
     }
   }
@@ -42,11 +47,13 @@ void ApplyDeviceConfig(const std::string& dataDir, ts::DeviceInfo& device) {
   if (!file) return;
   const nlohmann::json config = nlohmann::json::parse(file, nullptr, false);
   if (config.is_discarded() || !config.is_object() || !config.contains("device")) {
-    ts::Log::Write(dataDir + "/config.json: /device: missing or unreadable; using built-in device values");
+    ts::Log::Write(dataDir +
+                   "/config.json: /device: missing or unreadable; using built-in device values");
     return;
   }
   const nlohmann::json& d = config["device"];
-  if (d.contains("memoryMB") && d["memoryMB"].is_number_integer()) device.systemMemoryMB = d["memoryMB"];
+  if (d.contains("memoryMB") && d["memoryMB"].is_number_integer())
+    device.systemMemoryMB = d["memoryMB"];
   if (d.contains("platform") && d["platform"].is_string()) {
     ts::ParseDevicePlatform(d["platform"].get<std::string>(), device.platform);
   }
@@ -61,7 +68,9 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
-int RunScript(ts::Engine& engine, const std::string& path) {
+// `attach` readies the runner for a window (drawing, screenshots); it may be empty.
+int RunScript(ts::Engine& engine, const std::string& path,
+              const std::function<void(ts::PlayRunner&)>& attach) {
   std::string text;
   if (!ReadFile(path, text)) {
     std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
@@ -73,15 +82,49 @@ int RunScript(ts::Engine& engine, const std::string& path) {
     return 1;
   }
   ts::PlayRunner runner(engine, std::get<ts::PlayScript>(std::move(parsed)));
+  if (attach) attach(runner);
   const int result = runner.Run();
   if (result == 0) std::fprintf(stderr, "%s: every expectation held\n", path.c_str());
   return result;
 }
 
-int RunHeadless(ts::Engine& engine, long frames) {
-  if (!engine.scenes().LoadNow(ts::SceneManager::BuildList().front())) return 1;
-  for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) engine.Frame(1.0f / 60.0f);
+const std::string& StartScene(const ts::Options& options) {
+  return options.scene.empty() ? ts::SceneManager::BuildList().front() : options.scene;
+}
+
+int RunHeadless(ts::Engine& engine, const ts::Options& options) {
+  if (!engine.scenes().LoadNow(StartScene(options))) return 1;
+  const long frames = options.frames;
+  for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i)
+    engine.Frame(1.0f / 60.0f);
   return 0;
+}
+
+int RunGame(ts::Engine& engine, const ts::Options& options,
+            const std::function<void(ts::PlayRunner&)>& attach) {
+  return options.script.empty() ? RunHeadless(engine, options)
+                                : RunScript(engine, options.script, attach);
+}
+
+// Exit code of a windowed start that found no display, so ./play can fall back to headless.
+constexpr int kNoWindow = 3;
+
+int RunInWindow(ts::Engine& engine, const ts::Options& options) {
+#if TRACKSIDE_WINDOW
+  ts::WindowRunner window(engine, options);
+  std::string error;
+  if (!window.Open(error)) {
+    std::fprintf(stderr, "trackside: %s\n(no display? run with --headless)\n", error.c_str());
+    return kNoWindow;
+  }
+  if (!options.script.empty()) {
+    return RunScript(engine, options.script,
+                     [&](ts::PlayRunner& runner) { window.Attach(runner); });
+  }
+  return window.Play(StartScene(options));
+#else
+  return RunGame(engine, options, {});
+#endif
 }
 
 }  // namespace
@@ -101,11 +144,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trackside: cannot open the log file %s\n", options.logFile.c_str());
     return 2;
   }
-  if (!options.headless) ts::Log::Write("This build has no window yet; running headless");
+#if !TRACKSIDE_WINDOW
+  if (!options.headless) ts::Log::Write("This build has no window; running headless");
+  options.headless = true;
+#endif
 
   ts::RegisterAllComponents();
-  std::unique_ptr<ts::KeyValueStore> store =
-      ts::KeyValueStore::Open(options.store.empty() ? ts::KeyValueStore::DefaultPath() : options.store);
+  std::unique_ptr<ts::KeyValueStore> store = ts::KeyValueStore::Open(
+      options.store.empty() ? ts::KeyValueStore::DefaultPath() : options.store);
   ts::Prefs::Use(store.get());
 
   const std::string dataDir = FindDataDir(options.dataDir);
@@ -115,7 +161,7 @@ int main(int argc, char** argv) {
     ApplyDeviceConfig(dataDir, engine.device());
     if (options.memoryMB) engine.device().systemMemoryMB = *options.memoryMB;
     if (options.platform) engine.device().platform = *options.platform;
-    result = options.script.empty() ? RunHeadless(engine, options.frames) : RunScript(engine, options.script);
+    result = options.headless ? RunGame(engine, options, {}) : RunInWindow(engine, options);
   }
   ts::Prefs::Use(nullptr);
   return result;

@@ -16,6 +16,7 @@
 #include "platform/RectTransform.h"
 #include "platform/RenderSettings.h"
 #include "platform/Rigidbody.h"
+#include "platform/Shape.h"
 #include "platform/Slider.h"
 #include "platform/SphereCollider.h"
 #include "platform/Spline.h"
@@ -49,6 +50,7 @@ void RegisterEngineComponents() {
   registry.Register<BoxCollider>("BoxCollider");
   registry.Register<SphereCollider>("SphereCollider");
   registry.Register<Rigidbody>("Rigidbody");
+  registry.Register<Shape>("Shape");
   registry.Register<Canvas>("Canvas");
   registry.Register<RectTransform>("RectTransform");
   registry.Register<Image>("Image");

@@ -1,0 +1,215 @@
+#include "app/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/PlayRunner.h"
+#include "device/PngWriter.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PointerInput.h"
+
+namespace ts {
+
+namespace {
+// A frame after a stall (a breakpoint, a dragged window) counts as this long at most.
+constexpr float kLongestFrame = 0.1f;
+}  // namespace
+
+WindowRunner::WindowRunner(Engine& engine, const Options& options)
+    : engine_(engine), options_(options) {}
+
+bool WindowRunner::Open(std::string& error) {
+  WindowSettings settings;
+  settings.width = options_.width;
+  settings.height = options_.height;
+  settings.vsync = options_.vsync;
+  if (!window_.Open(settings, error)) return false;
+  if (!scene_.Init(error) || !ui_.Init(error)) return false;
+  std::string fontError;
+  if (!glyphs_.Init(fontError)) Log::Write("Window: " + fontError);
+  return true;
+}
+
+int WindowRunner::Play(const std::string& scene) {
+  if (!engine_.scenes().LoadNow(scene)) return 1;
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (PumpEvents() && !engine_.quitRequested()) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt =
+        std::min(kLongestFrame, static_cast<float>(now - last) / SDL_GetPerformanceFrequency());
+    last = now;
+    SyncScreenSize();
+    keys_.Update(dt);
+    engine_.Frame(dt);
+    if (minimized_) {
+      SDL_Delay(16);  // nothing to draw; keep the game ticking without spinning
+      continue;
+    }
+    DrawFrame();
+    window_.Swap();
+  }
+  return 0;
+}
+
+void WindowRunner::Attach(PlayRunner& runner) {
+  // The script steps the engine itself, with its own fixed frame time.
+  SyncScreenSize();
+  runner.afterFrame = [this] {
+    if (!PumpEvents() || minimized_) return;
+    SyncScreenSize();
+    DrawFrame();
+    window_.Swap();
+  };
+  runner.screenshot = [this](const std::string& file) { return Screenshot(file); };
+}
+
+bool WindowRunner::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) OnEvent(event);
+  return !closed_;
+}
+
+void WindowRunner::OnEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      OnKey(event.key);
+      return;
+    case SDL_WINDOWEVENT:
+      OnWindow(event.window);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      OnMouseButton(event.button);
+      return;
+    case SDL_MOUSEMOTION:
+      OnMouseMotion(event.motion);
+      return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      OnFinger(event.tfinger);
+      return;
+    default:
+      return;
+  }
+}
+
+void WindowRunner::OnKey(const SDL_KeyboardEvent& key) {
+  const bool down = key.type == SDL_KEYDOWN;
+  const SDL_Keycode code = key.keysym.sym;
+  if (down && key.repeat == 0) {
+    const bool altEnter =
+        (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+    if (code == SDLK_F11 || altEnter) {
+      window_.ToggleFullscreen();
+      return;
+    }
+    if (code == SDLK_F1) {
+      showHelp_ = !showHelp_;
+      return;
+    }
+  }
+  GameKey game;
+  if (!KeyboardControls::KeyOf(code, game)) return;
+  if (!down) {
+    keys_.Release(game);
+  } else if (key.repeat == 0) {
+    keys_.Press(game);
+  }
+}
+
+void WindowRunner::OnWindow(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      engine_.SendFocus(true);
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      engine_.SendFocus(false);
+      return;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimized_ = true;
+      engine_.SendPause(true);
+      return;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (!minimized_) return;
+      minimized_ = false;
+      engine_.SendPause(false);
+      return;
+    default:
+      return;
+  }
+}
+
+void WindowRunner::OnMouseButton(const SDL_MouseButtonEvent& button) {
+  // SDL also reports touches as a mouse; the fingers come on their own below.
+  if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
+  const glm::vec2 at = ToPixels(button.x, button.y);
+  mouseDown_ = button.type == SDL_MOUSEBUTTONDOWN;
+  if (mouseDown_) {
+    PointerInput::PointerDown(kMousePointer, at);
+  } else {
+    PointerInput::PointerUp(kMousePointer, at);
+  }
+}
+
+void WindowRunner::OnMouseMotion(const SDL_MouseMotionEvent& motion) {
+  if (motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+  PointerInput::PointerMove(kMousePointer, ToPixels(motion.x, motion.y));
+}
+
+void WindowRunner::OnFinger(const SDL_TouchFingerEvent& finger) {
+  // Finger positions come as fractions of the window.
+  const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(window_.drawableSize());
+  if (finger.type == SDL_FINGERDOWN) {
+    const int id = nextFinger_++;
+    fingers_[finger.fingerId] = id;
+    PointerInput::PointerDown(id, at);
+    return;
+  }
+  auto it = fingers_.find(finger.fingerId);
+  if (it == fingers_.end()) return;
+  if (finger.type == SDL_FINGERMOTION) {
+    PointerInput::PointerMove(it->second, at);
+    return;
+  }
+  PointerInput::PointerUp(it->second, at);
+  fingers_.erase(it);
+}
+
+glm::vec2 WindowRunner::ToPixels(int x, int y) const {
+  const glm::vec2 points = window_.windowSize();
+  const glm::vec2 pixels = window_.drawableSize();
+  if (points.x <= 0 || points.y <= 0) return {static_cast<float>(x), static_cast<float>(y)};
+  return glm::vec2(x, y) * pixels / points;
+}
+
+void WindowRunner::SyncScreenSize() {
+  Canvas::SetScreenSize(glm::vec2(window_.drawableSize()));
+}
+
+void WindowRunner::DrawFrame() {
+  const glm::ivec2 pixels = window_.drawableSize();
+  scene_.Draw(engine_, pixels);
+  painter_.Draw(engine_, pixels, showHelp_);
+}
+
+bool WindowRunner::Screenshot(const std::string& file) {
+  // The back buffer is undefined after a swap, so the frame is drawn again to be read.
+  DrawFrame();
+  glm::ivec2 size;
+  const std::vector<uint8_t> pixels = window_.ReadPixels(size);
+  if (!PngWriter::Write(file, size.x, size.y, pixels)) return false;
+  Log::Write("Window: screenshot " + file);
+  return true;
+}
+
+}  // namespace ts

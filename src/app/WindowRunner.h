@@ -1,0 +1,76 @@
+// The game in a window: polls SDL's events, steps the engine with the real frame time, draws the
+// scene and its interface, and swaps. The keyboard, window focus and minimising reach the game
+// through its own widgets and notices; the renderer only reads the scene, so a play script run
+// here gives the same results as headless.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "app/Options.h"
+#include "device/GlWindow.h"
+#include "device/GlyphCache.h"
+#include "device/KeyboardControls.h"
+#include "device/SceneRenderer.h"
+#include "device/UiPainter.h"
+#include "device/UiRenderer.h"
+
+union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_WindowEvent;
+
+namespace ts {
+
+class Engine;
+class PlayRunner;
+
+class WindowRunner {
+ public:
+  WindowRunner(Engine& engine, const Options& options);
+
+  // Opens the window and readies the drawing. False with the reason in `error` (no display).
+  bool Open(std::string& error);
+  // Plays from `scene` until the window closes or the game quits. Returns the exit code.
+  int Play(const std::string& scene);
+  // Lets `runner` draw every frame it steps and write screenshots of the window.
+  void Attach(PlayRunner& runner);
+
+ private:
+  // Handles what is waiting; false once the window has been closed.
+  bool PumpEvents();
+  void OnEvent(const SDL_Event& event);
+  void OnKey(const SDL_KeyboardEvent& key);
+  void OnWindow(const SDL_WindowEvent& window);
+  void OnMouseButton(const SDL_MouseButtonEvent& button);
+  void OnMouseMotion(const SDL_MouseMotionEvent& motion);
+  void OnFinger(const SDL_TouchFingerEvent& finger);
+  // Window points (what mouse events use) to the drawable's pixels (what widgets are laid in).
+  glm::vec2 ToPixels(int x, int y) const;
+  // Starts each frame with the real screen size, so widgets lay out and take pointers in it.
+  void SyncScreenSize();
+  void DrawFrame();
+  bool Screenshot(const std::string& file);
+
+  Engine& engine_;
+  Options options_;
+  GlWindow window_;
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  GlyphCache glyphs_;
+  UiPainter painter_{ui_, glyphs_};
+  KeyboardControls keys_;
+  // Fingers get pointer ids of their own after the mouse's, for as long as they touch.
+  static constexpr int kMousePointer = 0;
+  std::map<int64_t, int> fingers_;
+  int nextFinger_ = 1;
+  bool mouseDown_ = false;
+  bool showHelp_ = false;
+  bool minimized_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace ts

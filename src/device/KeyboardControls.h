@@ -1,0 +1,58 @@
+// The keyboard as a second pair of hands on the game's own controls: each key works a widget
+// the scene has under a fixed object name, exactly as a tap on that widget would, so nothing in
+// the game knows about keys. Keys whose widget is missing or hidden do nothing.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace ts {
+
+enum class GameKey {
+  SpeedUp,
+  SpeedDown,
+  Brake,
+  Junction,
+  Camera,
+  Horn,
+  Radio,
+  Map,
+  Pause,
+  Confirm
+};
+
+class KeyboardControls {
+ public:
+  // A line of the help overlay: the keys and what they do.
+  struct HelpLine {
+    std::string_view keys;
+    std::string_view does;
+  };
+
+  // The game key of an SDL key code; false for keys the game does not use.
+  static bool KeyOf(int sdlKeycode, GameKey& key);
+  static const std::vector<HelpLine>& Help();
+
+  // A held speed key moves the lever over its whole range in this many seconds.
+  static constexpr float kLeverTravelSeconds = 2.0f;
+
+  // A key went down (repeats of a held key are not passed in) or came up.
+  void Press(GameKey key);
+  void Release(GameKey key);
+  // Held speed keys move the lever on by `seconds` of real time.
+  void Update(float seconds);
+
+ private:
+  // Grabs the speed lever for a held key; the key moves it until its release lets go.
+  void GrabSpeedLever(int direction);
+  void ReleaseSpeedLever(int direction);
+
+  int speedDirection_ = 0;  // +1 forward, -1 back, 0 no speed key held
+  // Where the held lever has got to: a lever of whole numbers only shows it rounded, so small
+  // steps add up here instead of being rounded away each frame.
+  float leverPosition_ = 0;
+  bool junctionHeld_ = false;
+  float junctionBefore_ = 0;  // the junction lever's value before J pulled it
+};
+
+}  // namespace ts

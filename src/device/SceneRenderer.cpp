@@ -1,0 +1,252 @@
+#include "device/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "device/SkyPalette.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/RenderSettings.h"
+#include "platform/Scene.h"
+
+namespace ts {
+
+namespace {
+
+// The sky is one triangle over the whole screen; each pixel looks up its view ray.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 outColor;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uZenith, uHorizon, uGround, uFogColor;
+uniform float uFog;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 ray = normalize(far.xyz / far.w - uEye);
+  vec3 color = ray.y >= 0.0 ? mix(uHorizon, uZenith, pow(ray.y, 0.6))
+                            : mix(uHorizon, uGround, min(1.0, -ray.y * 6.0));
+  // Fog thickens toward the horizon, where the far ground meets the sky.
+  color = mix(color, uFogColor, uFog * pow(1.0 - abs(ray.y), 10.0) * 0.8);
+  outColor = vec4(color, 1.0);
+})";
+
+const char* kSolidVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in float iEmissive;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out float vEmissive;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(transpose(inverse(iModel))) * aNormal;
+  vColor = iColor;
+  vEmissive = iEmissive;
+  gl_Position = uViewProjection * world;
+})";
+
+const char* kSolidFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in float vEmissive;
+out vec4 outColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFog;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
+  vec3 color = mix(lit, vColor.rgb, vEmissive);
+  float distance = length(vWorld - uEye);
+  float fog = uFog * clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  outColor = vec4(mix(color, uFogColor, fog), vColor.a);
+})";
+
+constexpr float kDefaultFieldOfView = 60, kDefaultNear = 0.3f, kDefaultFar = 1000;
+// Fog starts this far along the way to the far clip and is whole at the far clip itself.
+constexpr float kFogStart = 0.25f;
+
+// The directional light of the scene: the first active one; none leaves only the ambient light.
+const Light* FindSun(Engine& engine) {
+  for (Scene* scene : engine.scenes().loadedScenes()) {
+    for (const auto& object : scene->objects()) {
+      for (const Light* light : object->GetComponents<Light>()) {
+        if (light->type == Light::Directional && light->isActiveAndEnabled()) return light;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void SetVec3(int location, glm::vec3 v) {
+  glUniform3fv(location, 1, glm::value_ptr(v));
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  if (skyVao_ == 0) return;  // never initialised: there may be no GL context to free things in
+  for (Mesh& mesh : meshes_) {
+    glDeleteBuffers(1, &mesh.vertices);
+    glDeleteBuffers(1, &mesh.instances);
+    glDeleteVertexArrays(1, &mesh.vao);
+  }
+  glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!sky_.Build(kSkyVertex, kSkyFragment, error)) return false;
+  if (!solid_.Build(kSolidVertex, kSolidFragment, error)) return false;
+  glGenVertexArrays(1, &skyVao_);
+  for (int kind = 0; kind < kShapeKindCount; ++kind) {
+    UploadMesh(meshes_[kind], static_cast<ShapeKind>(kind));
+  }
+  return true;
+}
+
+void SceneRenderer::UploadMesh(Mesh& mesh, ShapeKind kind) {
+  const std::vector<MeshVertex> vertices = ShapeMesh::Build(kind);
+  mesh.vertexCount = static_cast<int>(vertices.size());
+  glGenVertexArrays(1, &mesh.vao);
+  glBindVertexArray(mesh.vao);
+  glGenBuffers(1, &mesh.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+  glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(MeshVertex), vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glGenBuffers(1, &mesh.instances);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+  const GLsizei stride = sizeof(ShapeInstance);
+  for (int column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(2 + column);
+    glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(sizeof(glm::vec4) * column));
+    glVertexAttribDivisor(2 + column, 1);
+  }
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ShapeInstance, color)));
+  glVertexAttribDivisor(6, 1);
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ShapeInstance, emissive)));
+  glVertexAttribDivisor(7, 1);
+  glBindVertexArray(0);
+}
+
+SceneRenderer::View SceneRenderer::ViewOf(float aspect) {
+  View view;
+  float fieldOfView = kDefaultFieldOfView, nearClip = kDefaultNear;
+  glm::vec3 forward{0, 0, 1}, up{0, 1, 0};
+  view.eye = {0, 1.6f, -10};
+  // No camera (a menu scene): the sky and the widgets still show, seen from a standing height.
+  if (const Camera* camera = Camera::main()) {
+    const Transform* t = camera->gameObject()->transform();
+    view.eye = t->position();
+    forward = t->forward();
+    up = t->up();
+    fieldOfView = camera->fieldOfView;
+    nearClip = camera->nearClipPlane;
+    view.farClip = camera->farClipPlane;
+  }
+  // Our world is left-handed (+X right, +Y up, +Z forward); the LH forms keep right on the right.
+  const glm::mat4 projection =
+      glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, view.farClip);
+  view.viewProjection = projection * glm::lookAtLH(view.eye, view.eye + forward, up);
+  return view;
+}
+
+void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels) {
+  glViewport(0, 0, pixels.x, pixels.y);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const View view = ViewOf(pixels.y > 0 ? static_cast<float>(pixels.x) / pixels.y : 1.0f);
+  DrawSky(view);
+  drawList_.Gather(engine.scenes().loadedScenes());
+  DrawShapes(view, engine);
+}
+
+void SceneRenderer::DrawSky(const View& view) {
+  const SkyPalette palette = SkyPalette::For(RenderSettings::skybox);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  sky_.Use();
+  const glm::mat4 inverse = glm::inverse(view.viewProjection);
+  glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  SetVec3(sky_.Uniform("uEye"), view.eye);
+  SetVec3(sky_.Uniform("uZenith"), palette.zenith);
+  SetVec3(sky_.Uniform("uHorizon"), palette.horizon);
+  SetVec3(sky_.Uniform("uGround"), palette.ground);
+  SetVec3(sky_.Uniform("uFogColor"), glm::vec3(RenderSettings::fogTint));
+  glUniform1f(sky_.Uniform("uFog"), RenderSettings::fogEnabled ? 1.0f : 0.0f);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::DrawShapes(const View& view, Engine& engine) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Mirrored objects turn their triangles round; both sides are lit instead of culling.
+  glDisable(GL_CULL_FACE);
+  solid_.Use();
+  glUniformMatrix4fv(solid_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(view.viewProjection));
+  glm::vec3 lightDirection{0, -1, 0}, lightColor{0};
+  if (const Light* sun = FindSun(engine)) {
+    lightDirection = glm::normalize(sun->gameObject()->transform()->forward());
+    lightColor = glm::vec3(sun->color) * sun->intensity;
+  }
+  SetVec3(solid_.Uniform("uLightDirection"), lightDirection);
+  SetVec3(solid_.Uniform("uLightColor"), lightColor);
+  SetVec3(solid_.Uniform("uAmbient"), glm::vec3(RenderSettings::ambientLight));
+  SetVec3(solid_.Uniform("uEye"), view.eye);
+  SetVec3(solid_.Uniform("uFogColor"), glm::vec3(RenderSettings::fogTint));
+  glUniform2f(solid_.Uniform("uFogRange"), view.farClip * kFogStart, view.farClip);
+  glUniform1f(solid_.Uniform("uFog"), RenderSettings::fogEnabled ? 1.0f : 0.0f);
+  for (int kind = 0; kind < kShapeKindCount; ++kind) {
+    const auto& instances = drawList_.of(static_cast<ShapeKind>(kind));
+    if (instances.empty()) continue;
+    Mesh& mesh = meshes_[kind];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    // A fresh store each frame lets the driver keep drawing last frame's while we fill this one.
+    glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(ShapeInstance), instances.data(),
+                 GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount,
+                          static_cast<GLsizei>(instances.size()));
+  }
+  glBindVertexArray(0);
+}
+
+}  // namespace ts

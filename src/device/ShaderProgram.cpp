@@ -1,0 +1,74 @@
+#include "device/ShaderProgram.h"
+
+#include <epoxy/gl.h>
+
+namespace ts {
+
+namespace {
+
+std::string InfoLog(GLuint object, bool program) {
+  char log[2048] = {};
+  if (program) {
+    glGetProgramInfoLog(object, sizeof log, nullptr, log);
+  } else {
+    glGetShaderInfoLog(object, sizeof log, nullptr, log);
+  }
+  return log;
+}
+
+GLuint Compile(GLenum stage, const char* source, std::string& error) {
+  const GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+            " shader: " + InfoLog(shader, false);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+ShaderProgram::~ShaderProgram() {
+  if (id_ != 0) glDeleteProgram(id_);
+}
+
+bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource,
+                          std::string& error) {
+  const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
+  if (vertex == 0) return false;
+  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  if (fragment == 0) {
+    glDeleteShader(vertex);
+    return false;
+  }
+  id_ = glCreateProgram();
+  glAttachShader(id_, vertex);
+  glAttachShader(id_, fragment);
+  glLinkProgram(id_);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = 0;
+  glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    error = "shader link: " + InfoLog(id_, true);
+    glDeleteProgram(id_);
+    id_ = 0;
+    return false;
+  }
+  return true;
+}
+
+void ShaderProgram::Use() const {
+  glUseProgram(id_);
+}
+
+int ShaderProgram::Uniform(const char* name) const {
+  return glGetUniformLocation(id_, name);
+}
+
+}  // namespace ts

@@ -1,0 +1,144 @@
+#include "device/ShapeMesh.h"
+
+#include <array>
+#include <cmath>
+
+namespace ts {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kAround = 24;  // segments round a solid of revolution
+constexpr int kArc = 12;     // segments from pole to pole of a sphere
+
+// A ring of a solid of revolution: radius and height, and the normal's outward and up parts.
+struct Ring {
+  float radius, y, normalOut, normalUp;
+};
+
+void AddTriangle(std::vector<MeshVertex>& out, const MeshVertex& a, const MeshVertex& b,
+                 const MeshVertex& c) {
+  out.push_back(a);
+  out.push_back(b);
+  out.push_back(c);
+}
+
+MeshVertex OnRing(const Ring& ring, float angle) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  return {{ring.radius * c, ring.y, ring.radius * s},
+          glm::normalize(glm::vec3{ring.normalOut * c, ring.normalUp, ring.normalOut * s})};
+}
+
+// Turns a profile about Y. Two rings at the same place with different normals make a hard edge;
+// the band between them has no area and draws nothing.
+std::vector<MeshVertex> Lathe(const std::vector<Ring>& profile) {
+  std::vector<MeshVertex> out;
+  for (size_t i = 0; i + 1 < profile.size(); ++i) {
+    for (int j = 0; j < kAround; ++j) {
+      const float a0 = 2 * kPi * j / kAround, a1 = 2 * kPi * (j + 1) / kAround;
+      const MeshVertex p00 = OnRing(profile[i], a0), p01 = OnRing(profile[i], a1);
+      const MeshVertex p10 = OnRing(profile[i + 1], a0), p11 = OnRing(profile[i + 1], a1);
+      AddTriangle(out, p00, p10, p11);
+      AddTriangle(out, p00, p11, p01);
+    }
+  }
+  return out;
+}
+
+// Half a sphere's arc, from angle `from` to `to` (radians above the equator), centred at `y`.
+void AddArc(std::vector<Ring>& profile, float from, float to, float y) {
+  for (int i = 0; i <= kArc / 2; ++i) {
+    const float a = from + (to - from) * i / (kArc / 2);
+    profile.push_back({0.5f * std::cos(a), y + 0.5f * std::sin(a), std::cos(a), std::sin(a)});
+  }
+}
+
+void AddFace(std::vector<MeshVertex>& out, glm::vec3 normal, glm::vec3 u, glm::vec3 v) {
+  const glm::vec3 centre = normal * 0.5f;
+  const MeshVertex a{centre - u - v, normal}, b{centre + u - v, normal};
+  const MeshVertex c{centre + u + v, normal}, d{centre - u + v, normal};
+  AddTriangle(out, a, b, c);
+  AddTriangle(out, a, c, d);
+}
+
+std::vector<MeshVertex> Box() {
+  std::vector<MeshVertex> out;
+  const glm::vec3 x{0.5f, 0, 0}, y{0, 0.5f, 0}, z{0, 0, 0.5f};
+  AddFace(out, {1, 0, 0}, y, z);
+  AddFace(out, {-1, 0, 0}, z, y);
+  AddFace(out, {0, 1, 0}, z, x);
+  AddFace(out, {0, -1, 0}, x, z);
+  AddFace(out, {0, 0, 1}, x, y);
+  AddFace(out, {0, 0, -1}, y, x);
+  return out;
+}
+
+std::vector<MeshVertex> Plane() {
+  std::vector<MeshVertex> out;
+  const glm::vec3 up{0, 1, 0};
+  const MeshVertex a{{-0.5f, 0, -0.5f}, up}, b{{0.5f, 0, -0.5f}, up};
+  const MeshVertex c{{0.5f, 0, 0.5f}, up}, d{{-0.5f, 0, 0.5f}, up};
+  AddTriangle(out, a, c, b);
+  AddTriangle(out, a, d, c);
+  return out;
+}
+
+std::vector<MeshVertex> Cylinder() {
+  return Lathe({{0, -0.5f, 0, -1},
+                {0.5f, -0.5f, 0, -1},
+                {0.5f, -0.5f, 1, 0},
+                {0.5f, 0.5f, 1, 0},
+                {0.5f, 0.5f, 0, 1},
+                {0, 0.5f, 0, 1}});
+}
+
+std::vector<MeshVertex> Sphere() {
+  std::vector<Ring> profile;
+  AddArc(profile, -kPi / 2, 0, 0);
+  AddArc(profile, 0, kPi / 2, 0);
+  return Lathe(profile);
+}
+
+std::vector<MeshVertex> Capsule() {
+  std::vector<Ring> profile;
+  AddArc(profile, -kPi / 2, 0, -0.5f);
+  AddArc(profile, 0, kPi / 2, 0.5f);
+  return Lathe(profile);
+}
+
+}  // namespace
+
+bool ShapeMesh::KindOf(std::string_view name, ShapeKind& kind) {
+  static constexpr std::array<std::pair<std::string_view, ShapeKind>, kShapeKindCount> kNames = {{
+      {"box", ShapeKind::Box},
+      {"cylinder", ShapeKind::Cylinder},
+      {"sphere", ShapeKind::Sphere},
+      {"plane", ShapeKind::Plane},
+      {"capsule", ShapeKind::Capsule},
+  }};
+  for (const auto& [known, k] : kNames) {
+    if (known == name) {
+      kind = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<MeshVertex> ShapeMesh::Build(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::Box:
+      return Box();
+    case ShapeKind::Cylinder:
+      return Cylinder();
+    case ShapeKind::Sphere:
+      return Sphere();
+    case ShapeKind::Plane:
+      return Plane();
+    case ShapeKind::Capsule:
+      return Capsule();
+  }
+  return {};
+}
+
+}  // namespace ts

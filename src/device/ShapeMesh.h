@@ -1,0 +1,27 @@
+// The unit solids that Shape components are drawn with, as triangle lists of positions and
+// normals. Sizes follow Shape: each solid is centred on the origin (see platform/Shape.h).
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string_view>
+#include <vector>
+
+namespace ts {
+
+enum class ShapeKind { Box, Cylinder, Sphere, Plane, Capsule };
+constexpr int kShapeKindCount = 5;
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+};
+
+class ShapeMesh {
+ public:
+  // The kind a Shape names; false for a name no solid has.
+  static bool KindOf(std::string_view name, ShapeKind& kind);
+  // Three vertices a triangle, outward normals of unit length.
+  static std::vector<MeshVertex> Build(ShapeKind kind);
+};
+
+}  // namespace ts

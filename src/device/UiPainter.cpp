@@ -1,0 +1,224 @@
+#include "device/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "device/GlyphCache.h"
+#include "device/KeyboardControls.h"
+#include "device/UiRenderer.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/Toast.h"
+
+namespace ts {
+
+namespace {
+
+const glm::vec4 kShade{0, 0, 0, 0.55f};
+const glm::vec4 kTrack{0.1f, 0.1f, 0.12f, 0.8f};
+const glm::vec4 kTrackFill{0.25f, 0.65f, 0.95f, 0.9f};
+const glm::vec4 kThumb{0.95f, 0.95f, 0.95f, 1};
+const glm::vec4 kThumbHeld{1, 0.85f, 0.3f, 1};
+constexpr float kMargin = 16;
+constexpr float kPi = 3.14159265358979f;
+constexpr int kRadialSteps = 72;
+// Loose labels and toasts are laid out for a screen this tall and scaled to the window's.
+constexpr float kReferenceHeight = 720;
+
+// Buttons darken while held down and fade while they cannot be used.
+glm::vec4 ButtonTint(const GameObject& object, glm::vec4 color) {
+  const Button* button = object.GetComponent<Button>();
+  if (button == nullptr || !button->enabled()) return color;
+  if (!button->interactable) return {color.r, color.g, color.b, color.a * 0.5f};
+  if (button->pressed()) return {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
+  return color;
+}
+
+// Where a ray from the centre of a half-size `half` rect, `angle` clockwise from straight up,
+// leaves it.
+glm::vec2 RectEdge(glm::vec2 half, float angle) {
+  const glm::vec2 d{std::sin(angle), -std::cos(angle)};
+  const float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e9f;
+  const float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e9f;
+  return d * std::min(tx, ty);
+}
+
+}  // namespace
+
+void UiPainter::Draw(Engine& engine, glm::ivec2 pixels, bool showHelp) {
+  ui_.Begin(pixels);
+  const float scale = static_cast<float>(pixels.y) / kReferenceHeight;
+  DrawLooseLabels(engine, scale);
+  DrawCanvases(engine);
+  DrawToasts(scale);
+  if (showHelp) DrawHelp(scale);
+  ui_.End();
+}
+
+void UiPainter::DrawCanvases(Engine& engine) {
+  canvases_.clear();
+  for (Scene* scene : engine.scenes().loadedScenes()) {
+    for (const auto& object : scene->objects()) {
+      const Canvas* canvas = object->GetComponent<Canvas>();
+      // A canvas inside another is drawn with its parent's widgets.
+      const GameObject* parent = object->parent();
+      if (canvas == nullptr || !canvas->isActiveAndEnabled()) continue;
+      if (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr) continue;
+      canvases_.push_back(canvas);
+    }
+  }
+  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  for (const Canvas* canvas : canvases_) DrawWidgets(*canvas->gameObject(), canvas->scaleFactor());
+}
+
+void UiPainter::DrawWidgets(const GameObject& object, float scale) {
+  if (!object.activeSelf()) return;
+  if (const Image* image = object.GetComponent<Image>(); image && image->enabled()) {
+    DrawImage(*image, scale);
+  }
+  if (const Slider* slider = object.GetComponent<Slider>(); slider && slider->enabled()) {
+    DrawSlider(*slider);
+  }
+  for (const Text* label : object.GetComponents<Text>()) {
+    if (label->enabled()) DrawLabel(*label, scale);
+  }
+  for (int i = 0; i < object.childCount(); ++i) DrawWidgets(*object.child(i), scale);
+}
+
+void UiPainter::DrawImage(const Image& image, float scale) {
+  const RectTransform* rect = image.GetComponent<RectTransform>();
+  if (rect == nullptr) return;
+  const RectTransform::Rect r = rect->ScreenRect();
+  const glm::vec4 color = ButtonTint(*image.gameObject(), image.color);
+  const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  if (image.fillMethod == "horizontal") {
+    ui_.Rect(r.min, {r.min.x + r.size().x * amount, r.max.y}, color);
+  } else if (image.fillMethod == "vertical") {
+    ui_.Rect({r.min.x, r.max.y - r.size().y * amount}, r.max, color);  // from the bottom
+  } else if (image.fillMethod == "radial") {
+    DrawRadial(r.min, r.max, amount, color);
+  } else {
+    ui_.Rect(r.min, r.max, color);
+  }
+  // We ship no pictures yet: a named picture shows its name, so the player can tell a brake
+  // pedal from a close cross.
+  if (!image.sprite.empty() && image.GetComponentsInChildren<Text>().empty()) {
+    const int size = static_cast<int>(std::min(18 * scale, r.size().y * 0.4f));
+    const glm::vec2 extent = glyphs_.Measure(image.sprite, size);
+    glyphs_.Draw(ui_, image.sprite, r.center() - extent / 2.0f, size,
+                 {0.15f, 0.15f, 0.2f, color.a});
+  }
+}
+
+void UiPainter::DrawRadial(glm::vec2 min, glm::vec2 max, float amount, glm::vec4 color) {
+  const glm::vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
+  const int steps = static_cast<int>(std::ceil(kRadialSteps * amount));
+  for (int i = 0; i < steps; ++i) {
+    const float a0 = 2 * kPi * amount * i / steps, a1 = 2 * kPi * amount * (i + 1) / steps;
+    ui_.Triangle(centre, centre + RectEdge(half, a0), centre + RectEdge(half, a1), color);
+  }
+}
+
+void UiPainter::DrawSlider(const Slider& slider) {
+  const RectTransform* rect = slider.GetComponent<RectTransform>();
+  if (rect == nullptr) return;
+  const RectTransform::Rect r = rect->ScreenRect();
+  const float range = slider.maxValue - slider.minValue;
+  const float t =
+      range != 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0;
+  const float fade = slider.interactable ? 1.0f : 0.5f;
+  const glm::vec4 thumb = slider.held() ? kThumbHeld : kThumb;
+  const glm::vec2 c = r.center(), s = r.size();
+  if (slider.direction == "vertical") {
+    const float w = s.x * 0.3f, y = r.max.y - s.y * t;
+    ui_.Rect({c.x - w / 2, r.min.y}, {c.x + w / 2, r.max.y}, kTrack * glm::vec4(1, 1, 1, fade));
+    ui_.Rect({c.x - w / 2, y}, {c.x + w / 2, r.max.y}, kTrackFill * glm::vec4(1, 1, 1, fade));
+    const float h = std::min(s.x, s.y) * 0.35f;
+    ui_.Rect({r.min.x, y - h / 2}, {r.max.x, y + h / 2}, thumb * glm::vec4(1, 1, 1, fade));
+  } else {
+    const float h = s.y * 0.3f, x = r.min.x + s.x * t;
+    ui_.Rect({r.min.x, c.y - h / 2}, {r.max.x, c.y + h / 2}, kTrack * glm::vec4(1, 1, 1, fade));
+    ui_.Rect({r.min.x, c.y - h / 2}, {x, c.y + h / 2}, kTrackFill * glm::vec4(1, 1, 1, fade));
+    const float w = std::min(s.x, s.y) * 0.35f;
+    ui_.Rect({x - w / 2, r.min.y}, {x + w / 2, r.max.y}, thumb * glm::vec4(1, 1, 1, fade));
+  }
+}
+
+void UiPainter::DrawLabel(const Text& label, float scale) {
+  const RectTransform* rect = label.GetComponent<RectTransform>();
+  if (rect == nullptr || label.text.empty()) return;
+  const RectTransform::Rect r = rect->ScreenRect();
+  const int size = static_cast<int>(label.fontSize * scale);
+  const glm::vec2 extent = glyphs_.Measure(label.text, size);
+  Shadowed(label.text, r.center() - extent / 2.0f, size, label.color);
+}
+
+void UiPainter::DrawLooseLabels(Engine& engine, float scale) {
+  glm::vec2 at{kMargin * scale, kMargin * scale};
+  for (Scene* scene : engine.scenes().loadedScenes()) {
+    for (const auto& object : scene->objects()) {
+      if (object->GetComponent<RectTransform>() != nullptr) continue;
+      for (const Text* label : object->GetComponents<Text>()) {
+        if (!label->isActiveAndEnabled() || label->text.empty()) continue;
+        const int size = static_cast<int>(label->fontSize * scale);
+        Shadowed(label->text, at, size, label->color);
+        at.y += size * 1.3f;
+      }
+    }
+  }
+}
+
+void UiPainter::DrawToasts(float scale) {
+  const glm::vec2 screen = ui_.pixels();
+  const int size = static_cast<int>(26 * scale);
+  float bottom = screen.y - 60 * scale;
+  // Newest at the bottom, older ones above it.
+  const auto showing = Toast::Showing();
+  for (auto it = showing.rbegin(); it != showing.rend(); ++it) {
+    const glm::vec2 extent = glyphs_.Measure(it->text, size);
+    const glm::vec2 at{(screen.x - extent.x) / 2, bottom - extent.y};
+    Caption(it->text, at, size, it->color);
+    bottom = at.y - 14 * scale;
+  }
+}
+
+void UiPainter::DrawHelp(float scale) {
+  const glm::vec2 screen = ui_.pixels();
+  const int size = static_cast<int>(22 * scale);
+  const float line = size * 1.4f;
+  const auto& help = KeyboardControls::Help();
+  const glm::vec2 box{560 * scale, line * (help.size() + 2)};
+  const glm::vec2 min = (screen - box) / 2.0f;
+  ui_.Rect(min, min + box, {0.05f, 0.07f, 0.1f, 0.85f});
+  glm::vec2 at = min + glm::vec2{24 * scale, line * 0.5f};
+  glyphs_.Draw(ui_, "Keys", at, size, {1, 0.85f, 0.4f, 1});
+  for (const auto& entry : help) {
+    at.y += line;
+    glyphs_.Draw(ui_, entry.keys, at, size, {1, 1, 1, 1});
+    glyphs_.Draw(ui_, entry.does, at + glm::vec2{230 * scale, 0}, size, {0.8f, 0.85f, 0.9f, 1});
+  }
+}
+
+void UiPainter::Shadowed(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color) {
+  const float offset = std::max(1.0f, pixelSize / 16.0f);
+  glyphs_.Draw(ui_, text, at + glm::vec2(offset), pixelSize, {0, 0, 0, color.a * 0.6f});
+  glyphs_.Draw(ui_, text, at, pixelSize, color);
+}
+
+void UiPainter::Caption(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color) {
+  const glm::vec2 extent = glyphs_.Measure(text, pixelSize);
+  const glm::vec2 pad{pixelSize * 0.6f, pixelSize * 0.25f};
+  ui_.Rect(at - pad, at + extent + pad, kShade);
+  glyphs_.Draw(ui_, text, at, pixelSize, color);
+}
+
+}  // namespace ts

@@ -1,0 +1,49 @@
+// Draws the user interface of the loaded scenes over the 3D world: every canvas with its images,
+// sliders, buttons and labels, canvases of a higher sorting order over lower ones and later
+// widgets over earlier ones (the order pointers are routed in); then the toasts (bottom centre)
+// and, when asked, the help overlay of the keyboard. It only reads the scene.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace ts {
+
+class Canvas;
+class Engine;
+class GameObject;
+class GlyphCache;
+class Image;
+class Slider;
+class Text;
+class UiRenderer;
+
+class UiPainter {
+ public:
+  UiPainter(UiRenderer& ui, GlyphCache& glyphs) : ui_(ui), glyphs_(glyphs) {}
+
+  void Draw(Engine& engine, glm::ivec2 pixels, bool showHelp);
+
+ private:
+  void DrawCanvases(Engine& engine);
+  void DrawWidgets(const GameObject& object, float scale);
+  void DrawImage(const Image& image, float scale);
+  void DrawRadial(glm::vec2 min, glm::vec2 max, float amount, glm::vec4 color);
+  void DrawSlider(const Slider& slider);
+  void DrawLabel(const Text& label, float scale);
+  // Labels placed by no rect (a scene without a canvas) stack down the left edge.
+  void DrawLooseLabels(Engine& engine, float scale);
+  void DrawToasts(float scale);
+  void DrawHelp(float scale);
+  // A label's text with a soft shadow, so white text reads on a white button too.
+  void Shadowed(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color);
+  // Text with its top left at `at` on a dark band, so it reads over any sky.
+  void Caption(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color);
+
+  UiRenderer& ui_;
+  GlyphCache& glyphs_;
+  std::vector<const Canvas*> canvases_;  // kept between frames for its room
+};
+
+}  // namespace ts

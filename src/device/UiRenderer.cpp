@@ -1,0 +1,126 @@
+#include "device/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+namespace ts {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uPixels;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uPixels.x * 2.0 - 1.0, 1.0 - aPosition.y / uPixels.y * 2.0, 0.0, 1.0);
+})";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+uniform sampler2D uTexture;
+void main() {
+  outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+})";
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+  if (vao_ == 0) return;  // never initialised: there may be no GL context to free things in
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &buffer_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiRenderer::Init(std::string& error) {
+  if (!program_.Build(kVertex, kFragment, error)) return false;
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBindVertexArray(0);
+  // Plain shapes sample a one-pixel texture of full coverage, so one shader serves both.
+  const unsigned char full = 255;
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &full);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  texture_ = white_;
+  return true;
+}
+
+void UiRenderer::Begin(glm::ivec2 pixels) {
+  pixels_ = pixels;
+  vertices_.clear();
+  texture_ = white_;
+  glViewport(0, 0, pixels.x, pixels.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void UiRenderer::Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+  Textured(min, max, {0, 0}, {1, 1}, color, white_);
+}
+
+void UiRenderer::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color) {
+  UseTexture(white_);
+  vertices_.push_back({a, {0, 0}, color});
+  vertices_.push_back({b, {0, 0}, color});
+  vertices_.push_back({c, {0, 0}, color});
+}
+
+void UiRenderer::Textured(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                          glm::vec4 color, unsigned texture) {
+  UseTexture(texture);
+  const Vertex a{min, uvMin, color}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, color};
+  const Vertex c{max, uvMax, color}, d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
+  vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+void UiRenderer::UseTexture(unsigned texture) {
+  if (texture == texture_) return;
+  Flush();
+  texture_ = texture;
+}
+
+void UiRenderer::Flush() {
+  if (vertices_.empty()) return;
+  program_.Use();
+  glUniform2f(program_.Uniform("uPixels"), static_cast<float>(pixels_.x),
+              static_cast<float>(pixels_.y));
+  glUniform1i(program_.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  glBindVertexArray(0);
+  vertices_.clear();
+}
+
+void UiRenderer::End() {
+  Flush();
+}
+
+}  // namespace ts

@@ -1,0 +1,50 @@
+// Draws the flat layer over the 3D world: coloured rectangles and triangles and textured quads
+// (glyphs), in window pixels with the origin at the top left. Everything between Begin and End
+// goes out in as few draw calls as the textures allow.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "device/ShaderProgram.h"
+
+namespace ts {
+
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Needs the window's GL context; false with the reason in `error`.
+  bool Init(std::string& error);
+
+  void Begin(glm::ivec2 pixels);
+  void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color);
+  void Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color);
+  // A quad of `texture`, whose red channel is the coverage (glyphs).
+  void Textured(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
+                unsigned texture);
+  // Sends what is batched; callers that are about to change a texture in use call it first.
+  void Flush();
+  void End();
+
+  glm::ivec2 pixels() const { return pixels_; }
+
+ private:
+  struct Vertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+  };
+  void UseTexture(unsigned texture);
+
+  ShaderProgram program_;
+  unsigned vao_ = 0, buffer_ = 0, white_ = 0, texture_ = 0;
+  glm::ivec2 pixels_{0};
+  std::vector<Vertex> vertices_;
+};
+
+}  // namespace ts

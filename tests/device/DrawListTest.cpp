@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "DeviceTestScene.h"
+#include "device/DrawList.h"
+#include "platform/GameObject.h"
+#include "platform/Shape.h"
+
+namespace ts {
+namespace {
+
+class DrawListTest : public DeviceTestScene {
+ protected:
+  const DrawList& Gather() {
+    list_.Gather(engine_->scenes().loadedScenes());
+    return list_;
+  }
+  DrawList list_;
+};
+
+TEST_F(DrawListTest, DrawsShapesOfActiveObjectsSizedByTheirTransform) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "Crate", "transform": {"position": [1, 2, 3], "scale": [2, 1, 1]},
+     "components": [{"class": "Shape", "size": [1, 3, 1], "color": [1, 0, 0, 1]}]},
+    {"name": "Lamp", "components": [{"class": "Shape", "shape": "sphere", "emissive": true}]},
+    {"name": "Shed", "active": false, "children": [
+      {"name": "Roof", "components": [{"class": "Shape"}]}]},
+    {"name": "Off", "components": [{"class": "Shape", "enabled": false}]}
+  ])"));
+  const DrawList& list = Gather();
+  ASSERT_EQ(list.of(ShapeKind::Box).size(), 1u) << "the roof of an inactive shed and a disabled "
+                                                   "shape are not drawn";
+  ASSERT_EQ(list.of(ShapeKind::Sphere).size(), 1u);
+  EXPECT_EQ(list.total(), 2u);
+  const ShapeInstance& crate = list.of(ShapeKind::Box)[0];
+  EXPECT_EQ(glm::vec3(crate.model[3]), glm::vec3(1, 2, 3));
+  EXPECT_FLOAT_EQ(glm::length(glm::vec3(crate.model[0])), 2.0f);  // scale 2 times size 1
+  EXPECT_FLOAT_EQ(glm::length(glm::vec3(crate.model[1])), 3.0f);  // scale 1 times size 3
+  EXPECT_EQ(crate.color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(crate.emissive, 0.0f);
+  EXPECT_EQ(list.of(ShapeKind::Sphere)[0].emissive, 1.0f);
+
+  // Follows the scene as it changes, frame by frame.
+  scene().FindPath("Shed")->SetActive(true);
+  scene().FindPath("Lamp")->SetActive(false);
+  EXPECT_EQ(Gather().of(ShapeKind::Box).size(), 2u);
+  EXPECT_TRUE(Gather().of(ShapeKind::Sphere).empty());
+}
+
+TEST_F(DrawListTest, AnUnknownShapeIsReportedOnceAndNotDrawn) {
+  ASSERT_TRUE(Load(R"([{"name": "Cone", "components": [{"class": "Shape", "shape": "cone"}]}])"));
+  EXPECT_EQ(Gather().total(), 0u);
+  const auto& lines = Log::Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Shape on Cone: unknown shape \"cone\""), std::string::npos) << lines[0];
+  Gather();
+  EXPECT_EQ(Log::Lines().size(), 1u);
+}
+
+TEST_F(DrawListTest, BadShapeDataIsRefusedWithWhereItIs) {
+  EXPECT_FALSE(Load(R"([{"name": "Crate", "components": [{"class": "Shape", "size": [1, 2]}]}])"));
+  ASSERT_FALSE(Log::Lines().empty());
+  EXPECT_NE(Log::Lines().back().find("/objects/0/components/0/size"), std::string::npos)
+      << Log::Lines().back();
+}
+
+TEST_F(DrawListTest, ActiveSplinesAddTheirTrackAndTakeItAwayWhenSwitchedOff) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "Main", "components": [{"class": "Spline"}], "children": [
+      {"name": "A", "components": [{"class": "SplineControlPoint"}]},
+      {"name": "B", "transform": {"position": [0, 0, 20]}, "components": [{"class": "SplineControlPoint"}]}]},
+    {"name": "Branch", "components": [{"class": "Spline"}], "children": [
+      {"name": "A", "transform": {"position": [0, 0, 10]}, "components": [{"class": "SplineControlPoint"}]},
+      {"name": "B", "transform": {"position": [8, 0, 30]}, "components": [{"class": "SplineControlPoint"}]}]}
+  ])"));
+  const size_t both = Gather().of(ShapeKind::Box).size();
+  scene().FindPath("Branch")->SetActive(false);
+  const size_t main = Gather().of(ShapeKind::Box).size();
+  EXPECT_GT(main, 50u);
+  EXPECT_GT(both, main + 50) << "the branch line has track of its own";
+  scene().FindPath("Branch")->SetActive(true);
+  EXPECT_EQ(Gather().of(ShapeKind::Box).size(), both) << "the same track comes back";
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,201 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "DeviceTestScene.h"
+#include "device/KeyboardControls.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Slider.h"
+
+namespace ts {
+namespace {
+
+// Counts the operations the controls end up calling, by name, and keeps the last lever values.
+class KeyProbe : public Component {
+ public:
+  static std::map<std::string, int> calls;
+  static float speed, junction;
+  void Camera() { ++calls["camera"]; }
+  void Horn() { ++calls["horn"]; }
+  void Radio() { ++calls["radio"]; }
+  void Map() { ++calls["map"]; }
+  void Pause() { ++calls["pause"]; }
+  void Next() { ++calls["next"]; }
+  void Resume() { ++calls["resume"]; }
+  void BrakeOn() { ++calls["brake on"]; }
+  void BrakeOff() { ++calls["brake off"]; }
+  void SetSpeed(float v) { speed = v, ++calls["speed"]; }
+  void SetJunction(float v) { junction = v, ++calls["junction"]; }
+  static void Describe(ClassBuilder<KeyProbe>& c) {
+    c.op("Camera", &KeyProbe::Camera)
+        .op("Horn", &KeyProbe::Horn)
+        .op("Radio", &KeyProbe::Radio)
+        .op("Map", &KeyProbe::Map)
+        .op("Pause", &KeyProbe::Pause)
+        .op("Next", &KeyProbe::Next)
+        .op("Resume", &KeyProbe::Resume)
+        .op("BrakeOn", &KeyProbe::BrakeOn)
+        .op("BrakeOff", &KeyProbe::BrakeOff)
+        .op("SetSpeed", &KeyProbe::SetSpeed)
+        .op("SetJunction", &KeyProbe::SetJunction);
+  }
+};
+std::map<std::string, int> KeyProbe::calls;
+float KeyProbe::speed = 0, KeyProbe::junction = 0;
+
+std::string ButtonObject(const std::string& name, const std::string& op, bool active = true) {
+  return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") +
+         R"(, "components": [{"class": "Button", "onClick": [{"op": ")" + op +
+         R"(", "target": "Probe"}]}]})";
+}
+
+class KeyboardControlsTest : public DeviceTestScene {
+ protected:
+  void SetUp() override {
+    DeviceTestScene::SetUp();
+    Registry::Global().Register<KeyProbe>("KeyProbe");
+    KeyProbe::calls.clear();
+    KeyProbe::speed = KeyProbe::junction = -1;
+    ASSERT_TRUE(Load(R"([
+      {"name": "Probe", "components": [{"class": "KeyProbe"}]},
+      {"name": "Hud", "children": [)" +
+                     ButtonObject("CameraButton", "Camera") + "," +
+                     ButtonObject("HornButton", "Horn") + "," +
+                     ButtonObject("RadioButton", "Radio") + "," + ButtonObject("MapButton", "Map") +
+                     "," + ButtonObject("PauseButton", "Pause") +
+                     R"(,
+        {"name": "Brake", "components": [{"class": "PointerEvents",
+          "onPointerDown": [{"op": "BrakeOn", "target": "Probe"}],
+          "onPointerUp": [{"op": "BrakeOff", "target": "Probe"}]}]},
+        {"name": "SpeedLever", "components": [{"class": "Slider", "minValue": 0, "maxValue": 10,
+          "wholeNumbers": true, "onValueChanged": [{"op": "SetSpeed", "target": "Probe"}]}]},
+        {"name": "JunctionLever", "components": [{"class": "Slider", "minValue": 0, "maxValue": 1,
+          "value": 1, "onValueChanged": [{"op": "SetJunction", "target": "Probe"}]}]}
+      ]},
+      {"name": "Complete", "active": false, "children": [)" +
+                     ButtonObject("NextButton", "Next") + R"(]},
+      {"name": "Paused", "children": [)" +
+                     ButtonObject("ResumeButton", "Resume") + R"(]}
+    ])"));
+  }
+  Slider* Lever(const std::string& name) {
+    return scene().FindPath("Hud/" + name)->GetComponent<Slider>();
+  }
+  KeyboardControls keys_;
+};
+
+TEST_F(KeyboardControlsTest, EachKeyOfAButtonClicksTheButtonOfItsName) {
+  const struct {
+    GameKey key;
+    const char* op;
+  } cases[] = {{GameKey::Camera, "camera"},
+               {GameKey::Horn, "horn"},
+               {GameKey::Radio, "radio"},
+               {GameKey::Map, "map"},
+               {GameKey::Pause, "pause"}};
+  for (const auto& c : cases) {
+    keys_.Press(c.key);
+    keys_.Release(c.key);
+    EXPECT_EQ(KeyProbe::calls[c.op], 1) << c.op;
+  }
+  EXPECT_EQ(KeyProbe::calls.size(), 5u) << "one operation a key, nothing else";
+}
+
+TEST_F(KeyboardControlsTest, AHiddenOrUnusableButtonIgnoresItsKey) {
+  scene().FindPath("Hud/HornButton")->SetActive(false);
+  scene().FindPath("Hud/CameraButton")->GetComponent<Button>()->interactable = false;
+  keys_.Press(GameKey::Horn);
+  keys_.Press(GameKey::Camera);
+  EXPECT_TRUE(KeyProbe::calls.empty());
+}
+
+TEST_F(KeyboardControlsTest, EnterClicksTheShowingPanelsMainButton) {
+  keys_.Press(GameKey::Confirm);
+  EXPECT_EQ(KeyProbe::calls["resume"], 1);
+  scene().FindPath("Paused")->SetActive(false);
+  scene().FindPath("Complete")->SetActive(true);
+  keys_.Press(GameKey::Confirm);
+  EXPECT_EQ(KeyProbe::calls["next"], 1);
+  EXPECT_EQ(KeyProbe::calls["resume"], 1);
+}
+
+TEST_F(KeyboardControlsTest, SpaceHoldsTheBrakeDownUntilReleased) {
+  keys_.Press(GameKey::Brake);
+  EXPECT_EQ(KeyProbe::calls["brake on"], 1);
+  EXPECT_EQ(KeyProbe::calls["brake off"], 0);
+  keys_.Release(GameKey::Brake);
+  EXPECT_EQ(KeyProbe::calls["brake off"], 1);
+}
+
+TEST_F(KeyboardControlsTest, HeldSpeedKeysMoveTheLeverAtItsTravelRateAndStopAtItsEnds) {
+  Slider* lever = Lever("SpeedLever");
+  keys_.Press(GameKey::SpeedUp);
+  EXPECT_TRUE(lever->held());
+  // Small frames add up even though the lever only shows whole numbers.
+  for (int frame = 0; frame < 60; ++frame) keys_.Update(1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(lever->value(), 5.0f) << "half the range in half the travel time";
+  EXPECT_FLOAT_EQ(KeyProbe::speed, 5.0f);
+  keys_.Update(10.0f);
+  EXPECT_FLOAT_EQ(lever->value(), 10.0f);
+  // Down while Up is still held takes over; letting go of Up then changes nothing.
+  keys_.Press(GameKey::SpeedDown);
+  keys_.Release(GameKey::SpeedUp);
+  EXPECT_TRUE(lever->held());
+  keys_.Update(KeyboardControls::kLeverTravelSeconds * 0.3f);
+  EXPECT_FLOAT_EQ(lever->value(), 7.0f);
+  keys_.Release(GameKey::SpeedDown);
+  EXPECT_FALSE(lever->held());
+  keys_.Update(1.0f);
+  EXPECT_FLOAT_EQ(lever->value(), 7.0f) << "a released lever stays where it was left";
+}
+
+TEST_F(KeyboardControlsTest, JPullsTheJunctionLeverToItsMinimumWhileHeld) {
+  Slider* lever = Lever("JunctionLever");
+  keys_.Press(GameKey::Junction);
+  EXPECT_TRUE(lever->held());
+  EXPECT_FLOAT_EQ(lever->value(), 0.0f);
+  EXPECT_FLOAT_EQ(KeyProbe::junction, 0.0f);
+  keys_.Release(GameKey::Junction);
+  EXPECT_FALSE(lever->held());
+  EXPECT_FLOAT_EQ(lever->value(), 1.0f);
+  EXPECT_FLOAT_EQ(KeyProbe::junction, 1.0f);
+}
+
+TEST_F(KeyboardControlsTest, ALeverThatGoesAwayWhileItsKeyIsHeldIsNotTouchedAgain) {
+  keys_.Press(GameKey::SpeedUp);
+  scene().FindPath("Hud")->SetActive(false);
+  keys_.Update(1.0f);
+  keys_.Release(GameKey::SpeedUp);
+  keys_.Press(GameKey::Junction);
+  keys_.Release(GameKey::Junction);
+  EXPECT_EQ(KeyProbe::calls["speed"], 0);
+  EXPECT_EQ(KeyProbe::calls["junction"], 0);
+}
+
+TEST(KeyboardKeysTest, TheGameKeysAndOnlyThem) {
+  const struct {
+    SDL_Keycode code;
+    GameKey key;
+  } keys[] = {{SDLK_UP, GameKey::SpeedUp},     {SDLK_w, GameKey::SpeedUp},
+              {SDLK_DOWN, GameKey::SpeedDown}, {SDLK_s, GameKey::SpeedDown},
+              {SDLK_SPACE, GameKey::Brake},    {SDLK_j, GameKey::Junction},
+              {SDLK_c, GameKey::Camera},       {SDLK_h, GameKey::Horn},
+              {SDLK_r, GameKey::Radio},        {SDLK_m, GameKey::Map},
+              {SDLK_ESCAPE, GameKey::Pause},   {SDLK_p, GameKey::Pause},
+              {SDLK_RETURN, GameKey::Confirm}, {SDLK_KP_ENTER, GameKey::Confirm}};
+  for (const auto& k : keys) {
+    GameKey key = GameKey::Horn == k.key ? GameKey::Camera : GameKey::Horn;
+    EXPECT_TRUE(KeyboardControls::KeyOf(k.code, key)) << SDL_GetKeyName(k.code);
+    EXPECT_EQ(key, k.key) << SDL_GetKeyName(k.code);
+  }
+  for (SDL_Keycode other : {SDLK_q, SDLK_F1, SDLK_F11, SDLK_a, SDLK_LEFT}) {
+    GameKey key;
+    EXPECT_FALSE(KeyboardControls::KeyOf(other, key)) << SDL_GetKeyName(other);
+  }
+}
+
+}  // namespace
+}  // namespace ts

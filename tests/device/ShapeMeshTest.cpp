@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "device/ShapeMesh.h"
+#include "device/SkyPalette.h"
+#include "platform/Shape.h"
+
+namespace ts {
+namespace {
+
+struct Solid {
+  const char* name;
+  ShapeKind kind;
+  glm::vec3 halfExtent;  // the solid fills -halfExtent..halfExtent
+  bool closed;           // a plane has no inside
+};
+
+const Solid kSolids[] = {
+    {"box", ShapeKind::Box, {0.5f, 0.5f, 0.5f}, true},
+    {"cylinder", ShapeKind::Cylinder, {0.5f, 0.5f, 0.5f}, true},
+    {"sphere", ShapeKind::Sphere, {0.5f, 0.5f, 0.5f}, true},
+    {"plane", ShapeKind::Plane, {0.5f, 0.0f, 0.5f}, false},
+    {"capsule", ShapeKind::Capsule, {0.5f, 1.0f, 0.5f}, true},
+};
+
+TEST(ShapeMeshTest, EverySolidFillsItsSizeWithOutwardUnitNormals) {
+  for (const Solid& solid : kSolids) {
+    SCOPED_TRACE(solid.name);
+    const std::vector<MeshVertex> mesh = ShapeMesh::Build(solid.kind);
+    ASSERT_FALSE(mesh.empty());
+    EXPECT_EQ(mesh.size() % 3, 0u);
+    glm::vec3 low{1e9f}, high{-1e9f};
+    for (const MeshVertex& v : mesh) {
+      low = glm::min(low, v.position);
+      high = glm::max(high, v.position);
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      // Outward: from the solid's axis toward the surface, or up for the plane.
+      const glm::vec3 out = solid.closed ? v.position : glm::vec3{0, 1, 0};
+      EXPECT_GE(glm::dot(v.normal, out), -1e-4f)
+          << "at " << v.position.x << ", " << v.position.y << ", " << v.position.z;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(low[axis], -solid.halfExtent[axis], 1e-4f) << "axis " << axis;
+      EXPECT_NEAR(high[axis], solid.halfExtent[axis], 1e-4f) << "axis " << axis;
+    }
+  }
+}
+
+TEST(ShapeMeshTest, TheShapeNamesOfSceneDataAreTheSolidsThereAre) {
+  for (const Solid& solid : kSolids) {
+    ShapeKind kind = ShapeKind::Box;
+    EXPECT_TRUE(ShapeMesh::KindOf(solid.name, kind)) << solid.name;
+    EXPECT_EQ(kind, solid.kind) << solid.name;
+    EXPECT_TRUE(Shape::IsKnownShape(solid.name)) << solid.name;
+  }
+  for (const char* unknown : {"cone", "Box", "", "box "}) {
+    ShapeKind kind;
+    EXPECT_FALSE(ShapeMesh::KindOf(unknown, kind)) << '"' << unknown << '"';
+    EXPECT_FALSE(Shape::IsKnownShape(unknown)) << '"' << unknown << '"';
+  }
+}
+
+TEST(SkyPaletteTest, EachSkyOfTheGameLooksDifferentAndUnknownSkiesAreDay) {
+  const char* skies[] = {"day", "city", "snow", "rain", "village", "night"};
+  for (const char* a : skies) {
+    for (const char* b : skies) {
+      if (std::string(a) >= b) continue;
+      const SkyPalette pa = SkyPalette::For(a), pb = SkyPalette::For(b);
+      // Visibly: the zenith or the horizon differs by a tenth of full brightness somewhere.
+      const float apart = glm::length(pa.zenith - pb.zenith) + glm::length(pa.horizon - pb.horizon);
+      EXPECT_GT(apart, 0.1f) << a << " and " << b;
+    }
+  }
+  EXPECT_EQ(SkyPalette::For("mars").zenith, SkyPalette::For("day").zenith);
+  EXPECT_LT(SkyPalette::For("night").zenith.b, SkyPalette::For("day").zenith.b / 4);
+}
+
+}  // namespace
+}  // namespace ts

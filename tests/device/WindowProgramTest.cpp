@@ -1,0 +1,99 @@
+// The program itself in a real window: a known scene drawn and its screenshot's pixels checked,
+// and a clear refusal when there is no display to open a window on.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "PngTestReader.h"
+
+namespace ts {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("trackside-window-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the program on the test scenes with `args`; returns its exit code, output in `output`.
+  int Run(const std::string& prefix, const std::string& args, std::string& output) {
+    const std::string log = (dir_ / "output.txt").string();
+    const std::string command = prefix + " '" TRACKSIDE_PROGRAM "' --store :memory: --data '" +
+                                std::string(TRACKSIDE_SOURCE_DIR) + "/tests/device/data' " + args +
+                                " > '" + log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::stringstream text;
+    text << std::ifstream(log).rdbuf();
+    output = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string Script(const std::string& text) {
+    const std::string path = (dir_ / "shot.play").string();
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  fs::path dir_;
+};
+
+bool HaveXvfb() {
+  return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+}
+
+TEST_F(WindowProgramTest, DrawsTheSkyAndTheSceneWhereTheCameraSeesThem) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  const std::string shot = (dir_ / "shot.png").string();
+  std::string output;
+  const int code = Run("xvfb-run -a -s '-screen 0 640x480x24'",
+                       "--width 320 --height 180 --no-vsync --script '" +
+                           Script("scene WindowTest\nframes 2\nscreenshot " + shot + "\n") + "'",
+                       output);
+  ASSERT_EQ(code, 0) << output;
+  PngPicture picture;
+  ASSERT_TRUE(ReadPng(shot, picture)) << output;
+  ASSERT_EQ(picture.width, 320);
+  ASSERT_EQ(picture.height, 180);
+
+  const struct {
+    const char* what;
+    int x, y;
+    int dominant;  // 0 red, 1 green, 2 blue: the channel that must lead by a margin
+  } probes[] = {
+      {"the day sky at the top", 160, 3, 2},
+      {"the red box in front of the camera", 160, 100, 0},
+      {"the grass at the bottom left", 15, 170, 1},
+  };
+  for (const auto& probe : probes) {
+    const std::vector<int> c = picture.at(probe.x, probe.y);
+    for (int other = 0; other < 3; ++other) {
+      if (other == probe.dominant) continue;
+      EXPECT_GT(c[probe.dominant], c[other] + 30)
+          << probe.what << " at " << probe.x << "," << probe.y << " is " << c[0] << "," << c[1]
+          << "," << c[2];
+    }
+  }
+  EXPECT_GT(picture.at(160, 100)[0], 150) << "the box faces the sun";
+}
+
+TEST_F(WindowProgramTest, WithNoDisplaySaysSoAndExitsWithItsOwnCode) {
+  std::string output;
+  const int code =
+      Run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--scene WindowTest", output);
+  EXPECT_EQ(code, 3) << output;
+  EXPECT_NE(output.find("cannot open a window"), std::string::npos) << output;
+  EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace ts
