@@ -69,11 +69,11 @@ def button(name, op, anchor, pos, size=(120, 60), caption=None, arg=None, color=
                       comp("Button", onClick=[bind(op, target, arg)])], children, active=active)
 
 
-def panel(name, title, children, color=(0, 0, 0, 0.75)):
+def panel(name, title, children, color=(0, 0, 0, 0.75), active=False):
     return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0],
                            sizeDelta=[0, 0]),
                       comp("Image", color=list(color))],
-               [label("Title", title, [0.5, 0.8], [0, 0], (600, 80), 48)] + children, active=False)
+               [label("Title", title, [0.5, 0.8], [0, 0], (600, 80), 48)] + children, active=active)
 
 
 def outcome_panel(name, title, score_label, time_label, extra=()):
@@ -166,7 +166,7 @@ def canvas(trains, time_limits):
         panel("ObjectivePanel", "Stop at both stations", [
             label("Text", "Open the doors, let the passengers board, and drive on.", [0.5, 0.6], [0, 0],
                   (900, 60), 28),
-            button("Ok", "Ok", [0.5, 0.35], [0, 0], caption="OK")]),
+            button("Ok", "Ok", [0.5, 0.35], [0, 0], caption="OK")], active=True),
         panel("PausePanel", "PAUSED", [
             button("Resume", "Resume_Button", [0.5, 0.55], [0, 0], (200, 70), caption="Resume"),
             button("Restart", "Game_Restart", [0.5, 0.43], [0, 0], (200, 70), caption="Restart"),
@@ -298,7 +298,7 @@ def passenger(level_path, station, k, x, z):
 
 def cash_walker(level_path, k, x, z):
     return obj(f"CashWalker{k}", [
-        comp("Animation", clips=["Move_Walk225"], lengths=[1.0]),
+        comp("Animation", clips=[{"name": "Move_Walk225", "length": 1.0}]),
         comp("characterMovement", dollar=f"{level_path}/Dollar", cashtext="Canvas/HUD/CashText"),
     ], [obj("Figure", [], figure_parts(k + 3))], position=(x, 0, z), rotation=[0, -90, 0])
 
@@ -342,7 +342,7 @@ def level(index):
         station_volume("Park2", s2, False), waiting("Park2", s2 - 12, False),
         volume("EndOfLine", "over", 0, lay.end_z - 10),
         volume("WrongBranch", "over", lay.branch_end[0], lay.branch_end[1]),
-        obj("Dollar", [comp("Animation", clips=["Spin"], lengths=[1.0], playAutomatically=False)],
+        obj("Dollar", [comp("Animation", clips=[{"name": "Spin", "length": 1.0}])],
             [solid("Coin", "cylinder", (1, 0.85, 0.1, 1), (0, 0, 0), (1.2, 0.15, 1.2), rotation=[90, 0, 0])],
             position=(6, 3, s1 - 30), active=True),
         cash_walker(prefix, 0, 14, s1 - 40),
