@@ -16,6 +16,10 @@ class PassengerController : public Component {
   bool walk = false;
   bool sitdown = false;
   bool ActiveNow = false;  // the scene lets a passenger take part
+  // The passenger's own state, set only by its operations (public for play scripts and tests).
+  bool exitedPerson = false;
+  int lastindex = 0;
+  bool sitAlready = false;
 
   void Awake() override;
   void OnEnable() override;
@@ -34,9 +38,6 @@ class PassengerController : public Component {
   Animator* animator = nullptr;
   GameObject* thisInstance = nullptr;
   WaypointMover* mover_ = nullptr;
-  bool exitedPerson = false;
-  int lastindex = 0;
-  bool sitAlready = false;
 };
 
 }  // namespace ts
