@@ -90,7 +90,8 @@ TEST_F(SliderTest, APointerBindingToANumberOperationStillNeedsItsArgument) {
     {"name": "Lever", "components": [{"class": "Slider",
       "onPointerDown": [{"op": "Number", "target": "Receiver"}]}]})"));
   EXPECT_NE(
-      LastLog().find("/objects/1/components/0/onPointerDown/0/target: \"Number\" takes a number"),
+      LastLog().find(
+          "/objects/1/components/0/onPointerDown/0: missing \"arg\" (\"Number\" takes a number)"),
       std::string::npos)
       << LastLog();
 }

@@ -1,0 +1,88 @@
+#include "gameplay/GameCompleteScript.h"
+
+
+#include "gameplay/SoundManager.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "state/Constants.h"
+#include "state/StoredKeys.h"
+
+namespace ts {
+
+namespace {
+
+void SetActive(GameObject* object, bool active) {
+  if (object != nullptr) object->SetActive(active);
+}
+
+
+}  // namespace
+
+void GameCompleteScript::Start() {
+  done = false;
+  if (!Prefs::HasKey(keys::rateuscounter)) Prefs::SetInt(keys::rateuscounter, 0);
+  if (Prefs::GetString(keys::video_unlock) == "true") SetActive(NextButton, false);
+}
+
+void GameCompleteScript::LevelComplete() {
+  if (done) return;
+  done = true;
+  Time::SetTimeScale(0);
+  Log::Write("level complete");
+  Constants::LevelOver = true;
+  Prefs::SetInt(keys::cash, Prefs::GetInt(keys::cash) + Random::Range(500, 1000) + 1100);
+  SetActive(LevelCompDialog, true);
+  if (Prefs::GetString(keys::video_unlock) != "true") {
+    if (Prefs::GetInt(keys::levelno) == 10) {
+      Prefs::SetInt(keys::levelno, 1);
+    } else {
+      const int next = Prefs::GetInt(keys::levelno) + 1;
+      Prefs::SetInt(keys::levelno, next);
+      Prefs::SetInt(keys::ModeLevelReached(Prefs::GetInt(keys::ModeNo), next), 1);
+    }
+  }
+  const int counter = Prefs::GetInt(keys::rateuscounter);
+  if (counter != -1) Prefs::SetInt(keys::rateuscounter, counter + 1 == 2 ? 0 : counter + 1);
+}
+
+void GameCompleteScript::LevelFail() {
+  if (done) return;
+  Log::Write("level Fail");
+  SetActive(LevelFailDialog, true);
+  Time::SetTimeScale(0);
+  done = true;
+  if (sound) sound->pauseSounds(false);
+}
+
+void GameCompleteScript::TimeUp() {
+  if (done) return;
+  Log::Write("Time up");
+  LevelFail();
+}
+
+void GameCompleteScript::gameFail() { StartCoroutine(FailLater()); }
+
+Sequence GameCompleteScript::FailLater() {
+  co_await Wait(1.2);
+  LevelFail();
+}
+
+void GameCompleteScript::Describe(ClassBuilder<GameCompleteScript>& c) {
+  c.field("LevelCompDialog", &GameCompleteScript::LevelCompDialog)
+      .field("LevelFailDialog", &GameCompleteScript::LevelFailDialog)
+      .field("TimeUpDialog", &GameCompleteScript::TimeUpDialog)
+      .field("RateUsDialoge", &GameCompleteScript::RateUsDialoge)
+      .field("NextButton", &GameCompleteScript::NextButton)
+      .field("sound", &GameCompleteScript::sound)
+      .field("done", &GameCompleteScript::done)
+      .field("starscale", &GameCompleteScript::starscale)
+      .op("LevelComplete", &GameCompleteScript::LevelComplete)
+      .op("LevelFail", &GameCompleteScript::LevelFail)
+      .op("TimeUp", &GameCompleteScript::TimeUp)
+      .op("gameFail", &GameCompleteScript::gameFail);
+}
+
+}  // namespace ts

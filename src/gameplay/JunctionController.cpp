@@ -1,0 +1,33 @@
+#include "gameplay/JunctionController.h"
+
+#include "gameplay/MDJunctionControl.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Slider.h"
+
+namespace ts {
+
+void JunctionController::Start() {
+  Log::Write("JunctionController");
+  GameObject* first = gameObject()->child(0);
+  slider = first ? first->GetComponent<Slider>() : nullptr;
+}
+
+void JunctionController::usejunction() {
+  GameObject* parent = gameObject()->parent();
+  auto* junction = parent ? parent->GetComponent<MDJunctionControl>() : nullptr;
+  if (junction == nullptr || slider == nullptr) return;
+  junction->UseJunction = slider->value() <= 0;
+}
+
+void JunctionController::sliderReset(float value) {
+  if (slider) slider->SetValue(value);
+}
+
+void JunctionController::Describe(ClassBuilder<JunctionController>& c) {
+  c.field("slider", &JunctionController::slider)
+      .op("usejunction", &JunctionController::usejunction)
+      .op("sliderReset", &JunctionController::sliderReset);
+}
+
+}  // namespace ts

@@ -1,0 +1,31 @@
+#include "gameplay/MDJunctionControl.h"
+
+#include "gameplay/GameController.h"
+
+namespace ts {
+
+void MDJunctionControl::OnEnable() {
+  GameController::junctionControllerEvent.Add(this, [this](bool value) { junctionActivate(value); });
+}
+
+void MDJunctionControl::OnDisable() { GameController::junctionControllerEvent.Remove(this); }
+
+void MDJunctionControl::junctionActivate(bool value) { UseJunction = value; }
+
+void MDJunctionControl::Toggle() { UseJunction = !UseJunction; }
+
+void MDJunctionControl::deActive(bool isActive) { StartCoroutine(DeActivateLater(isActive)); }
+
+Sequence MDJunctionControl::DeActivateLater(bool isActive) {
+  co_await Wait(5.0);
+  UseJunction = !isActive;
+}
+
+void MDJunctionControl::Describe(ClassBuilder<MDJunctionControl>& c) {
+  c.field("UseJunction", &MDJunctionControl::UseJunction)
+      .op("junctionActivate", &MDJunctionControl::junctionActivate)
+      .op("Toggle", &MDJunctionControl::Toggle)
+      .op("deActive", &MDJunctionControl::deActive);
+}
+
+}  // namespace ts

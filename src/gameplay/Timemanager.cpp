@@ -1,0 +1,54 @@
+#include "gameplay/Timemanager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "gameplay/GameController.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+
+namespace ts {
+
+Timemanager* Timemanager::instance = nullptr;
+
+void Timemanager::Awake() { instance = this; }
+
+void Timemanager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Timemanager::Update() {
+  if (!isTime) {
+    if (TimeObject) TimeObject->SetActive(false);
+    return;
+  }
+  if (TimeObject) TimeObject->SetActive(true);
+  if (time < 0 || std::isnan(time)) {
+    if (TimeObject) TimeObject->SetActive(false);
+    GameObject* canvas = GameObject::Find("Canvas");
+    if (GameController* controller = canvas ? canvas->GetComponent<GameController>() : nullptr) {
+      controller->Time_Over();
+    }
+    return;
+  }
+  time -= Time::deltaTime();
+  const int whole = static_cast<int>(std::trunc(time));
+  minutes = whole / 60;
+  seconds = whole % 60;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+  if (TimeText) TimeText->text = text;
+}
+
+void Timemanager::Describe(ClassBuilder<Timemanager>& c) {
+  c.field("TimeText", &Timemanager::TimeText)
+      .field("TimeObject", &Timemanager::TimeObject)
+      .field("isTime", &Timemanager::isTime)
+      .field("time", &Timemanager::time)
+      .field("minutes", &Timemanager::minutes)
+      .field("seconds", &Timemanager::seconds)
+      .staticField("instance", &Timemanager::instance);
+}
+
+}  // namespace ts

@@ -1,0 +1,75 @@
+#include "gameplay/TrainManager.h"
+
+#include <cmath>
+
+#include "gameplay/TrainCarManager.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/Spline.h"
+#include "platform/SplineController.h"
+#include "state/StoredKeys.h"
+
+namespace ts {
+
+void TrainManager::Awake() {
+  levelno = Prefs::GetInt(keys::levelno);
+  posi = levelno >= 0 && levelno < static_cast<int>(Position.size()) ? Position[levelno] : 0.0f;
+  Setup();
+}
+
+// The first set-up may run before every car has read its level and before the spline is built;
+// once the spline is ready the cars are lined up again with everything in place.
+void TrainManager::Start() { StartCoroutine(SetupWhenSplineReady()); }
+
+Sequence TrainManager::SetupWhenSplineReady() {
+  while (!SplineReady()) co_await NextFrame();
+  Setup();
+}
+
+ts::Spline* TrainManager::LevelSpline() const {
+  return levelno >= 0 && levelno < static_cast<int>(Spline.size()) ? Spline[levelno] : nullptr;
+}
+
+bool TrainManager::SplineReady() const {
+  const ts::Spline* spline = LevelSpline();
+  return spline != nullptr && spline->initialized();
+}
+
+void TrainManager::Setup() {
+  cars = gameObject()->GetComponentsInChildren<TrainCarManager>();
+  double p = posi - CarSize * 0.5;
+  for (TrainCarManager* car : cars) {
+    car->setup();
+    car->SetPosition(p);
+    p -= CarSize + CarGap;
+  }
+}
+
+void TrainManager::LateUpdate() { CorrectSpacing(); }
+
+void TrainManager::CorrectSpacing() {
+  if (!SplineReady() || cars.size() < 2) return;
+  const SplineController* front = cars.front()->FrontAxis;
+  const SplineController* back = cars.back()->BackAxis;
+  if (front == nullptr || back == nullptr || front->spline != back->spline) return;
+  if (front->relativePosition() <= back->relativePosition()) return;
+  for (size_t i = 1; i < cars.size(); ++i) {
+    const double d = cars[i - 1]->Position() - cars[i]->Position() - CarSize;
+    if (std::fabs(d - CarGap) >= Limit) cars[i]->SetPosition(cars[i]->Position() + (d - CarGap));
+  }
+}
+
+void TrainManager::Describe(ClassBuilder<TrainManager>& c) {
+  c.field("Spline", &TrainManager::Spline)
+      .field("Speed", &TrainManager::Speed)
+      .field("Position", &TrainManager::Position)
+      .field("CarSize", &TrainManager::CarSize)
+      .field("AxisDistance", &TrainManager::AxisDistance)
+      .field("CarGap", &TrainManager::CarGap)
+      .field("Limit", &TrainManager::Limit)
+      .field("startCams", &TrainManager::startCams)
+      .field("posi", &TrainManager::posi)
+      .field("levelno", &TrainManager::levelno);
+}
+
+}  // namespace ts

@@ -1,0 +1,38 @@
+#include "gameplay/TrainWorking.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "gameplay/GameCompleteScript.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/SplineController.h"
+
+namespace ts {
+
+void TrainWorking::Start() { splineSpeed = GetComponent<SplineController>(); }
+
+void TrainWorking::OnTriggerStay(Collider* other) {
+  GameObject* volume = other->gameObject();
+  const float speed = splineSpeed ? splineSpeed->speed : 0.0f;
+  std::ostringstream line;
+  line << "Speed : " << speed;
+  Log::Write("trigger stay with : " + volume->tag());
+  Log::Write(line.str());
+  // Truncated toward zero: any speed below 1 in magnitude counts as standing.
+  if (!volume->CompareTag("parking") || std::trunc(speed) != 0) return;
+  GameObject::Destroy(volume);
+  if (gameCond) gameCond->LevelComplete();
+  Log::Write("LevelComplete");
+}
+
+void TrainWorking::OnTriggerExit(Collider* other) {
+  if (other->gameObject()->CompareTag("parking") && gameCond) gameCond->LevelFail();
+}
+
+void TrainWorking::Describe(ClassBuilder<TrainWorking>& c) {
+  c.field("gameCond", &TrainWorking::gameCond).field("splineSpeed", &TrainWorking::splineSpeed);
+}
+
+}  // namespace ts

@@ -1,0 +1,27 @@
+// The locomotive's parking check for the simpler outcome path: standing still in a "parking"
+// volume completes the level, leaving it fails the level.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace ts {
+
+class GameCompleteScript;
+class SplineController;
+
+class TrainWorking : public Component {
+ public:
+  GameCompleteScript* gameCond = nullptr;
+
+  void Start() override;
+  void OnTriggerStay(Collider* other) override;
+  void OnTriggerExit(Collider* other) override;
+
+  static void Describe(ClassBuilder<TrainWorking>& c);
+
+ private:
+  SplineController* splineSpeed = nullptr;
+};
+
+}  // namespace ts

@@ -1,0 +1,111 @@
+// A running engine with an empty scene, and quick ways to lay track in it, for the spline tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Spline.h"
+#include "platform/SplineControlPoint.h"
+#include "platform/SplineController.h"
+
+namespace ts {
+
+class SplineTestScene : public testing::Test {
+ protected:
+  static constexpr float kStep = 1.0f / 60.0f;
+
+  void SetUp() override {
+    Log::SetEcho(false);
+    RegisterEngineComponents();
+    dir_ =
+        std::filesystem::temp_directory_path() / ("trackside-spline-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "scenes");
+    WriteScene("Empty", R"({"objects": []})");
+    engine_ = std::make_unique<Engine>(dir_.string());
+    ASSERT_TRUE(engine_->scenes().LoadNow("Empty"));
+    Log::Clear();
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void WriteScene(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / "scenes" / (name + ".json")) << text;
+  }
+
+  // Loads scene data given as text; false (and the reason in the log) when it is refused.
+  bool LoadTrack(const std::string& text) {
+    WriteScene("Track", text);
+    return engine_->scenes().LoadNow("Track");
+  }
+
+  GameObject* Make(const std::string& name, GameObject* parent = nullptr) {
+    return engine_->scenes().activeScene()->CreateObject(name, parent);
+  }
+
+  // A spline object named `name` with one control point child ("CP0", "CP1", ...) per position.
+  Spline* MakeSpline(const std::string& name, const std::vector<glm::vec3>& points,
+                     bool closed = false) {
+    GameObject* object = Make(name);
+    Spline* spline = object->AddComponent<Spline>();
+    spline->closed = closed;
+    for (size_t i = 0; i < points.size(); ++i) {
+      GameObject* point = Make("CP" + std::to_string(i), object);
+      point->transform()->localPosition = points[i];
+      point->AddComponent<SplineControlPoint>();
+    }
+    return spline;
+  }
+
+  SplineControlPoint* Point(Spline* spline, int index) { return spline->controlPoints().at(index); }
+
+  SplineController* MakeController(Spline* spline, float speed, const std::string& name = "Car") {
+    GameObject* object = Make(name);
+    auto* controller = object->AddComponent<SplineController>();
+    controller->spline = spline;
+    controller->speed = speed;
+    return controller;
+  }
+
+  void Frames(int count, float step = kStep) {
+    for (int i = 0; i < count; ++i) engine_->Frame(step);
+  }
+
+  // Lines logged since the test began that contain `text`.
+  static int Logged(const std::string& text) {
+    const auto& lines = Log::Lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(text) != std::string::npos;
+    }));
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+// Vectors equal within `tolerance` in every axis.
+inline testing::AssertionResult Near(glm::vec3 actual, glm::vec3 expected, float tolerance) {
+  const glm::vec3 gap = glm::abs(actual - expected);
+  if (gap.x <= tolerance && gap.y <= tolerance && gap.z <= tolerance) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure()
+         << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within "
+         << tolerance << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
+}
+
+}  // namespace ts
