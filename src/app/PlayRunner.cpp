@@ -278,10 +278,11 @@ bool PlayRunner::Point(const PlayCommand& command) {
   }
   const glm::vec2 at = rect->ScreenRect().center();
   // One pointer per control, so a held brake and a dragged lever are two fingers.
-  auto [id, added] = pointerIds_.try_emplace(control->path(), static_cast<int>(pointerIds_.size()) + 1);
-  if (command.verb != Verb::Up) PointerInput::PointerDown(id->second, at);
-  if (command.verb == Verb::Down) held_[op] = {id->second, at};
-  if (command.verb != Verb::Down) PointerInput::PointerUp(id->second, at);
+  const int id = pointerIds_.try_emplace(control->path(), static_cast<int>(pointerIds_.size()) + 1)
+                     .first->second;
+  if (command.verb != Verb::Up) PointerInput::PointerDown(id, at);
+  if (command.verb == Verb::Down) held_[op] = {id, at};
+  if (command.verb != Verb::Down) PointerInput::PointerUp(id, at);
   return true;
 }
 

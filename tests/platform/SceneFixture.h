@@ -30,13 +30,18 @@ class Recorder : public Component {
   void Number(float v) { calls.push_back("Number(" + std::to_string(v).substr(0, 4) + ")"); }
   void Object(GameObject* o) { calls.push_back("Object(" + (o ? o->name() : "null") + ")"); }
   void Word(const std::string& w) { calls.push_back("Word(" + w + ")"); }
+  // Lets a play script hide an object of the running scene.
+  void Hide(const std::string& path) {
+    if (GameObject* o = gameObject()->scene()->FindPath(path)) o->SetActive(false);
+  }
   std::vector<std::string> Take() { return std::exchange(calls, {}); }
 
   static void Describe(ClassBuilder<Recorder>& c) {
     c.op("Note", &Recorder::Note)
         .op("Number", &Recorder::Number)
         .op("Object", &Recorder::Object)
-        .op("Word", &Recorder::Word);
+        .op("Word", &Recorder::Word)
+        .op("Hide", &Recorder::Hide);
   }
 };
 
