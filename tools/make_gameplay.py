@@ -8,6 +8,7 @@ project root after changing the layout below: python3 tools/make_gameplay.py
 import json
 import math
 import os
+import random
 
 LEVELS = 15
 TRAINS = 8
@@ -68,11 +69,11 @@ def button(name, op, anchor, pos, size=(120, 60), caption=None, arg=None, color=
                       comp("Button", onClick=[bind(op, target, arg)])], children, active=active)
 
 
-def panel(name, title, children, color=(0, 0, 0, 0.75)):
+def panel(name, title, children, color=(0, 0, 0, 0.75), active=False):
     return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0],
                            sizeDelta=[0, 0]),
                       comp("Image", color=list(color))],
-               [label("Title", title, [0.5, 0.8], [0, 0], (600, 80), 48)] + children, active=False)
+               [label("Title", title, [0.5, 0.8], [0, 0], (600, 80), 48)] + children, active=active)
 
 
 def outcome_panel(name, title, score_label, time_label, extra=()):
@@ -111,6 +112,7 @@ def hud():
         controls,
         label("SpeedText", "00", [0.92, 0.7], [0, 0], (160, 60), 40),
         label("ScoreText", "0", [0.12, 0.93], [0, 0], (200, 50), 30),
+        label("CashText", "", [0.12, 0.86], [0, 0], (200, 40), 22),
         label("LevelText", "1", [0.5, 0.93], [0, 0], (200, 50), 30),
         obj("Countdown", [rect([0.8, 0.93], [0, 0], (200, 50))],
             [label("TimeText", "00:00", [0.5, 0.5], [0, 0], (200, 50), 30)], active=False),
@@ -129,7 +131,7 @@ def hud():
     ])
 
 
-def canvas(trains):
+def canvas(trains, time_limits):
     gc = comp(
         "GameController",
         trainmanager=[f"Trains/{t}" for t in trains],
@@ -153,7 +155,7 @@ def canvas(trains):
         cityEnv="Environment/City", SnowEnv="Environment/Snow", VillageEnv="Environment/Village",
         btn2x="Canvas/CompletePanel/DoubleReward",
         snowinCam="Environment/SnowFall", snowinCamrotation="Environment/SnowFallOrbit",
-        timeSec=[240.0] * LEVELS,
+        timeSec=time_limits,
         trainsMoving=["Traffic/Freight"],
         snowSky="snow",
     )
@@ -164,7 +166,7 @@ def canvas(trains):
         panel("ObjectivePanel", "Stop at both stations", [
             label("Text", "Open the doors, let the passengers board, and drive on.", [0.5, 0.6], [0, 0],
                   (900, 60), 28),
-            button("Ok", "Ok", [0.5, 0.35], [0, 0], caption="OK")]),
+            button("Ok", "Ok", [0.5, 0.35], [0, 0], caption="OK")], active=True),
         panel("PausePanel", "PAUSED", [
             button("Resume", "Resume_Button", [0.5, 0.55], [0, 0], (200, 70), caption="Resume"),
             button("Restart", "Game_Restart", [0.5, 0.43], [0, 0], (200, 70), caption="Restart"),
@@ -177,6 +179,20 @@ def canvas(trains):
         outcome_panel("TimeOverPanel", "TIME OVER", "TimeupScore", "TimeupTime"),
         panel("RateUsPanel", "Enjoying Trackside?", []),
     ])
+
+
+# ---- Shapes -----------------------------------------------------------------------------
+
+def shape(kind, color, size=(1, 1, 1), emissive=False):
+    c = comp("Shape", shape=kind, color=list(color), size=list(size))
+    if emissive:
+        c["emissive"] = True
+    return c
+
+
+def solid(name, kind, color, position, size, rotation=None, active=True, emissive=False, tag=None):
+    return obj(name, [shape(kind, color, size, emissive)], position=position, rotation=rotation, active=active,
+               tag=tag)
 
 
 # ---- Track ------------------------------------------------------------------------------
@@ -202,117 +218,351 @@ def spline(name, points, connections=None, junction_at=None):
     return obj(name, [comp("Spline")], children)
 
 
-def volume(name, tag, x, z, size=(8, 6, 12), active=True):
-    return obj(name, [comp("BoxCollider", isTrigger=True, size=list(size))], tag=tag, position=(x, 2, z),
-               active=active)
+def volume(name, tag, x, z, size=(8, 6, 12), active=True, components=(), children=()):
+    return obj(name, [comp("BoxCollider", isTrigger=True, size=list(size), center=[0, 3, 0])] + list(components),
+               children, tag=tag, position=(x, 0, z), active=active)
 
 
-MAIN = polyline([(0, 0), (0, 400), (60, 560), (60, 760), (0, 900), (0, 1300)])
-JUNCTION_INDEX = 15  # a control point on the straight before the first curve (z = 300)
-BRANCH = [(0, 300)] + polyline([(0, 300), (-40, 420), (-40, 600)])[1:]
-LOOP = polyline([(120, 0), (120, 500), (220, 500), (220, 0), (120, 0)])
+class Layout:
+    """The route of one level: a main line with one curve out and back, a branch that leaves it at
+    the junction just past the first station and runs into a dead end, and a freight loop."""
+
+    START = 150.0        # where the front of the train starts, metres along the main line
+    STATION1 = 250.0     # centre of the first stop zone (on the straight before the junction)
+    JUNCTION_Z = 300.0   # on the first straight; a control point falls exactly here
+
+    def __init__(self, index):
+        self.index = index
+        self.side = 1 if index % 2 == 0 else -1          # which way the curve swings
+        swing = self.side * (50 + 5 * (index % 3))
+        middle = 200 + 20 * index                          # the straight out on the curve
+        self.corners = [(0, 0), (0, 400), (swing, 560), (swing, 560 + middle), (0, 720 + middle),
+                        (0, 1120 + middle)]
+        self.end_z = 1120 + middle
+        self.station2_z = self.end_z - 250
+        self.main = polyline(self.corners)
+        self.junction_index = next(i for i, p in enumerate(self.main) if p == (0, self.JUNCTION_Z))
+        away = -self.side * 40
+        self.branch = [(0, self.JUNCTION_Z)] + polyline([(0, self.JUNCTION_Z), (away, 420), (away, 620)])[1:]
+        self.branch_end = (away, 610)
+        self.rain_on = (swing, 600)
+        self.rain_off = (swing, 560 + middle - 40)
+
+    def drive_length(self):
+        return self.station2_z - self.START
+
+    def time_limit(self):
+        # Driving at three quarters of top speed, two stops of about 40 s each, and a margin that
+        # forgives a slow start but not dawdling.
+        return float(round(self.drive_length() / 9.0 + 2 * 40 + 45))
+
+
+def platform(name, z, side=1):
+    x = side * 4.6
+    return obj(name, [], [
+        solid("Deck", "box", (0.62, 0.6, 0.58, 1), (x, 0.5, z), (3.6, 1.0, 48)),
+        solid("Edge", "box", (0.95, 0.85, 0.1, 1), (side * 2.95, 1.01, z), (0.3, 0.02, 48)),
+        solid("Roof", "box", (0.55, 0.15, 0.12, 1), (x + side * 0.4, 4.6, z), (3.2, 0.25, 20)),
+        solid("PillarA", "cylinder", (0.3, 0.3, 0.32, 1), (x + side * 1.2, 2.8, z - 8), (0.3, 3.6, 0.3)),
+        solid("PillarB", "cylinder", (0.3, 0.3, 0.32, 1), (x + side * 1.2, 2.8, z + 8), (0.3, 3.6, 0.3)),
+        solid("Bench", "box", (0.45, 0.3, 0.15, 1), (x + side * 1.0, 1.3, z), (0.6, 0.5, 3)),
+        obj("Guide", [comp("ParkingAnimScript")], [
+            solid(f"Lamp{k}", "sphere", (1, 0.9, 0.2, 1), (side * 3.2, 1.6, z + 20 + k * 0.7), (0.35, 0.35, 0.35),
+                  emissive=True) for k in range(3)]),
+        solid("StopBoard", "box", (0.1, 0.3, 0.9, 1), (side * 2.6, 2.2, z + 22), (0.15, 1.0, 1.0)),
+    ])
+
+
+FIGURE_COLORS = [(0.85, 0.25, 0.2, 1), (0.2, 0.45, 0.85, 1), (0.25, 0.65, 0.3, 1), (0.8, 0.6, 0.2, 1),
+                 (0.55, 0.3, 0.7, 1), (0.3, 0.3, 0.35, 1)]
+
+
+def figure_parts(k):
+    return [
+        solid("Body", "capsule", FIGURE_COLORS[k % len(FIGURE_COLORS)], (0, 0.9, 0), (0.5, 1.2, 0.5)),
+        solid("Head", "sphere", (0.95, 0.78, 0.62, 1), (0, 1.75, 0), (0.32, 0.32, 0.32)),
+    ]
+
+
+def passenger(level_path, station, k, x, z):
+    name = f"Passenger{k}"
+    path = f"{level_path}/{station}/{name}"
+    return obj(name, [
+        comp("WaypointMover", speed=1.6, events=[
+            {"index": SEAT_WAYPOINT, "calls": [bind("SitNow", path)]},
+            {"index": 0, "calls": [bind("StopAndTurnArround", path)]}]),
+        comp("Animator"),
+        comp("PassengerController", ActiveNow=True),
+    ], [obj(f"Figure", [], figure_parts(k))], position=(x, 1.0, z), rotation=[0, -90, 0])
+
+
+def cash_walker(level_path, k, x, z):
+    return obj(f"CashWalker{k}", [
+        comp("Animation", clips=[{"name": "Move_Walk225", "length": 1.0}]),
+        comp("characterMovement", dollar=f"{level_path}/Dollar", cashtext="Canvas/HUD/CashText"),
+    ], [obj("Figure", [], figure_parts(k + 3))], position=(x, 0, z), rotation=[0, -90, 0])
+
+
+PASSENGERS_PER_STATION = 3
+SEAT_WAYPOINT = 2  # the boarding paths run platform edge (0), door (1), seat (2)
 
 
 def level(index):
+    lay = Layout(index)
     prefix = f"Levels/Level{index}"
-    main = spline("MainLine", MAIN, {JUNCTION_INDEX: [f"{prefix}/Branch/CP0"]}, JUNCTION_INDEX)
-    branch = spline("Branch", BRANCH)
-    loop = spline("Loop", LOOP, {len(LOOP) - 1: [f"{prefix}/Loop/CP0"]})
-    volumes = [
-        volume("Warn1", "warn1", 0, 200),
-        volume("Park1", "park", 0, 250),
-        volume("JunctionOff", "junctionoff", 0, 280),
-        volume("JunctionOn", "junctionon", 0, 340),
-        volume("RainStart", "rain", 60, 600),
-        volume("RainStop", "rain", 60, 720),
-        volume("Warn1b", "warn1", 0, 1000),
-        volume("Park2", "park", 0, 1050, active=False),
-        volume("EndOfLine", "over", 0, 1290),
-        volume("WrongBranch", "over", -40, 590),
+    main = spline("MainLine", lay.main, {lay.junction_index: [f"{prefix}/Branch/CP0"]}, lay.junction_index)
+    branch = spline("Branch", lay.branch)
+    loop_x = 130 * lay.side
+    loop = spline("Loop", polyline([(loop_x, 0), (loop_x, 500), (loop_x + 80, 500), (loop_x + 80, 0), (loop_x, 0)]))
+    loop["children"][-1]["components"][0]["connections"] = [f"{prefix}/Loop/CP0"]
+    s1, s2 = lay.STATION1, lay.station2_z
+
+    def station_volume(name, z, active):
+        passengers = [f"{prefix}/{name}Passengers/Passenger{k}" for k in range(PASSENGERS_PER_STATION)]
+        return volume(name, "park", 0, z, (6, 6, 12), active, [comp("passangerHan", passengers=passengers)])
+
+    def waiting(name, z, first):
+        spots = [(7.0, z - 18 + 6 * k) for k in range(PASSENGERS_PER_STATION)]
+        people = [passenger(prefix, f"{name}Passengers", k, x, sz) for k, (x, sz) in enumerate(spots)]
+        # At the second station nobody boards: the figures there are scenery.
+        for p in people:
+            p["components"][2]["ActiveNow"] = first
+        return obj(f"{name}Passengers", [], people)
+
+    children = [
+        main, branch, loop,
+        platform("Station1", s1 - 12), platform("Station2", s2 - 12),
+        volume("Warn1", "warn1", 0, s1 - 60),
+        station_volume("Park1", s1, True), waiting("Park1", s1 - 12, True),
+        volume("JunctionOff", "junctionoff", 0, lay.JUNCTION_Z - 25),
+        volume("JunctionOn", "junctionon", 0, lay.JUNCTION_Z + 45),
+        volume("RainStart", "rain", lay.rain_on[0], lay.rain_on[1]),
+        volume("RainStop", "rain", lay.rain_off[0], lay.rain_off[1]),
+        volume("Warn2", "warn1", 0, s2 - 60),
+        station_volume("Park2", s2, False), waiting("Park2", s2 - 12, False),
+        volume("EndOfLine", "over", 0, lay.end_z - 10),
+        volume("WrongBranch", "over", lay.branch_end[0], lay.branch_end[1]),
+        obj("Dollar", [comp("Animation", clips=[{"name": "Spin", "length": 1.0}])],
+            [solid("Coin", "cylinder", (1, 0.85, 0.1, 1), (0, 0, 0), (1.2, 0.15, 1.2), rotation=[90, 0, 0])],
+            position=(6, 3, s1 - 30), active=True),
+        cash_walker(prefix, 0, 14, s1 - 40),
+        cash_walker(prefix, 1, 16, s1 - 28),
+        solid("Buffer", "box", (0.8, 0.1, 0.1, 1), (0, 1, lay.end_z + 2), (3, 2, 1)),
+        solid("BranchBuffer", "box", (0.8, 0.1, 0.1, 1), (lay.branch_end[0], 1, lay.branch_end[1] + 12), (3, 2, 1)),
     ]
-    return obj(f"Level{index}", [], [main, branch, loop] + volumes, active=False)
+    return obj(f"Level{index}", [], children, active=False)
 
 
 # ---- Trains -----------------------------------------------------------------------------
 
-def controller(name, spline_path, tag, speed=0.0):
-    return obj(name, [comp("SplineController", spline=spline_path, speed=speed)], tag=tag)
+class Look:
+    """How one train looks: livery, stripe, roof, how many cars, and the shape of its nose."""
+
+    def __init__(self, body, stripe, roof, cars, nose):
+        self.body, self.stripe, self.roof, self.cars, self.nose = body, stripe, roof, cars, nose
 
 
-def car(train_path, index, tag, speed, size):
-    path = f"{train_path}/Car{index}"
-    return obj(f"Car{index}", [comp("TrainCarManager", Waggon=f"{path}/Body", FrontAxis=f"{path}/FrontAxle",
-                                    BackAxis=f"{path}/BackAxle")], [
-        obj("Body", [comp("SplineController", speed=speed), comp("BoxCollider", size=list(size))], tag=tag),
-        controller("FrontAxle", None, tag, speed),
-        controller("BackAxle", None, tag, speed),
-    ])
+LOOKS = [
+    Look((0.85, 0.12, 0.1, 1), (1, 1, 1, 1), (0.3, 0.3, 0.32, 1), 3, "flat"),       # red commuter
+    Look((0.1, 0.35, 0.8, 1), (1, 0.85, 0.1, 1), (0.75, 0.75, 0.78, 1), 4, "round"),  # blue express
+    Look((0.15, 0.55, 0.25, 1), (0.95, 0.95, 0.9, 1), (0.25, 0.3, 0.25, 1), 3, "flat"),
+    Look((0.95, 0.6, 0.1, 1), (0.2, 0.2, 0.2, 1), (0.4, 0.4, 0.42, 1), 4, "round"),
+    Look((0.55, 0.1, 0.55, 1), (0.9, 0.9, 0.9, 1), (0.3, 0.2, 0.3, 1), 5, "flat"),
+    Look((0.9, 0.9, 0.92, 1), (0.85, 0.1, 0.1, 1), (0.6, 0.6, 0.65, 1), 5, "round"),   # white bullet
+    Look((0.2, 0.2, 0.22, 1), (0.95, 0.5, 0.05, 1), (0.15, 0.15, 0.15, 1), 4, "flat"),
+    Look((0.1, 0.55, 0.6, 1), (0.95, 0.95, 0.95, 1), (0.5, 0.55, 0.6, 1), 5, "round"),
+]
 
 
-def camera_rig(train_path):
+def car_visuals(look, loco):
+    y = 2.3
+    parts = [
+        solid("Shell", "box", look.body, (0, y, 0), (3.0, 3.2, CAR_SIZE - 0.4)),
+        solid("Roof", "box", look.roof, (0, y + 1.75, 0), (2.8, 0.3, CAR_SIZE - 0.6)),
+        solid("Stripe", "box", look.stripe, (0, y - 0.9, 0), (3.05, 0.35, CAR_SIZE - 0.5)),
+        solid("Underframe", "box", (0.15, 0.15, 0.15, 1), (0, 0.55, 0), (2.6, 0.5, CAR_SIZE - 1.5)),
+    ]
+    for side, sx in (("L", -1), ("R", 1)):
+        for w in range(3):
+            parts.append(solid(f"Window{side}{w}", "box", (0.12, 0.16, 0.22, 1),
+                               (sx * 1.52, y + 0.45, -3.2 + w * 3.2), (0.05, 1.0, 1.8)))
+    if loco:
+        if look.nose == "round":
+            parts.append(solid("Nose", "capsule", look.body, (0, y - 0.2, CAR_SIZE / 2 - 0.3), (2.9, 2.6, 2.0),
+                               rotation=[90, 0, 0]))
+        else:
+            parts.append(solid("Cab", "box", look.stripe, (0, y + 0.6, CAR_SIZE / 2 - 0.15), (2.9, 1.0, 0.15)))
+        parts.append(solid("Headlight", "sphere", (1, 1, 0.8, 1), (0, y - 0.6, CAR_SIZE / 2 + 0.2), (0.4, 0.4, 0.4),
+                           emissive=True))
+    return parts
+
+
+def doors(look):
+    """Sliding doors on both sides of a car; the door animator opens them."""
+    return obj("Doors", [comp("Animator")], [
+        solid(f"Door{side}", "box", look.stripe, (sx * 1.53, 1.9, 0), (0.06, 2.4, 1.4))
+        for side, sx in (("L", -1), ("R", 1))])
+
+
+def boarding_paths(train_path, car_index):
+    body = f"{train_path}/Car{car_index}/Body"
+    paths = []
+    for k in range(PASSENGERS_PER_STATION):
+        paths.append(obj(f"BoardingPath{k}", [comp("WaypointPath")], [
+            obj("Edge", [], position=(3.2, 1.0, 0.6 * k - 0.6)),
+            obj("Door", [], position=(1.0, 1.0, 0)),
+            obj("Seat", [], position=(0, 1.0, -2.5 + 2.5 * k)),
+        ]))
+    return paths, [f"{body}/BoardingPath{k}" for k in range(PASSENGERS_PER_STATION)]
+
+
+def camera_rig(loco_body):
     return [
-        obj("MainCam", [comp("Camera", fieldOfView=60, farClipPlane=300)], active=False, position=(0, 8, -25),
+        obj("MainCam", [comp("Camera", fieldOfView=60, farClipPlane=300)], active=False, position=(0, 7, -24),
             rotation=[12, 0, 0]),
-        obj("PassengerCam", [comp("Camera", fieldOfView=50, farClipPlane=300)], active=False,
-            position=(-12, 3, 0), rotation=[5, 60, 0]),
-        obj("DriveCam", [comp("Camera", fieldOfView=70, farClipPlane=300)], active=False, position=(0, 3, 4)),
+        obj("DriveCam", [comp("Camera", fieldOfView=70, farClipPlane=300)], active=False, position=(0, 3.2, 4.4)),
         obj("rotationcam", [comp("Camera", fieldOfView=60, farClipPlane=300)], active=False,
-            position=(15, 6, 0), rotation=[10, -90, 0]),
-        obj("StartCams", [], [obj(f"Shot{k}", [comp("Camera")], active=False) for k in range(3)]),
+            position=(16, 7, 0), rotation=[14, -90, 0]),
+        obj("StartCams", [], [
+            obj("Shot0", [comp("Camera")], active=False, position=(6, 3, 14), rotation=[5, 200, 0]),
+            obj("Shot1", [comp("Camera")], active=False, position=(-8, 2, 0), rotation=[0, 90, 0]),
+            obj("Shot2", [comp("Camera")], active=False, position=(0, 14, -20), rotation=[30, 0, 0])]),
     ]
 
 
-def train(index, cars):
+def car(train_path, index, tag, speed, look, extra=()):
+    path = f"{train_path}/Car{index}"
+
+    def controller(name, children=(), components=()):
+        return obj(name, [comp("SplineController", speed=speed)] + list(components), children, tag=tag)
+
+    body_parts = car_visuals(look, index == 0) + list(extra)
+    return obj(f"Car{index}", [comp("TrainCarManager", Waggon=f"{path}/Body", FrontAxis=f"{path}/FrontAxle",
+                                    BackAxis=f"{path}/BackAxle")], [
+        controller("Body", body_parts, [comp("BoxCollider", size=[3, 4, CAR_SIZE], center=[0, 2, 0])]),
+        controller("FrontAxle", [solid("Bogie", "box", (0.1, 0.1, 0.1, 1), (0, 0.45, 0), (2.4, 0.6, 2.4))]),
+        controller("BackAxle", [solid("Bogie", "box", (0.1, 0.1, 0.1, 1), (0, 0.45, 0), (2.4, 0.6, 2.4))]),
+    ])
+
+
+def train(index):
+    look = LOOKS[index]
     name = f"Train{index}"
     path = f"Trains/{name}"
-    level_splines = [f"Levels/Level{0}/MainLine" for _ in range(LEVELS)]
+    loco_body = f"{path}/Car0/Body"
+    passenger_car = 1
+    paths, path_refs = boarding_paths(path, passenger_car)
+    cars = []
+    for k in range(look.cars):
+        extra = []
+        if k == 0:
+            extra = camera_rig(loco_body)
+        if k == passenger_car:
+            extra = [obj("Cabin", [], tag="Players"), obj("DoorTarget", [], tag="door", position=(1.6, 0, 0)),
+                     doors(look), obj("PassengerCam", [comp("Camera", fieldOfView=55, farClipPlane=300)],
+                                      active=False, position=(11, 4, -14), rotation=[8, -35, 0])] + paths
+        cars.append(car(path, k, "Player", 0.0, look, extra))
+    levels = [f"Levels/Level{k}" for k in range(LEVELS)]
     return obj(name, [
-        comp("TrainManager", Spline=level_splines, Speed=0, Position=[150.0] * LEVELS, startCams=f"{path}/StartCams"),
-        comp("PlayerController", sound="Sound", parkingsld="Canvas/HUD/ParkingIndicator",
-             parking1=["Levels/Level0/Park1"] * LEVELS, parking2=["Levels/Level0/Park2"] * LEVELS,
-             aboveImg="Canvas/HUD/JunctionZone", maincam=f"{path}/MainCam", passangercam=f"{path}/PassengerCam",
-             Drivecam=f"{path}/DriveCam", rotationcam=f"{path}/rotationcam", maincontrol="Canvas/HUD/Controls",
+        comp("TrainManager", Spline=[f"{lv}/MainLine" for lv in levels], Speed=0, Position=[Layout.START] * LEVELS,
+             CarSize=CAR_SIZE, CarGap=CAR_GAP, AxisDistance=AXIS_DISTANCE, startCams=f"{loco_body}/StartCams"),
+        comp("PlayerController", door=f"{path}/Car{passenger_car}/Body/Doors", sound="Sound",
+             parkingsld="Canvas/HUD/ParkingIndicator",
+             parking1=[f"{lv}/Park1" for lv in levels], parking2=[f"{lv}/Park2" for lv in levels], path=path_refs,
+             aboveImg="Canvas/HUD/JunctionZone", maincam=f"{loco_body}/MainCam",
+             passangercam=f"{path}/Car{passenger_car}/Body/PassengerCam",
+             Drivecam=f"{loco_body}/DriveCam", rotationcam=f"{loco_body}/rotationcam",
+             maincontrol="Canvas/HUD/Controls",
              dooropenbtn="Canvas/HUD/DoorOpen", doorclosebtn="Canvas/HUD/DoorClose",
              firstWarning="Canvas/HUD/FirstWarning", secondWarning="Canvas/HUD/SecondWarning",
              stop="Canvas/HUD/StopSign", rain="Environment/Rain", directionL="Sun",
              drivercamrain="Canvas/RainDrops", rotaioncamrain="Environment/RainOrbit", rains="Sound/Rain"),
         comp("Rigidbody", isKinematic=True),
-    ], camera_rig(path) + [car(path, k, "Player", 0.0, (3, 4, CAR_SIZE)) for k in range(cars)], active=False)
+    ], cars, active=False)
 
 
 def freight():
     path = "Traffic/Freight"
-    return obj("Freight", [comp("TrainManager", Spline=["Levels/Level0/Loop"] * LEVELS, Speed=8,
+    look = Look((0.35, 0.25, 0.15, 1), (0.6, 0.6, 0.6, 1), (0.3, 0.2, 0.1, 1), 4, "flat")
+    return obj("Freight", [comp("TrainManager", Spline=[f"Levels/Level{k}/Loop" for k in range(LEVELS)], Speed=8,
                                 Position=[60.0] * LEVELS)],
-               [car(path, k, "Untagged", 8.0, (3, 4, CAR_SIZE)) for k in range(4)])
+               [car(path, k, "Untagged", 8.0, look) for k in range(look.cars)])
 
+
+# ---- Environments -----------------------------------------------------------------------
+
+def scatter(seed, count, x_ranges, z_range):
+    """Deterministic positions away from the railway corridor."""
+    rnd = random.Random(seed)
+    out = []
+    for _ in range(count):
+        lo, hi = rnd.choice(x_ranges)
+        out.append((rnd.uniform(lo, hi), rnd.uniform(*z_range), rnd.random()))
+    return out
+
+
+AWAY = [(-260, -90), (250, 420)]
+
+
+def city():
+    parts = [solid("Ground", "plane", (0.42, 0.45, 0.4, 1), (0, 0, 800), (1400, 1, 2200))]
+    greys = [(0.55, 0.55, 0.6, 1), (0.7, 0.65, 0.55, 1), (0.4, 0.45, 0.55, 1), (0.75, 0.75, 0.78, 1)]
+    for k, (x, z, r) in enumerate(scatter(1, 120, AWAY, (-100, 1900))):
+        h = 12 + 45 * r
+        parts.append(solid(f"Building{k}", "box", greys[k % 4], (x, h / 2, z), (16 + 10 * r, h, 16 + 8 * (1 - r))))
+    return obj("City", [], parts, active=False)
+
+
+def snow():
+    parts = [solid("Ground", "plane", (0.93, 0.95, 0.98, 1), (0, 0, 800), (1400, 1, 2200))]
+    for k, (x, z, r) in enumerate(scatter(2, 160, AWAY, (-100, 1900))):
+        h = 6 + 6 * r
+        parts.append(obj(f"Pine{k}", [], [
+            solid("Trunk", "cylinder", (0.35, 0.22, 0.12, 1), (0, 1.2, 0), (0.6, 2.4, 0.6)),
+            solid("Crown", "sphere", (0.85, 0.92, 0.9, 1), (0, 2 + h / 2, 0), (3 + 2 * r, h, 3 + 2 * r))],
+            position=(x, 0, z)))
+    return obj("Snow", [], parts, active=False)
+
+
+def village():
+    parts = [solid("Ground", "plane", (0.35, 0.6, 0.25, 1), (0, 0, 800), (1400, 1, 2200))]
+    for k, (x, z, r) in enumerate(scatter(3, 70, AWAY, (-100, 1900))):
+        parts.append(obj(f"Hut{k}", [], [
+            solid("Walls", "box", (0.85, 0.75, 0.55, 1), (0, 2, 0), (8, 4, 7)),
+            solid("Roof", "box", (0.6, 0.25, 0.15, 1), (0, 4.6, 0), (9, 1.2, 8))], position=(x, 0, z)))
+    for k, (x, z, r) in enumerate(scatter(4, 30, AWAY, (-100, 1900))):
+        parts.append(solid(f"Field{k}", "box", (0.75, 0.65, 0.25, 1), (x, 0.05, z), (40, 0.1, 30)))
+    return obj("Village", [], parts, active=False)
+
+
+# ---- Scene ------------------------------------------------------------------------------
 
 def main():
-    drivable = [train(0, 3), train(1, 4)]
-    # Trains 2..7 have no scene data of their own yet; their slots reuse the first two.
-    slots = [f"Train{k % 2}" for k in range(TRAINS)]
+    trains = [train(k) for k in range(TRAINS)]
+    time_limits = [Layout(k).time_limit() for k in range(LEVELS)]
     scene = {"objects": [
         obj("Sun", [comp("Light", type=0, color=[1, 0.95, 0.85, 1], intensity=1.1)], rotation=[50, -30, 0]),
         obj("World", [comp("RenderSettings", sky="day", ambient=[0.55, 0.55, 0.6, 1])]),
         obj("Sound", [comp("SoundManager", source1="Sound/Music", source2="Sound/Effects", buttonclick="buttonclick",
-                           HornSoundclip="horn", blinksound="signalblink",
+                           HornSoundclip="horn", blinksound="blink",
                            radiosounds=["radio1", "radio2", "radio3"], busdoorOpen="dooropen",
-                           walkieTalkieSound="walkietalkie", trainBrakeSound="trainbrake",
+                           walkieTalkieSound="walkietalkie", trainBrakeSound="brake",
                            passengerSound="passengers")],
             [obj("Music", [comp("AudioSource")]), obj("Effects", [comp("AudioSource")]),
-             obj("Rain", [comp("AudioSource", clip="rain", loop=True)], active=True)]),
+             obj("Rain", [comp("AudioSource", clip="rain", loop=True)])]),
         obj("Countdown", [comp("Timemanager", TimeText="Canvas/HUD/Countdown/TimeText",
                                TimeObject="Canvas/HUD/Countdown")]),
-        obj("LevelManager", [comp("LevelManager", levels=[f"Levels/Level{0}"] * LEVELS,
-                                  train=[f"Trains/{s}" for s in slots])]),
         obj("Environment", [], [
-            obj("City", [], active=False), obj("Snow", [], active=False), obj("Village", [], active=False),
+            city(), snow(), village(),
             obj("SnowFall", [], active=False), obj("SnowFallOrbit", [], active=False),
             obj("Rain", [], active=False), obj("RainOrbit", [], active=False)]),
-        obj("Levels", [], [level(0)]),
-        obj("Trains", [], drivable),
+        obj("Levels", [], [level(k) for k in range(LEVELS)]),
+        obj("Trains", [], trains),
         obj("Traffic", [], [freight()]),
-        canvas(slots),
+        canvas([f"Train{k}" for k in range(TRAINS)], time_limits),
+        # Last, so the chosen train and level wake with everything else already in place.
+        obj("LevelManager", [comp("LevelManager", levels=[f"Levels/Level{k}" for k in range(LEVELS)],
+                                  train=[f"Trains/Train{k}" for k in range(TRAINS)])]),
     ]}
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.join(here, "..", "data", "scenes", "gameplay.json")

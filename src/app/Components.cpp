@@ -2,9 +2,40 @@
 
 #include "devtools/DemoListener.h"
 #include "devtools/EngineDemo.h"
+#include "devtools/FPSDisplay.h"
+#include "devtools/GizmosWayPointShower.h"
 #include "devtools/WidgetDemo.h"
+#include "frontend/LevelManager.h"
+#include "gameplay/GameCompleteScript.h"
+#include "gameplay/GameController.h"
+#include "gameplay/JunctionController.h"
+#include "gameplay/MDJunctionControl.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/SoundManager.h"
+#include "gameplay/Timemanager.h"
+#include "gameplay/TrainCarManager.h"
+#include "gameplay/TrainManager.h"
+#include "gameplay/TrainSoundController.h"
+#include "gameplay/TrainSpecs.h"
+#include "gameplay/TrainWorking.h"
+#include "passengers/ParkingAnimScript.h"
+#include "passengers/PassengerController.h"
+#include "passengers/PassengerDropMovement.h"
+#include "passengers/RotateCoin.h"
+#include "passengers/characterMovement.h"
+#include "passengers/passangerHan.h"
+#include "passengers/rotateTyres.h"
+#include "passengers/rotation.h"
 #include "platform/EngineComponents.h"
 #include "state/Constants.h"
+#include "traffic/ChowkSignalManager.h"
+#include "traffic/DetectPlayerAhead.h"
+#include "traffic/EnemyCars.h"
+#include "traffic/TrafficControler.h"
+#include "traffic/WayPointHandler.h"
+#include "traffic/checkSignalForPlayer.h"
+#include "traffic/checkSignals.h"
+#include "traffic/waypointactive.h"
 
 namespace ts {
 
@@ -12,8 +43,39 @@ void RegisterAllComponents() {
   RegisterEngineComponents();
   Registry& registry = Registry::Global();
   registry.Register<Constants>("Constants");
+  registry.Register<MDJunctionControl>("MDJunctionControl");
+  registry.Register<LevelManager>("LevelManager");
+  registry.Register<GameCompleteScript>("GameCompleteScript");
+  registry.Register<GameController>("GameController");
+  registry.Register<JunctionController>("JunctionController");
+  registry.Register<PlayerController>("PlayerController");
+  registry.Register<SoundManager>("SoundManager");
+  registry.Register<Timemanager>("Timemanager");
+  registry.Register<TrainCarManager>("TrainCarManager");
+  registry.Register<TrainManager>("TrainManager");
+  registry.Register<TrainSoundController>("TrainSoundController");
+  registry.Register<TrainSpecs>("TrainSpecs");
+  registry.Register<TrainWorking>("TrainWorking");
+  registry.Register<PassengerController>("PassengerController");
+  registry.Register<PassengerDropMovement>("PassengerDropMovement");
+  registry.Register<characterMovement>("characterMovement");
+  registry.Register<passangerHan>("passangerHan");
+  registry.Register<TrafficControler>("TrafficControler");
   registry.Register<EngineDemo>("EngineDemo");
   registry.Register<DemoListener>("DemoListener");
+  registry.Register<ChowkSignalManager>("ChowkSignalManager");
+  registry.Register<checkSignalForPlayer>("checkSignalForPlayer");
+  registry.Register<DetectPlayerAhead>("DetectPlayerAhead");
+  registry.Register<checkSignals>("checkSignals");
+  registry.Register<EnemyCars>("EnemyCars");
+  registry.Register<WayPointHandler>("WayPointHandler");
+  registry.Register<waypointactive>("waypointactive");
+  registry.Register<FPSDisplay>("FPSDisplay");
+  registry.Register<GizmosWayPointShower>("GizmosWayPointShower");
+  registry.Register<ParkingAnimScript>("ParkingAnimScript");
+  registry.Register<RotateCoin>("RotateCoin");
+  registry.Register<rotateTyres>("rotateTyres");
+  registry.Register<rotation>("rotation");
   registry.Register<WidgetDemo>("WidgetDemo");
 }
 

@@ -32,6 +32,8 @@ bool SplitSteps(const std::string& text, std::vector<Step>& steps) {
       const size_t close = text.find(']', i);
       if (close == std::string::npos || close == i + 1) return false;
       const std::string digits = text.substr(i + 1, close - i - 1);
+      // No list of the game is that long; a longer index would not fit an int.
+      if (digits.size() > 9) return false;
       for (char c : digits) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
       }

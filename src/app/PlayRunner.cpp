@@ -223,6 +223,10 @@ bool PlayRunner::Until(const PlayCommand& command) {
   for (long frame = 0;; ++frame) {
     const Check check = Evaluate(*command.condition);
     if (check.holds) return true;
+    // Waiting cannot make an ambiguous name single.
+    if (check.error) {
+      return Fail(command, "expected " + command.condition->source + ", got " + check.got);
+    }
     if (frame >= limit) {
       return Fail(command, "expected " + command.condition->source + " within " +
                                Number(command.seconds) + " s, got " + check.got);
@@ -274,10 +278,11 @@ bool PlayRunner::Point(const PlayCommand& command) {
   }
   const glm::vec2 at = rect->ScreenRect().center();
   // One pointer per control, so a held brake and a dragged lever are two fingers.
-  auto [id, added] = pointerIds_.try_emplace(control->path(), static_cast<int>(pointerIds_.size()) + 1);
-  if (command.verb != Verb::Up) PointerInput::PointerDown(id->second, at);
-  if (command.verb == Verb::Down) held_[op] = {id->second, at};
-  if (command.verb != Verb::Down) PointerInput::PointerUp(id->second, at);
+  const int id = pointerIds_.try_emplace(control->path(), static_cast<int>(pointerIds_.size()) + 1)
+                     .first->second;
+  if (command.verb != Verb::Up) PointerInput::PointerDown(id, at);
+  if (command.verb == Verb::Down) held_[op] = {id, at};
+  if (command.verb != Verb::Down) PointerInput::PointerUp(id, at);
   return true;
 }
 
@@ -318,7 +323,7 @@ bool PlayRunner::SetDevice(const PlayCommand& command) {
 
 PlayRunner::Check PlayRunner::Evaluate(const PlayCondition& condition) {
   Check check = EvaluatePlain(condition);
-  if (condition.negated) check.holds = !check.holds;
+  if (condition.negated && !check.error) check.holds = !check.holds;
   return check;
 }
 
@@ -336,8 +341,11 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
     }
     case Kind::Value: {
       Resolved r = ResolveField(condition.subject);
-      if (!r.found()) return {false, r.missing};
+      if (!r.found()) return {false, r.missing, r.ambiguous};
       if (auto* b = std::get_if<bool>(&r.value.data)) {
+        if (condition.literal != "true" && condition.literal != "false") {
+          return {false, r.value.Describe()};
+        }
         const bool equal = (condition.literal == "true") == *b;
         return {condition.compare == "!=" ? !equal : equal, r.value.Describe()};
       }
@@ -349,7 +357,7 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
     }
     case Kind::Text: {
       Resolved r = ResolveField(condition.subject);
-      if (!r.found()) return {false, r.missing};
+      if (!r.found()) return {false, r.missing, r.ambiguous};
       std::string text;
       if (!TextOf(r.value, text)) return {false, r.value.Describe() + ", which shows no text"};
       return {text == condition.literal, "\"" + text + "\""};
@@ -357,7 +365,7 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
     case Kind::Active:
     case Kind::Inactive: {
       Resolved r = ResolveField(condition.subject);
-      if (!r.found()) return {false, r.missing};
+      if (!r.found()) return {false, r.missing, r.ambiguous};
       GameObject* object = ObjectOf(r.value);
       if (object == nullptr) return {false, r.value.Describe() + ", which is not an object"};
       const bool active = object->activeInHierarchy();

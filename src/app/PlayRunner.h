@@ -35,6 +35,7 @@ class PlayRunner {
   struct Check {
     bool holds;
     std::string got;
+    bool error = false;  // the condition cannot be decided (a name with several instances)
   };
 
   bool Execute(const PlayCommand& command);

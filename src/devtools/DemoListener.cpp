@@ -9,7 +9,8 @@ namespace ts {
 void DemoListener::OnEnable() {
   EngineDemo::blinked.Add(this, [this](int blinks) {
     ++heard;
-    if (countLabel) countLabel->text = "Heard " + std::to_string(heard) + " of " + std::to_string(blinks);
+    if (countLabel)
+      countLabel->text = "Heard " + std::to_string(heard) + " of " + std::to_string(blinks);
   });
 }
 

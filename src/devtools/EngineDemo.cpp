@@ -24,7 +24,9 @@ std::string Seconds(double s) {
 Event<int> EngineDemo::blinked;
 EngineDemo* EngineDemo::instance = nullptr;
 
-void EngineDemo::Awake() { instance = this; }
+void EngineDemo::Awake() {
+  instance = this;
+}
 
 void EngineDemo::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -43,7 +45,8 @@ void EngineDemo::Start() {
 
 void EngineDemo::Update() {
   if (clockLabel) {
-    clockLabel->text = "game " + Seconds(Time::time()) + " s   real " + Seconds(Time::unscaledTime()) + " s";
+    clockLabel->text =
+        "game " + Seconds(Time::time()) + " s   real " + Seconds(Time::unscaledTime()) + " s";
   }
 }
 

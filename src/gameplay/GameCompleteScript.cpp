@@ -1,11 +1,11 @@
 #include "gameplay/GameCompleteScript.h"
 
-#include <random>
 
 #include "gameplay/SoundManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "platform/Time.h"
 #include "state/Constants.h"
 #include "state/StoredKeys.h"
@@ -18,11 +18,6 @@ void SetActive(GameObject* object, bool active) {
   if (object != nullptr) object->SetActive(active);
 }
 
-// 500..999, as the reward table asks; seeded once per run.
-int RandomReward() {
-  static std::mt19937 generator{std::random_device{}()};
-  return std::uniform_int_distribution<int>(500, 999)(generator);
-}
 
 }  // namespace
 
@@ -38,7 +33,7 @@ void GameCompleteScript::LevelComplete() {
   Time::SetTimeScale(0);
   Log::Write("level complete");
   Constants::LevelOver = true;
-  Prefs::SetInt(keys::cash, Prefs::GetInt(keys::cash) + RandomReward() + 1100);
+  Prefs::SetInt(keys::cash, Prefs::GetInt(keys::cash) + Random::Range(500, 1000) + 1100);
   SetActive(LevelCompDialog, true);
   if (Prefs::GetString(keys::video_unlock) != "true") {
     if (Prefs::GetInt(keys::levelno) == 10) {

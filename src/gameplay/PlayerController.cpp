@@ -2,6 +2,7 @@
 
 #include "gameplay/GameController.h"
 #include "gameplay/SoundManager.h"
+#include "passengers/passangerHan.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Collider.h"
@@ -10,6 +11,8 @@
 #include "platform/Prefs.h"
 #include "platform/RenderSettings.h"
 #include "platform/Slider.h"
+#include "platform/WaypointMover.h"
+#include "platform/WaypointPath.h"
 #include "state/StoredKeys.h"
 
 namespace ts {
@@ -75,7 +78,7 @@ void PlayerController::OnTriggerStay(Collider* other) {
   if (other->gameObject()->CompareTag("park")) StationStep(other->gameObject());
 }
 
-void PlayerController::StationStep(GameObject*) {
+void PlayerController::StationStep(GameObject* volume) {
   if (sound) sound->CheckPostSound(true);
   Log::Write(std::to_string(parkno));
   if (parkingsld) parkingsld->SetValue(0);
@@ -86,11 +89,21 @@ void PlayerController::StationStep(GameObject*) {
   SetActive(maincontrol, false);
   SetActive(dooropenbtn, true);
   if (parkno == 0) {
+    HandOutBoardingPaths(volume);
     SetActive(At(parking1, levelno), false);
     SetActive(At(parking2, levelno), true);
   }
   if (parkno == 1) SetActive(At(parking2, levelno), false);
   ++parkno;
+}
+
+// Passenger k of the station gets the train's k-th boarding path.
+void PlayerController::HandOutBoardingPaths(GameObject* volume) {
+  const auto* station = volume->GetComponent<passangerHan>();
+  if (station == nullptr) return;
+  for (size_t k = 0; k < station->passengers.size() && k < path.size(); ++k) {
+    if (station->passengers[k] != nullptr) station->passengers[k]->path = path[k];
+  }
 }
 
 void PlayerController::ToggleRain() {
@@ -158,6 +171,7 @@ void PlayerController::Describe(ClassBuilder<PlayerController>& c) {
       .field("sound", &PlayerController::sound)
       .field("parkingsld", &PlayerController::parkingsld)
       .field("parking1", &PlayerController::parking1)
+      .field("path", &PlayerController::path)
       .field("parking2", &PlayerController::parking2)
       .field("DummyTrain", &PlayerController::DummyTrain)
       .field("redlight", &PlayerController::redlight)

@@ -15,6 +15,7 @@ class Animator;
 class AudioSource;
 class Slider;
 class SoundManager;
+class WaypointPath;
 
 class PlayerController : public Component {
  public:
@@ -23,6 +24,7 @@ class PlayerController : public Component {
   Slider* parkingsld = nullptr;
   std::vector<GameObject*> parking1;
   std::vector<GameObject*> parking2;
+  std::vector<WaypointPath*> path;  // the boarding paths, one per passenger slot of a station
   std::vector<GameObject*> DummyTrain;
   std::vector<GameObject*> redlight;
   std::vector<GameObject*> greenlight;
@@ -69,6 +71,7 @@ class PlayerController : public Component {
 
  private:
   void StationStep(GameObject* volume);
+  void HandOutBoardingPaths(GameObject* volume);
   void ToggleRain();
 
   float parkingvalue = 0;

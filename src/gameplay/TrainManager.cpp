@@ -19,7 +19,9 @@ void TrainManager::Awake() {
 
 // The first set-up may run before every car has read its level and before the spline is built;
 // once the spline is ready the cars are lined up again with everything in place.
-void TrainManager::Start() { StartCoroutine(SetupWhenSplineReady()); }
+void TrainManager::Start() {
+  StartCoroutine(SetupWhenSplineReady());
+}
 
 Sequence TrainManager::SetupWhenSplineReady() {
   while (!SplineReady()) co_await NextFrame();
@@ -45,7 +47,9 @@ void TrainManager::Setup() {
   }
 }
 
-void TrainManager::LateUpdate() { CorrectSpacing(); }
+void TrainManager::LateUpdate() {
+  CorrectSpacing();
+}
 
 void TrainManager::CorrectSpacing() {
   if (!SplineReady() || cars.size() < 2) return;
@@ -54,6 +58,9 @@ void TrainManager::CorrectSpacing() {
   if (front == nullptr || back == nullptr || front->spline != back->spline) return;
   if (front->relativePosition() <= back->relativePosition()) return;
   for (size_t i = 1; i < cars.size(); ++i) {
+    // Distances along two different splines do not compare: with the switch thrown under the
+    // train, a car already on the branch would otherwise drag its neighbours along the main line.
+    if (cars[i - 1]->Waggon->spline != cars[i]->Waggon->spline) continue;
     const double d = cars[i - 1]->Position() - cars[i]->Position() - CarSize;
     if (std::fabs(d - CarGap) >= Limit) cars[i]->SetPosition(cars[i]->Position() + (d - CarGap));
   }

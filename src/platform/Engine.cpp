@@ -1,9 +1,11 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/AdService.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Toast.h"
@@ -12,23 +14,37 @@ namespace ts {
 
 namespace {
 Engine* current = nullptr;
+// Every live engine, newest last. Normally one; a test may make the next before the last is gone.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 }  // namespace
 
 Engine::Engine(std::string dataDir) : dataDir_(std::move(dataDir)), scenes_(dataDir_ + "/scenes") {
-  previous_ = current;
+  LiveEngines().push_back(this);
   current = this;
   Registry::Global().ResetStatics();
   AdService::Reset();
   Toast::Reset();
+  Random::Seed();
 }
 
 Engine::~Engine() {
+  // The teardown hooks of this engine's scenes reach for the engine: they must find this one.
+  current = this;
   scenes_.UnloadAll();
-  current = previous_;
+  std::vector<Engine*>& engines = LiveEngines();
+  engines.erase(std::find(engines.begin(), engines.end(), this));
+  current = engines.empty() ? nullptr : engines.back();
 }
 
-Engine& Engine::Current() { return *current; }
-Engine* Engine::TryCurrent() { return current; }
+Engine& Engine::Current() {
+  return *current;
+}
+Engine* Engine::TryCurrent() {
+  return current;
+}
 
 void Engine::Frame(float unscaledDelta) {
   time_.Advance(unscaledDelta);
@@ -66,6 +82,7 @@ void Engine::RunFixedSteps() {
   while (time_.fixedTime + TimeState::kFixedDeltaTime <= time_.time + 1e-9) {
     time_.fixedTime += TimeState::kFixedDeltaTime;
     if (onFixedStep) onFixedStep();
+    physics_.Step();
   }
 }
 
@@ -77,9 +94,13 @@ void Engine::SendPause(bool paused) {
   ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
-void Engine::Track(Component* component) { components_.push_back(component); }
+void Engine::Track(Component* component) {
+  components_.push_back(component);
+}
 
-void Engine::QueueStart(Component* component) { pendingStarts_.push_back(component); }
+void Engine::QueueStart(Component* component) {
+  pendingStarts_.push_back(component);
+}
 
 void Engine::QueueDestroy(GameObject* object) {
   if (std::find(pendingDestroys_.begin(), pendingDestroys_.end(), object) == pendingDestroys_.end())
@@ -97,12 +118,16 @@ void Engine::FlushDestroyed() {
     o->TearDownHierarchy();
     touched.push_back(o->scene());
   }
+  // Teardown hooks may have asked again for objects that went in this pass.
+  std::erase_if(pendingDestroys_, [](GameObject* o) { return o->pendingDestroy(); });
   Untrack();
   for (Scene* scene : touched) scene->RemoveDestroyed();
 }
 
 void Engine::TearDown(Scene& scene) {
   for (GameObject* root : scene.roots()) root->TearDownHierarchy();
+  // A teardown hook may ask to destroy an object of this scene; the scene frees it first.
+  std::erase_if(pendingDestroys_, [&scene](GameObject* o) { return o->scene() == &scene; });
   Untrack();
 }
 

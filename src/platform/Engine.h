@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Device.h"
+#include "platform/Physics.h"
 #include "platform/SceneManager.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
@@ -39,6 +40,7 @@ class Engine {
   Scheduler& scheduler() { return scheduler_; }
   SceneManager& scenes() { return scenes_; }
   DeviceInfo& device() { return device_; }
+  Physics& physics() { return physics_; }
   const std::string& dataDir() const { return dataDir_; }
 
   // Application notices, delivered to every active and enabled component.
@@ -47,7 +49,8 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  // Hooks for the fixed physics step; the physics world plugs in here.
+  // Runs at the start of every fixed step, before the physics world steps, as a fixed update
+  // would: a body moved here is seen where it went in that same step.
   std::function<void()> onFixedStep;
 
   // The engine's side of the lifecycle.
@@ -71,13 +74,14 @@ class Engine {
   TimeState time_;
   Scheduler scheduler_;
   DeviceInfo device_;
+  // Before the scenes, so it is still there while their colliders leave it.
+  Physics physics_;
   SceneManager scenes_;
   std::vector<Component*> components_;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> startScratch_;
   std::vector<GameObject*> pendingDestroys_;
   bool quitRequested_ = false;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace ts

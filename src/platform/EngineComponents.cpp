@@ -3,21 +3,29 @@
 #include "platform/Animation.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/BoxCollider.h"
 #include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Collider.h"
+#include "platform/Image.h"
 #include "platform/Light.h"
+#include "platform/NavWaypointMover.h"
+#include "platform/NavigationAgent.h"
 #include "platform/PointerEvents.h"
 #include "platform/RectTransform.h"
 #include "platform/RenderSettings.h"
+#include "platform/Rigidbody.h"
 #include "platform/Shape.h"
+#include "platform/Slider.h"
+#include "platform/SphereCollider.h"
 #include "platform/Spline.h"
 #include "platform/SplineControlPoint.h"
 #include "platform/SplineController.h"
 #include "platform/SplineMetadata.h"
-#include "platform/Slider.h"
 #include "platform/Text.h"
+#include "platform/WaypointMover.h"
+#include "platform/WaypointPath.h"
 
 namespace ts {
 
@@ -29,10 +37,19 @@ void RegisterEngineComponents() {
   registry.Register<Light>("Light");
   registry.Register<PointerEvents>("PointerEvents");
   registry.Register<RenderSettings>("RenderSettings");
+  registry.Register<WaypointPath>("WaypointPath");
+  registry.Register<WaypointMover>("WaypointMover");
+  registry.Register<NavigationAgent>("NavigationAgent");
+  registry.Register<NavWaypointMover>("NavWaypointMover");
   registry.Register<Spline>("Spline");
   registry.Register<SplineControlPoint>("SplineControlPoint");
   registry.Register<SplineMetadata>("SplineMetadata");
   registry.Register<SplineController>("SplineController");
+  // The base first: its subclasses take its fields.
+  registry.Register<Collider>("Collider");
+  registry.Register<BoxCollider>("BoxCollider");
+  registry.Register<SphereCollider>("SphereCollider");
+  registry.Register<Rigidbody>("Rigidbody");
   registry.Register<Shape>("Shape");
   registry.Register<Canvas>("Canvas");
   registry.Register<RectTransform>("RectTransform");

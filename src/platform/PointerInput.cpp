@@ -109,12 +109,12 @@ void PointerInput::PointerUp(int id, glm::vec2 screenPoint) {
 }
 
 void PointerInput::Release(const Press& press, glm::vec2 screenPoint) {
+  // Destroys asked for by the bindings wait for the end of the frame, so the receiver stays whole
+  // through all three.
   GameObject* receiver = press.receiver;
   if (Button* button = receiver->GetComponent<Button>()) {
     button->Release(ReceiverAt(screenPoint) == receiver);
   }
-  // The release may have destroyed nothing yet (destroys wait for the frame's end), so the
-  // receiver is still whole here.
   if (Slider* slider = receiver->GetComponent<Slider>()) slider->PointerUp();
   if (PointerEvents* events = receiver->GetComponent<PointerEvents>()) events->PointerUp();
 }

@@ -77,6 +77,20 @@ std::string JsonTypeName(const Json& j) {
   }
 }
 
+std::string JsonPointerToken(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer) {
   const std::string expected = "expected an array of " + std::to_string(size) + " numbers";
   if (!j.is_array() || static_cast<int>(j.size()) != size) {
@@ -92,58 +106,69 @@ std::string LoadVector(const Json& j, int size, float* out, const std::string& p
   return "";
 }
 
-std::string FieldCodec<int>::Load(int& f, const Json& j, LoadContext&, const std::string& pointer) {
+namespace {
+
+// Reads a whole number that fits an int; returns what is wrong, or "".
+std::string WholeNumber(const Json& j, int& out) {
   const bool whole = j.is_number_integer() || j.is_number_unsigned();
-  if (!whole) return pointer + ": expected an integer, got " + JsonTypeName(j);
+  if (!whole) return "expected an integer, got " + JsonTypeName(j);
   const long long v = j.is_number_unsigned() && j.get<unsigned long long>() >
                                                     static_cast<unsigned long long>(
                                                         std::numeric_limits<long long>::max())
                           ? std::numeric_limits<long long>::max()
                           : j.get<long long>();
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-    return pointer + ": integer " + j.dump() + " is out of range";
+    return "integer " + j.dump() + " is out of range";
   }
-  f = static_cast<int>(v);
+  out = static_cast<int>(v);
   return "";
 }
 
-namespace {
-
-// Converts a binding's configured argument to what the operation takes.
-std::string ConvertArg(ArgKind kind, const Json& data, OpArg& out, LoadContext& ctx,
-                       const std::string& pointer, GameObject*& objectArg, bool takesValue) {
-  const bool absent = data.is_null();
+// Converts a binding's configured argument to what its operation takes. `pointer` is where the
+// argument is (or, when it is absent, the binding itself).
+std::string ConvertArg(OpBinding& f, LoadContext& ctx, const std::string& pointer) {
+  const Json& data = f.argData;
+  const ArgKind kind = f.opInfo->arg;
+  const std::string takes = "\"" + f.op + "\" takes " + ArgKindName(kind);
+  // A widget that passes its value along fills a number argument left out in the scene.
+  if (data.is_null() && kind == ArgKind::Float && f.takesValue) {
+    f.arg = 0.0f;
+    return "";
+  }
+  if (data.is_null() && kind != ArgKind::None && kind != ArgKind::Object) {
+    return "missing \"arg\" (" + takes + ")";
+  }
+  const std::string wrong = takes + ", got " + JsonTypeName(data);
   switch (kind) {
     case ArgKind::None:
-      if (!absent) return "takes no argument, got " + JsonTypeName(data);
-      out = std::monostate{};
+      if (!data.is_null()) return wrong;
+      f.arg = std::monostate{};
       return "";
     case ArgKind::Bool:
-      if (!data.is_boolean()) return "takes a boolean, got " + JsonTypeName(data);
-      out = data.get<bool>();
+      if (!data.is_boolean()) return wrong;
+      f.arg = data.get<bool>();
       return "";
-    case ArgKind::Int:
-      if (!data.is_number_integer()) return "takes an integer, got " + JsonTypeName(data);
-      out = data.get<int>();
-      return "";
+    case ArgKind::Int: {
+      if (!data.is_number_integer()) return wrong;
+      int value = 0;
+      const std::string error = WholeNumber(data, value);
+      f.arg = value;
+      return error;
+    }
     case ArgKind::Float:
-      if (absent && takesValue) {
-        out = 0.0f;
-        return "";
-      }
-      if (!data.is_number()) return "takes a number, got " + JsonTypeName(data);
-      out = data.get<float>();
+      if (!data.is_number()) return wrong;
+      f.arg = data.get<float>();
       return "";
     case ArgKind::String:
-      if (!data.is_string()) return "takes a string, got " + JsonTypeName(data);
-      out = data.get<std::string>();
+      if (!data.is_string()) return wrong;
+      f.arg = data.get<std::string>();
       return "";
     case ArgKind::Object:
-      out = static_cast<GameObject*>(nullptr);
-      if (absent) return "";
-      if (!data.is_string()) return "takes an object path, got " + JsonTypeName(data);
-      ctx.references.push_back({data.get<std::string>(), pointer + "/arg", [&objectArg](GameObject* o) {
-                                  objectArg = o;
+      f.arg = static_cast<GameObject*>(nullptr);
+      if (data.is_null()) return "";
+      if (!data.is_string()) return wrong;
+      ctx.references.push_back({data.get<std::string>(), pointer, [&f](GameObject* o) {
+                                  f.objectArg = o;
                                   return std::string();
                                 }});
       return "";
@@ -151,40 +176,73 @@ std::string ConvertArg(ArgKind kind, const Json& data, OpArg& out, LoadContext& 
   return "unsupported argument";
 }
 
+// Finds the operation on the target's components, then queues the check of its argument.
+std::string ResolveOp(OpBinding& f, LoadContext& ctx, const std::string& target,
+                      const std::string& pointer, GameObject* object) {
+  for (const auto& c : object->components()) {
+    const ClassInfo* info = c->classInfo();
+    const OpInfo* op = info ? info->FindOp(f.op) : nullptr;
+    if (op == nullptr) continue;
+    f.receiver = c.get();
+    f.opInfo = op;
+    const std::string at = f.argData.is_null() ? pointer : pointer + "/arg";
+    ctx.references.push_back(
+        {target, at, [&f, &ctx, at](GameObject*) { return ConvertArg(f, ctx, at); }});
+    return "";
+  }
+  return "object \"" + object->name() + "\" has no operation \"" + f.op + "\"";
+}
+
+// A binding's member that must be a string: "" when it is, else "pointer: what is wrong".
+std::string RequireStringMember(const Json& j, const char* key, const char* what,
+                                const std::string& pointer) {
+  if (!j.contains(key)) return pointer + ": a binding needs \"" + key + "\" (" + what + ")";
+  if (!j[key].is_string()) {
+    return pointer + "/" + key + ": expected " + what + ", got " + JsonTypeName(j[key]);
+  }
+  return "";
+}
+
 }  // namespace
 
+std::string FieldCodec<int>::Load(int& f, const Json& j, LoadContext&, const std::string& pointer) {
+  const std::string error = WholeNumber(j, f);
+  return error.empty() ? error : pointer + ": " + error;
+}
+
+// The target, its operation and the argument can only be checked once every object exists. Each
+// check is queued as a reference to the target in turn, so its message points at the member
+// that is wrong: a missing object at "target", an unknown operation at "op", a bad "arg".
 std::string FieldCodec<OpBinding>::Load(OpBinding& f, const Json& j, LoadContext& ctx,
                                         const std::string& pointer) {
   if (!j.is_object()) return pointer + ": expected " + TypeName() + ", got " + JsonTypeName(j);
   for (const auto& [key, value] : j.items()) {
     if (key != "op" && key != "target" && key != "arg") {
-      return pointer + "/" + key + ": unknown binding key \"" + key + "\"";
+      return pointer + "/" + JsonPointerToken(key) + ": unknown binding key \"" + key + "\"";
     }
   }
-  if (!j.contains("op") || !j["op"].is_string()) return pointer + ": a binding needs \"op\" (a string)";
-  if (!j.contains("target") || !j["target"].is_string()) {
-    return pointer + ": a binding needs \"target\" (an object path)";
+  for (const auto& [key, what] : {std::pair{"op", "a string"}, {"target", "an object path"}}) {
+    std::string error = RequireStringMember(j, key, what, pointer);
+    if (!error.empty()) return error;
+  }
+  // No operation takes a list or a record; refused before the copy, which could be deep.
+  if (j.contains("arg") && j["arg"].is_structured()) {
+    return pointer + "/arg: expected a boolean, a number, a string or an object path, got " +
+           JsonTypeName(j["arg"]);
   }
   f.op = j["op"].get<std::string>();
   f.argData = j.contains("arg") ? j["arg"] : Json();
-  ctx.references.push_back({j["target"].get<std::string>(), pointer + "/target",
-                            [&f, &ctx, pointer, takesValue = ctx.bindingsTakeValue](
-                                GameObject* target) {
-                              f.target = target;
-                              for (const auto& c : target->components()) {
-                                const ClassInfo* info = c->classInfo();
-                                const OpInfo* op = info ? info->FindOp(f.op) : nullptr;
-                                if (op == nullptr) continue;
-                                f.receiver = c.get();
-                                f.opInfo = op;
-                                std::string error =
-                                    ConvertArg(op->arg, f.argData, f.arg, ctx, pointer,
-                                               f.objectArg, takesValue);
-                                return error.empty() ? error : "\"" + f.op + "\" " + error;
-                              }
-                              return "object \"" + target->name() + "\" has no operation \"" +
-                                     f.op + "\"";
-                            }});
+  f.takesValue = ctx.bindingsTakeValue;
+  const std::string target = j["target"].get<std::string>();
+  ctx.references.push_back(
+      {target, pointer + "/target", [&f, &ctx, target, pointer](GameObject* o) {
+         f.target = o;
+         ctx.references.push_back(
+             {target, pointer + "/op", [&f, &ctx, target, pointer](GameObject* o) {
+                return ResolveOp(f, ctx, target, pointer, o);
+              }});
+         return std::string();
+       }});
   return "";
 }
 

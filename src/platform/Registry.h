@@ -18,13 +18,12 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -60,6 +59,7 @@ struct OpBinding {
   GameObject* objectArg = nullptr;  // the argument of an operation that takes an object
   Component* receiver = nullptr;    // the component of `target` that has `op`
   const OpInfo* opInfo = nullptr;
+  bool takesValue = false;  // its widget passes a value to an operation that takes a number
   // Calls the operation with the configured argument.
   void Call() const;
 };
@@ -68,7 +68,8 @@ struct FieldInfo {
   std::string name;
   std::string typeName;
   // Sets the field from scene data; returns "" or "/json/pointer: what is wrong".
-  std::function<std::string(Component&, const Json&, LoadContext&, const std::string& pointer)> load;
+  std::function<std::string(Component&, const Json&, LoadContext&, const std::string& pointer)>
+      load;
   std::function<Value(const Component&)> read;
 };
 
@@ -271,6 +272,8 @@ ClassBuilder<T>& ClassBuilder<T>::inherit() {
 // ---- Field codecs ----------------------------------------------------------------------------
 
 std::string JsonTypeName(const Json& j);
+// A key as one step of a JSON pointer ('~' and '/' escaped), for messages.
+std::string JsonPointerToken(const std::string& key);
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer);
 
 template <>
@@ -349,7 +352,8 @@ struct FieldCodec<GameObject*> {
                           const std::string& pointer) {
     f = nullptr;
     if (j.is_null()) return "";
-    if (!j.is_string()) return pointer + ": expected an object path or null, got " + JsonTypeName(j);
+    if (!j.is_string())
+      return pointer + ": expected an object path or null, got " + JsonTypeName(j);
     ctx.references.push_back({j.get<std::string>(), pointer, [&f](GameObject* target) {
                                 f = target;
                                 return std::string();
@@ -366,7 +370,8 @@ struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
   static std::string Load(C*& f, const Json& j, LoadContext& ctx, const std::string& pointer) {
     f = nullptr;
     if (j.is_null()) return "";
-    if (!j.is_string()) return pointer + ": expected an object path or null, got " + JsonTypeName(j);
+    if (!j.is_string())
+      return pointer + ": expected an object path or null, got " + JsonTypeName(j);
     ctx.references.push_back({j.get<std::string>(), pointer, [&f](GameObject* target) {
                                 f = target->GetComponent<C>();
                                 if (f != nullptr) return std::string();

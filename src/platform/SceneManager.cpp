@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/DataName.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -9,19 +10,6 @@
 #include "platform/SceneReader.h"
 
 namespace ts {
-
-namespace {
-
-// Scene names come from data and play scripts; a name is a plain file name in the scenes folder,
-// never a path that could reach outside it.
-bool IsPlainName(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
-  });
-}
-
-}  // namespace
 
 const std::vector<std::string>& SceneManager::BuildList() {
   static const std::vector<std::string> list{"Splash", "MainMenu", "Trainselection",
@@ -90,7 +78,7 @@ bool SceneManager::LoadNow(std::string_view name) {
 }
 
 std::unique_ptr<Scene> SceneManager::Stage(const std::string& name, std::string& error) {
-  if (!IsPlainName(name)) {
+  if (!IsPlainDataName(name)) {
     error = "LoadScene: \"" + name + "\" is not a scene name";
     return nullptr;
   }

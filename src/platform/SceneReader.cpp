@@ -1,6 +1,7 @@
 #include "platform/SceneReader.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/GameObject.h"
@@ -20,26 +21,14 @@ struct DataError {
   throw DataError{(pointer.empty() ? "/" : pointer) + ": " + what};
 }
 
-std::string Escape(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 void CheckKeys(const Json& object, const std::string& pointer,
                std::initializer_list<const char*> allowed, const char* what) {
   for (const auto& [key, value] : object.items()) {
     bool known = false;
     for (const char* a : allowed) known = known || key == a;
-    if (!known) Fail(pointer + "/" + Escape(key), std::string("unknown ") + what + " key \"" + key + "\"");
+    if (!known)
+      Fail(pointer + "/" + JsonPointerToken(key),
+           std::string("unknown ") + what + " key \"" + key + "\"");
   }
 }
 
@@ -47,11 +36,31 @@ class Builder {
  public:
   Builder(Scene* scene, BuiltObjects& out) : scene_(scene), out_(out) {}
 
-  void BuildObject(const Json& data, const std::string& pointer, GameObject* parent) {
+  // Builds the objects of a list (the roots, or the children of `parent`). References are paths
+  // of names, so names are unique among siblings and never empty or holding a '/'.
+  void BuildObjects(const Json& list, const std::string& pointer, GameObject* parent) {
+    std::set<std::string> names;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string at = pointer + "/" + std::to_string(i);
+      const std::string& name = BuildObject(list[i], at, parent).name();
+      if (names.insert(name).second) continue;
+      Fail(at + "/name",
+           parent ? "\"" + parent->name() + "\" already has a child named \"" + name + "\""
+                  : "another root object is already named \"" + name + "\"");
+    }
+  }
+
+  GameObject& BuildObject(const Json& data, const std::string& pointer, GameObject* parent) {
     if (!data.is_object()) Fail(pointer, "expected an object, got " + JsonTypeName(data));
     CheckKeys(data, pointer, {"name", "tag", "active", "transform", "components", "children"},
               "object");
-    auto made = std::make_unique<GameObject>(RequireString(data, "name", pointer), scene_);
+    const std::string name = RequireString(data, "name", pointer);
+    if (name.empty()) Fail(pointer + "/name", "an object name must not be empty");
+    if (name.find('/') != std::string::npos) {
+      Fail(pointer + "/name",
+           "object name \"" + name + "\" holds a '/', which separates names in paths");
+    }
+    auto made = std::make_unique<GameObject>(name, scene_);
     GameObject* object = made.get();
     object->SetBuilding(true);
     out_.objects.push_back(std::move(made));
@@ -59,10 +68,12 @@ class Builder {
     if (data.contains("tag")) object->SetTag(RequireString(data, "tag", pointer));
     if (data.contains("active")) {
       const Json& active = data["active"];
-      if (!active.is_boolean()) Fail(pointer + "/active", "expected a boolean, got " + JsonTypeName(active));
+      if (!active.is_boolean())
+        Fail(pointer + "/active", "expected a boolean, got " + JsonTypeName(active));
       object->SetActive(active.get<bool>());
     }
-    if (data.contains("transform")) ReadTransform(data["transform"], pointer + "/transform", *object);
+    if (data.contains("transform"))
+      ReadTransform(data["transform"], pointer + "/transform", *object);
     if (data.contains("components")) {
       const Json& components = RequireArray(data, "components", pointer);
       for (size_t i = 0; i < components.size(); ++i) {
@@ -71,10 +82,15 @@ class Builder {
     }
     if (data.contains("children")) {
       const Json& children = RequireArray(data, "children", pointer);
-      for (size_t i = 0; i < children.size(); ++i) {
-        BuildObject(children[i], pointer + "/children/" + std::to_string(i), object);
+      if (!children.empty() && depth_ == kMaxDepth) {
+        Fail(pointer + "/children",
+             "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
       }
+      ++depth_;
+      BuildObjects(children, pointer + "/children", object);
+      --depth_;
     }
+    return *object;
   }
 
   void ResolveReferences() {
@@ -92,13 +108,15 @@ class Builder {
   static std::string RequireString(const Json& data, const char* key, const std::string& pointer) {
     if (!data.contains(key)) Fail(pointer, std::string("missing \"") + key + "\"");
     const Json& value = data[key];
-    if (!value.is_string()) Fail(pointer + "/" + key, "expected a string, got " + JsonTypeName(value));
+    if (!value.is_string())
+      Fail(pointer + "/" + key, "expected a string, got " + JsonTypeName(value));
     return value.get<std::string>();
   }
 
   static const Json& RequireArray(const Json& data, const char* key, const std::string& pointer) {
     const Json& value = data[key];
-    if (!value.is_array()) Fail(pointer + "/" + key, "expected an array, got " + JsonTypeName(value));
+    if (!value.is_array())
+      Fail(pointer + "/" + key, "expected an array, got " + JsonTypeName(value));
     return value;
   }
 
@@ -128,7 +146,7 @@ class Builder {
     if (info == nullptr) Fail(pointer + "/class", "unknown class \"" + className + "\"");
     Component* component = object.AddComponent(info->create(), info);
     for (const auto& [key, value] : data.items()) {
-      const std::string at = pointer + "/" + Escape(key);
+      const std::string at = pointer + "/" + JsonPointerToken(key);
       if (key == "class") continue;
       if (key == "enabled") {
         if (!value.is_boolean()) Fail(at, "expected a boolean, got " + JsonTypeName(value));
@@ -156,9 +174,14 @@ class Builder {
     return nullptr;
   }
 
+  // The engine walks hierarchies recursively; a deeper scene is surely broken data and would
+  // overflow the stack instead of being refused.
+  static constexpr int kMaxDepth = 100;
+
   Scene* scene_;
   BuiltObjects& out_;
   LoadContext context_;
+  int depth_ = 0;
 };
 
 std::string PositionOf(const std::string& text, size_t byte) {
@@ -189,9 +212,7 @@ BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Sce
       if (!data.contains("objects")) Fail("", "missing \"objects\"");
       const Json& objects = data["objects"];
       if (!objects.is_array()) Fail("/objects", "expected an array, got " + JsonTypeName(objects));
-      for (size_t i = 0; i < objects.size(); ++i) {
-        builder.BuildObject(objects[i], "/objects/" + std::to_string(i), nullptr);
-      }
+      builder.BuildObjects(objects, "/objects", nullptr);
     }
     builder.ResolveReferences();
   } catch (const DataError& e) {

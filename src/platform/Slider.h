@@ -40,7 +40,8 @@ class Slider : public Component {
   // Pointer side, called by PointerInput. A hidden, disabled or non-interactable slider ignores
   // the press; the release always reaches a slider that took the press.
   void PointerDown();
-  // Sets the value from where the pointer is along the slider's screen rect.
+  // While held, sets the value from where the pointer is along the slider's screen rect. A press
+  // alone leaves the value: touching the lever to hold it must not make the train jump.
   void PointerDrag(glm::vec2 screenPoint);
   void PointerUp();
   bool held() const { return held_; }

@@ -1,0 +1,43 @@
+#include "passengers/characterMovement.h"
+
+#include "platform/Animation.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
+#include "state/StoredKeys.h"
+
+namespace ts {
+
+void characterMovement::Update() {
+  temp = GameObject::FindWithTag("door");
+  if (auto* animation = GetComponent<Animation>()) animation->Play("Move_Walk225");
+  Transform* self = transform();
+  if (temp != nullptr) {
+    // A fixed step per frame, as the walkers have always moved: they walk faster at a higher rate.
+    const glm::vec3 to = temp->transform()->position() - self->position();
+    const float length = glm::length(to);
+    self->SetPosition(length <= 0.06f ? temp->transform()->position() : self->position() + to * (0.06f / length));
+  }
+  const glm::vec3 eye = self->position() + glm::vec3(0, 1.5f, 0);
+  if (Physics::Raycast(eye, self->forward(), hit, 1.0f) && hit.collider->gameObject()->CompareTag("Player")) {
+    ReachTrain();
+  }
+}
+
+void characterMovement::ReachTrain() {
+  gameObject()->SetActive(false);
+  if (dollar != nullptr) {
+    auto* animation = dollar->GetComponent<Animation>();
+    if (animation != nullptr && !animation->isPlaying()) animation->Play();
+  }
+  Prefs::SetInt(keys::cash, Prefs::GetInt(keys::cash) + 1000);
+  if (cashtext != nullptr) cashtext->text = std::to_string(Prefs::GetInt(keys::cash));
+}
+
+void characterMovement::Describe(ClassBuilder<characterMovement>& c) {
+  c.field("dollar", &characterMovement::dollar).field("cashtext", &characterMovement::cashtext);
+}
+
+}  // namespace ts

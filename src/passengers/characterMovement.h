@@ -1,0 +1,29 @@
+// A cash walker: heads straight for the train door and, when its ray meets the train, vanishes and
+// adds 1000 to the stored "cash" counter.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Physics.h"
+#include "platform/Registry.h"
+
+namespace ts {
+
+class Text;
+
+class characterMovement : public Component {
+ public:
+  GameObject* dollar = nullptr;
+  Text* cashtext = nullptr;
+
+  void Update() override;
+
+  static void Describe(ClassBuilder<characterMovement>& c);
+
+ private:
+  void ReachTrain();
+
+  GameObject* temp = nullptr;
+  RaycastHit hit{};
+};
+
+}  // namespace ts

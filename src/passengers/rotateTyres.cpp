@@ -1,0 +1,15 @@
+#include "passengers/rotateTyres.h"
+
+#include "platform/Transform.h"
+
+namespace ts {
+
+void rotateTyres::Update() {
+  transform()->Rotate({speed, 0, 0});
+}
+
+void rotateTyres::Describe(ClassBuilder<rotateTyres>& c) {
+  c.field("speed", &rotateTyres::speed);
+}
+
+}  // namespace ts

@@ -1,0 +1,35 @@
+#include "platform/Rigidbody.h"
+
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Transform.h"
+
+namespace ts {
+
+Rigidbody::~Rigidbody() {
+  if (world_ != nullptr) world_->Remove(this);
+}
+
+void Rigidbody::OnEnable() {
+  // A body switched off and on again has not moved "during" the time it was away.
+  measured_ = false;
+  velocity_ = glm::vec3(0.0f);
+  Engine::Current().physics().Add(this);
+}
+
+void Rigidbody::OnDisable() {
+  if (world_ != nullptr) world_->Remove(this);
+}
+
+void Rigidbody::Measure(float step) {
+  const glm::vec3 now = transform()->position();
+  velocity_ = measured_ ? (now - lastPosition_) / step : glm::vec3(0.0f);
+  lastPosition_ = now;
+  measured_ = true;
+}
+
+void Rigidbody::Describe(ClassBuilder<Rigidbody>& c) {
+  c.field("isKinematic", &Rigidbody::isKinematic).field("mass", &Rigidbody::mass);
+}
+
+}  // namespace ts

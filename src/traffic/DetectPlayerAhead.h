@@ -1,0 +1,30 @@
+// Stops a road vehicle for the train: three probes look 10 units ahead; when the first ray that
+// hits anything hits the train, the vehicle's travel speed drops to 0 for one frame.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Physics.h"
+#include "platform/Registry.h"
+
+namespace ts {
+
+class DetectPlayerAhead : public Component {
+ public:
+  GameObject* left = nullptr;
+  GameObject* right = nullptr;
+  GameObject* center = nullptr;
+
+  void Awake() override;
+  void Update() override;
+
+  static void Describe(ClassBuilder<DetectPlayerAhead>& c);
+
+ private:
+  void SetTravelSpeed(float speed);
+
+  RaycastHit hit{};
+  float prevspeed = 0;
+  bool playerdetected = false;
+};
+
+}  // namespace ts

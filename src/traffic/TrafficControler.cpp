@@ -1,0 +1,37 @@
+#include "traffic/TrafficControler.h"
+
+#include "platform/AudioSource.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Rigidbody.h"
+
+namespace ts {
+
+void TrafficControler::Awake() {
+  instance = gameObject();
+  Invoke("ActiveNow", 2.0);
+}
+
+void TrafficControler::ActiveNow() {
+  audioSource = instance->GetComponents<AudioSource>();
+  SetAwake(false);
+}
+
+void TrafficControler::OnTriggerEnter(Collider* other) {
+  if (other->gameObject()->CompareTag("Player")) SetAwake(true);
+}
+
+void TrafficControler::OnTriggerExit(Collider* other) {
+  if (other->gameObject()->CompareTag("Player")) SetAwake(false);
+}
+
+void TrafficControler::SetAwake(bool awake) {
+  if (auto* body = instance->GetComponent<Rigidbody>()) body->isKinematic = !awake;
+  for (AudioSource* source : audioSource) source->SetEnabled(awake);
+}
+
+void TrafficControler::Describe(ClassBuilder<TrafficControler>& c) {
+  c.op("ActiveNow", &TrafficControler::ActiveNow);
+}
+
+}  // namespace ts

@@ -1,0 +1,29 @@
+// The train's look-ahead at railway signals: a far and a near ray along the direction of travel
+// report the next signal's aspect to the engine log. Diagnostics only; it changes nothing in play.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Physics.h"
+#include "platform/Registry.h"
+
+namespace ts {
+
+class checkSignalForPlayer : public Component {
+ public:
+  float distance = 60;   // the far ray
+  float distance1 = 10;  // the near ray
+
+  void Update() override;
+
+  static void Describe(ClassBuilder<checkSignalForPlayer>& c);
+
+ private:
+  void LookFar();
+  void LookNear(bool farLatched);
+
+  RaycastHit hit{};
+  bool detctSignal = false;
+  bool detctSignal1 = false;
+};
+
+}  // namespace ts

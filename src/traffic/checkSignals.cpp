@@ -1,0 +1,64 @@
+#include "traffic/checkSignals.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/NavWaypointMover.h"
+#include "platform/NavigationAgent.h"
+
+namespace ts {
+
+bool checkSignals::StopAtSignal = false;
+
+namespace {
+
+bool StopLampLit(const GameObject* head) {
+  if (head->childCount() == 0) {
+    Log::Write("checkSignals: signal head \"" + head->name() + "\" has no stop lamp");
+    return false;
+  }
+  return head->child(0)->activeSelf();
+}
+
+}  // namespace
+
+void checkSignals::Awake() {
+  StopAtSignal = false;
+  if (const auto* agent = GetComponent<NavigationAgent>()) speed = agent->speed;
+}
+
+void checkSignals::CheckSig(GameObject* obj) {
+  if (obj == nullptr || !StopLampLit(obj)) return;
+  StopAtSignal = true;
+  waiting_ = true;
+  SetTravelSpeed(0);
+  StartCoroutine(Watch(obj));
+}
+
+Sequence checkSignals::Watch(GameObject* head) {
+  co_await Wait(0.5);
+  if (StopLampLit(head)) {
+    StartCoroutine(Watch(head));
+    co_return;
+  }
+  StopAtSignal = false;
+  waiting_ = false;
+  SetTravelSpeed(speed);
+  StopAllCoroutines();
+}
+
+// After every Update, so the hold wins over anything that set the speed this frame (the look-out
+// for the train lets a vehicle go again each frame).
+void checkSignals::LateUpdate() {
+  if (waiting_) SetTravelSpeed(0);
+}
+
+void checkSignals::SetTravelSpeed(float travelSpeed) {
+  if (auto* mover = GetComponent<NavWaypointMover>()) mover->ChangeSpeed(travelSpeed);
+}
+
+void checkSignals::Describe(ClassBuilder<checkSignals>& c) {
+  c.staticField("StopAtSignal", &checkSignals::StopAtSignal)
+      .op("CheckSig", &checkSignals::CheckSig);
+}
+
+}  // namespace ts

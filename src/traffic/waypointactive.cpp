@@ -1,0 +1,15 @@
+#include "traffic/waypointactive.h"
+
+#include "traffic/WayPointHandler.h"
+
+namespace ts {
+
+void waypointactive::OnTriggerEnter(Collider*) {
+  if (handletrain != nullptr) handletrain->SetEnabled(true);
+}
+
+void waypointactive::Describe(ClassBuilder<waypointactive>& c) {
+  c.field("handletrain", &waypointactive::handletrain);
+}
+
+}  // namespace ts

@@ -1,0 +1,21 @@
+// A trigger volume that sets scripted traffic going: anything entering it switches on its
+// WayPointHandler.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace ts {
+
+class WayPointHandler;
+
+class waypointactive : public Component {
+ public:
+  WayPointHandler* handletrain = nullptr;
+
+  void OnTriggerEnter(Collider* other) override;
+
+  static void Describe(ClassBuilder<waypointactive>& c);
+};
+
+}  // namespace ts

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Components.h"
+#include "app/PlayRunner.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Registry.h"
+#include "platform/Time.h"
+
+namespace ts {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A component for scripts to look at: a field of each kind, a frame counter, the stored setting
+// "laps" as it was when it woke, and operations that log a line and set the time scale.
+class PlayGauge : public Component {
+ public:
+  float reading = 0;
+  int count = 0;
+  bool on = false;
+  bool stopped = false;
+  std::string title;
+  int frames = 0;
+  int seenPref = -1;
+
+  void Awake() override { seenPref = Prefs::GetInt("laps", -1); }
+  void Update() override { ++frames; }
+  void Say(const std::string& text) { Log::Write(text); }
+  void SetScale(float scale) { Time::SetTimeScale(scale); }
+
+  static void Describe(ClassBuilder<PlayGauge>& c) {
+    c.field("reading", &PlayGauge::reading)
+        .field("count", &PlayGauge::count)
+        .field("on", &PlayGauge::on)
+        .field("stopped", &PlayGauge::stopped)
+        .field("title", &PlayGauge::title)
+        .field("frames", &PlayGauge::frames)
+        .field("seenPref", &PlayGauge::seenPref);
+    c.op("Say", &PlayGauge::Say).op("SetScale", &PlayGauge::SetScale);
+  }
+};
+
+struct Outcome {
+  int code;
+  std::string printed;  // what the runner wrote to stderr
+};
+
+class PlayRunnerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    RegisterAllComponents();
+    Registry::Global().Register<PlayGauge>("PlayGauge");
+    char pattern[] = "/tmp/trackside-runner-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::create_directories(dir_ / "scenes");
+    WriteScene("Splash", R"({"objects": [
+      {"name": "Boot", "components": [{"class": "PlayGauge", "title": "boot"}]}]})");
+    // One gauge, two labels: "Text" alone names no single instance.
+    WriteScene("Yard", R"({"objects": [
+      {"name": "Cab", "components": [
+        {"class": "PlayGauge", "reading": 2.5, "count": 3, "on": true, "title": "cab"},
+        {"class": "Text", "text": "Hello"}]},
+      {"name": "Depot", "children": [
+        {"name": "Sign", "components": [{"class": "Text", "text": "Stop"}]}]}]})");
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    Prefs::Use(nullptr);
+    fs::remove_all(dir_);
+  }
+
+  void WriteScene(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / "scenes" / (name + ".json")) << text;
+  }
+
+  // Runs `text` as test.play on a fresh engine with empty stored settings.
+  Outcome Run(const std::string& text) {
+    engine_.reset();
+    Prefs::Use(nullptr);
+    Log::Clear();
+    engine_ = std::make_unique<Engine>(dir_.string());
+    auto parsed = ParsePlayScript("test.play", text);
+    if (auto* error = std::get_if<std::string>(&parsed)) return {-1, "parse error: " + *error};
+    PlayRunner runner(*engine_, std::get<PlayScript>(std::move(parsed)));
+    testing::internal::CaptureStderr();
+    const int code = runner.Run();
+    return {code, testing::internal::GetCapturedStderr()};
+  }
+
+  bool Logged(const std::string& text) const {
+    const auto& lines = Log::Lines();
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+// Scripts that differ in one line after "scene Yard"; a failure is that line's message, exactly.
+struct LineCase {
+  std::string line;
+  std::string failure;  // empty: every expectation holds
+};
+
+TEST_F(PlayRunnerTest, ConditionsHoldOrFailWithWhatWasExpectedAndWhatWasThere) {
+  const std::string ambiguous = "2 running Text components; name one as path/to/object:Text";
+  const std::vector<LineCase> cases = {
+      {"expect scene Yard", ""},
+      {"expect scene 0", "expected scene 0, got scene Yard"},
+      {"expect value PlayGauge.count 3", ""},
+      {"expect value PlayGauge.count == 3", ""},
+      {"expect value PlayGauge.count 3.00005", ""},
+      {"expect value PlayGauge.count 3.001", "expected value PlayGauge.count 3.001, got 3"},
+      {"expect value PlayGauge.count != 4", ""},
+      {"expect value PlayGauge.count != 3", "expected value PlayGauge.count != 3, got 3"},
+      {"expect value PlayGauge.count < 4", ""},
+      {"expect value PlayGauge.count < 3", "expected value PlayGauge.count < 3, got 3"},
+      {"expect value PlayGauge.count > 2", ""},
+      {"expect value PlayGauge.count > 3", "expected value PlayGauge.count > 3, got 3"},
+      {"expect value PlayGauge.count <= 3", ""},
+      {"expect value PlayGauge.count <= 2", "expected value PlayGauge.count <= 2, got 3"},
+      {"expect value PlayGauge.count >= 3", ""},
+      {"expect value PlayGauge.count >= 4", "expected value PlayGauge.count >= 4, got 3"},
+      {"expect value PlayGauge.reading 2.5", ""},
+      {"expect value PlayGauge.on true", ""},
+      {"expect value PlayGauge.on false", "expected value PlayGauge.on false, got true"},
+      {"expect value PlayGauge.on != false", ""},
+      {"expect value PlayGauge.stopped false", ""},
+      {"expect value PlayGauge.stopped != true", ""},
+      {"expect value PlayGauge.stopped true", "expected value PlayGauge.stopped true, got false"},
+      // A boolean is not a number, whatever the number.
+      {"expect value PlayGauge.stopped 1", "expected value PlayGauge.stopped 1, got false"},
+      {"expect value PlayGauge.stopped 0", "expected value PlayGauge.stopped 0, got false"},
+      {"expect value PlayGauge.count true", "expected value PlayGauge.count true, got 3"},
+      {"expect value PlayGauge.title 3", "expected value PlayGauge.title 3, got \"cab\""},
+      {"expect text PlayGauge.title \"cab\"", ""},
+      {"expect text Cab:Text.text \"Hello\"", ""},
+      {"expect text Depot/Sign:Text.text \"Stop\"", ""},
+      {"expect value Cab:PlayGauge.count 3", ""},
+      {"expect text Cab:Text.text \"Bye\"", "expected text Cab:Text.text \"Bye\", got \"Hello\""},
+      {"expect text Text.text \"Hello\"", "expected text Text.text \"Hello\", got " + ambiguous},
+      // Several instances are an error, not a false condition that `not` would turn into a pass.
+      {"expect not text Text.text \"Bye\"",
+       "expected not text Text.text \"Bye\", got " + ambiguous},
+      {"expect value PlayGauge.nothing 1",
+       "expected value PlayGauge.nothing 1, got object \"Cab\" has no member \"nothing\""},
+      {"expect active Signal.lamp",
+       "expected active Signal.lamp, got no component class \"Signal\""},
+      {"expect value Depot/Shed:PlayGauge.count 3",
+       "expected value Depot/Shed:PlayGauge.count 3, got no object at \"Depot/Shed\""},
+      {"expect value Depot:PlayGauge.count 3",
+       "expected value Depot:PlayGauge.count 3, got object \"Depot\" has no PlayGauge"},
+      {"expect value PlayGauge.title[99999999999] 1",
+       "expected value PlayGauge.title[99999999999] 1, got \"PlayGauge.title[99999999999]\" is "
+       "not a field path"},
+      // What is not there makes a condition false, so its negation holds.
+      {"expect not value PlayGauge.nothing 1", ""},
+      {"expect timescale 1", ""},
+      {"expect timescale < 1", "expected timescale < 1, got timescale 1"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Outcome outcome = Run("scene Yard\n" + c.line + "\n");
+    EXPECT_EQ(outcome.code, c.failure.empty() ? 0 : 1);
+    EXPECT_EQ(outcome.printed, c.failure.empty() ? "" : "test.play:2: " + c.failure + "\n");
+  }
+}
+
+// Whole scripts and the message the run ends with ("" when every expectation holds).
+struct ScriptCase {
+  std::string what;
+  std::string script;
+  std::string failure;
+};
+
+TEST_F(PlayRunnerTest, ScriptsOfLogsStoredSettingsAndTimeScale) {
+  const std::vector<ScriptCase> cases = {
+      {"log lines in order", R"(scene Yard
+call PlayGauge.Say "horn one"
+call PlayGauge.Say bell
+call PlayGauge.Say "horn two"
+expect log "horn"
+expect log "bell"
+expect log "horn two")",
+       ""},
+      {"a matched line is consumed", R"(scene Yard
+call PlayGauge.Say "horn one"
+call PlayGauge.Say bell
+call PlayGauge.Say "horn two"
+expect log "bell"
+expect log "horn"
+expect log "horn")",
+       "test.play:7: expected log \"horn\", got no such line"},
+      {"the same line does not match twice", R"(scene Yard
+call PlayGauge.Say horn
+expect log "horn"
+expect log "horn")",
+       "test.play:4: expected log \"horn\", got no such line"},
+      {"nolog before and after the line", R"(scene Yard
+expect nolog "horn"
+call PlayGauge.Say horn
+expect nolog "horn")",
+       "test.play:4: expected nolog \"horn\", got the line \"horn\""},
+      {"nolog after the line was consumed", R"(scene Yard
+call PlayGauge.Say horn
+expect log "horn"
+expect nolog "horn")",
+       ""},
+      {"stored settings after set and delete", R"(set int laps 3
+expect pref int laps 3
+set float grade 1.5
+expect pref float grade 1.5
+set string driver Ada
+expect pref string driver Ada
+expect pref guard missing
+delete laps
+expect pref laps missing)",
+       ""},
+      {"wrong stored int", "set int laps 3\nexpect pref int laps 4",
+       "test.play:2: expected pref int laps 4, got 3"},
+      {"stored key present", "set int laps 3\nexpect pref laps missing",
+       "test.play:2: expected pref laps missing, got present"},
+      {"stored string never set", "expect pref string driver Ada",
+       "test.play:1: expected pref string driver Ada, got \"\""},
+      {"time scale set by a call", R"(scene Yard
+call PlayGauge.SetScale 0.5
+expect timescale 0.5
+expect timescale < 1
+expect timescale >= 0.5
+expect timescale 1)",
+       "test.play:6: expected timescale 1, got timescale 0.5"},
+      {"settings before the scene are there when it wakes", R"(set int laps 7
+scene Yard
+expect value PlayGauge.seenPref 7)",
+       ""},
+      {"without a scene command the game starts at the splash", R"(set int laps 7
+frames 1
+expect scene Splash
+expect scene 0
+expect text PlayGauge.title "boot"
+expect value PlayGauge.seenPref 7)",
+       ""},
+      {"commands before the first frame command find no scene", R"(call PlayGauge.Say early
+scene Yard)",
+       "test.play:1: cannot call PlayGauge.Say: no running PlayGauge"},
+  };
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = Run(c.script);
+    EXPECT_EQ(outcome.code, c.failure.empty() ? 0 : 1);
+    EXPECT_EQ(outcome.printed, c.failure.empty() ? "" : c.failure + "\n");
+  }
+}
+
+TEST_F(PlayRunnerTest, FailedExpectationStopsTheScriptThere) {
+  const Outcome outcome = Run(R"(scene Yard
+expect value PlayGauge.count 4
+call PlayGauge.Say after
+frames 5)");
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(outcome.printed, "test.play:2: expected value PlayGauge.count 4, got 3\n");
+  EXPECT_FALSE(Logged("after"));
+  EXPECT_EQ(engine_->time().frameCount, 0);
+}
+
+TEST_F(PlayRunnerTest, UntilRunsFramesUntilTheConditionHolds) {
+  const Outcome outcome = Run(R"(scene Yard
+until value PlayGauge.frames >= 10 timeout 1
+expect value PlayGauge.frames 10)");
+  EXPECT_EQ(outcome.code, 0) << outcome.printed;
+  EXPECT_EQ(engine_->time().frameCount, 10);
+}
+
+TEST_F(PlayRunnerTest, UntilFailsAfterItsTimeoutInRealSecondsNamingTheCondition) {
+  struct Case {
+    const char* what;
+    const char* before;  // a line before the until
+    double gameTime;     // game time when it gave up
+  };
+  for (const Case& c : {Case{"normal time", "frames 0", 0.5},
+                        Case{"time stopped", "call PlayGauge.SetScale 0", 0}}) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = Run(std::string("scene Yard\n") + c.before +
+                                "\nuntil value PlayGauge.frames >= 1000 timeout 0.5\n"
+                                "call PlayGauge.Say after\n");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.printed,
+              "test.play:3: expected value PlayGauge.frames >= 1000 within 0.5 s, got 30\n");
+    EXPECT_NEAR(engine_->time().unscaledTime, 0.5, 1e-4);
+    EXPECT_NEAR(engine_->time().time, c.gameTime, 1e-4);
+    EXPECT_FALSE(Logged("after"));
+  }
+}
+
+TEST_F(PlayRunnerTest, UntilOnSeveralInstancesFailsAtOnce) {
+  const Outcome outcome = Run("scene Yard\nuntil text Text.text \"Bye\" timeout 5\n");
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(outcome.printed,
+            "test.play:2: expected text Text.text \"Bye\", got 2 running Text components; name "
+            "one as path/to/object:Text\n");
+  EXPECT_EQ(engine_->time().frameCount, 0);
+}
+
+}  // namespace
+}  // namespace ts

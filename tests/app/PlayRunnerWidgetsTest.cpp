@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "../platform/SceneFixture.h"
+#include "app/PlayRunner.h"
+#include "app/PlayScript.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Slider.h"
+
+namespace ts {
+namespace {
+
+// A canvas with a horn button under a lock image, a gear button in the open, a brake pedal and a
+// lever; everything is wired to the recorder. A speaker and an animator sit beside it.
+constexpr const char* kCab = R"(
+  {"name": "Receiver", "components": [{"class": "TestRecorder"}, {"class": "AudioSource", "clip": "horn"},
+                                      {"class": "Animator"}]},
+  {"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
+    {"name": "Horn", "components": [{"class": "RectTransform", "anchoredPosition": [-300, 0]},
+      {"class": "Button", "onClick": [{"op": "Word", "target": "Receiver", "arg": "horn"}]}]},
+    {"name": "Lock", "components": [{"class": "RectTransform", "anchoredPosition": [-300, 0]},
+      {"class": "Image"}]},
+    {"name": "Gear1", "components": [{"class": "RectTransform", "anchoredPosition": [0, 200]},
+      {"class": "Button", "onClick": [{"op": "Number", "target": "Receiver", "arg": 1}]}]},
+    {"name": "Gear2", "components": [{"class": "RectTransform", "anchoredPosition": [200, 200]},
+      {"class": "Button", "onClick": [{"op": "Number", "target": "Receiver", "arg": 2}]}]},
+    {"name": "Brake", "components": [{"class": "RectTransform", "anchoredPosition": [300, 0]},
+      {"class": "PointerEvents", "onPointerDown": [{"op": "Note", "target": "Receiver"}],
+                                 "onPointerUp": [{"op": "Word", "target": "Receiver", "arg": "off"}]}]},
+    {"name": "Lever", "components": [{"class": "RectTransform"},
+      {"class": "Slider", "maxValue": 4, "wholeNumbers": true,
+       "onValueChanged": [{"op": "Number", "target": "Receiver"}],
+       "onPointerDown": [{"op": "Object", "target": "Receiver"}]}]}
+  ]})";
+
+class PlayRunnerWidgetsTest : public SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    Write("scenes/Cab.json", std::string("{\"objects\": [") + kCab + "]}");
+  }
+
+  // Runs the lines after "scene Cab"; returns the runner's result and keeps its message.
+  int Run(const std::string& lines) {
+    auto parsed = ParsePlayScript("cab.play", "scene Cab\n" + lines);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+      ADD_FAILURE() << *error;
+      return -1;
+    }
+    PlayRunner runner(*engine_, std::get<PlayScript>(std::move(parsed)));
+    testing::internal::CaptureStderr();
+    const int result = runner.Run();
+    message_ = testing::internal::GetCapturedStderr();
+    return result;
+  }
+  std::vector<std::string> Calls() { return Get<Recorder>("Receiver")->Take(); }
+
+  std::string message_;
+};
+
+TEST_F(PlayRunnerWidgetsTest, PressClicksTheControlWiredToTheOperationAndArgument) {
+  EXPECT_EQ(Run("press Number 2\npress Number 1\n"), 0) << message_;
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Number(2.00)", "Number(1.00)"}));
+}
+
+TEST_F(PlayRunnerWidgetsTest, APressOnACoveredButtonLandsOnWhatCoversIt) {
+  EXPECT_EQ(Run("press Word horn\n"
+                "call Receiver:TestRecorder.Hide Canvas/Lock\n"
+                "press Word horn\n"),
+            0)
+      << message_;
+  EXPECT_EQ(Calls(), std::vector<std::string>{"Word(horn)"});
+}
+
+TEST_F(PlayRunnerWidgetsTest, APressWithNoShownControlFailsNamingTheOperation) {
+  struct Case {
+    const char* lines;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"press Honk\n", "cab.play:2: no active control wired to Honk\n"},
+      {"press Number 3\n", "cab.play:2: no active control wired to Number 3\n"},
+      {"call Receiver:TestRecorder.Hide Canvas/Gear1\npress Number 2\npress Number 1\n",
+       "cab.play:4: no active control wired to Number 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    EXPECT_EQ(Run(c.lines), 1);
+    EXPECT_EQ(message_, c.message);
+  }
+}
+
+TEST_F(PlayRunnerWidgetsTest, DownHoldsTheBrakeWhileTheLeverSlidesThenUpLetsGoEvenIfHidden) {
+  EXPECT_EQ(Run("down Note\n"
+                "slide Canvas/Lever:Slider.gameObject 2.6\n"
+                "expect value Canvas/Lever:Slider.value == 3\n"
+                "slide Canvas/Lever:Slider.gameObject -8\n"
+                "expect value Canvas/Lever:Slider.value == 0\n"),
+            0)
+      << message_;
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Note()", "Object(Lever)", "Number(3.00)",
+                                               "Object(Lever)", "Number(0.00)"}));
+}
+
+TEST_F(PlayRunnerWidgetsTest, UpReachesAControlHiddenAfterItsDown) {
+  EXPECT_EQ(Run("down Note\n"
+                "call Receiver:TestRecorder.Hide Canvas/Brake\n"
+                "up Note\n"
+                "up Note\n"),
+            1);
+  EXPECT_EQ(message_, "cab.play:5: no active control wired to Note\n");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Note()", "Word(off)"}));
+}
+
+TEST_F(PlayRunnerWidgetsTest, SlideNeedsAShownSlider) {
+  struct Case {
+    const char* lines;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"slide Canvas/Brake:PointerEvents.gameObject 1\n",
+       "cab.play:2: Canvas/Brake:PointerEvents.gameObject is"},
+      {"slide Canvas/Nothing:Slider.gameObject 1\n",
+       "cab.play:2: cannot slide Canvas/Nothing:Slider.gameObject: no object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    EXPECT_EQ(Run(c.lines), 1);
+    EXPECT_EQ(message_.rfind(c.message, 0), 0u) << message_;
+  }
+}
+
+TEST_F(PlayRunnerWidgetsTest, PlayingAndAnimConditionsReadTheSourceAndTheAnimator) {
+  EXPECT_EQ(Run("expect not playing Receiver:AudioSource.gameObject\n"
+                "call Receiver:AudioSource.Play\n"
+                "expect playing Receiver:AudioSource.gameObject\n"
+                "expect value Receiver:AudioSource.isPlaying true\n"
+                "wait 2.1\n"
+                "expect not playing Receiver:AudioSource.gameObject\n"
+                "expect anim Receiver:Animator.gameObject open false\n"),
+            0)
+      << message_;
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"expect playing Receiver:AudioSource.gameObject\n",
+       "cab.play:2: expected playing Receiver:AudioSource.gameObject, got not playing\n"},
+      {"expect anim Receiver:Animator.gameObject open true\n",
+       "cab.play:2: expected anim Receiver:Animator.gameObject open true, got open false\n"},
+      {"expect playing Canvas:Canvas.gameObject\n",
+       "cab.play:2: expected playing Canvas:Canvas.gameObject, got object \"Canvas\", which is "
+       "not an audio source\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Run(c.line), 1);
+    EXPECT_EQ(message_, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,69 @@
+// A temporary data folder with the scenes a test writes, an engine on it, and a fresh in-memory
+// store, so each gameplay test starts from nothing.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/Components.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+
+namespace ts {
+
+class GameplayFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::Clear();
+    RegisterAllComponents();
+    Prefs::Use(nullptr);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("trackside-gameplay-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_ / "scenes");
+  }
+  void TearDown() override {
+    engine_.reset();
+    std::filesystem::remove_all(dir_);
+    Prefs::Use(nullptr);
+  }
+
+  void WriteScene(const std::string& name, const std::string& json) {
+    std::ofstream(dir_ / "scenes" / (name + ".json")) << json;
+  }
+  // A fresh engine (the old one goes first) that starts the scene `name`.
+  void Start(const std::string& name) {
+    engine_.reset();
+    Log::Clear();
+    engine_ = std::make_unique<Engine>(dir_.string());
+    ASSERT_TRUE(engine_->scenes().LoadNow(name))
+        << (Log::Lines().empty() ? "" : Log::Lines().back());
+  }
+  void Frames(int count, float step = 0.1f) {
+    for (int i = 0; i < count; ++i) engine_->Frame(step);
+  }
+  template <class T>
+  T* Get(const std::string& path) {
+    GameObject* object = GameObject::Find(path);
+    return object ? object->GetComponent<T>() : nullptr;
+  }
+  bool Logged(const std::string& text) const {
+    for (const std::string& line : Log::Lines()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace ts

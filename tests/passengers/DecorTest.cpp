@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "passengers/ParkingAnimScript.h"
+#include "passengers/RotateCoin.h"
+#include "passengers/rotateTyres.h"
+#include "passengers/rotation.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+namespace ts {
+namespace {
+
+class DecorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    engine_ = std::make_unique<Engine>("/nonexistent");
+  }
+  GameObject* Object(const std::string& name) {
+    return engine_->scenes().persistentScene()->CreateObject(name);
+  }
+  void Frames(int count, float step) {
+    for (int i = 0; i < count; ++i) engine_->Frame(step);
+  }
+  std::unique_ptr<Engine> engine_;
+};
+
+// Which of the guide's three lights is dark, as a string of lit ('o') and dark ('.') lights.
+std::string Lights(const GameObject* guide) {
+  std::string shown;
+  for (int i = 0; i < 3; ++i) shown += guide->child(i)->activeSelf() ? 'o' : '.';
+  return shown;
+}
+
+TEST_F(DecorTest, ParkingGuideRunsItsDarkLightThereAndBackEveryTwoSeconds) {
+  GameObject* guide = Object("Guide");
+  for (int i = 0; i < 3; ++i) engine_->scenes().persistentScene()->CreateObject("Light", guide);
+  guide->AddComponent<ParkingAnimScript>();
+  std::string seen = Lights(guide);
+  for (int i = 0; i < 8; ++i) {
+    Frames(2, 0.25f);
+    seen += " " + Lights(guide);
+  }
+  EXPECT_EQ(seen, ".oo o.o oo. o.o .oo o.o oo. o.o .oo");
+}
+
+TEST_F(DecorTest, SpinnersTurnAboutTheirOwnAxesAtTheirRates) {
+  struct Case {
+    const char* what;
+    float timeScale;
+    float step;
+    int frames;
+    glm::vec3 coin, tyres, spinner;  // degrees turned in all
+  };
+  const Case cases[] = {
+      {"normal speed", 1, 0.02f, 10, {0, 0, 30}, {500, 0, 0}, {0, 0, -20}},
+      {"twice the frame rate", 1, 0.01f, 20, {0, 0, 60}, {1000, 0, 0}, {0, 0, -20}},
+      {"paused: only the tyres turn", 0, 0.02f, 10, {0, 0, 0}, {500, 0, 0}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Time::SetTimeScale(c.timeScale);
+    GameObject* coin = Object("Coin");
+    coin->AddComponent<RotateCoin>()->rotationvalue = 3;
+    GameObject* tyre = Object("Tyre");
+    tyre->AddComponent<rotateTyres>();
+    GameObject* spinner = Object("Spinner");
+    spinner->AddComponent<rotation>();
+    // Tilted, so a turn about the world axis instead of the own one would show.
+    for (GameObject* o : {coin, tyre, spinner}) o->transform()->SetEulerAngles({0, 90, 0});
+    const glm::quat tilt = coin->transform()->rotation();
+    Frames(c.frames, c.step);
+    const struct {
+      GameObject* object;
+      glm::vec3 turned;
+    } expected[] = {{coin, c.coin}, {tyre, c.tyres}, {spinner, c.spinner}};
+    for (const auto& e : expected) {
+      SCOPED_TRACE(e.object->name());
+      const glm::quat want = tilt * QuatFromEuler(e.turned);
+      EXPECT_NEAR(std::abs(glm::dot(e.object->transform()->rotation(), want)), 1.0f, 1e-4f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ts

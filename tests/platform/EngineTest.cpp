@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+namespace ts {
+namespace {
+
+// Finds the engine that is current while its object is torn down.
+class EngineWitness : public Component {
+ public:
+  static Engine* seenAtDestroy;
+  void OnDestroy() override { seenAtDestroy = Engine::TryCurrent(); }
+};
+Engine* EngineWitness::seenAtDestroy = nullptr;
+
+TEST(EngineTest, ReplacingAnEngineBeforeTheOldOneIsGoneKeepsTheNewOneCurrent) {
+  Log::SetEcho(false);
+  auto old = std::make_unique<Engine>("/nonexistent");
+  old->scenes().persistentScene()->CreateObject("Witness")->AddComponent<EngineWitness>();
+  Engine* oldAddress = old.get();
+  // As `engine = std::make_unique<Engine>()` does: the new engine exists before the old one goes.
+  auto replacement = std::make_unique<Engine>("/nonexistent");
+  old.reset();
+  EXPECT_EQ(EngineWitness::seenAtDestroy, oldAddress);
+  EXPECT_EQ(Engine::TryCurrent(), replacement.get());
+  replacement->Frame(0.1f);
+  EXPECT_EQ(replacement->time().frameCount, 1);
+  replacement.reset();
+  EXPECT_EQ(Engine::TryCurrent(), nullptr);
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,104 @@
+// A fresh engine over a scratch data folder, for tests that build small scenes from JSON text.
+// The audio clip table holds a few clips of round lengths.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+
+namespace ts {
+
+// Receives wired operations and writes each call as "Op(argument)".
+class Recorder : public Component {
+ public:
+  std::vector<std::string> calls;
+
+  void Note() { calls.push_back("Note()"); }
+  void Number(float v) { calls.push_back("Number(" + std::to_string(v).substr(0, 4) + ")"); }
+  void Object(GameObject* o) { calls.push_back("Object(" + (o ? o->name() : "null") + ")"); }
+  void Word(const std::string& w) { calls.push_back("Word(" + w + ")"); }
+  // Lets a play script hide an object of the running scene.
+  void Hide(const std::string& path) {
+    if (GameObject* o = gameObject()->scene()->FindPath(path)) o->SetActive(false);
+  }
+  std::vector<std::string> Take() { return std::exchange(calls, {}); }
+
+  static void Describe(ClassBuilder<Recorder>& c) {
+    c.op("Note", &Recorder::Note)
+        .op("Number", &Recorder::Number)
+        .op("Object", &Recorder::Object)
+        .op("Word", &Recorder::Word)
+        .op("Hide", &Recorder::Hide);
+  }
+};
+
+class SceneFixture : public testing::Test {
+ protected:
+  static constexpr float kStep = 1.0f / 60.0f;
+
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::Clear();
+    RegisterEngineComponents();
+    Registry::Global().Register<Recorder>("TestRecorder");
+    dir_ = std::filesystem::temp_directory_path() /
+           ("trackside-scene-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_ / "scenes");
+    std::filesystem::create_directories(dir_ / "audio");
+    Write("audio/clips.json", R"({"click": {"length": 0.25}, "horn": {"length": 2.0},
+                                  "hum": {"length": 1.0, "loop": true}})");
+    engine_ = std::make_unique<Engine>(dir_.string());
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+
+  // Loads a scene made of these objects (the text of the "objects" array); false if refused.
+  bool Load(const std::string& objects) {
+    Write("scenes/Test.json", "{\"objects\": [" + objects + "]}");
+    return engine_->scenes().LoadNow("Test");
+  }
+
+  // The error line the last refused load wrote.
+  std::string LastLog() const { return Log::Lines().empty() ? "" : Log::Lines().back(); }
+
+  GameObject* Find(const std::string& path) const {
+    return engine_->scenes().activeScene()->FindPath(path);
+  }
+  template <class T>
+  T* Get(const std::string& path) const {
+    GameObject* o = Find(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine_->Frame(kStep);
+  }
+
+  Recorder* recorder() const { return Get<Recorder>("Receiver"); }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace ts

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+
+namespace ts {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every lifecycle hook any probe got; a refused scene must leave it untouched.
+int hookCalls = 0;
+
+// A component with a field of every kind the scene format knows and an operation for every kind
+// of argument a binding can carry.
+class ReaderProbe : public Component {
+ public:
+  bool flag = false;
+  int count = 0;
+  float speed = 0;
+  std::string title;
+  glm::vec3 offset{0};
+  GameObject* target = nullptr;
+  Text* label = nullptr;
+  std::vector<int> counts;
+  std::vector<OpBinding> onTap;
+
+  int pings = 0;
+  GameObject* went = nullptr;
+
+  void Awake() override { ++hookCalls; }
+  void OnEnable() override { ++hookCalls; }
+  void Start() override { ++hookCalls; }
+  void OnDisable() override { ++hookCalls; }
+  void OnDestroy() override { ++hookCalls; }
+
+  void Ping() { ++pings; }
+  void SetCount(int value) { count = value; }
+  void SetFlag(bool value) { flag = value; }
+  void Go(GameObject* where) { went = where; }
+
+  static void Describe(ClassBuilder<ReaderProbe>& c) {
+    c.field("flag", &ReaderProbe::flag)
+        .field("count", &ReaderProbe::count)
+        .field("speed", &ReaderProbe::speed)
+        .field("title", &ReaderProbe::title)
+        .field("offset", &ReaderProbe::offset)
+        .field("target", &ReaderProbe::target)
+        .field("label", &ReaderProbe::label)
+        .field("counts", &ReaderProbe::counts)
+        .field("onTap", &ReaderProbe::onTap);
+    c.op("Ping", &ReaderProbe::Ping)
+        .op("SetCount", &ReaderProbe::SetCount)
+        .op("SetFlag", &ReaderProbe::SetFlag)
+        .op("Go", &ReaderProbe::Go);
+  }
+};
+
+// A sound scene: a probe whose component carries `fields` (JSON members, may be empty), a panel
+// with a label, a probe and a child lamp, then the root objects in `more`.
+std::string SceneWith(const std::string& fields, const std::string& more = "") {
+  return R"({"objects": [
+  {"name": "Probe", "components": [{"class": "ReaderProbe")" +
+         (fields.empty() ? "" : ", " + fields) + R"(}]},
+  {"name": "Panel", "components": [{"class": "Text", "text": "hi"}, {"class": "ReaderProbe"}],
+   "children": [{"name": "Lamp"}]})" +
+         more + "\n]}";
+}
+
+class SceneReaderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    RegisterEngineComponents();
+    Registry::Global().Register<ReaderProbe>("ReaderProbe");
+    char pattern[] = "/tmp/trackside-reader-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::create_directories(dir_ / "scenes");
+    engine_ = std::make_unique<Engine>(dir_.string());
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    fs::remove_all(dir_);
+  }
+
+  void WriteScene(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / "scenes" / (name + ".json")) << text;
+  }
+
+  std::string FileOf(const std::string& name) const {
+    return (dir_ / "scenes" / (name + ".json")).string();
+  }
+
+  ReaderProbe* ProbeOn(const std::string& path) const {
+    GameObject* object = engine_->scenes().activeScene()->FindPath(path);
+    return object ? object->GetComponent<ReaderProbe>() : nullptr;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(SceneReaderTest, SoundSceneSetsEveryKindOfFieldAndWiresItsBindings) {
+  WriteScene("Good", SceneWith(R"("flag": true, "count": -7, "speed": 2.5, "title": "Cab",
+    "offset": [1, 2, 3], "target": "Panel/Lamp", "label": "Panel", "counts": [4, 5],
+    "onTap": [{"op": "SetCount", "target": "Probe", "arg": 9},
+              {"op": "Go", "target": "Probe", "arg": "Panel/Lamp"},
+              {"op": "Ping", "target": "Panel"}])"));
+  ASSERT_TRUE(engine_->scenes().LoadNow("Good"));
+  ReaderProbe* probe = ProbeOn("Probe");
+  ReaderProbe* panel = ProbeOn("Panel");
+  ASSERT_NE(probe, nullptr);
+  ASSERT_NE(panel, nullptr);
+  GameObject* lamp = engine_->scenes().activeScene()->FindPath("Panel/Lamp");
+  EXPECT_TRUE(probe->flag);
+  EXPECT_EQ(probe->count, -7);
+  EXPECT_FLOAT_EQ(probe->speed, 2.5f);
+  EXPECT_EQ(probe->title, "Cab");
+  EXPECT_EQ(probe->offset, glm::vec3(1, 2, 3));
+  EXPECT_EQ(probe->target, lamp);
+  ASSERT_NE(probe->label, nullptr);
+  EXPECT_EQ(probe->label->text, "hi");
+  EXPECT_EQ(probe->counts, (std::vector<int>{4, 5}));
+  ASSERT_EQ(probe->onTap.size(), 3u);
+  for (const OpBinding& binding : probe->onTap) binding.Call();
+  EXPECT_EQ(probe->count, 9);
+  EXPECT_EQ(probe->went, lamp);
+  EXPECT_EQ(panel->pings, 1);
+  EXPECT_EQ(probe->pings, 0);
+}
+
+// Each case is a scene with one fault; `pointer` is where the message must point, exactly.
+struct Refusal {
+  std::string what;
+  std::string text;
+  std::string pointer;
+  std::string says;  // a part of what the message says is wrong
+};
+
+const std::string kProbe = "/objects/0/components/0";
+
+// A chain of `levels` objects, each holding a leaf and then the next level.
+std::string Chain(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"(, {"name": "Level", "children": [{"name": "Leaf"})";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text.substr(1);
+}
+
+std::string Repeat(const std::string& step, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += step;
+  return text;
+}
+
+std::vector<Refusal> Refusals() {
+  return {
+      {"bad JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "/",
+       "invalid JSON at line 2, column 16"},
+      {"JSON cut short", "{\"objects\": [", "/", "invalid JSON at line 1, column 14"},
+      {"not a scene object", "[]", "/", "expected an object, got an array"},
+      {"no object list", "{}", "/", "missing \"objects\""},
+      {"unknown scene key", R"({"objects": [], "lights": []})", "/lights", "unknown scene key"},
+      {"unknown object key", SceneWith("", R"(, {"name": "Yard", "colour": 1})"),
+       "/objects/2/colour", "unknown object key \"colour\""},
+      {"unknown class", R"({"objects": [{"name": "A", "components": [{"class": "Nope"}]}]})",
+       kProbe + "/class", "unknown class \"Nope\""},
+      {"component without class", R"({"objects": [{"name": "A", "components": [{}]}]})", kProbe,
+       "missing \"class\""},
+      {"unknown field", SceneWith(R"("colour": 1)"), kProbe + "/colour",
+       "ReaderProbe has no field \"colour\""},
+      {"unknown field with a slash", SceneWith(R"("a/b~c": 1)"), kProbe + "/a~1b~0c",
+       "has no field \"a/b~c\""},
+      {"enabled not a boolean", SceneWith(R"("enabled": 1)"), kProbe + "/enabled",
+       "expected a boolean, got an integer"},
+      {"bool field", SceneWith(R"("flag": 1)"), kProbe + "/flag",
+       "expected a boolean, got an integer"},
+      {"int field given a fraction", SceneWith(R"("count": 2.5)"), kProbe + "/count",
+       "expected an integer, got a number"},
+      {"int field out of range", SceneWith(R"("count": 3000000000)"), kProbe + "/count",
+       "out of range"},
+      {"float field", SceneWith(R"("speed": "fast")"), kProbe + "/speed",
+       "expected a number, got a string"},
+      {"string field", SceneWith(R"("title": 7)"), kProbe + "/title",
+       "expected a string, got an integer"},
+      {"vec3 too short", SceneWith(R"("offset": [1, 2])"), kProbe + "/offset",
+       "expected an array of 3 numbers, got an array of 2"},
+      {"vec3 element", SceneWith(R"("offset": [1, "x", 3])"), kProbe + "/offset/1",
+       "expected a number, got a string"},
+      {"object path field", SceneWith(R"("target": 5)"), kProbe + "/target",
+       "expected an object path or null, got an integer"},
+      {"component field", SceneWith(R"("label": true)"), kProbe + "/label",
+       "expected an object path or null, got a boolean"},
+      {"array field", SceneWith(R"("counts": 3)"), kProbe + "/counts",
+       "expected an array, got an integer"},
+      {"array element", SceneWith(R"("counts": [1, "two"])"), kProbe + "/counts/1",
+       "expected an integer, got a string"},
+      {"binding not an object", SceneWith(R"("onTap": [5])"), kProbe + "/onTap/0",
+       "expected a binding"},
+      {"binding without op", SceneWith(R"("onTap": [{"target": "Probe"}])"), kProbe + "/onTap/0",
+       "needs \"op\""},
+      {"binding op not a string", SceneWith(R"("onTap": [{"op": 3, "target": "Probe"}])"),
+       kProbe + "/onTap/0/op", "expected a string, got an integer"},
+      {"binding without target", SceneWith(R"("onTap": [{"op": "Ping"}])"), kProbe + "/onTap/0",
+       "needs \"target\""},
+      {"binding unknown key",
+       SceneWith(R"("onTap": [{"op": "Ping", "target": "Probe", "a/b": 1}])"),
+       kProbe + "/onTap/0/a~1b", "unknown binding key \"a/b\""},
+      {"dangling object reference", SceneWith(R"("target": "Panel/Nope")"), kProbe + "/target",
+       "no object at \"Panel/Nope\""},
+      {"dangling reference in an array", SceneWith(R"("onTap": [{"op": "Ping", "target": "Probe"},
+                                         {"op": "Ping", "target": "Nowhere"}])"),
+       kProbe + "/onTap/1/target", "no object at \"Nowhere\""},
+      {"object without the component", SceneWith(R"("label": "Panel/Lamp")"), kProbe + "/label",
+       "object \"Lamp\" has no Text"},
+      {"binding to an unknown operation",
+       SceneWith(R"("onTap": [{"op": "Fly", "target": "Panel"}])"), kProbe + "/onTap/0/op",
+       "object \"Panel\" has no operation \"Fly\""},
+      {"argument for an operation without one",
+       SceneWith(R"("onTap": [{"op": "Ping", "target": "Probe", "arg": 1}])"),
+       kProbe + "/onTap/0/arg", "\"Ping\" takes no argument, got an integer"},
+      {"argument of the wrong kind",
+       SceneWith(R"("onTap": [{"op": "SetCount", "target": "Probe", "arg": "x"}])"),
+       kProbe + "/onTap/0/arg", "\"SetCount\" takes an integer, got a string"},
+      {"integer argument out of range",
+       SceneWith(R"("onTap": [{"op": "SetCount", "target": "Probe", "arg": 3000000000}])"),
+       kProbe + "/onTap/0/arg", "out of range"},
+      {"missing boolean argument", SceneWith(R"("onTap": [{"op": "SetFlag", "target": "Probe"}])"),
+       kProbe + "/onTap/0", "missing \"arg\" (\"SetFlag\" takes a boolean)"},
+      {"argument that is a list",
+       SceneWith(R"("onTap": [{"op": "Ping", "target": "Probe", "arg": )" + Repeat("[", 100000) +
+                 Repeat("]", 100000) + "}]"),
+       kProbe + "/onTap/0/arg", "got an array"},
+      {"dangling object argument",
+       SceneWith(R"("onTap": [{"op": "Go", "target": "Probe", "arg": "Nope"}])"),
+       kProbe + "/onTap/0/arg", "no object at \"Nope\""},
+      {"object without a name", SceneWith("", R"(, {"tag": "Yard"})"), "/objects/2",
+       "missing \"name\""},
+      {"empty name", SceneWith("", R"(, {"name": ""})"), "/objects/2/name", "empty"},
+      {"name with a slash", SceneWith("", R"(, {"name": "Yard/Shed"})"), "/objects/2/name",
+       "\"Yard/Shed\""},
+      {"two roots of one name", SceneWith("", R"(, {"name": "Panel"})"), "/objects/2/name",
+       "\"Panel\""},
+      {"two children of one name",
+       SceneWith("", R"(, {"name": "Yard", "children": [{"name": "Shed"}, {"name": "Shed"}]})"),
+       "/objects/2/children/1/name", "\"Shed\""},
+      {"tag not a string", SceneWith("", R"(, {"name": "Yard", "tag": 3})"), "/objects/2/tag",
+       "expected a string, got an integer"},
+      {"active not a boolean", SceneWith("", R"(, {"name": "Yard", "active": "yes"})"),
+       "/objects/2/active", "expected a boolean, got a string"},
+      {"transform position",
+       SceneWith("", R"(, {"name": "Yard", "transform": {"position": [0, 0]}})"),
+       "/objects/2/transform/position", "expected an array of 3 numbers"},
+      {"unknown transform key", SceneWith("", R"(, {"name": "Yard", "transform": {"size": 1}})"),
+       "/objects/2/transform/size", "unknown transform key"},
+      {"vec4 field",
+       SceneWith("", R"(, {"name": "Yard", "components": [{"class": "Text", "color": [1, 1]}]})"),
+       "/objects/2/components/0/color", "expected an array of 4 numbers, got an array of 2"},
+      {"objects nested past any real scene", SceneWith("", ", " + Chain(20000)),
+       "/objects/2" + Repeat("/children/1", 100) + "/children", "nest deeper than 100 levels"},
+      {"children not an array", SceneWith("", R"(, {"name": "Yard", "children": {}})"),
+       "/objects/2/children", "expected an array, got an object"},
+  };
+}
+
+TEST_F(SceneReaderTest, RefusedSceneSaysWhereAndWhatAndLeavesTheRunningSceneAlone) {
+  WriteScene("Good", SceneWith(""));
+  ASSERT_TRUE(engine_->scenes().LoadNow("Good"));
+  engine_->Frame(1.0f / 60.0f);
+  Scene* running = engine_->scenes().activeScene();
+  const int tracked = engine_->trackedComponents();
+  hookCalls = 0;
+  for (const Refusal& c : Refusals()) {
+    SCOPED_TRACE(c.what);
+    WriteScene("Bad", c.text);
+    Log::Clear();
+    EXPECT_FALSE(engine_->scenes().LoadNow("Bad"));
+    if (Log::Lines().empty()) {
+      ADD_FAILURE() << "nothing logged";
+      continue;
+    }
+    const std::string& line = Log::Lines().back();
+    const std::string head = FileOf("Bad") + ": " + c.pointer + ": ";
+    EXPECT_EQ(line.substr(0, head.size()), head) << line;
+    EXPECT_NE(line.find(c.says, head.size()), std::string::npos) << line;
+    EXPECT_EQ(hookCalls, 0) << "a hook ran in the refused or the running scene";
+    EXPECT_EQ(engine_->scenes().activeScene(), running);
+    EXPECT_EQ(engine_->trackedComponents(), tracked);
+  }
+  // The running scene still runs its frames and its objects are all there.
+  engine_->Frame(1.0f / 60.0f);
+  EXPECT_EQ(hookCalls, 0);
+  EXPECT_EQ(running->objects().size(), 3u);
+  EXPECT_EQ(running->name(), "Good");
+}
+
+TEST_F(SceneReaderTest, NestingUpToTheLimitLoads) {
+  WriteScene("Deep", SceneWith("", ", " + Chain(100)));
+  ASSERT_TRUE(engine_->scenes().LoadNow("Deep"));
+  EXPECT_NE(engine_->scenes().activeScene()->FindPath("Level" + Repeat("/Level", 99) + "/Leaf"),
+            nullptr);
+}
+
+TEST_F(SceneReaderTest, MissingFileIsRefusedLikeBadData) {
+  WriteScene("Good", SceneWith(""));
+  ASSERT_TRUE(engine_->scenes().LoadNow("Good"));
+  Scene* running = engine_->scenes().activeScene();
+  Log::Clear();
+  EXPECT_FALSE(engine_->scenes().LoadNow("Absent"));
+  ASSERT_FALSE(Log::Lines().empty());
+  EXPECT_EQ(Log::Lines().back(), FileOf("Absent") + ": /: cannot open the file");
+  EXPECT_EQ(engine_->scenes().activeScene(), running);
+}
+
+}  // namespace
+}  // namespace ts
