@@ -31,6 +31,7 @@ bool WindowRunner::Open(std::string& error) {
   if (!scene_.Init(error) || !ui_.Init(error)) return false;
   std::string fontError;
   if (!glyphs_.Init(fontError)) Log::Write("Window: " + fontError);
+  audio_.Open();
   return true;
 }
 
@@ -45,6 +46,7 @@ int WindowRunner::Play(const std::string& scene) {
     SyncScreenSize();
     keys_.Update(dt);
     engine_.Frame(dt);
+    audio_.Pump(engine_.time().unscaledTime);
     if (minimized_) {
       SDL_Delay(16);  // nothing to draw; keep the game ticking without spinning
       continue;
@@ -59,6 +61,7 @@ void WindowRunner::Attach(PlayRunner& runner) {
   // The script steps the engine itself, with its own fixed frame time.
   SyncScreenSize();
   runner.afterFrame = [this] {
+    audio_.Pump(engine_.time().unscaledTime);
     if (!PumpEvents() || minimized_) return;
     SyncScreenSize();
     DrawFrame();

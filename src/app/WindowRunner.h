@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "device/AudioOut.h"
 #include "device/GlWindow.h"
 #include "device/GlyphCache.h"
 #include "device/KeyboardControls.h"
@@ -63,6 +64,7 @@ class WindowRunner {
   GlyphCache glyphs_;
   UiPainter painter_{ui_, glyphs_};
   KeyboardControls keys_;
+  AudioOut audio_;
   // Fingers get pointer ids of their own after the mouse's, for as long as they touch.
   static constexpr int kMousePointer = 0;
   std::map<int64_t, int> fingers_;

@@ -11,7 +11,7 @@
 
 namespace ts {
 
-void DrawList::Gather(const std::vector<Scene*>& scenes) {
+void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view) {
   for (auto& list : lists_) list.clear();
   for (LaidTrack& track : tracks_) track.seen = false;
   for (Scene* scene : scenes) {
@@ -19,8 +19,9 @@ void DrawList::Gather(const std::vector<Scene*>& scenes) {
       if (!object->activeInHierarchy()) continue;
       for (const auto& component : object->components()) {
         if (component->destroyed() || !component->enabled()) continue;
-        if (const auto* shape = dynamic_cast<const Shape*>(component.get())) AddShape(*shape);
-        if (const auto* spline = dynamic_cast<const Spline*>(component.get())) AddTrack(*spline);
+        if (const auto* shape = dynamic_cast<const Shape*>(component.get())) AddShape(*shape, view);
+        if (const auto* spline = dynamic_cast<const Spline*>(component.get()))
+          AddTrack(*spline, view);
       }
     }
   }
@@ -34,7 +35,7 @@ size_t DrawList::total() const {
   return sum;
 }
 
-void DrawList::AddShape(const Shape& shape) {
+void DrawList::AddShape(const Shape& shape, const Frustum* view) {
   ShapeKind kind;
   if (!ShapeMesh::KindOf(shape.shape, kind)) return;  // reported when the shape woke
   const Transform* transform = shape.gameObject()->transform();
@@ -42,13 +43,16 @@ void DrawList::AddShape(const Shape& shape) {
   instance.model = glm::scale(transform->localToWorldMatrix(), shape.size);
   instance.color = shape.color;
   instance.emissive = shape.emissive ? 1.0f : 0.0f;
+  if (view != nullptr && !view->Sees(instance.model)) return;
   lists_[static_cast<int>(kind)].push_back(instance);
 }
 
-void DrawList::AddTrack(const Spline& spline) {
+void DrawList::AddTrack(const Spline& spline, const Frustum* view) {
   LaidTrack& track = TrackOf(spline);
   auto& boxes = lists_[static_cast<int>(ShapeKind::Box)];
-  boxes.insert(boxes.end(), track.pieces.begin(), track.pieces.end());
+  for (const ShapeInstance& piece : track.pieces) {
+    if (view == nullptr || view->Sees(piece.model)) boxes.push_back(piece);
+  }
 }
 
 DrawList::LaidTrack& DrawList::TrackOf(const Spline& spline) {

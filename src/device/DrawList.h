@@ -1,10 +1,12 @@
 // What the loaded scenes show in 3D this frame, sorted by solid: every enabled Shape on an active
-// object, and the track of every active spline. It only reads the scene.
+// object, and the track of every active spline, less what the camera cannot see. It only reads
+// the scene.
 #pragma once
 
 #include <array>
 #include <vector>
 
+#include "device/Frustum.h"
 #include "device/ShapeInstance.h"
 #include "device/ShapeMesh.h"
 
@@ -16,9 +18,10 @@ class Spline;
 
 class DrawList {
  public:
-  // Refills the lists from `scenes`. Steady state allocates nothing: the lists keep their room,
-  // and the track of a spline is laid once and kept while the spline stays as it was.
-  void Gather(const std::vector<Scene*>& scenes);
+  // Refills the lists from `scenes`, keeping only what `view` sees when one is given. Steady state
+  // allocates nothing: the lists keep their room, and the track of a spline is laid once and
+  // kept while the spline stays as it was.
+  void Gather(const std::vector<Scene*>& scenes, const Frustum* view = nullptr);
 
   const std::vector<ShapeInstance>& of(ShapeKind kind) const {
     return lists_[static_cast<int>(kind)];
@@ -35,8 +38,8 @@ class DrawList {
     bool seen = false;
   };
 
-  void AddShape(const Shape& shape);
-  void AddTrack(const Spline& spline);
+  void AddShape(const Shape& shape, const Frustum* view);
+  void AddTrack(const Spline& spline, const Frustum* view);
   LaidTrack& TrackOf(const Spline& spline);
 
   std::array<std::vector<ShapeInstance>, kShapeKindCount> lists_;

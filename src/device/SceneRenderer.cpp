@@ -57,7 +57,11 @@ out float vEmissive;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(transpose(inverse(iModel))) * aNormal;
+  // Our solids are placed by rotation and scale only, so the normal turns with the model and is
+  // divided by each axis's scale squared: the inverse transpose without inverting per vertex.
+  vec3 scale2 = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
+                     dot(iModel[2].xyz, iModel[2].xyz));
+  vNormal = mat3(iModel) * (aNormal / max(scale2, vec3(1e-12)));
   vColor = iColor;
   vEmissive = iEmissive;
   gl_Position = uViewProjection * world;
@@ -191,7 +195,8 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const View view = ViewOf(pixels.y > 0 ? static_cast<float>(pixels.x) / pixels.y : 1.0f);
   DrawSky(view);
-  drawList_.Gather(engine.scenes().loadedScenes());
+  const Frustum frustum(view.viewProjection);
+  drawList_.Gather(engine.scenes().loadedScenes(), &frustum);
   DrawShapes(view, engine);
 }
 

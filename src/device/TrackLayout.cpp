@@ -15,9 +15,9 @@ const glm::vec4 kRail{0.62f, 0.63f, 0.68f, 1};
 constexpr float kBallastWidth = 3.4f, kBallastDepth = 0.3f;
 constexpr float kSleeperLength = 2.6f, kSleeperWidth = 0.25f, kSleeperDepth = 0.15f;
 constexpr float kRailWidth = 0.08f, kRailHeight = 0.15f;
-// The spline runs along the rail tops, where the wheels are; the rest lies below it, the
-// sleepers half sunk into the ballast.
-constexpr float kSleeperTop = -kRailHeight;
+// The spline runs along the ground under the middle of the track; the rails stand on the sleepers,
+// which lie half sunk in a ballast bed that rises a little above the ground.
+constexpr float kSleeperTop = TrackLayout::kRailTop - kRailHeight;
 constexpr float kBallastTop = kSleeperTop - kSleeperDepth / 2;
 
 // A box of `size` centred at `centre`, its length (z) along `forward`, kept level across.
@@ -46,8 +46,8 @@ void AppendRun(const Spline& spline, double from, double to, std::vector<ShapeIn
   out.push_back(bed);
   const glm::vec3 right = glm::vec3(bed.model[0]) / kBallastWidth;
   for (float side : {-0.5f, 0.5f}) {
-    const glm::vec3 at =
-        mid + right * (side * TrackLayout::kGauge) + glm::vec3{0, -kRailHeight / 2, 0};
+    const glm::vec3 at = mid + right * (side * TrackLayout::kGauge) +
+                         glm::vec3{0, TrackLayout::kRailTop - kRailHeight / 2, 0};
     // A little longer than the run, so the joints of a curve show no gaps.
     out.push_back(Piece(at, forward, {kRailWidth, kRailHeight, length + 0.05f}, kRail));
   }

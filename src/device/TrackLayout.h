@@ -14,6 +14,8 @@ class TrackLayout {
  public:
   // Metres, standard gauge.
   static constexpr float kGauge = 1.435f;
+  // Height of the rail tops above the spline, where the cars' wheels run.
+  static constexpr float kRailTop = 0.3f;
   static constexpr float kSleeperSpacing = 0.65f;
   // Rails and ballast are laid in straight pieces this long, short enough to follow curves.
   static constexpr float kPieceLength = 2.0f;

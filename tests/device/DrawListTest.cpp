@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "DeviceTestScene.h"
 #include "device/DrawList.h"
 #include "platform/GameObject.h"
@@ -79,6 +81,30 @@ TEST_F(DrawListTest, ActiveSplinesAddTheirTrackAndTakeItAwayWhenSwitchedOff) {
   EXPECT_GT(both, main + 50) << "the branch line has track of its own";
   scene().FindPath("Branch")->SetActive(true);
   EXPECT_EQ(Gather().of(ShapeKind::Box).size(), both) << "the same track comes back";
+}
+
+TEST_F(DrawListTest, LeavesOutWhatTheCameraCannotSee) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "Ahead", "transform": {"position": [0, 0, 50]}, "components": [{"class": "Shape"}]},
+    {"name": "Behind", "transform": {"position": [0, 0, -50]}, "components": [{"class": "Shape"}]},
+    {"name": "FarRight", "transform": {"position": [200, 0, 50]}, "components": [{"class": "Shape"}]},
+    {"name": "PastTheFarClip", "transform": {"position": [0, 0, 150]}, "components": [{"class": "Shape"}]},
+    {"name": "Edge", "transform": {"position": [0, 0, -2]}, "components": [{"class": "Shape", "size": [8, 8, 8]}]},
+    {"name": "Mast", "transform": {"position": [0, 29.67, 50]}, "components": [{"class": "Shape", "shape": "capsule", "size": [0.05, 1, 0.05]}]}
+  ])"));
+  // Looking along +Z from the origin, 60 degrees, 100 m far clip.
+  const glm::mat4 viewProjection =
+      glm::perspectiveLH_NO(glm::radians(60.0f), 16 / 9.0f, 0.3f, 100.0f) *
+      glm::lookAtLH(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+  const Frustum view(viewProjection);
+  list_.Gather(engine_->scenes().loadedScenes(), &view);
+  std::vector<glm::vec3> seen;
+  for (const ShapeInstance& box : list_.of(ShapeKind::Box)) seen.push_back(box.model[3]);
+  // The big box behind the camera still reaches past it into view.
+  EXPECT_EQ(seen, (std::vector<glm::vec3>{{0, 0, 50}, {0, 0, -2}}));
+  // The view's top edge is 28.87 m up at 50 m; the mast's centre is above it, its foot below.
+  ASSERT_EQ(list_.of(ShapeKind::Capsule).size(), 1u) << "a capsule reaches a unit below its centre";
+  EXPECT_EQ(Gather().of(ShapeKind::Box).size(), 5u) << "without a view, everything";
 }
 
 }  // namespace

@@ -67,12 +67,16 @@ TEST_F(TrackLayoutTest, AStraightLineGetsBallastSleepersAndTwoRailsAtGauge) {
   EXPECT_EQ(ballast.size() + rails.size() + sleepers.size(), boxes.size());
   for (const Box& rail : rails) {
     EXPECT_NEAR(std::fabs(rail.centre.x), TrackLayout::kGauge / 2, 1e-3f);
-    // The wheels run on the spline, so the rail tops are at its height.
-    EXPECT_NEAR(rail.centre.y + rail.size.y / 2, 2.0f, 1e-3f);
+    EXPECT_NEAR(rail.centre.y + rail.size.y / 2, 2.0f + TrackLayout::kRailTop, 1e-3f);
     EXPECT_NEAR(rail.along.z, 1.0f, 1e-4f);
   }
+  for (const Box& bed : ballast) {
+    EXPECT_GT(bed.centre.y + bed.size.y / 2, 2.0f) << "the bed shows above the ground it lies in";
+    EXPECT_LT(bed.centre.y - bed.size.y / 2, 2.0f);
+  }
   for (const Box& sleeper : sleepers) {
-    EXPECT_LT(sleeper.centre.y + sleeper.size.y / 2, 2.0f - 0.1f);  // under the rails
+    EXPECT_NEAR(sleeper.centre.y + sleeper.size.y / 2, 2.0f + TrackLayout::kRailTop - 0.15f, 1e-3f)
+        << "the rails stand on the sleepers";
     EXPECT_NEAR(sleeper.centre.x, 0.0f, 1e-3f);
     EXPECT_GT(sleeper.centre.z, 0.0f);
     EXPECT_LT(sleeper.centre.z, 10.0f);

@@ -28,9 +28,13 @@ class WindowProgramTest : public testing::Test {
   // Runs the program on the test scenes with `args`; returns its exit code, output in `output`.
   int Run(const std::string& prefix, const std::string& args, std::string& output) {
     const std::string log = (dir_ / "output.txt").string();
-    const std::string command = prefix + " '" TRACKSIDE_PROGRAM "' --store :memory: --data '" +
-                                std::string(TRACKSIDE_SOURCE_DIR) + "/tests/device/data' " + args +
-                                " > '" + log + "' 2>&1";
+    // Mesa's software GL keeps threads that LeakSanitizer's exit scan crashes on; the address
+    // and undefined-behaviour checks stay on.
+    const std::string command =
+        prefix +
+        " env ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" '" TRACKSIDE_PROGRAM
+        "' --store :memory: --data '" +
+        std::string(TRACKSIDE_SOURCE_DIR) + "/tests/device/data' " + args + " > '" + log + "' 2>&1";
     const int status = std::system(command.c_str());
     std::stringstream text;
     text << std::ifstream(log).rdbuf();

@@ -1,0 +1,51 @@
+// Mixes what the game's audio sources play into one stream of samples: each source's clip and
+// its one-shots, at the source's volume and pitch, looping where the source loops. It follows
+// the sources from outside: a voice starts when a source starts a sound and ends when the source
+// no longer plays it, and keeps its own place in the clip between calls, so the stream runs on
+// without gaps while the engine steps frames of any length.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ts {
+
+class AudioSource;
+struct AudioClip;
+
+class AudioMixer {
+ public:
+  explicit AudioMixer(int sampleRate) : rate_(sampleRate) {}
+
+  // Writes the next `frames` mono samples of what `sources` play now; `now` is the engine's
+  // real time (a clip started this frame sounds although its time has not moved yet).
+  void Mix(const std::vector<AudioSource*>& sources, double now, float* out, int frames);
+
+  int sampleRate() const { return rate_; }
+  int voices() const { return static_cast<int>(voices_.size()); }
+
+ private:
+  struct Voice {
+    const AudioSource* source;
+    const AudioClip* clip;
+    double startedAt;
+    bool oneShot;
+    double cursor;  // seconds into the clip
+    bool seen;
+    // Ran off its end while the source, which lags the mix, still counts it as playing.
+    bool finished;
+  };
+
+  Voice& VoiceFor(const AudioSource* source, const AudioClip* clip, double startedAt, bool oneShot,
+                  double time);
+  // Adds `frames` samples of the voice at `gain` and `speed`, up to the clip's end unless looping.
+  void Render(Voice& voice, float gain, float speed, bool loop, float* out, int frames);
+  const std::vector<float>& Samples(const AudioClip& clip);
+
+  int rate_;
+  std::vector<Voice> voices_;
+  std::map<std::string, std::vector<float>> samples_;  // by clip name, made at first play
+};
+
+}  // namespace ts
