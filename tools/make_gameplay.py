@@ -177,7 +177,11 @@ def canvas(trains, time_limits):
                    color=(0.9, 0.7, 0.1, 1))]),
         outcome_panel("FailPanel", "LEVEL FAILED", "FailScore", "FailTime"),
         outcome_panel("TimeOverPanel", "TIME OVER", "TimeupScore", "TimeupTime"),
-        panel("RateUsPanel", "Enjoying Trackside?", []),
+        panel("RateUsPanel", "Enjoying Trackside?", [
+            label("Text", "Rate us on the store: it helps a small studio a lot.", [0.5, 0.6], [0, 0], (900, 60), 28),
+            button("Rate", "Like_It_Button", [0.4, 0.4], [0, 0], (200, 70), caption="Rate now",
+                   color=(0.9, 0.7, 0.1, 1)),
+            button("Later", "Latter_Button", [0.6, 0.4], [0, 0], (200, 70), caption="Later")]),
     ])
 
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/FieldPath.h"
+#include "platform/AdService.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
@@ -18,6 +19,7 @@
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Slider.h"
+#include "platform/Toast.h"
 
 namespace ts {
 
@@ -200,7 +202,7 @@ bool PlayRunner::Execute(const PlayCommand& command) {
     case Verb::Slide:
       return Slide(command);
     case Verb::Ads:
-      return NotAvailable(command, "the simulated ad network");
+      return SteerAds(command);
     case Verb::Autopilot:
       return NotAvailable(command, "the autopilot");
   }
@@ -411,8 +413,11 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
       return {set == (condition.literal == "true"),
               condition.animParam + " " + (set ? "true" : "false")};
     }
-    case Kind::Quality:
     case Kind::Toast:
+      return {Toast::IsShowing(condition.subject),
+              Toast::Showing().empty() ? "no toast"
+                                       : "the toast \"" + Toast::Showing().back().text + "\""};
+    case Kind::Quality:
       return {false, "not available in this build"};
   }
   return {false, "an unknown condition"};
@@ -431,6 +436,26 @@ PlayRunner::Check PlayRunner::EvaluateLog(const PlayCondition& condition, bool w
     return {true, "the line \"" + lines[i] + "\""};
   }
   return {!wanted, "no such line"};
+}
+
+// What the simulated network can be told so far: whether an interstitial or a rewarded video is
+// ready, and whether a rewarded video is watched to the end.
+bool PlayRunner::SteerAds(const PlayCommand& command) {
+  const std::string& kind = command.args[0];
+  const std::string& what = command.args[1];
+  if (kind == "interstitial" && (what == "ready" || what == "none")) {
+    AdService::SetInterstitialReady(what == "ready");
+    return true;
+  }
+  if (kind == "rewarded" && (what == "ready" || what == "none")) {
+    AdService::SetRewardedReady(what == "ready");
+    return true;
+  }
+  if (kind == "rewarded" && (what == "complete" || what == "skip")) {
+    AdService::SetRewardedCompletes(what == "complete");
+    return true;
+  }
+  return NotAvailable(command, "ads " + kind + " " + what);
 }
 
 bool PlayRunner::Fail(const PlayCommand& command, const std::string& message) {
