@@ -4,44 +4,73 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <utility>
 
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/PointerEvents.h"
+#include "platform/PointerInput.h"
+#include "platform/RectTransform.h"
 #include "platform/Slider.h"
 
 namespace ts {
 
 namespace {
 
-// The active button of that name, if the scene shows one now.
-Button* ActiveButton(std::string_view name) {
-  GameObject* object = GameObject::Find(name);
-  return object != nullptr ? object->GetComponent<Button>() : nullptr;
+using Names = std::vector<std::string_view>;
+
+// The buttons a key clicks, by the names scenes give them: ours first, then the plain names the
+// driving scene uses. Enter has one for each panel; one panel shows at a time.
+const Names& ButtonsOf(GameKey key) {
+  static const std::map<GameKey, Names> kButtons = {
+      {GameKey::Camera, {"CameraButton", "Camera"}},
+      {GameKey::Horn, {"HornButton", "Horn"}},
+      {GameKey::Radio, {"RadioButton", "Radio"}},
+      {GameKey::Map, {"MapButton", "Map"}},
+      {GameKey::Pause, {"PauseButton", "Pause"}},
+      {GameKey::Confirm, {"NextButton", "Next", "ResumeButton", "Resume", "OkButton", "Ok"}},
+  };
+  static const Names kNone;
+  auto it = kButtons.find(key);
+  return it != kButtons.end() ? it->second : kNone;
 }
 
-void ClickButton(std::string_view name) {
-  if (Button* button = ActiveButton(name)) button->Click();
-}
-
-void PointerOn(std::string_view name, bool down) {
-  GameObject* object = GameObject::Find(name);
-  PointerEvents* events = object != nullptr ? object->GetComponent<PointerEvents>() : nullptr;
-  if (events == nullptr || !events->isActiveAndEnabled()) return;
-  if (down) {
-    events->PointerDown();
-  } else {
-    events->PointerUp();
+// The first of `names` that a finger could work now: active, and not covered where it is drawn
+// (a panel over the HUD takes the tap, so it takes the key too).
+GameObject* Reachable(const Names& names) {
+  for (std::string_view name : names) {
+    GameObject* object = GameObject::Find(name);
+    if (object == nullptr) continue;
+    const RectTransform* rect = object->GetComponent<RectTransform>();
+    if (rect != nullptr && PointerInput::ReceiverAt(rect->ScreenRect().center()) != object)
+      continue;
+    return object;
   }
+  return nullptr;
 }
 
-// The slider on that object, when it shows and takes a hand now.
-Slider* UsableSlider(std::string_view name) {
+template <class Widget>
+Widget* ReachableWidget(const Names& names) {
+  GameObject* object = Reachable(names);
+  Widget* widget = object != nullptr ? object->GetComponent<Widget>() : nullptr;
+  return widget != nullptr && widget->isActiveAndEnabled() ? widget : nullptr;
+}
+
+// Letting go always reaches the widget, covered or not, as a lifted finger does.
+template <class Widget>
+Widget* HeldWidget(std::string_view name) {
   GameObject* object = GameObject::Find(name);
-  Slider* slider = object != nullptr ? object->GetComponent<Slider>() : nullptr;
-  if (slider == nullptr || !slider->isActiveAndEnabled() || !slider->interactable) return nullptr;
-  return slider;
+  return object != nullptr ? object->GetComponent<Widget>() : nullptr;
+}
+
+void ClickButton(const Names& names) {
+  if (Button* button = ReachableWidget<Button>(names)) button->Click();
+}
+
+Slider* UsableSlider(std::string_view name) {
+  Slider* slider = ReachableWidget<Slider>({name});
+  return slider != nullptr && slider->interactable ? slider : nullptr;
 }
 
 }  // namespace
@@ -82,7 +111,7 @@ const std::vector<KeyboardControls::HelpLine>& KeyboardControls::Help() {
       {"R", "radio"},
       {"M", "map"},
       {"Esc / P", "pause"},
-      {"Enter", "the panel's main button (next, resume)"},
+      {"Enter", "the panel's main button (next, resume, ok)"},
       {"Alt+Enter / F11", "fullscreen"},
       {"F1", "this help"},
   };
@@ -98,7 +127,10 @@ void KeyboardControls::Press(GameKey key) {
       GrabSpeedLever(-1);
       return;
     case GameKey::Brake:
-      PointerOn("Brake", true);
+      if (PointerEvents* brake = ReachableWidget<PointerEvents>({"Brake"})) {
+        brake->PointerDown();
+        brakeHeld_ = true;
+      }
       return;
     case GameKey::Junction:
       if (Slider* lever = UsableSlider("JunctionLever"); lever && !junctionHeld_) {
@@ -108,28 +140,8 @@ void KeyboardControls::Press(GameKey key) {
         if (junctionHeld_) lever->SetValue(lever->minValue);
       }
       return;
-    case GameKey::Camera:
-      ClickButton("CameraButton");
-      return;
-    case GameKey::Horn:
-      ClickButton("HornButton");
-      return;
-    case GameKey::Radio:
-      ClickButton("RadioButton");
-      return;
-    case GameKey::Map:
-      ClickButton("MapButton");
-      return;
-    case GameKey::Pause:
-      ClickButton("PauseButton");
-      return;
-    case GameKey::Confirm:
-      // Only one of them shows at a time: the level-complete panel or the pause panel.
-      if (Button* next = ActiveButton("NextButton")) {
-        next->Click();
-      } else {
-        ClickButton("ResumeButton");
-      }
+    default:
+      ClickButton(ButtonsOf(key));
       return;
   }
 }
@@ -143,17 +155,17 @@ void KeyboardControls::Release(GameKey key) {
       ReleaseSpeedLever(-1);
       return;
     case GameKey::Brake:
-      PointerOn("Brake", false);
+      if (!brakeHeld_) return;
+      brakeHeld_ = false;
+      if (PointerEvents* brake = HeldWidget<PointerEvents>("Brake")) brake->PointerUp();
       return;
     case GameKey::Junction:
       if (!junctionHeld_) return;
       junctionHeld_ = false;
       // The lever may have gone with its scene while J was down; then there is nothing to let go.
-      if (GameObject* object = GameObject::Find("JunctionLever")) {
-        if (Slider* lever = object->GetComponent<Slider>(); lever && lever->held()) {
-          lever->SetValue(junctionBefore_);
-          lever->PointerUp();
-        }
+      if (Slider* lever = HeldWidget<Slider>("JunctionLever"); lever && lever->held()) {
+        lever->SetValue(junctionBefore_);
+        lever->PointerUp();
       }
       return;
     default:
@@ -175,16 +187,12 @@ void KeyboardControls::GrabSpeedLever(int direction) {
 void KeyboardControls::ReleaseSpeedLever(int direction) {
   if (speedDirection_ != direction) return;  // the other key took over meanwhile
   speedDirection_ = 0;
-  GameObject* object = GameObject::Find("SpeedLever");
-  if (Slider* lever = object ? object->GetComponent<Slider>() : nullptr; lever && lever->held()) {
-    lever->PointerUp();
-  }
+  if (Slider* lever = HeldWidget<Slider>("SpeedLever"); lever && lever->held()) lever->PointerUp();
 }
 
 void KeyboardControls::Update(float seconds) {
   if (speedDirection_ == 0) return;
-  GameObject* object = GameObject::Find("SpeedLever");
-  Slider* lever = object != nullptr ? object->GetComponent<Slider>() : nullptr;
+  Slider* lever = HeldWidget<Slider>("SpeedLever");
   if (lever == nullptr || !lever->held()) {
     speedDirection_ = 0;  // the lever went away under the key
     return;

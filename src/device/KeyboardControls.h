@@ -1,6 +1,7 @@
 // The keyboard as a second pair of hands on the game's own controls: each key works a widget
-// the scene has under a fixed object name, exactly as a tap on that widget would, so nothing in
-// the game knows about keys. Keys whose widget is missing or hidden do nothing.
+// the scene has under a fixed object name, as a tap on that widget would, so nothing in the game
+// knows about keys. A key whose widget is missing, hidden or covered by another widget (a panel
+// over the HUD) does nothing.
 #pragma once
 
 #include <string_view>
@@ -51,6 +52,7 @@ class KeyboardControls {
   // Where the held lever has got to: a lever of whole numbers only shows it rounded, so small
   // steps add up here instead of being rounded away each frame.
   float leverPosition_ = 0;
+  bool brakeHeld_ = false;
   bool junctionHeld_ = false;
   float junctionBefore_ = 0;  // the junction lever's value before J pulled it
 };

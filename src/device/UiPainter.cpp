@@ -196,7 +196,7 @@ void UiPainter::DrawHelp(float scale) {
   const int size = static_cast<int>(22 * scale);
   const float line = size * 1.4f;
   const auto& help = KeyboardControls::Help();
-  const glm::vec2 box{560 * scale, line * (help.size() + 2)};
+  const glm::vec2 box{720 * scale, line * (help.size() + 2)};
   const glm::vec2 min = (screen - box) / 2.0f;
   ui_.Rect(min, min + box, {0.05f, 0.07f, 0.1f, 0.85f});
   glm::vec2 at = min + glm::vec2{24 * scale, line * 0.5f};

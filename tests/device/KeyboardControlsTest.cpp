@@ -175,6 +175,48 @@ TEST_F(KeyboardControlsTest, ALeverThatGoesAwayWhileItsKeyIsHeldIsNotTouchedAgai
   EXPECT_EQ(KeyProbe::calls["junction"], 0);
 }
 
+TEST_F(KeyboardControlsTest, AKeyWorksNothingThatAPanelCovers) {
+  // On a canvas, as the game lays its HUD: the horn button (by its plain name), the speed lever,
+  // and a panel that comes up over both.
+  ASSERT_TRUE(Load(R"([
+    {"name": "Probe", "components": [{"class": "KeyProbe"}]},
+    {"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
+      {"name": "Horn", "components": [
+        {"class": "RectTransform", "anchoredPosition": [-200, 0], "sizeDelta": [100, 60]},
+        {"class": "Image"},
+        {"class": "Button", "onClick": [{"op": "Horn", "target": "Probe"}]}]},
+      {"name": "SpeedLever", "components": [
+        {"class": "RectTransform", "anchoredPosition": [200, 0], "sizeDelta": [60, 300]},
+        {"class": "Slider", "maxValue": 10, "direction": "vertical",
+         "onValueChanged": [{"op": "SetSpeed", "target": "Probe"}]}]},
+      {"name": "Panel", "active": false, "components": [
+        {"class": "RectTransform", "sizeDelta": [1000, 600]}, {"class": "Image"}], "children": [
+        {"name": "Ok", "components": [
+          {"class": "RectTransform", "sizeDelta": [120, 60]}, {"class": "Image"},
+          {"class": "Button", "onClick": [{"op": "Next", "target": "Probe"}]}]}]}
+    ]}
+  ])"));
+  keys_.Press(GameKey::Horn);
+  EXPECT_EQ(KeyProbe::calls["horn"], 1) << "the scene's plain name works as well";
+
+  scene().FindPath("Canvas/Panel")->SetActive(true);
+  keys_.Press(GameKey::Horn);
+  keys_.Press(GameKey::SpeedUp);
+  keys_.Update(1.0f);
+  EXPECT_EQ(KeyProbe::calls["horn"], 1);
+  EXPECT_EQ(KeyProbe::calls["speed"], 0);
+  keys_.Release(GameKey::SpeedUp);
+  keys_.Press(GameKey::Confirm);
+  EXPECT_EQ(KeyProbe::calls["next"], 1) << "the panel's own button is on top";
+
+  // A lever grabbed before the panel came up is still let go when its key comes up.
+  scene().FindPath("Canvas/Panel")->SetActive(false);
+  keys_.Press(GameKey::SpeedUp);
+  scene().FindPath("Canvas/Panel")->SetActive(true);
+  keys_.Release(GameKey::SpeedUp);
+  EXPECT_FALSE(scene().FindPath("Canvas/SpeedLever")->GetComponent<Slider>()->held());
+}
+
 TEST(KeyboardKeysTest, TheGameKeysAndOnlyThem) {
   const struct {
     SDL_Keycode code;
