@@ -44,6 +44,9 @@ void PassengerController::SitNow() {
     animator->SetBool("sit", true);
     animator->SetBool("walk", false);
   }
+  // The level wakes before its train, so a passenger created with the level may not have found
+  // the train yet.
+  if (train == nullptr) train = GameObject::FindWithTag("Players");
   if (train != nullptr) transform()->SetParent(train->transform(), true);
   if (mover_ != nullptr) {
     mover_->reverse = true;

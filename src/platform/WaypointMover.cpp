@@ -32,6 +32,9 @@ void WaypointMover::Start() {
 void WaypointMover::StartMove() {
   const int count = path ? path->count() : 0;
   if (count == 0) return;
+  // A run moves the object whether or not the mover was switched off meanwhile: a seated
+  // passenger's mover is switched off and later started again to walk it out.
+  SetEnabled(true);
   ++runs_;
   moving_ = true;
   currentPoint = -1;

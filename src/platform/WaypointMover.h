@@ -50,7 +50,7 @@ class WaypointMover : public Component {
 
   // Starts a run at `startPoint`: the object heads from where it stands to that waypoint, then on
   // along the path. Without a path, or with an empty one, the request is ignored. A start point
-  // outside the path is clamped onto it.
+  // outside the path is clamped onto it. Starting switches a disabled mover on again.
   void StartMove();
   void Stop();
   bool moving() const { return moving_; }

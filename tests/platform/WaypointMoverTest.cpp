@@ -144,6 +144,13 @@ TEST_F(WaypointMoverTest, DisabledMoverAndAMissingOrEmptyPathStandStill) {
   mover_->SetEnabled(true);
   Frames(1);
   EXPECT_GT(Z(), 0);
+  // Starting a run switches a disabled mover on again.
+  mover_->SetEnabled(false);
+  const float parked = Z();
+  mover_->StartMove();
+  EXPECT_TRUE(mover_->enabled());
+  Frames(1);
+  EXPECT_NE(Z(), parked);
 
   for (WaypointPath* path : {static_cast<WaypointPath*>(nullptr),
                              GameObject::Find("Empty")->GetComponent<WaypointPath>()}) {
