@@ -177,6 +177,9 @@ def canvas(trains, time_limits):
                    color=(0.9, 0.7, 0.1, 1))]),
         outcome_panel("FailPanel", "LEVEL FAILED", "FailScore", "FailTime"),
         outcome_panel("TimeOverPanel", "TIME OVER", "TimeupScore", "TimeupTime"),
+        # The frame-rate readout for tuning; switched on by hand (or a script), never for players.
+        obj("FrameRate", [rect([0.5, 0.97], [0, 0], (300, 30)), comp("Text", text="", fontSize=18),
+                          comp("FPSDisplay", fpsText="Canvas/FrameRate")], active=False),
         panel("RateUsPanel", "Enjoying Trackside?", [
             label("Text", "Rate us on the store: it helps a small studio a lot.", [0.5, 0.6], [0, 0], (900, 60), 28),
             button("Rate", "Like_It_Button", [0.4, 0.4], [0, 0], (200, 70), caption="Rate now",
@@ -270,6 +273,10 @@ def platform(name, z, side=1):
         solid("PillarA", "cylinder", (0.3, 0.3, 0.32, 1), (x + side * 1.2, 2.8, z - 8), (0.3, 3.6, 0.3)),
         solid("PillarB", "cylinder", (0.3, 0.3, 0.32, 1), (x + side * 1.2, 2.8, z + 8), (0.3, 3.6, 0.3)),
         solid("Bench", "box", (0.45, 0.3, 0.15, 1), (x + side * 1.0, 1.3, z), (0.6, 0.5, 3)),
+        obj("Fan", [comp("rotation")], [
+            solid("Blades", "box", (0.85, 0.85, 0.9, 1), (0, 0, 0), (2.4, 0.3, 0.05)),
+            solid("Blades2", "box", (0.85, 0.85, 0.9, 1), (0, 0, 0), (0.3, 2.4, 0.05))],
+            position=(x + side * 0.4, 3.4, z + 9.9)),
         obj("Guide", [comp("ParkingAnimScript")], [
             solid(f"Lamp{k}", "sphere", (1, 0.9, 0.2, 1), (side * 3.2, 1.6, z + 20 + k * 0.7), (0.35, 0.35, 0.35),
                   emissive=True) for k in range(3)]),
