@@ -13,6 +13,14 @@ PerEngine<std::vector<Joystick*>> Joystick::shown_;
 
 void Joystick::SetAxes(float horizontal, float vertical) {
   axes_ = {std::clamp(horizontal, -1.0f, 1.0f), std::clamp(vertical, -1.0f, 1.0f)};
+  MoveHandle();
+}
+
+// The knob's centre sits as far from the pad's centre as the stick is pushed, in canvas units.
+void Joystick::MoveHandle() {
+  const RectTransform* pad = GetComponent<RectTransform>();
+  if (handle == nullptr || pad == nullptr) return;
+  handle->anchoredPosition = axes_ * (pad->CanvasRect().size() * 0.5f);
 }
 
 Joystick* Joystick::First() {
@@ -51,7 +59,7 @@ void Joystick::PointerDrag(glm::vec2 screenPoint) {
 
 void Joystick::PointerUp() {
   held_ = false;
-  axes_ = glm::vec2(0.0f);
+  SetAxes(0, 0);
 }
 
 void Joystick::OnEnable() {
@@ -72,6 +80,7 @@ void Joystick::OnDestroy() {
 void Joystick::Describe(ClassBuilder<Joystick>& c) {
   c.field("horizontalAxis", &Joystick::horizontalAxis)
       .field("verticalAxis", &Joystick::verticalAxis)
+      .field("handle", &Joystick::handle)
       .resetStatic(&shown_);
   Input::ResetWithEngine(c);
 }

@@ -15,10 +15,14 @@
 
 namespace ts {
 
+class RectTransform;
+
 class Joystick : public Component {
  public:
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
+  // The knob drawn over the pad; it moves with the stick. May be left out.
+  RectTransform* handle = nullptr;
 
   float horizontal() const { return axes_.x; }
   float vertical() const { return axes_.y; }
@@ -44,6 +48,8 @@ class Joystick : public Component {
   static void Describe(ClassBuilder<Joystick>& c);
 
  private:
+  void MoveHandle();
+
   glm::vec2 axes_{0.0f};
   bool held_ = false;
 
