@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "GameplayFixture.h"
 #include "gameplay/SoundManager.h"
 #include "gameplay/SpeedoMeterWorking.h"
 #include "gameplay/TrainSoundController.h"
@@ -12,7 +13,6 @@
 #include "platform/SplineController.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "GameplayFixture.h"
 
 namespace ts {
 namespace {
@@ -84,8 +84,11 @@ TEST_F(InstrumentsTest, EngineVolumeAndPitchFollowTheSpeed) {
   struct Case {
     float speed, volume, pitch;
   };
-  const std::vector<Case> cases = {
-      {0, 0, 0.8f}, {16, 16 / 37.5f, 0.8f}, {20, 20 / 37.5f, 1.0f}, {30, 0.8f, 1.2f}, {60, 1, 1.2f}};
+  const std::vector<Case> cases = {{0, 0, 0.8f},
+                                   {16, 16 / 37.5f, 0.8f},
+                                   {20, 20 / 37.5f, 1.0f},
+                                   {30, 0.8f, 1.2f},
+                                   {60, 1, 1.2f}};
   auto* audio = Get<AudioSource>("Engine");
   for (const Case& c : cases) {
     Get<SplineController>("Engine")->speed = c.speed;
