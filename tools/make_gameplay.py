@@ -128,7 +128,55 @@ def hud():
         obj("StopSign", [rect([0.5, 0.65], [0, 0], (120, 120)), comp("Image", color=[0.9, 0, 0, 1])], active=False),
         obj("ParkingIndicator", [rect([0.5, 0.05], [0, 0], (400, 24)),
                                  comp("Slider", minValue=0, maxValue=1, value=0, interactable=False)]),
+    ] + view_controls())
+
+
+def speedometer():
+    """The dial: a needle turned one degree clockwise per km/h from straight up, and the number."""
+    needle = comp("RectTransform", anchorMin=[0.5, 0.35], anchorMax=[0.5, 0.35], anchoredPosition=[0, 0],
+                  sizeDelta=[8, 80], pivot=[0.5, 0])
+    return obj("Speedometer", [rect([0.25, 0.15], [0, 0], (200, 170)), comp("Image", color=[0.08, 0.08, 0.1, 0.75],
+                                                                           raycastTarget=False)], [
+        obj("Needle", [needle, comp("Image", color=[1, 0.25, 0.1, 1], raycastTarget=False)]),
+        label("Number", "0", [0.5, 0.2], [0, 0], (160, 40), 30),
+        label("Unit", "km/h", [0.85, 0.9], [0, 0], (80, 30), 16),
     ])
+
+
+def view_controls():
+    """The speedometer and the buttons that change what the player sees or hears."""
+    return [
+        speedometer(),
+        button("CameraButton", "ChangeCamera", [0.78, 0.8], [0, 0], (70, 70), caption="CAM"),
+        button("RadioButton", "RadioSounds", [0.78, 0.69], [0, 0], (70, 70), caption="FM", target="Sound"),
+        button("MapButton", "zoom", [0.78, 0.58], [0, 0], (70, 70), caption="MAP", target="MapView"),
+    ]
+
+
+def map_view():
+    """The full-screen map: a camera high over the line, the hint and the cancel button. It pauses
+    the game while it is open."""
+    return obj("MapView", [comp("MapManager", mapCamera="MapView/MapCamera", mainCanvas="Canvas/HUD",
+                                MiniMapCanvas="Canvas/HUD/Speedometer", CancelBtn="Canvas/MapCancel",
+                                mapHint="Canvas/MapHint")], [
+        obj("MapCamera", [comp("Camera", fieldOfView=60, farClipPlane=2000, depth=5)], active=False,
+            position=(0, 700, 700), rotation=[90, 0, 0]),
+    ])
+
+
+def map_widgets():
+    return [
+        button("MapCancel", "Cancle", [0.94, 0.92], [0, 0], (110, 60), caption="CLOSE", target="MapView",
+               active=False),
+        label("MapHint", "MAP - the game is paused", [0.5, 0.93], [0, 0], (500, 50), 28, active=False),
+    ]
+
+
+def ok_button():
+    """Dismissing the objective starts the level's cut-scene."""
+    b = button("Ok", "Ok", [0.5, 0.35], [0, 0], caption="OK")
+    b["components"][2]["onClick"].append(bind("CutSceneCams", "Canvas"))
+    return b
 
 
 def canvas(trains, time_limits):
@@ -166,7 +214,7 @@ def canvas(trains, time_limits):
         panel("ObjectivePanel", "Stop at both stations", [
             label("Text", "Open the doors, let the passengers board, and drive on.", [0.5, 0.6], [0, 0],
                   (900, 60), 28),
-            button("Ok", "Ok", [0.5, 0.35], [0, 0], caption="OK")], active=True),
+            ok_button()], active=True),
         panel("PausePanel", "PAUSED", [
             button("ResumeButton", "Resume_Button", [0.5, 0.55], [0, 0], (200, 70), caption="Resume"),
             button("Restart", "Game_Restart", [0.5, 0.43], [0, 0], (200, 70), caption="Restart"),
@@ -185,7 +233,7 @@ def canvas(trains, time_limits):
             button("Rate", "Like_It_Button", [0.4, 0.4], [0, 0], (200, 70), caption="Rate now",
                    color=(0.9, 0.7, 0.1, 1)),
             button("Later", "Latter_Button", [0.6, 0.4], [0, 0], (200, 70), caption="Later")]),
-    ])
+    ] + map_widgets())
 
 
 # ---- Shapes -----------------------------------------------------------------------------
@@ -580,17 +628,44 @@ def boarding_paths(train_path, car_index):
     return paths, [f"{body}/BoardingPath{k}" for k in range(PASSENGERS_PER_STATION)]
 
 
+def joystick_canvas(orbit_cam):
+    """The orbit view's joystick, on a canvas of its own that rides with the orbit camera, so it
+    shows exactly while that view is on."""
+    return obj("JoystickCanvas", [comp("Canvas", referenceResolution=[1280, 720], sortingOrder=1)], [
+        obj("Joystick", [rect([0.25, 0.42], [0, 0], (200, 200)), comp("Image", color=[0.1, 0.1, 0.12, 0.55]),
+                         comp("Joystick", handle=f"{orbit_cam}/JoystickCanvas/Joystick/Knob")],
+            [obj("Knob", [rect([0.5, 0.5], [0, 0], (90, 90)), comp("Image", color=[0.9, 0.9, 0.95, 0.9],
+                                                                   raycastTarget=False)])]),
+    ])
+
+
 def camera_rig(loco_body):
+    """The cameras of a locomotive and the markers they use. The outside view rides on the "terget"
+    marker behind and above the train and looks at the "campos" point ahead of the cab; the cab view
+    sits at the driver's seat looking along the track; the orbit view circles the "tag" point."""
+    def marker(name, tag, position):
+        return obj(name, [], tag=tag, position=position)
+
     return [
-        obj("MainCam", [comp("Camera", fieldOfView=60, farClipPlane=300)], active=False, position=(-9, 6.5, -18),
-            rotation=[14, 22, 0]),
-        obj("DriveCam", [comp("Camera", fieldOfView=70, farClipPlane=300)], active=False, position=(0, 3.2, 4.4)),
-        obj("rotationcam", [comp("Camera", fieldOfView=60, farClipPlane=300)], active=False,
-            position=(16, 7, 0), rotation=[14, -90, 0]),
+        marker("ChaseTarget", "terget", (-8, 7, -20)),
+        marker("ChaseLook", "campos", (0, 3, 14)),
+        marker("OrbitCentre", "tag", (0, 2.5, 0)),
+        marker("TouchOrbitCentre", "default", (0, 1.5, 0)),
+        obj("MainCam", [comp("Camera", fieldOfView=60, farClipPlane=300), comp("ChaseCam", ChaseTime=0.5)],
+            active=False, position=(0, 8, -24), rotation=[12, 0, 0]),
+        obj("DriveCam", [comp("Camera", fieldOfView=70, nearClipPlane=0.1, farClipPlane=300)], active=False,
+            position=(0, 3.3, 5.0)),
+        obj("rotationcam", [comp("Camera", fieldOfView=60, farClipPlane=300),
+                            comp("MouseOrbitImproved", distance=24, xSpeed=20, ySpeed=60, yMinLimit=-5, yMaxLimit=60)],
+            [joystick_canvas(f"{loco_body}/rotationcam")], active=False, position=(24, 7, 0), rotation=[14, -90, 0]),
+        # Drawn over the outside view while it is also on: the shots sit in front (greater depth).
         obj("StartCams", [], [
-            obj("Shot0", [comp("Camera")], active=False, position=(6, 3, 14), rotation=[5, 200, 0]),
-            obj("Shot1", [comp("Camera")], active=False, position=(-8, 2, 0), rotation=[0, 90, 0]),
-            obj("Shot2", [comp("Camera")], active=False, position=(0, 14, -20), rotation=[30, 0, 0])]),
+            obj("Shot0", [comp("Camera", depth=1)], active=False, position=(6, 3, 16), rotation=[5, 200, 0]),
+            obj("Shot1", [comp("Camera", depth=1)], active=False, position=(-9, 2, 0), rotation=[0, 90, 0]),
+            obj("Shot2", [comp("Camera", depth=1)], active=False, position=(0, 14, -22), rotation=[30, 0, 0])]),
+        obj("Speedo", [comp("Rigidbody", isKinematic=True),
+                       comp("SpeedoMeterWorking", needleSprite="Canvas/HUD/Speedometer/Needle",
+                            sppedText="Canvas/HUD/Speedometer/Number")]),
     ]
 
 
@@ -641,7 +716,7 @@ def train(index):
              dooropenbtn="Canvas/HUD/DoorOpen", doorclosebtn="Canvas/HUD/DoorClose",
              firstWarning="Canvas/HUD/FirstWarning", secondWarning="Canvas/HUD/SecondWarning",
              stop="Canvas/HUD/StopSign", rain="Environment/Rain", directionL="Sun",
-             drivercamrain="Canvas/RainDrops", rotaioncamrain="Environment/RainOrbit", rains="Sound/Rain"),
+             drivercamrain="Environment/RainCab", rotaioncamrain="Environment/RainOrbit", rains="Sound/Rain"),
         comp("Rigidbody", isKinematic=True),
     ], cars, active=False)
 
@@ -720,10 +795,11 @@ def main():
         obj("Environment", [], [
             city(), snow(), village(),
             obj("SnowFall", [], active=False), obj("SnowFallOrbit", [], active=False),
-            obj("Rain", [], active=False), obj("RainOrbit", [], active=False)]),
+            obj("Rain", [], active=False), obj("RainCab", [], active=False), obj("RainOrbit", [], active=False)]),
         obj("Levels", [], [level(k) for k in range(LEVELS)]),
         obj("Trains", [], trains),
         obj("Traffic", [], [freight()]),
+        map_view(),
         canvas([f"Train{k}" for k in range(TRAINS)], time_limits),
         # Last, so the chosen train and level wake with everything else already in place.
         obj("LevelManager", [comp("LevelManager", levels=[f"Levels/Level{k}" for k in range(LEVELS)],

@@ -6,6 +6,16 @@
 #include "devtools/GizmosWayPointShower.h"
 #include "devtools/WidgetDemo.h"
 #include "frontend/LevelManager.h"
+#include "gameplay/CamaraJugador.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/ChaseCam.h"
+#include "gameplay/LevelWiseRamcheck.h"
+#include "gameplay/MapManager.h"
+#include "gameplay/MouseOrbitImproved.h"
+#include "gameplay/SmoothFollow1.h"
+#include "gameplay/SpeedoMeterWorking.h"
+#include "gameplay/Touchbutton.h"
+#include "gameplay/onenableCam.h"
 #include "gameplay/GameCompleteScript.h"
 #include "gameplay/GameController.h"
 #include "gameplay/JunctionController.h"
@@ -79,6 +89,16 @@ void RegisterAllComponents() {
   registry.Register<rotateTyres>("rotateTyres");
   registry.Register<rotation>("rotation");
   registry.Register<WidgetDemo>("WidgetDemo");
+  registry.Register<CamaraJugador>("CamaraJugador");
+  registry.Register<CameraController>("CameraController");
+  registry.Register<ChaseCam>("ChaseCam");
+  registry.Register<LevelWiseRamcheck>("LevelWiseRamcheck");
+  registry.Register<MapManager>("MapManager");
+  registry.Register<MouseOrbitImproved>("MouseOrbitImproved");
+  registry.Register<SmoothFollow1>("SmoothFollow1");
+  registry.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
+  registry.Register<Touchbutton>("Touchbutton");
+  registry.Register<onenableCam>("onenableCam");
 }
 
 }  // namespace ts

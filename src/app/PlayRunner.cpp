@@ -11,6 +11,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Joystick.h"
 #include "platform/Log.h"
 #include "platform/PointerEvents.h"
 #include "platform/PointerInput.h"
@@ -201,6 +202,10 @@ bool PlayRunner::Execute(const PlayCommand& command) {
       return Point(command);
     case Verb::Slide:
       return Slide(command);
+    case Verb::Joystick:
+      return PushJoystick(command);
+    case Verb::Drag:
+      return Drag(command);
     case Verb::Ads:
       return SteerAds(command);
     case Verb::Autopilot:
@@ -301,6 +306,31 @@ bool PlayRunner::Slide(const PlayCommand& command) {
   if (!slider->isActiveAndEnabled()) return Fail(command, "the slider " + name + " is not shown");
   // A slider that is not interactable ignores the drag, as it would a player's.
   slider->Drag(std::stof(command.args[1]));
+  return true;
+}
+
+bool PlayRunner::PushJoystick(const PlayCommand& command) {
+  Joystick* stick = Joystick::First();
+  if (stick == nullptr) return Fail(command, "no joystick is shown");
+  // The stick stays where the script leaves it, as under a finger held still; 0 0 lets go.
+  stick->SetAxes(std::stof(command.args[0]), std::stof(command.args[1]));
+  return true;
+}
+
+// One finger from the first point to the second, moving a little every frame, so whatever
+// reads touches sees a drag that lasts kDragFrames frames; it lifts after the last move.
+bool PlayRunner::Drag(const PlayCommand& command) {
+  constexpr int kDragFrames = 10;
+  constexpr int kDragPointer = 1000;  // apart from the ids of the controls' pointers
+  const glm::vec2 from{std::stof(command.args[0]), std::stof(command.args[1])};
+  const glm::vec2 to{std::stof(command.args[2]), std::stof(command.args[3])};
+  PointerInput::PointerDown(kDragPointer, from);
+  StepFrame();
+  for (int i = 1; i <= kDragFrames; ++i) {
+    PointerInput::PointerMove(kDragPointer, from + (to - from) * (static_cast<float>(i) / kDragFrames));
+    StepFrame();
+  }
+  PointerInput::PointerUp(kDragPointer, to);
   return true;
 }
 

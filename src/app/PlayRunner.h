@@ -46,6 +46,8 @@ class PlayRunner {
   bool Call(const PlayCommand& command);
   bool Point(const PlayCommand& command);
   bool Slide(const PlayCommand& command);
+  bool PushJoystick(const PlayCommand& command);
+  bool Drag(const PlayCommand& command);
   bool SetPref(const PlayCommand& command);
   bool SetDevice(const PlayCommand& command);
   Check Evaluate(const PlayCondition& condition);

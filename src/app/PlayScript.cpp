@@ -357,6 +357,17 @@ void ReadSlide(Words args, PlayCommand&) {
   Number(args[1]);
 }
 
+void ReadJoystick(Words args, PlayCommand&) {
+  for (const Word& word : args) {
+    const double axis = Number(word);
+    if (axis < -1 || axis > 1) Fail(Quote(word.text) + " is outside -1..1");
+  }
+}
+
+void ReadDrag(Words args, PlayCommand&) {
+  for (const Word& word : args) Number(word);
+}
+
 void ReadCall(Words args, PlayCommand&) {
   // The runner looks operations up per class, so a bare name can never resolve.
   if (args[0].text.find('.') == std::string::npos) {
@@ -435,6 +446,8 @@ const CommandRule kCommandRules[] = {
     {"down", Verb::Down, "down OP", 1, 1, ReadName},
     {"up", Verb::Up, "up OP", 1, 1, ReadName},
     {"slide", Verb::Slide, "slide Class.field V", 2, 2, ReadSlide},
+    {"joystick", Verb::Joystick, "joystick H V", 2, 2, ReadJoystick},
+    {"drag", Verb::Drag, "drag X0 Y0 X1 Y1", 4, 4, ReadDrag},
     {"call", Verb::Call, "call Class.Op [ARG]", 1, 2, ReadCall},
     {"set", Verb::Set, "set int|float|string KEY V", 3, 3, ReadSet},
     {"delete", Verb::Delete, "delete KEY", 1, 1, ReadName},

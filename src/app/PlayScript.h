@@ -54,6 +54,8 @@ struct PlayCommand {
     Down,
     Up,
     Slide,
+    Joystick,
+    Drag,
     Call,
     Set,
     Delete,

@@ -100,7 +100,10 @@ void UiPainter::DrawImage(const Image& image, float scale) {
   const RectTransform::Rect r = rect->ScreenRect();
   const glm::vec4 color = ButtonTint(*image.gameObject(), image.color);
   const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
-  if (image.fillMethod == "horizontal") {
+  const float turn = image.transform()->localEulerAngles().z;
+  if (image.fillMethod == "none" && turn != 0) {
+    DrawTurned(r, rect->pivot, turn, color);
+  } else if (image.fillMethod == "horizontal") {
     ui_.Rect(r.min, {r.min.x + r.size().x * amount, r.max.y}, color);
   } else if (image.fillMethod == "vertical") {
     ui_.Rect({r.min.x, r.max.y - r.size().y * amount}, r.max, color);  // from the bottom
@@ -117,6 +120,22 @@ void UiPainter::DrawImage(const Image& image, float scale) {
     glyphs_.Draw(ui_, image.sprite, r.center() - extent / 2.0f, size,
                  {0.15f, 0.15f, 0.2f, color.a});
   }
+}
+
+// A whole image turned about its pivot (a gauge's needle); the angle counts counterclockwise, as
+// on the canvas, whose y runs up.
+void UiPainter::DrawTurned(const RectTransform::Rect& r, glm::vec2 pivot, float degrees,
+                           glm::vec4 color) {
+  const glm::vec2 centre{r.min.x + r.size().x * pivot.x, r.max.y - r.size().y * pivot.y};
+  const float c = std::cos(degrees * kPi / 180), s = std::sin(degrees * kPi / 180);
+  const auto turned = [&](glm::vec2 p) {
+    const glm::vec2 d = p - centre;
+    return centre + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
+  };
+  const glm::vec2 a = turned(r.min), b = turned({r.max.x, r.min.y}), d = turned(r.max),
+                  e = turned({r.min.x, r.max.y});
+  ui_.Triangle(a, b, d, color);
+  ui_.Triangle(a, d, e, color);
 }
 
 void UiPainter::DrawRadial(glm::vec2 min, glm::vec2 max, float amount, glm::vec4 color) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/RectTransform.h"
+
 namespace ts {
 
 class Canvas;
@@ -30,6 +32,7 @@ class UiPainter {
   void DrawWidgets(const GameObject& object, float scale);
   void DrawImage(const Image& image, float scale);
   void DrawRadial(glm::vec2 min, glm::vec2 max, float amount, glm::vec4 color);
+  void DrawTurned(const RectTransform::Rect& r, glm::vec2 pivot, float degrees, glm::vec4 color);
   void DrawSlider(const Slider& slider);
   void DrawLabel(const Text& label, float scale);
   // Labels placed by no rect (a scene without a canvas) stack down the left edge.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameplay/MDJunctionControl.h"
+#include "gameplay/MouseOrbitImproved.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SoundManager.h"
 #include "gameplay/Timemanager.h"
@@ -372,8 +373,75 @@ void GameController::Like_It_Button() {
   Links::Open("store");
 }
 
-void GameController::Latter_Button() {
-  SetActive(rate_us_pennel, false);
+void GameController::Latter_Button() { SetActive(rate_us_pennel, false); }
+
+GameObject* GameController::StartShot(int index) const {
+  const TrainManager* train = ChosenTrain();
+  GameObject* shots = train != nullptr ? train->startCams : nullptr;
+  return shots != nullptr && index < shots->childCount() ? shots->child(index) : nullptr;
+}
+
+void GameController::ShowShot(int hide, int show) {
+  SetActive(StartShot(hide), false);
+  SetActive(StartShot(show), true);
+}
+
+void GameController::CutSceneCams() {
+  SetActive(StartShot(0), true);
+  Invoke("SecondCam", 1.5);
+}
+
+void GameController::SecondCam() {
+  Invoke("ThirdCam", 1.5);
+  ShowShot(0, 1);
+}
+
+void GameController::ThirdCam() {
+  Invoke("CamEnd", 1.5);
+  ShowShot(1, 2);
+}
+
+void GameController::CamEnd() {
+  if (const TrainManager* train = ChosenTrain()) SetActive(train->startCams, false);
+  if (PlayerController* player = VehiclePlayer()) SetActive(player->maincam, true);
+}
+
+// The train in use is looked up afresh on every press, as is the memory class.
+PlayerController* GameController::VehiclePlayer() const {
+  const int vehicle = Prefs::GetInt(keys::vehicle);
+  if (vehicle < 0 || vehicle >= static_cast<int>(trainmanager.size())) return nullptr;
+  return trainmanager[vehicle] ? trainmanager[vehicle]->GetComponent<PlayerController>() : nullptr;
+}
+
+void GameController::ChangeCamera() {
+  PlayerController* player = VehiclePlayer();
+  if (player == nullptr) return;
+  const bool high = Device::highMemory();
+  if (player->cam == 0) {
+    SetActive(player->Drivecam, true);
+    SetActive(player->rotationcam, false);
+    SetActive(player->maincam, false);
+    player->cam = 1;
+    if (player->drivercamrain != nullptr && player->drivercamrain->activeInHierarchy()) {
+      SetActive(raindrop, true);
+    }
+  } else if (player->cam == 1 && high) {
+    SetActive(player->Drivecam, false);
+    SetActive(player->rotationcam, true);
+    GameObject* orbit = GameObject::Find("rotationcam");
+    if (auto* mouseOrbit = orbit ? orbit->GetComponent<MouseOrbitImproved>() : nullptr) {
+      mouseOrbit->RotationTarget();
+    }
+    SetActive(player->maincam, false);
+    player->cam = 2;
+    SetActive(raindrop, false);
+  } else if (player->cam == 1 || (player->cam == 2 && high)) {
+    SetActive(player->Drivecam, false);
+    SetActive(player->maincam, true);
+    SetActive(player->rotationcam, false);
+    player->cam = 0;
+    SetActive(raindrop, false);
+  }
 }
 
 void GameController::Describe(ClassBuilder<GameController>& c) {
@@ -450,7 +518,12 @@ void GameController::Describe(ClassBuilder<GameController>& c) {
       .op("TwoxBtn", &GameController::TwoxBtn)
       .op("TwoxBtnComplete", &GameController::TwoxBtnComplete)
       .op("Like_It_Button", &GameController::Like_It_Button)
-      .op("Latter_Button", &GameController::Latter_Button);
+      .op("Latter_Button", &GameController::Latter_Button)
+      .op("CutSceneCams", &GameController::CutSceneCams)
+      .op("SecondCam", &GameController::SecondCam)
+      .op("ThirdCam", &GameController::ThirdCam)
+      .op("CamEnd", &GameController::CamEnd)
+      .op("ChangeCamera", &GameController::ChangeCamera);
 }
 
 }  // namespace ts

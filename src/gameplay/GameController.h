@@ -15,6 +15,7 @@ namespace ts {
 
 class Light;
 class MDJunctionControl;
+class PlayerController;
 class Slider;
 class SoundManager;
 class Text;
@@ -109,6 +110,14 @@ class GameController : public Component {
   // The rating prompt.
   void Like_It_Button();
   void Latter_Button();
+  // The intro cut-scene: three shots of the chosen train's start cameras, 1.5 s each, then the
+  // outside view.
+  void CutSceneCams();
+  void SecondCam();
+  void ThirdCam();
+  void CamEnd();
+  // The camera button: outside, cab and, on high-memory devices, orbit view in turn.
+  void ChangeCamera();
 
   static void Describe(ClassBuilder<GameController>& c);
 
@@ -123,6 +132,9 @@ class GameController : public Component {
   void ShowOutcome(GameObject* panel, Text* timeLabel, Text* scoreLabel);
   std::string ElapsedTimeText() const;
   void AdvanceProgress();
+  PlayerController* VehiclePlayer() const;
+  GameObject* StartShot(int index) const;
+  void ShowShot(int hide, int show);
 };
 
 }  // namespace ts

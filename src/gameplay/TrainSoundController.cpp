@@ -27,7 +27,8 @@ void TrainSoundController::Update() {
   if (engineAudio == nullptr || Prefs::GetInt(keys::sounds) == 1) return;
   const SplineController* controller = GetComponent<SplineController>();
   const float s = controller ? controller->speed : 0.0f;
-  engineAudio->volume = s / 1.5f / 25.0f;
+  // Full volume at 37.5; the source keeps it within 0..1.
+  engineAudio->SetVolume(s / 1.5f / 25.0f);
   engineAudio->pitch = std::clamp(s / 20.0f, 0.8f, 1.2f);
 }
 

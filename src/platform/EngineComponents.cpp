@@ -9,6 +9,7 @@
 #include "platform/Canvas.h"
 #include "platform/Collider.h"
 #include "platform/Image.h"
+#include "platform/Joystick.h"
 #include "platform/Light.h"
 #include "platform/NavWaypointMover.h"
 #include "platform/NavigationAgent.h"
@@ -58,6 +59,7 @@ void RegisterEngineComponents() {
   registry.Register<Animator>("Animator");
   registry.Register<Animation>("Animation");
   registry.Register<AudioSource>("AudioSource");
+  registry.Register<Joystick>("Joystick");
 }
 
 }  // namespace ts

@@ -6,6 +6,8 @@
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Joystick.h"
 #include "platform/PointerEvents.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -24,7 +26,8 @@ bool HasLive(const GameObject* o) {
 }
 
 bool HandlesPointers(const GameObject* o) {
-  return HasLive<Button>(o) || HasLive<Slider>(o) || HasLive<PointerEvents>(o);
+  return HasLive<Button>(o) || HasLive<Slider>(o) || HasLive<PointerEvents>(o) ||
+         HasLive<Joystick>(o);
 }
 
 bool TakesPointers(const GameObject* o) {
@@ -82,23 +85,28 @@ bool PointerInput::IsDown(int id) {
 
 void PointerInput::PointerDown(int id, glm::vec2 screenPoint) {
   if (IsDown(id)) PointerUp(id, screenPoint);
+  Input::TouchDown(id, screenPoint);
   GameObject* receiver = ReceiverAt(screenPoint);
   if (receiver == nullptr) return;
   presses_.Get().push_back({id, receiver});
   if (Button* button = receiver->GetComponent<Button>()) button->Press();
   if (Slider* slider = receiver->GetComponent<Slider>()) slider->PointerDown();
   if (PointerEvents* events = receiver->GetComponent<PointerEvents>()) events->PointerDown();
+  if (Joystick* stick = receiver->GetComponent<Joystick>()) stick->PointerDown(screenPoint);
 }
 
 void PointerInput::PointerMove(int id, glm::vec2 screenPoint) {
+  Input::TouchMove(id, screenPoint);
   for (const Press& press : presses_.Get()) {
     if (press.id != id) continue;
     if (Slider* slider = press.receiver->GetComponent<Slider>()) slider->PointerDrag(screenPoint);
+    if (Joystick* stick = press.receiver->GetComponent<Joystick>()) stick->PointerDrag(screenPoint);
     return;
   }
 }
 
 void PointerInput::PointerUp(int id, glm::vec2 screenPoint) {
+  Input::TouchUp(id);
   auto& presses = presses_.Get();
   auto it =
       std::find_if(presses.begin(), presses.end(), [id](const Press& p) { return p.id == id; });
@@ -117,6 +125,7 @@ void PointerInput::Release(const Press& press, glm::vec2 screenPoint) {
   }
   if (Slider* slider = receiver->GetComponent<Slider>()) slider->PointerUp();
   if (PointerEvents* events = receiver->GetComponent<PointerEvents>()) events->PointerUp();
+  if (Joystick* stick = receiver->GetComponent<Joystick>()) stick->PointerUp();
 }
 
 void PointerInput::Forget(const Component* widget) {

@@ -1,9 +1,10 @@
 // Pointer routing: turns presses, moves and releases at screen points (mouse or fingers, several
 // at once) into widget events. A press goes to the topmost widget under the point that takes
-// pointers (a Button, Slider, PointerEvents, or an Image that is a raycast target), so an image
-// drawn over a button (a lock, a panel background) swallows the press as it would for a player.
-// From there it goes up to the nearest object with a Button, Slider or PointerEvents, so a
-// button's own icon passes its press to the button.
+// pointers (a Button, Slider, PointerEvents, Joystick, or an Image that is a raycast target), so an
+// image drawn over a button (a lock, a panel background) swallows the press as it would for a
+// player. From there it goes up to the nearest object with a Button, Slider, PointerEvents or
+// Joystick, so a button's own icon passes its press to the button. Every pointer that is down is
+// also a touch for Input, whether a widget took it or not.
 //
 // Topmost: canvases by sortingOrder, and within a canvas later in hierarchy order (children after
 // their parent, later siblings after earlier ones). Presses belong to the running engine.

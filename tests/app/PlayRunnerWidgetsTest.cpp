@@ -8,6 +8,8 @@
 #include "app/PlayScript.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Input.h"
+#include "platform/RectTransform.h"
 #include "platform/Slider.h"
 
 namespace ts {
@@ -161,6 +163,26 @@ TEST_F(PlayRunnerWidgetsTest, PlayingAndAnimConditionsReadTheSourceAndTheAnimato
     EXPECT_EQ(Run(c.line), 1);
     EXPECT_EQ(message_, c.message);
   }
+}
+
+}  // namespace
+}  // namespace ts
+
+namespace ts {
+namespace {
+
+TEST_F(PlayRunnerWidgetsTest, DragIsOneFingerThroughThePointerRouting) {
+  Run("");
+  const glm::vec2 at = Get<RectTransform>("Canvas/Brake")->ScreenRect().center();
+  const std::string from = std::to_string(at.x) + " " + std::to_string(at.y);
+  EXPECT_EQ(Run("drag " + from + " " + from + "\n"), 0) << message_;
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Note()", "Word(off)"}));
+  EXPECT_EQ(Input::touchCount(), 0) << "the finger is lifted at the end";
+}
+
+TEST_F(PlayRunnerWidgetsTest, JoystickNeedsAShownStick) {
+  EXPECT_EQ(Run("joystick 1 0\n"), 1);
+  EXPECT_EQ(message_, "cab.play:2: no joystick is shown\n");
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#include "gameplay/ChaseCam.h"
+
+#include "platform/GameObject.h"
+#include "platform/Mathf.h"
+#include "platform/Time.h"
+
+namespace ts {
+
+namespace {
+const glm::vec3 kWorldUp{0, 1, 0};
+}
+
+void ChaseCam::Start() {
+  LookAt = GameObject::FindWithTag("campos");
+  MoveTo = GameObject::FindWithTag("terget");
+  RollTo = MoveTo;
+}
+
+glm::vec3 ChaseCam::RollUp() const {
+  return RollTo ? RollTo->transform()->up() : kWorldUp;
+}
+
+void ChaseCam::Update() {
+  Transform* self = transform();
+  if (MoveTo != nullptr) self->SetPosition(MoveTo->transform()->position());
+  if (LookAt != nullptr) self->LookAt(LookAt->transform()->position(), RollUp());
+}
+
+void ChaseCam::LateUpdate() {
+  Transform* self = transform();
+  const float dt = Time::deltaTime();
+  if (MoveTo != nullptr) {
+    self->SetPosition(Mathf::SmoothDamp(self->position(), MoveTo->transform()->position(),
+                                        mVelocity, ChaseTime, dt));
+  }
+  if (LookAt == nullptr) return;
+  const glm::vec3 up =
+      RollTo ? Mathf::SmoothDamp(self->up(), RollUp(), mRollVelocity, ChaseTime, dt) : kWorldUp;
+  self->LookAt(LookAt->transform()->position(), up);
+}
+
+void ChaseCam::Describe(ClassBuilder<ChaseCam>& c) {
+  c.field("LookAt", &ChaseCam::LookAt)
+      .field("MoveTo", &ChaseCam::MoveTo)
+      .field("RollTo", &ChaseCam::RollTo)
+      .field("ChaseTime", &ChaseCam::ChaseTime)
+      .field("mVelocity", &ChaseCam::mVelocity)
+      .field("mRollVelocity", &ChaseCam::mRollVelocity);
+}
+
+}  // namespace ts

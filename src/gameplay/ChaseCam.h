@@ -1,0 +1,32 @@
+// A camera that rides on a marker and looks at another: it takes the marker's place at once in
+// the normal step and eases towards it, critically damped, in the late step, so it follows a
+// moving train without jitter. Transforms are held as their scene objects.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace ts {
+
+class ChaseCam : public Component {
+ public:
+  GameObject* LookAt = nullptr;  // the point looked at
+  GameObject* MoveTo = nullptr;  // the marker whose position the camera takes
+  GameObject* RollTo = nullptr;  // the marker whose up direction the camera takes
+  float ChaseTime = 0.5f;        // seconds of smoothing of position and up direction
+  glm::vec3 mVelocity{0.0f};
+  glm::vec3 mRollVelocity{0.0f};
+
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+
+  static void Describe(ClassBuilder<ChaseCam>& c);
+
+ private:
+  glm::vec3 RollUp() const;
+};
+
+}  // namespace ts

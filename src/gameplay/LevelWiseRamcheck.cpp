@@ -1,0 +1,49 @@
+#include "gameplay/LevelWiseRamcheck.h"
+
+#include "platform/Camera.h"
+#include "platform/Device.h"
+#include "platform/GameObject.h"
+
+namespace ts {
+
+namespace {
+void Hide(GameObject* object) {
+  if (object != nullptr) object->SetActive(false);
+}
+}  // namespace
+
+void LevelWiseRamcheck::Start() {
+  CamCheck();
+}
+
+void LevelWiseRamcheck::CamCheck() {
+  // Editor and desktop runs keep the scene's own view distance and decor.
+  const DevicePlatform platform = Device::platform();
+  if (platform != DevicePlatform::Phone && platform != DevicePlatform::Tablet) return;
+  if (Device::highMemory()) {
+    if (trainCam != nullptr) trainCam->farClipPlane = kHighMemoryFarClip;
+    return;
+  }
+  if (trainCam != nullptr) trainCam->farClipPlane = kLowMemoryFarClip;
+  for (GameObject* train : trains) Hide(train);
+  for (GameObject* decor :
+       {clocks, shops, clock1, shop1, rainTrigger, rainTrigger1, fences, poles}) {
+    Hide(decor);
+  }
+}
+
+void LevelWiseRamcheck::Describe(ClassBuilder<LevelWiseRamcheck>& c) {
+  c.field("trainCam", &LevelWiseRamcheck::trainCam)
+      .field("trains", &LevelWiseRamcheck::trains)
+      .field("clocks", &LevelWiseRamcheck::clocks)
+      .field("shops", &LevelWiseRamcheck::shops)
+      .field("clock1", &LevelWiseRamcheck::clock1)
+      .field("shop1", &LevelWiseRamcheck::shop1)
+      .field("rainTrigger", &LevelWiseRamcheck::rainTrigger)
+      .field("rainTrigger1", &LevelWiseRamcheck::rainTrigger1)
+      .field("fences", &LevelWiseRamcheck::fences)
+      .field("poles", &LevelWiseRamcheck::poles)
+      .op("CamCheck", &LevelWiseRamcheck::CamCheck);
+}
+
+}  // namespace ts

@@ -1,0 +1,46 @@
+#include "gameplay/MapManager.h"
+
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+
+namespace ts {
+
+namespace {
+void SetActive(GameObject* object, bool active) {
+  if (object != nullptr) object->SetActive(active);
+}
+}  // namespace
+
+void MapManager::zoom() {
+  SetActive(mapCamera, true);
+  SetActive(MainCamera, false);
+  SetActive(MiniMapCanvas, false);
+  SetActive(mainCanvas, false);
+  Time::SetTimeScale(0);
+  SetActive(CancelBtn, true);
+  SetActive(mapHint, true);
+}
+
+// Closing the map always lets the game run, even if it was paused before.
+void MapManager::Cancle() {
+  Time::SetTimeScale(1);
+  SetActive(mapCamera, false);
+  SetActive(MainCamera, true);
+  SetActive(MiniMapCanvas, true);
+  SetActive(mapHint, false);
+  SetActive(CancelBtn, false);
+  SetActive(mainCanvas, true);
+}
+
+void MapManager::Describe(ClassBuilder<MapManager>& c) {
+  c.field("mapCamera", &MapManager::mapCamera)
+      .field("MainCamera", &MapManager::MainCamera)
+      .field("MiniMapCanvas", &MapManager::MiniMapCanvas)
+      .field("CancelBtn", &MapManager::CancelBtn)
+      .field("mainCanvas", &MapManager::mainCanvas)
+      .field("mapHint", &MapManager::mapHint)
+      .op("zoom", &MapManager::zoom)
+      .op("Cancle", &MapManager::Cancle);
+}
+
+}  // namespace ts

@@ -1,0 +1,44 @@
+#include "gameplay/MouseOrbitImproved.h"
+
+#include "platform/GameObject.h"
+#include "platform/Joystick.h"
+#include "platform/Mathf.h"
+
+namespace ts {
+
+// Every body here moves kinematically, so nothing can spin the camera's own body: there is
+// nothing to freeze.
+void MouseOrbitImproved::Start() {
+  const glm::vec3 angles = transform()->eulerAngles();
+  x = angles.y;
+  y = angles.x;
+}
+
+void MouseOrbitImproved::LateUpdate() {
+  if (target == nullptr) return;
+  x += Joystick::GetAxis("Horizontal") * xSpeed * distance * 0.02f;
+  y -= Joystick::GetAxis("Vertical") * ySpeed * 0.02f;
+  y = Mathf::ClampAngle(y, yMinLimit, yMaxLimit);
+  const glm::quat rotation = QuatFromEuler({y, x, 0});
+  Transform* self = transform();
+  self->SetRotation(rotation);
+  self->SetPosition(target->transform()->position() + rotation * glm::vec3(0, 0, -distance));
+}
+
+void MouseOrbitImproved::RotationTarget() {
+  target = GameObject::FindWithTag("tag");
+}
+
+void MouseOrbitImproved::Describe(ClassBuilder<MouseOrbitImproved>& c) {
+  c.field("target", &MouseOrbitImproved::target)
+      .field("distance", &MouseOrbitImproved::distance)
+      .field("xSpeed", &MouseOrbitImproved::xSpeed)
+      .field("ySpeed", &MouseOrbitImproved::ySpeed)
+      .field("yMinLimit", &MouseOrbitImproved::yMinLimit)
+      .field("yMaxLimit", &MouseOrbitImproved::yMaxLimit)
+      .field("x", &MouseOrbitImproved::x)
+      .field("y", &MouseOrbitImproved::y)
+      .op("RotationTarget", &MouseOrbitImproved::RotationTarget);
+}
+
+}  // namespace ts

@@ -1,0 +1,50 @@
+#include "gameplay/SmoothFollow1.h"
+
+#include "platform/GameObject.h"
+#include "platform/Mathf.h"
+#include "platform/Time.h"
+
+namespace ts {
+
+void SmoothFollow1::NextTarget() {
+  cameraSwitch = false;
+  Switch += 1;
+  if (Switch > static_cast<int>(cameraSwitchView.size()) - 1) Switch = 0;
+  if (Switch < static_cast<int>(cameraSwitchView.size())) target = cameraSwitchView[Switch];
+}
+
+void SmoothFollow1::Update() {
+  if (target == nullptr) return;
+  if (cameraSwitch) NextTarget();
+  if (target == nullptr) return;
+  Transform* self = transform();
+  const Transform* followed = target->transform();
+  const float dt = Time::deltaTime();
+  const float heading =
+      Mathf::LerpAngle(self->eulerAngles().y, followed->eulerAngles().y, rotationDamping * dt);
+  const float newHeight =
+      Mathf::Lerp(self->position().y, followed->position().y + height, heightDamping * dt);
+  glm::vec3 position =
+      followed->position() - QuatFromEuler({0, heading, 0}) * glm::vec3(0, 0, 1) * distance;
+  position.y = newHeight;
+  self->SetPosition(position);
+  self->LookAt(followed->position());
+}
+
+void SmoothFollow1::CamBtn() {
+  cameraSwitch = true;
+}
+
+void SmoothFollow1::Describe(ClassBuilder<SmoothFollow1>& c) {
+  c.field("target", &SmoothFollow1::target)
+      .field("distance", &SmoothFollow1::distance)
+      .field("height", &SmoothFollow1::height)
+      .field("heightDamping", &SmoothFollow1::heightDamping)
+      .field("rotationDamping", &SmoothFollow1::rotationDamping)
+      .field("cameraSwitch", &SmoothFollow1::cameraSwitch)
+      .field("cameraSwitchView", &SmoothFollow1::cameraSwitchView)
+      .field("Switch", &SmoothFollow1::Switch)
+      .op("CamBtn", &SmoothFollow1::CamBtn);
+}
+
+}  // namespace ts

@@ -1,0 +1,40 @@
+#include "gameplay/SpeedoMeterWorking.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Rigidbody.h"
+#include "platform/Text.h"
+
+namespace ts {
+
+void SpeedoMeterWorking::Start() {
+  StartCoroutine(Sample());
+}
+
+Sequence SpeedoMeterWorking::Sample() {
+  for (;;) {
+    co_await Wait(0.05);
+    Show();
+  }
+}
+
+void SpeedoMeterWorking::Show() {
+  const Rigidbody* body = GetComponent<Rigidbody>();
+  kph = body != nullptr ? glm::length(body->velocity()) * 3.6f : 0.0f;
+  // One degree clockwise per km/h from the needle's rest position.
+  if (needleSprite != nullptr) needleSprite->transform()->SetLocalEulerAngles({0, 0, -kph});
+  speed = static_cast<int>(std::trunc(kph));
+  if (sppedText != nullptr) sppedText->text = std::to_string(speed);
+}
+
+void SpeedoMeterWorking::Describe(ClassBuilder<SpeedoMeterWorking>& c) {
+  c.field("needleSprite", &SpeedoMeterWorking::needleSprite)
+      .field("kph", &SpeedoMeterWorking::kph)
+      .field("sppedText", &SpeedoMeterWorking::sppedText)
+      .field("speed", &SpeedoMeterWorking::speed);
+}
+
+}  // namespace ts

@@ -1,0 +1,22 @@
+#include "gameplay/Touchbutton.h"
+
+#include "gameplay/CamaraJugador.h"
+#include "platform/Log.h"
+
+namespace ts {
+
+void Touchbutton::InputButton() {
+  Log::Write("Touch area pressed");
+  if (CamaraJugador::instant != nullptr) CamaraJugador::instant->Mybool = true;
+}
+
+void Touchbutton::InputButton2() {
+  Log::Write("Touch area released");
+  if (CamaraJugador::instant != nullptr) CamaraJugador::instant->Mybool = false;
+}
+
+void Touchbutton::Describe(ClassBuilder<Touchbutton>& c) {
+  c.op("InputButton", &Touchbutton::InputButton).op("InputButton2", &Touchbutton::InputButton2);
+}
+
+}  // namespace ts

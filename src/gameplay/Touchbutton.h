@@ -1,0 +1,17 @@
+// The touch area of the touch-orbit camera: holding it lets a finger turn the camera.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace ts {
+
+class Touchbutton : public Component {
+ public:
+  void InputButton();
+  void InputButton2();
+
+  static void Describe(ClassBuilder<Touchbutton>& c);
+};
+
+}  // namespace ts

@@ -1,0 +1,22 @@
+// Falling snow that rides on a camera: each time the camera's object comes on, in the snow
+// environment on a high-memory device, a fresh copy of the snow effect is hung on it. The effect
+// is a named resource, the engine's way of copying an object tree.
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace ts {
+
+class onenableCam : public Component {
+ public:
+  std::string snow;  // resource name of the falling-snow effect
+
+  void OnEnable() override;
+
+  static void Describe(ClassBuilder<onenableCam>& c);
+};
+
+}  // namespace ts

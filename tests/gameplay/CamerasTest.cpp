@@ -1,0 +1,274 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameplayFixture.h"
+#include "gameplay/CamaraJugador.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/ChaseCam.h"
+#include "gameplay/GameController.h"
+#include "gameplay/MapManager.h"
+#include "gameplay/MouseOrbitImproved.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/SmoothFollow1.h"
+#include "platform/BoxCollider.h"
+#include "platform/Joystick.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace ts {
+namespace {
+
+// One train with its views and start shots, a rig of four camera positions, a touch-orbit camera
+// with a wall the test can move in, a joystick-steered orbit, a follow camera with three targets
+// and the map view.
+constexpr const char* kScene = R"json({"objects": [
+  {"name": "Canvas", "components": [{"class": "GameController", "trainmanager": ["Train"],
+     "raindrop": "Canvas/Drops"}],
+   "children": [{"name": "Drops", "active": false}, {"name": "Hud"},
+     {"name": "Stick", "components": [{"class": "RectTransform"}, {"class": "Joystick"}]}]},
+  {"name": "Train", "components": [{"class": "TrainManager", "startCams": "Train/Shots"},
+     {"class": "PlayerController", "maincam": "Train/Main", "Drivecam": "Train/Drive",
+      "rotationcam": "Train/rotationcam", "drivercamrain": "CabRain"}],
+   "children": [{"name": "Main", "active": false}, {"name": "Drive", "active": false},
+     {"name": "rotationcam", "active": false, "components": [{"class": "MouseOrbitImproved"}]},
+     {"name": "Shots", "children": [{"name": "S0", "active": false}, {"name": "S1", "active": false},
+                                    {"name": "S2", "active": false}]}]},
+  {"name": "CabRain", "active": false},
+  {"name": "OrbitCentre", "tag": "tag", "transform": {"position": [0, 0, 0]}},
+  {"name": "Rig", "components": [{"class": "CameraController", "smooth": "Rig/Chase",
+     "My_camera": "Rig/Chase", "button": "Rig/TouchButton"}],
+   "children": [{"name": "Holder", "children": [{"name": "Inner", "children": [{"name": "campos", "children": [
+       {"name": "P0"}, {"name": "P1", "active": false}, {"name": "P2"}, {"name": "P3", "active": false}]}]}]},
+     {"name": "Chase", "components": [{"class": "ChaseCam"}, {"class": "CamaraJugador", "enabled": false}]},
+     {"name": "TouchButton", "active": false}]},
+  {"name": "Map", "components": [{"class": "MapManager", "mapCamera": "Map/Camera", "mainCanvas": "Canvas/Hud"}],
+   "children": [{"name": "Camera", "active": false}]}
+]})json";
+
+class CamerasTest : public GameplayFixture {
+ protected:
+  void SetUp() override {
+    GameplayFixture::SetUp();
+    WriteScene("gameplay", kScene);
+    Start("gameplay");
+    Frames(1);
+    controller_ = GameController::inst;
+    player_ = Get<PlayerController>("Train");
+    ASSERT_NE(controller_, nullptr);
+    ASSERT_NE(player_, nullptr);
+  }
+  bool Active(const std::string& path) { return GameObject::Find(path) != nullptr; }
+  // The views that are on, as letters: m(ain), d(rive), r(otation).
+  std::string Views() {
+    return std::string(Active("Train/Main") ? "m" : "") + (Active("Train/Drive") ? "d" : "") +
+           (Active("Train/rotationcam") ? "r" : "");
+  }
+
+  GameController* controller_ = nullptr;
+  PlayerController* player_ = nullptr;
+};
+
+TEST_F(CamerasTest, TheCutSceneShowsThreeShotsThenHandsOverToTheOutsideView) {
+  GameObject::Find("Train/Main")->SetActive(false);
+  controller_->CutSceneCams();
+  // Sampled every 0.1 s of game time: which shot is on, and when the outside view takes over.
+  std::vector<std::string> seen;
+  std::string last;
+  for (int i = 0; i < 50; ++i) {
+    std::string now = Active("Train/Shots/S0")   ? "0"
+                      : Active("Train/Shots/S1") ? "1"
+                      : Active("Train/Shots/S2") ? "2"
+                                                 : "-";
+    if (Active("Train/Main")) now += "m";
+    if (now != last) seen.push_back(now + "@" + std::to_string(i));
+    last = now;
+    Frames(1);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"0@0", "1@15", "2@30", "-m@45"}));
+  EXPECT_TRUE(GameObject::Find("Train")->FindChild("Shots/S2")->activeSelf());
+}
+
+TEST_F(CamerasTest, TheViewCycleDependsOnTheMemoryAskedAtEveryPress) {
+  struct Case {
+    int memory;
+    std::vector<std::string> views;
+  };
+  const std::vector<Case> cases = {{3097, {"d", "r", "m", "d"}}, {3096, {"d", "m", "d", "m"}}};
+  for (const Case& c : cases) {
+    engine_->device().systemMemoryMB = c.memory;
+    player_->cam = 0;
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < c.views.size(); ++i) {
+      controller_->ChangeCamera();
+      seen.push_back(Views());
+    }
+    EXPECT_EQ(seen, c.views) << c.memory << " MB";
+  }
+  // Found by name when the orbit comes on, and centred on the "tag" object.
+  engine_->device().systemMemoryMB = 3097;
+  player_->cam = 1;
+  controller_->ChangeCamera();
+  EXPECT_EQ(Get<MouseOrbitImproved>("Train/rotationcam")->target, GameObject::Find("OrbitCentre"));
+  player_->cam = 7;
+  controller_->ChangeCamera();
+  EXPECT_EQ(Views(), "r") << "an unknown view index changes nothing";
+}
+
+TEST_F(CamerasTest, RainDropsShowInTheCabOnlyWhileItRains) {
+  controller_->ChangeCamera();
+  EXPECT_FALSE(Active("Canvas/Drops")) << "dry weather leaves the overlay off";
+  controller_->ChangeCamera();
+  player_->drivercamrain->SetActive(true);
+  controller_->ChangeCamera();
+  controller_->ChangeCamera();
+  EXPECT_TRUE(Active("Canvas/Drops"));
+  controller_->ChangeCamera();
+  EXPECT_FALSE(Active("Canvas/Drops"));
+}
+
+TEST_F(CamerasTest, CamBtnClickStepsThroughThePositionsOfTheRig) {
+  auto* rig = Get<CameraController>("Rig");
+  auto* chase = Get<ChaseCam>("Rig/Chase");
+  rig->SetDefaultCam(GameObject::Find("Rig"));
+  ASSERT_EQ(rig->camAngle, 4);
+  EXPECT_EQ(chase->MoveTo, GameObject::Find("Rig/Holder/Inner/campos/P0"));
+  std::vector<std::string> seen;
+  for (int i = 0; i < 4; ++i) {
+    rig->CamBtnClick();
+    seen.push_back(std::to_string(rig->camnum) + (chase->enabled() ? " chase" : " touch") +
+                   (Active("Rig/TouchButton") ? " button" : "") +
+                   (Active("Rig/Chase") ? "" : " fixed"));
+  }
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"1 chase fixed", "2 chase", "3 touch button", "0 chase"}));
+  EXPECT_EQ(chase->MoveTo, GameObject::Find("Rig/Holder/Inner/campos/P0"));
+}
+
+TEST_F(CamerasTest, ARigWithOnePositionStaysAtIt) {
+  auto* rig = Get<CameraController>("Rig");
+  rig->campositions = GameObject::Find("Rig/Holder/Inner/campos/P0");
+  rig->camAngle = 1;
+  rig->CamBtnClick();
+  rig->CamBtnClick();
+  EXPECT_EQ(rig->camnum, 0);
+}
+
+TEST_F(CamerasTest, ChaseCamSmoothsCriticallyDampedAndStopsOnItsTarget) {
+  auto* chase = Get<ChaseCam>("Rig/Chase");
+  GameObject* marker = GameObject::Find("Rig/Holder/Inner/campos/P2");
+  chase->MoveTo = marker;
+  chase->RollTo = nullptr;
+  chase->LookAt = nullptr;
+  marker->transform()->SetPosition({0, 0, 10});
+  Frames(1);
+  // The normal step puts the camera on the marker, so the late step has nothing left to do.
+  EXPECT_EQ(GameObject::Find("Rig/Chase")->transform()->position(), glm::vec3(0, 0, 10));
+  EXPECT_EQ(chase->mVelocity, glm::vec3(0.0f));
+}
+
+// A camera looking at the origin from behind with no wall, then a wall half-way, then none.
+class TouchOrbitTest : public CamerasTest {
+ protected:
+  void SetUp() override {
+    CamerasTest::SetUp();
+    camera_ = Get<CamaraJugador>("Rig/Chase");
+    Get<ChaseCam>("Rig/Chase")->SetEnabled(false);
+    camera_->SetEnabled(true);
+    GameObject::Find("OrbitCentre")->SetTag("default");
+    Frames(1);
+  }
+  CamaraJugador* camera_ = nullptr;
+};
+
+TEST_F(TouchOrbitTest, PitchAndDistanceStayInTheirRanges) {
+  struct Case {
+    float pitch, distance, wantPitch, wantDistance;
+  };
+  const std::vector<Case> cases = {
+      {-40, 0.2f, -15, 1}, {100, 40, 25, 15}, {-700, 3, -15, 3}, {370, 3, 10, 3}, {5, 7, 5, 7}};
+  for (const Case& c : cases) {
+    camera_->y = c.pitch;
+    camera_->desireDistance = c.distance;
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera_->y, c.wantPitch) << c.pitch;
+    EXPECT_FLOAT_EQ(camera_->desireDistance, c.wantDistance) << c.distance;
+  }
+}
+
+TEST_F(TouchOrbitTest, AWallPullsTheCameraInAtOnceAndItEasesBackOut) {
+  camera_->y = 0;
+  camera_->x = 0;
+  camera_->desireDistance = 10;
+  camera_->currentDistance = 10;
+  Frames(1, 0.02f);
+  ASSERT_NEAR(camera_->currentDistance, 10, 1e-4);
+  GameObject* wall = engine_->scenes().loadedScenes().front()->CreateObject("Wall");
+  wall->transform()->SetPosition({0, 1, -4});
+  wall->AddComponent<BoxCollider>()->size = {10, 10, 1};
+  Frames(1, 0.02f);
+  // The line runs from 1 m above the target down to the wanted place 10 m behind it, so it meets
+  // the wall's face 3.5 m back and 0.35 m lower.
+  const float hit = std::sqrt(3.5f * 3.5f + 0.35f * 0.35f);
+  EXPECT_NEAR(camera_->currentDistance, hit, 1e-3) << "in front of the wall in one frame";
+  wall->SetActive(false);
+  Frames(1, 0.02f);
+  // Out by 20 x 0.02 of the way per frame.
+  EXPECT_NEAR(camera_->currentDistance, hit + (10 - hit) * 0.4f, 1e-3);
+}
+
+TEST_F(CamerasTest, FullJoystickTurnsTheOrbitTwelveDegreesPerFrame) {
+  player_->rotationcam->SetActive(true);
+  auto* orbit = Get<MouseOrbitImproved>("Train/rotationcam");
+  orbit->RotationTarget();
+  Frames(1);
+  const float start = orbit->x;
+  Get<Joystick>("Canvas/Stick")->SetAxes(1, -1);
+  Frames(3);
+  EXPECT_NEAR(orbit->x - start, 36, 1e-3);
+  Frames(50);
+  EXPECT_FLOAT_EQ(orbit->y, 80) << "pitch stops at its upper limit";
+  const glm::vec3 offset = GameObject::Find("Train/rotationcam")->transform()->position();
+  EXPECT_NEAR(glm::length(offset), orbit->distance, 1e-3);
+}
+
+TEST_F(CamerasTest, SmoothFollowCyclesItsTargetsOnTheNextFrame) {
+  GameObject* follower = engine_->scenes().loadedScenes().front()->CreateObject("Follower");
+  auto* follow = follower->AddComponent<SmoothFollow1>();
+  follow->cameraSwitchView = {GameObject::Find("Rig"), GameObject::Find("Map"),
+                              GameObject::Find("OrbitCentre")};
+  follow->target = follow->cameraSwitchView[0];
+  Frames(1);
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    follow->CamBtn();
+    EXPECT_EQ(follow->Switch, i == 0 ? 0 : seen.back()) << "only on the next frame";
+    Frames(1);
+    seen.push_back(follow->Switch);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
+  EXPECT_EQ(follow->target, follow->cameraSwitchView[1]);
+}
+
+TEST_F(CamerasTest, TheMapFreezesTimedGameplayAndClosingItAlwaysResumes) {
+  auto* map = Get<MapManager>("Map");
+  controller_->CutSceneCams();
+  map->zoom();
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_TRUE(Active("Map/Camera"));
+  EXPECT_FALSE(Active("Canvas/Hud"));
+  Frames(30);
+  EXPECT_TRUE(Active("Train/Shots/S0")) << "the cut-scene waits";
+  map->Cancle();
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_TRUE(Active("Canvas/Hud"));
+  // Paused before: closing the map still lets the game run.
+  Time::SetTimeScale(0);
+  map->zoom();
+  map->Cancle();
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+}  // namespace
+}  // namespace ts
