@@ -107,7 +107,7 @@ def hud():
     ], [label("Label", "BRAKE", [0.5, 0.5], [0, 0], (140, 90), 28)])
     controls = obj("Controls", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])],
                    [speed_lever, junction_lever, brake,
-                    button("Horn", "HournSound", [0.7, 0.12], [0, 0], caption="HORN")])
+                    button("HornButton", "HournSound", [0.7, 0.12], [0, 0], caption="HORN")])
     return obj("HUD", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], [
         controls,
         label("SpeedText", "00", [0.92, 0.7], [0, 0], (160, 60), 40),
@@ -116,7 +116,7 @@ def hud():
         label("LevelText", "1", [0.5, 0.93], [0, 0], (200, 50), 30),
         obj("Countdown", [rect([0.8, 0.93], [0, 0], (200, 50))],
             [label("TimeText", "00:00", [0.5, 0.5], [0, 0], (200, 50), 30)], active=False),
-        button("Pause", "Pause_Button", [0.96, 0.93], [0, 0], (70, 70), caption="II"),
+        button("PauseButton", "Pause_Button", [0.96, 0.93], [0, 0], (70, 70), caption="II"),
         button("DoorOpen", "DoorOpen", [0.5, 0.15], [0, 0], (220, 80), caption="OPEN DOORS", active=False),
         button("DoorClose", "DoorClose", [0.5, 0.15], [0, 0], (220, 80), caption="CLOSE DOORS", active=False),
         obj("JunctionZone", [rect([0.08, 0.75], [0, 0], (120, 120)), comp("Image", color=[1, 0.8, 0.1, 1])],
@@ -168,16 +168,20 @@ def canvas(trains, time_limits):
                   (900, 60), 28),
             button("Ok", "Ok", [0.5, 0.35], [0, 0], caption="OK")], active=True),
         panel("PausePanel", "PAUSED", [
-            button("Resume", "Resume_Button", [0.5, 0.55], [0, 0], (200, 70), caption="Resume"),
+            button("ResumeButton", "Resume_Button", [0.5, 0.55], [0, 0], (200, 70), caption="Resume"),
             button("Restart", "Game_Restart", [0.5, 0.43], [0, 0], (200, 70), caption="Restart"),
             button("Home", "Back_to_Main_Button", [0.5, 0.31], [0, 0], (200, 70), caption="Home")]),
         outcome_panel("CompletePanel", "LEVEL COMPLETE", "ComScore", "ComTime", [
-            button("Next", "Next_Button", [0.5, 0.18], [0, 0], (200, 70), caption="Next"),
+            button("NextButton", "Next_Button", [0.5, 0.18], [0, 0], (200, 70), caption="Next"),
             button("DoubleReward", "TwoxBtn", [0.8, 0.6], [0, 0], (200, 70), caption="2x CASH",
                    color=(0.9, 0.7, 0.1, 1))]),
         outcome_panel("FailPanel", "LEVEL FAILED", "FailScore", "FailTime"),
         outcome_panel("TimeOverPanel", "TIME OVER", "TimeupScore", "TimeupTime"),
-        panel("RateUsPanel", "Enjoying Trackside?", []),
+        panel("RateUsPanel", "Enjoying Trackside?", [
+            label("Text", "Rate us on the store: it helps a small studio a lot.", [0.5, 0.6], [0, 0], (900, 60), 28),
+            button("Rate", "Like_It_Button", [0.4, 0.4], [0, 0], (200, 70), caption="Rate now",
+                   color=(0.9, 0.7, 0.1, 1)),
+            button("Later", "Latter_Button", [0.6, 0.4], [0, 0], (200, 70), caption="Later")]),
     ])
 
 
@@ -279,8 +283,8 @@ FIGURE_COLORS = [(0.85, 0.25, 0.2, 1), (0.2, 0.45, 0.85, 1), (0.25, 0.65, 0.3, 1
 
 def figure_parts(k):
     return [
-        solid("Body", "capsule", FIGURE_COLORS[k % len(FIGURE_COLORS)], (0, 0.9, 0), (0.5, 1.2, 0.5)),
-        solid("Head", "sphere", (0.95, 0.78, 0.62, 1), (0, 1.75, 0), (0.32, 0.32, 0.32)),
+        solid("Body", "capsule", FIGURE_COLORS[k % len(FIGURE_COLORS)], (0, 0.75, 0), (0.5, 0.72, 0.4)),
+        solid("Head", "sphere", (0.95, 0.78, 0.62, 1), (0, 1.68, 0), (0.3, 0.3, 0.3)),
     ]
 
 
@@ -342,15 +346,168 @@ def level(index):
         station_volume("Park2", s2, False), waiting("Park2", s2 - 12, False),
         volume("EndOfLine", "over", 0, lay.end_z - 10),
         volume("WrongBranch", "over", lay.branch_end[0], lay.branch_end[1]),
-        obj("Dollar", [comp("Animation", clips=[{"name": "Spin", "length": 1.0}])],
-            [solid("Coin", "cylinder", (1, 0.85, 0.1, 1), (0, 0, 0), (1.2, 0.15, 1.2), rotation=[90, 0, 0])],
-            position=(6, 3, s1 - 30), active=True),
+        obj("Dollar", [comp("Animation", clips=[{"name": "Spin", "length": 1.0}]), comp("RotateCoin", rotationvalue=3)],
+            [solid("Coin", "cylinder", (1, 0.85, 0.1, 1), (0, 0, 0), (0.6, 0.08, 0.6), rotation=[90, 0, 0],
+                   emissive=True)],
+            position=(9, 3.2, s1 - 30), active=True),
         cash_walker(prefix, 0, 14, s1 - 40),
         cash_walker(prefix, 1, 16, s1 - 28),
+        railway_signal(215),
+        level_crossing(prefix, 372, lay.side),
+        crossroads(prefix, "Crossroads4", -lay.side * 150, 620, True),
+        crossroads(prefix, "Crossroads3", -lay.side * 150, 820, False),
+        scripted_truck(prefix, s2 - 120, -lay.side),  # its gate lies on the last straight
         solid("Buffer", "box", (0.8, 0.1, 0.1, 1), (0, 1, lay.end_z + 2), (3, 2, 1)),
         solid("BranchBuffer", "box", (0.8, 0.1, 0.1, 1), (lay.branch_end[0], 1, lay.branch_end[1] + 12), (3, 2, 1)),
     ]
     return obj(f"Level{index}", [], children, active=False)
+
+
+# ---- Signals and road traffic -----------------------------------------------------------
+
+LAMP_COLORS = [(1, 0.1, 0.05, 1), (1, 0.75, 0.05, 1), (0.1, 1, 0.2, 1)]
+
+
+def lamps(lit, height, facing_x=0.0):
+    """The three lamps of a signal head as children 0 stop, 1 ready, 2 go (lit while active), with
+    a dark housing behind them so an unlit lamp still shows as a dark lens."""
+    parts = [solid(name, "sphere", LAMP_COLORS[k], (facing_x, height - 0.55 * k, 0), (0.4, 0.4, 0.4),
+                   active=(k == lit), emissive=True)
+             for k, name in enumerate(("Stop", "Ready", "Go"))]
+    parts.append(solid("Housing", "box", (0.08, 0.08, 0.08, 1), (0, height - 0.55, 0), (0.5, 1.8, 0.5)))
+    parts.append(solid("Pole", "cylinder", (0.3, 0.3, 0.3, 1), (0, height / 2 - 0.6, 0), (0.15, height - 1.2, 0.15)))
+    return parts
+
+
+def railway_signal(z):
+    """A signal beside the track at `z`; its "sigstop" sign hangs over the track at the height of
+    the locomotive's look-out, above the trigger volumes, so the look-ahead rays meet it."""
+    head = obj("RailSignal", [], lamps(0, 6.0) + [
+        obj("Sign", [comp("BoxCollider", size=[2.5, 0.8, 0.3])], [
+            solid("Board", "box", (0.9, 0.9, 0.9, 1), (0, 0, 0), (2.5, 0.8, 0.3))],
+            tag="sigstop", position=(-3.2, 7.0, 0)),
+        solid("Gantry", "box", (0.3, 0.3, 0.3, 1), (-1.6, 7.6, 0), (3.6, 0.2, 0.2)),
+    ], position=(3.2, 0, z))
+    return head
+
+
+def car_body(color):
+    return [
+        solid("Chassis", "box", color, (0, 0.8, 0), (1.9, 0.9, 4.2)),
+        solid("Cabin", "box", (0.15, 0.2, 0.28, 1), (0, 1.5, -0.3), (1.7, 0.6, 2.2)),
+        solid("LampL", "sphere", (1, 1, 0.85, 1), (-0.6, 0.85, 2.1), (0.25, 0.25, 0.1), emissive=True),
+        solid("LampR", "sphere", (1, 1, 0.85, 1), (0.6, 0.85, 2.1), (0.25, 0.25, 0.1), emissive=True),
+    ] + [obj(f"Tyre{k}", [comp("rotateTyres", speed=12)], [
+        solid("Wheel", "cylinder", (0.08, 0.08, 0.08, 1), (0, 0, 0), (0.7, 0.3, 0.7), rotation=[0, 0, 90])],
+        position=(x, 0.35, z)) for k, (x, z) in enumerate([(-0.95, 1.4), (0.95, 1.4), (-0.95, -1.4), (0.95, -1.4)])]
+
+
+CAR_COLORS = [(0.9, 0.9, 0.95, 1), (0.1, 0.3, 0.7, 1), (0.8, 0.7, 0.1, 1), (0.2, 0.6, 0.3, 1), (0.6, 0.1, 0.1, 1)]
+
+
+def road_vehicle(name, route, start, color, speed=7.0, watch=None, look_out=True):
+    """A car on a waypoint loop: stops for the train in front of it; with `watch`, checks the
+    signal head of its lane at the stop line (waypoint index -> head path)."""
+    path = route[0]
+    events = [{"index": i, "calls": [bind("CheckSig", name_path, head)]}
+              for i, head in (watch or {}).items() for name_path in [f"{path}/{name}"]]
+    comps = [comp("NavigationAgent", speed=speed, acceleration=4, deceleration=1000, angularSpeed=240),
+             comp("NavWaypointMover", path=route[1], startPoint=start, loop=True, arrivalRadius=2.5, events=events)]
+    children = car_body(color)
+    if look_out:
+        comps.append(comp("DetectPlayerAhead", center=f"{path}/{name}/Center", left=f"{path}/{name}/Left",
+                          right=f"{path}/{name}/Right"))
+        children += [obj("Center", [], position=(0, 1, 2.3)), obj("Left", [], position=(-0.8, 1, 2.3)),
+                     obj("Right", [], position=(0.8, 1, 2.3))]
+    if watch:
+        comps.append(comp("checkSignals"))
+    return obj(name, comps, children)
+
+
+def waypoints(name, points):
+    return obj(name, [comp("WaypointPath")], [obj(f"W{k}", [], position=(x, 0, z)) for k, (x, z) in enumerate(points)])
+
+
+def road(name, a, b, width=7.0):
+    (x0, z0), (x1, z1) = a, b
+    length = math.hypot(x1 - x0, z1 - z0)
+    yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
+    return solid(name, "box", (0.22, 0.22, 0.24, 1), ((x0 + x1) / 2, 0.03, (z0 + z1) / 2), (width, 0.06, length),
+                 rotation=[0, round(yaw, 3), 0])
+
+
+def level_crossing(prefix, z, side):
+    """A road across the railway (and the branch) with cars driving round a loop through it. Road
+    lights on both sides show stop while the train is near; the cars wait at the stop lines and
+    look out for the train. A parked bus wakes when the train comes; a wreck by the line burns
+    after five knocks."""
+    far = -side * 90
+    near = side * 70
+    here = f"{prefix}/Crossing"
+    # The loop: one lane toward `far`, the other back; a stop line on each side of the railway.
+    loop = [(near, z - 4), (side * 9, z - 4), (far, z - 4), (far, z + 4), (-side * 9, z + 4), (near, z + 4)]
+    heads = {1: f"{here}/HeadA", 4: f"{here}/HeadB"}
+    route = (here, f"{here}/Route")
+    cars = [road_vehicle(f"Car{k}", route, start, CAR_COLORS[k], 7, heads)
+            for k, start in enumerate([0, 2, 3, 5])]
+    for c, k in zip(cars, [0, 2, 3, 5]):
+        x, zz = loop[k]
+        heading = -90 * side if k < 3 else 90 * side
+        c["transform"] = {"position": [x, 0, zz], "rotation": [0, heading, 0]}
+    # From the first station to just past the road: red while the train stands at the station,
+    # so the road queues before it comes. Narrower than a car, so the road vehicles' look-out
+    # rays meet the train before the volume.
+    lights = obj("Lights", [comp("BoxCollider", isTrigger=True, size=[2, 6, 202], center=[0, 3, -41]),
+                            comp("CrossingLights", heads=[f"{here}/HeadA", f"{here}/HeadB"])], position=(0, 0, z))
+    signal_heads = [obj("HeadA", [], lamps(2, 3.5), position=(side * 9, 0, z - 8)),
+                    obj("HeadB", [], lamps(2, 3.5), position=(-side * 9, 0, z + 8))]
+    bus = obj("Bus", [comp("Rigidbody", isKinematic=False), comp("BoxCollider", isTrigger=True, size=[30, 6, 30]),
+                      comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.5),
+                      comp("TrafficControler")],
+              [solid("Body", "box", (0.95, 0.6, 0.1, 1), (0, 1.6, 0), (2.5, 2.8, 9)),
+               solid("Windows", "box", (0.15, 0.2, 0.28, 1), (0, 2.3, 0), (2.55, 0.9, 8))],
+              position=(side * 16, 0, z + 22))
+    wreck = obj("Wreck", [comp("BoxCollider", isTrigger=True, size=[4.5, 4, 4], center=[-side * 1.5, 2, 0]),
+                          comp("EnemyCars")],
+                car_body(CAR_COLORS[4]) + [obj("Fire", [], [
+                    solid("Flame", "sphere", (1, 0.45, 0.05, 1), (0, 1.6, 0), (1.6, 2.4, 1.6), emissive=True)],
+                    active=False)],
+                position=(side * 3.9, 0, z + 40))
+    parts = [road("Road", (far - 10, z), (near + 10, z), 14), waypoints("Route", loop), lights] + signal_heads
+    return obj("Crossing", [], parts + cars + [bus, wreck])
+
+
+def crossroads(prefix, name, cx, cz, four_way):
+    """Road crossroads with their traffic lights and cars that obey them. Head k serves the k-th
+    road arm; a car checks its head at the waypoint before the stop line."""
+    here = f"{prefix}/{name}"
+    head_spots = [(-9, -6), (6, -9), (9, 6), (-6, 9)]
+    heads = [obj(f"Head{k}", [], lamps(0, 4.5), position=(cx + x, 0, cz + z))
+             for k, (x, z) in enumerate(head_spots[:4 if four_way else 3])]
+    lights = obj("Lights", [comp("ChowkSignalManager", signalChowkType=4 if four_way else 3, greenLightDelay=6,
+                                 YellowLightDelay=2, RedLightDelay=6)], heads)
+    east = [(cx - 60, cz - 3), (cx - 12, cz - 3), (cx + 60, cz - 3), (cx + 60, cz + 40), (cx - 60, cz + 40)]
+    north = [(cx + 3, cz - 60), (cx + 3, cz - 12), (cx + 3, cz + 60), (cx + 50, cz + 60), (cx + 50, cz - 60)]
+    roads = [road("RoadEW", (cx - 70, cz), (cx + 70, cz), 12), road("RoadNS", (cx, cz - 70), (cx, cz + 70), 12)]
+    cars = [road_vehicle("Eastbound", (here, f"{here}/East"), 0, CAR_COLORS[2], 8,
+                         {1: f"{here}/Lights/Head0"}, look_out=False),
+            road_vehicle("Northbound", (here, f"{here}/North"), 0, CAR_COLORS[3], 8,
+                         {1: f"{here}/Lights/Head1"}, look_out=False)]
+    cars[0]["transform"] = {"position": [east[0][0], 0, east[0][1]], "rotation": [0, 90, 0]}
+    cars[1]["transform"] = {"position": [north[0][0], 0, north[0][1]]}
+    return obj(name, [], roads + [lights, waypoints("East", east), waypoints("North", north)] + cars)
+
+
+def scripted_truck(prefix, start_z, side):
+    """A lorry on the service road beside the line that sets off when the train passes its gate."""
+    x = side * 22
+    chain = obj("TruckRoute", [], [obj(f"P{k}", [], position=(x, 0, start_z + 40 * k)) for k in range(5)])
+    truck = obj("Truck", [comp("WayPointHandler", WayPoints=f"{prefix}/Service/TruckRoute", MoveSpeed=9,
+                               RotationSpeed=2, posNo=0, enabled=False)],
+                car_body(CAR_COLORS[3]), position=(x, 0, start_z))
+    gate = obj("Gate", [comp("BoxCollider", isTrigger=True, size=[6, 6, 4], center=[0, 3, 0]),
+                        comp("waypointactive", handletrain=f"{prefix}/Service/Truck")], position=(0, 0, start_z - 10))
+    return obj("Service", [], [road("Road", (x, start_z - 10), (x, start_z + 220), 6), chain, truck, gate])
 
 
 # ---- Trains -----------------------------------------------------------------------------
@@ -418,8 +575,8 @@ def boarding_paths(train_path, car_index):
 
 def camera_rig(loco_body):
     return [
-        obj("MainCam", [comp("Camera", fieldOfView=60, farClipPlane=300)], active=False, position=(0, 7, -24),
-            rotation=[12, 0, 0]),
+        obj("MainCam", [comp("Camera", fieldOfView=60, farClipPlane=300)], active=False, position=(-9, 6.5, -18),
+            rotation=[14, 22, 0]),
         obj("DriveCam", [comp("Camera", fieldOfView=70, farClipPlane=300)], active=False, position=(0, 3.2, 4.4)),
         obj("rotationcam", [comp("Camera", fieldOfView=60, farClipPlane=300)], active=False,
             position=(16, 7, 0), rotation=[14, -90, 0]),
@@ -456,7 +613,8 @@ def train(index):
     for k in range(look.cars):
         extra = []
         if k == 0:
-            extra = camera_rig(loco_body)
+            extra = camera_rig(loco_body) + [
+                obj("LookOut", [comp("checkSignalForPlayer", distance=60, distance1=10)], position=(0, 7.0, 5.6))]
         if k == passenger_car:
             extra = [obj("Cabin", [], tag="Players"), obj("DoorTarget", [], tag="door", position=(1.6, 0, 0)),
                      doors(look), obj("PassengerCam", [comp("Camera", fieldOfView=55, farClipPlane=300)],
@@ -501,7 +659,7 @@ def scatter(seed, count, x_ranges, z_range):
     return out
 
 
-AWAY = [(-260, -90), (250, 420)]
+AWAY = [(-420, -250), (250, 420)]  # clear of the railway, the crossings and the crossroads
 
 
 def city():

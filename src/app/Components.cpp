@@ -29,6 +29,7 @@
 #include "platform/EngineComponents.h"
 #include "state/Constants.h"
 #include "traffic/ChowkSignalManager.h"
+#include "traffic/CrossingLights.h"
 #include "traffic/DetectPlayerAhead.h"
 #include "traffic/EnemyCars.h"
 #include "traffic/TrafficControler.h"
@@ -64,6 +65,7 @@ void RegisterAllComponents() {
   registry.Register<EngineDemo>("EngineDemo");
   registry.Register<DemoListener>("DemoListener");
   registry.Register<ChowkSignalManager>("ChowkSignalManager");
+  registry.Register<CrossingLights>("CrossingLights");
   registry.Register<checkSignalForPlayer>("checkSignalForPlayer");
   registry.Register<DetectPlayerAhead>("DetectPlayerAhead");
   registry.Register<checkSignals>("checkSignals");

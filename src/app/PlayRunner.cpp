@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/FieldPath.h"
+#include "platform/AdService.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
@@ -18,6 +19,7 @@
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Slider.h"
+#include "platform/Toast.h"
 
 namespace ts {
 
@@ -133,7 +135,7 @@ PlayRunner::PlayRunner(Engine& engine, PlayScript script)
     : engine_(engine), script_(std::move(script)) {}
 
 int PlayRunner::Run() {
-  logMark_ = Log::Lines().size();
+  logMark_ = Log::Dropped() + Log::Lines().size();
   for (const PlayCommand& command : script_.commands) {
     if (!started_ && StartsTheGame(command.verb) && !StartGame(command)) return 1;
     if (!Execute(command)) return 1;
@@ -187,7 +189,8 @@ bool PlayRunner::Execute(const PlayCommand& command) {
       return true;
     case Verb::Expect: {
       const Check check = Evaluate(*command.condition);
-      return check.holds || Fail(command, "expected " + command.condition->source + ", got " + check.got);
+      return check.holds ||
+             Fail(command, "expected " + command.condition->source + ", got " + check.got);
     }
     case Verb::Screenshot:
       if (!screenshot) return NotAvailable(command, "screenshot (window runs only)");
@@ -199,7 +202,7 @@ bool PlayRunner::Execute(const PlayCommand& command) {
     case Verb::Slide:
       return Slide(command);
     case Verb::Ads:
-      return NotAvailable(command, "the simulated ad network");
+      return SteerAds(command);
     case Verb::Autopilot:
       return NotAvailable(command, "the autopilot");
   }
@@ -240,9 +243,11 @@ bool PlayRunner::Call(const PlayCommand& command) {
   const size_t dot = name.rfind('.');
   const std::string opName = name.substr(dot + 1);
   InstanceLookup lookup = FindInstance(name.substr(0, dot));
-  if (lookup.component == nullptr) return Fail(command, "cannot call " + name + ": " + lookup.missing);
+  if (lookup.component == nullptr)
+    return Fail(command, "cannot call " + name + ": " + lookup.missing);
   const OpInfo* op = lookup.info->FindOp(opName);
-  if (op == nullptr) return Fail(command, lookup.info->name + " has no operation \"" + opName + "\"");
+  if (op == nullptr)
+    return Fail(command, lookup.info->name + " has no operation \"" + opName + "\"");
   OpArg arg;
   const std::string text = command.args.size() > 1 ? command.args[1] : "";
   if (!ParseArg(op->arg, text, arg)) {
@@ -291,7 +296,8 @@ bool PlayRunner::Slide(const PlayCommand& command) {
   Resolved r = ResolveField(name);
   if (!r.found()) return Fail(command, "cannot slide " + name + ": " + r.missing);
   Slider* slider = ComponentOf<Slider>(r.value);
-  if (slider == nullptr) return Fail(command, name + " is " + r.value.Describe() + ", not a slider");
+  if (slider == nullptr)
+    return Fail(command, name + " is " + r.value.Describe() + ", not a slider");
   if (!slider->isActiveAndEnabled()) return Fail(command, "the slider " + name + " is not shown");
   // A slider that is not interactable ignores the drag, as it would a player's.
   slider->Drag(std::stof(command.args[1]));
@@ -385,7 +391,8 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
       return {v == condition.literal, "\"" + v + "\""};
     }
     case Kind::PrefMissing:
-      return {!Prefs::HasKey(condition.subject), Prefs::HasKey(condition.subject) ? "present" : "missing"};
+      return {!Prefs::HasKey(condition.subject),
+              Prefs::HasKey(condition.subject) ? "present" : "missing"};
     case Kind::Log:
       return EvaluateLog(condition, true);
     case Kind::NoLog:
@@ -406,8 +413,11 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
       return {set == (condition.literal == "true"),
               condition.animParam + " " + (set ? "true" : "false")};
     }
-    case Kind::Quality:
     case Kind::Toast:
+      return {Toast::IsShowing(condition.subject),
+              Toast::Showing().empty() ? "no toast"
+                                       : "the toast \"" + Toast::Showing().back().text + "\""};
+    case Kind::Quality:
       return {false, "not available in this build"};
   }
   return {false, "an unknown condition"};
@@ -415,15 +425,37 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
 
 PlayRunner::Check PlayRunner::EvaluateLog(const PlayCondition& condition, bool wanted) {
   const auto& lines = Log::Lines();
-  for (size_t i = logMark_; i < lines.size(); ++i) {
+  // The mark counts lines since the start, including those the log no longer keeps.
+  const size_t dropped = Log::Dropped();
+  for (size_t i = logMark_ > dropped ? logMark_ - dropped : 0; i < lines.size(); ++i) {
     if (lines[i].find(condition.subject) == std::string::npos) continue;
     if (!wanted) return {false, "the line \"" + lines[i] + "\""};
     // A matched expectation consumes the log up to its line, so a run of `log` expectations
     // checks that the lines came in that order.
-    if (!condition.negated) logMark_ = i + 1;
+    if (!condition.negated) logMark_ = dropped + i + 1;
     return {true, "the line \"" + lines[i] + "\""};
   }
   return {!wanted, "no such line"};
+}
+
+// What the simulated network can be told so far: whether an interstitial or a rewarded video is
+// ready, and whether a rewarded video is watched to the end.
+bool PlayRunner::SteerAds(const PlayCommand& command) {
+  const std::string& kind = command.args[0];
+  const std::string& what = command.args[1];
+  if (kind == "interstitial" && (what == "ready" || what == "none")) {
+    AdService::SetInterstitialReady(what == "ready");
+    return true;
+  }
+  if (kind == "rewarded" && (what == "ready" || what == "none")) {
+    AdService::SetRewardedReady(what == "ready");
+    return true;
+  }
+  if (kind == "rewarded" && (what == "complete" || what == "skip")) {
+    AdService::SetRewardedCompletes(what == "complete");
+    return true;
+  }
+  return NotAvailable(command, "ads " + kind + " " + what);
 }
 
 bool PlayRunner::Fail(const PlayCommand& command, const std::string& message) {

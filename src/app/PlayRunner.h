@@ -4,10 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "app/PlayScript.h"
 
@@ -53,6 +52,7 @@ class PlayRunner {
   Check EvaluatePlain(const PlayCondition& condition);
   Check EvaluateLog(const PlayCondition& condition, bool wanted);
   bool Fail(const PlayCommand& command, const std::string& message);
+  bool SteerAds(const PlayCommand& command);
   bool NotAvailable(const PlayCommand& command, const std::string& what);
 
   Engine& engine_;

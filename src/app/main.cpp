@@ -1,9 +1,13 @@
 // trackside: the game. In a window by default; with --headless it runs without one, driven by a
 // play script or on its own.
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -15,6 +19,7 @@
 #include "app/PlayScript.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Links.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -50,6 +55,13 @@ void ApplyDeviceConfig(const std::string& dataDir, ts::DeviceInfo& device) {
     ts::Log::Write(dataDir +
                    "/config.json: /device: missing or unreadable; using built-in device values");
     return;
+  }
+  if (config.contains("links") && config["links"].is_object()) {
+    std::map<std::string, std::string> links;
+    for (const auto& [name, address] : config["links"].items()) {
+      if (address.is_string()) links[name] = address.get<std::string>();
+    }
+    ts::Links::Configure(std::move(links));
   }
   const nlohmann::json& d = config["device"];
   if (d.contains("memoryMB") && d["memoryMB"].is_number_integer())
@@ -109,8 +121,24 @@ int RunGame(ts::Engine& engine, const ts::Options& options,
 // Exit code of a windowed start that found no display, so ./play can fall back to headless.
 constexpr int kNoWindow = 3;
 
+#if TRACKSIDE_WINDOW
+// A link goes to the desktop's opener as one argument: no shell ever sees the address.
+void OpenWithDesktop(const std::string& address) {
+  const char* argv[] = {"xdg-open", address.c_str(), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+      0) {
+    ts::Log::Write("Links: xdg-open is not available");
+    return;
+  }
+  // Reaped so it leaves no zombie; xdg-open hands over and returns at once.
+  waitpid(child, nullptr, 0);
+}
+#endif
+
 int RunInWindow(ts::Engine& engine, const ts::Options& options) {
 #if TRACKSIDE_WINDOW
+  ts::Links::SetHandler(OpenWithDesktop);
   ts::WindowRunner window(engine, options);
   std::string error;
   if (!window.Open(error)) {

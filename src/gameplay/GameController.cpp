@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
+#include "platform/Links.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/RectTransform.h"
@@ -57,7 +58,8 @@ void GameController::Start() {
   for (Scene* scene : Engine::Current().scenes().loadedScenes()) {
     for (const auto& object : scene->objects()) {
       if (!object->activeInHierarchy()) continue;
-      for (MDJunctionControl* junction : object->GetComponents<MDJunctionControl>()) md.push_back(junction);
+      for (MDJunctionControl* junction : object->GetComponents<MDJunctionControl>())
+        md.push_back(junction);
     }
   }
   currentSpeed = 0;
@@ -140,7 +142,9 @@ void GameController::ReverseButtonPressed() {
   if (sound) sound->trainBrakeSounds(currentSpeed);
 }
 
-void GameController::ReverseButtonReleased() { trainBrakeRatio /= 3; }
+void GameController::ReverseButtonReleased() {
+  trainBrakeRatio /= 3;
+}
 
 void GameController::JunctionController(GameObject* sliderObject) {
   Slider* slider = sliderObject ? sliderObject->GetComponent<Slider>() : nullptr;
@@ -161,9 +165,13 @@ void GameController::SliderEnter() {
   CancelInvoke("ResetVariable");
 }
 
-void GameController::sliderReset(GameObject*) { isMove = true; }
+void GameController::sliderReset(GameObject*) {
+  isMove = true;
+}
 
-void GameController::ResetVariable() { isMove = false; }
+void GameController::ResetVariable() {
+  isMove = false;
+}
 
 void GameController::DoorOpen() {
   if (PlayerController::instance) PlayerController::instance->Door_Open();
@@ -173,14 +181,18 @@ void GameController::DoorOpen() {
   Invoke("Door_Close", 16.0);
 }
 
-void GameController::Passmove() { PassengerWalk(); }
+void GameController::Passmove() {
+  PassengerWalk();
+}
 
 void GameController::PassengerWalk() {
   temp = !temp;
   door.Invoke(temp);
 }
 
-void GameController::Door_Close() { SetActive(doorclose, true); }
+void GameController::Door_Close() {
+  SetActive(doorclose, true);
+}
 
 void GameController::DoorClose() {
   if (PlayerController::instance) PlayerController::instance->Door_Close();
@@ -191,7 +203,9 @@ void GameController::HournSound() {
   if (sound) sound->HornSound();
 }
 
-void GameController::Ok() { SetActive(obj_pannel, false); }
+void GameController::Ok() {
+  SetActive(obj_pannel, false);
+}
 
 void GameController::AdvertBreak() {
   if (!AdService::IsInterstitialReady()) return;
@@ -214,7 +228,9 @@ void GameController::AdShowing() {
   ShowInterstitialNow();
 }
 
-void GameController::AdShowing1() { ShowInterstitialNow(); }
+void GameController::AdShowing1() {
+  ShowInterstitialNow();
+}
 
 void GameController::ShowInterstitialNow() {
   SetActive(adshow, false);
@@ -280,9 +296,13 @@ void GameController::ShowOutcome(GameObject* panel, Text* timeLabel, Text* score
   PauseSounds(sound, false);
 }
 
-void GameController::Level_Fail() { ShowOutcome(game_fail_pennel, failTime, failScore); }
+void GameController::Level_Fail() {
+  ShowOutcome(game_fail_pennel, failTime, failScore);
+}
 
-void GameController::Time_Over() { ShowOutcome(time_over_pennel, timeupTime, timeupScore); }
+void GameController::Time_Over() {
+  ShowOutcome(time_over_pennel, timeupTime, timeupScore);
+}
 
 void GameController::Level_Comp() {
   PauseSounds(sound, false);
@@ -292,7 +312,8 @@ void GameController::Level_Comp() {
   }
   SetActive(level_com_pennel, true);
   const int stored = Prefs::GetInt(keys::levelno);
-  const bool ratingLevel = stored == 1 || stored == 4 || stored == 7 || stored == 10 || stored == 13;
+  const bool ratingLevel =
+      stored == 1 || stored == 4 || stored == 7 || stored == 10 || stored == 13;
   if (ratingLevel && Prefs::GetInt(keys::like) != 1) SetActive(rate_us_pennel, true);
   score += 500;
   Prefs::SetInt(keys::score, score);
@@ -323,12 +344,14 @@ void GameController::TwoxBtn() {
     Toast::Show("ADS NOT AVAILABLE");
     return;
   }
-  AdService::ShowRewarded(
-      [this](bool completed, const std::string& advertiser) { CompleteMethod(completed, advertiser); });
+  AdService::ShowRewarded([this](bool completed, const std::string& advertiser) {
+    CompleteMethod(completed, advertiser);
+  });
 }
 
 void GameController::CompleteMethod(bool completed, const std::string& advertiser) {
-  Log::Write("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+  Log::Write("Closed rewarded from: " + advertiser + " -> Completed " +
+             (completed ? "True" : "False"));
   if (!completed) return;
   score += 500;
   Prefs::SetInt(keys::score, score);
@@ -341,6 +364,16 @@ void GameController::TwoxBtnComplete() {
   Prefs::SetInt(keys::score, score);
   SetText(rewardtxt, "500");
   SetActive(btn2x, false);
+}
+
+void GameController::Like_It_Button() {
+  SetActive(rate_us_pennel, false);
+  Prefs::SetInt(keys::like, 1);
+  Links::Open("store");
+}
+
+void GameController::Latter_Button() {
+  SetActive(rate_us_pennel, false);
 }
 
 void GameController::Describe(ClassBuilder<GameController>& c) {
@@ -415,7 +448,9 @@ void GameController::Describe(ClassBuilder<GameController>& c) {
       .op("Time_Over", &GameController::Time_Over)
       .op("Level_Comp", &GameController::Level_Comp)
       .op("TwoxBtn", &GameController::TwoxBtn)
-      .op("TwoxBtnComplete", &GameController::TwoxBtnComplete);
+      .op("TwoxBtnComplete", &GameController::TwoxBtnComplete)
+      .op("Like_It_Button", &GameController::Like_It_Button)
+      .op("Latter_Button", &GameController::Latter_Button);
 }
 
 }  // namespace ts

@@ -106,6 +106,9 @@ class GameController : public Component {
   void TwoxBtn();
   void CompleteMethod(bool completed, const std::string& advertiser);
   void TwoxBtnComplete();
+  // The rating prompt.
+  void Like_It_Button();
+  void Latter_Button();
 
   static void Describe(ClassBuilder<GameController>& c);
 

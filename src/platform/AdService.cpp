@@ -9,6 +9,7 @@ namespace {
 struct AdState {
   bool interstitialReady = false;
   bool rewardedReady = false;
+  bool rewardedCompletes = true;
   bool banner = false;
   bool mediumRectangle = false;
 };
@@ -20,7 +21,9 @@ AdState& State() {
 
 }  // namespace
 
-bool AdService::IsInterstitialReady() { return State().interstitialReady; }
+bool AdService::IsInterstitialReady() {
+  return State().interstitialReady;
+}
 
 void AdService::ShowInterstitial() {
   if (!State().interstitialReady) return;
@@ -28,13 +31,15 @@ void AdService::ShowInterstitial() {
   Log::Write("Ads: interstitial shown");
 }
 
-bool AdService::IsRewardedReady() { return State().rewardedReady; }
+bool AdService::IsRewardedReady() {
+  return State().rewardedReady;
+}
 
 void AdService::ShowRewarded(std::function<void(bool, const std::string&)> onClosed) {
   if (!State().rewardedReady) return;
   State().rewardedReady = false;
   Log::Write("Ads: rewarded video shown");
-  if (onClosed) onClosed(true, "simulated");
+  if (onClosed) onClosed(State().rewardedCompletes, "simulated");
 }
 
 void AdService::ShowBanner(BannerPosition) {
@@ -42,16 +47,40 @@ void AdService::ShowBanner(BannerPosition) {
   Log::Write("Ads: banner requested");
 }
 
-void AdService::HideBanner() { State().banner = false; }
+void AdService::HideBanner() {
+  State().banner = false;
+}
 
-void AdService::ShowMediumRectangle() { State().mediumRectangle = true; }
+void AdService::ShowMediumRectangle() {
+  State().mediumRectangle = true;
+}
 
-void AdService::HideMediumRectangle() { State().mediumRectangle = false; }
+void AdService::HideMediumRectangle() {
+  State().mediumRectangle = false;
+}
 
-bool AdService::bannerShown() { return State().banner; }
+bool AdService::bannerShown() {
+  return State().banner;
+}
 
-bool AdService::mediumRectangleShown() { return State().mediumRectangle; }
+bool AdService::mediumRectangleShown() {
+  return State().mediumRectangle;
+}
 
-void AdService::Reset() { State() = AdState{}; }
+void AdService::SetInterstitialReady(bool ready) {
+  State().interstitialReady = ready;
+}
+
+void AdService::SetRewardedReady(bool ready) {
+  State().rewardedReady = ready;
+}
+
+void AdService::SetRewardedCompletes(bool completes) {
+  State().rewardedCompletes = completes;
+}
+
+void AdService::Reset() {
+  State() = AdState{};
+}
 
 }  // namespace ts

@@ -26,6 +26,12 @@ class AdService {
   static bool bannerShown();
   static bool mediumRectangleShown();
 
+  // The simulated network's fill, for play scripts and tests: whether an interstitial or a
+  // rewarded video is ready, and whether the next rewarded video is watched to the end.
+  static void SetInterstitialReady(bool ready);
+  static void SetRewardedReady(bool ready);
+  static void SetRewardedCompletes(bool completes);
+
   // A new engine starts with nothing loaded and nothing shown.
   static void Reset();
 };

@@ -17,8 +17,19 @@ bool& Log::Echo() {
   return echo;
 }
 
+size_t& Log::DroppedCount() {
+  static size_t dropped = 0;
+  return dropped;
+}
+
 void Log::Write(std::string_view line) {
-  Memory().emplace_back(line);
+  std::vector<std::string>& memory = Memory();
+  if (memory.size() >= kKeptLines) {
+    const size_t drop = kKeptLines / 2;
+    memory.erase(memory.begin(), memory.begin() + static_cast<std::ptrdiff_t>(drop));
+    DroppedCount() += drop;
+  }
+  memory.emplace_back(line);
   if (Echo()) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   if (File()) {
     std::fprintf(File(), "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -34,10 +45,21 @@ bool Log::OpenFile(const std::string& path) {
   return File() != nullptr;
 }
 
-void Log::SetEcho(bool echo) { Echo() = echo; }
+void Log::SetEcho(bool echo) {
+  Echo() = echo;
+}
 
-const std::vector<std::string>& Log::Lines() { return Memory(); }
+const std::vector<std::string>& Log::Lines() {
+  return Memory();
+}
 
-void Log::Clear() { Memory().clear(); }
+size_t Log::Dropped() {
+  return DroppedCount();
+}
+
+void Log::Clear() {
+  Memory().clear();
+  DroppedCount() = 0;
+}
 
 }  // namespace ts

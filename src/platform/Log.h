@@ -19,12 +19,19 @@ class Log {
   // Stops echoing to stderr (tests and benchmarks keep their output readable).
   static void SetEcho(bool echo);
 
-  // Every line written since start-up or the last Clear, oldest first.
+  // The lines written since start-up or the last Clear, oldest first. Memory keeps the newest
+  // lines only (a long run logs every frame): once there are kKeptLines, the older half goes.
   static const std::vector<std::string>& Lines();
+  // How many lines have gone from Lines() since the last Clear, so a position in the log can be
+  // kept as Dropped() + index and still mean the same line later.
+  static size_t Dropped();
   static void Clear();
+
+  static constexpr size_t kKeptLines = 100000;
 
  private:
   static std::vector<std::string>& Memory();
+  static size_t& DroppedCount();
   static std::FILE*& File();
   static bool& Echo();
 };

@@ -31,8 +31,8 @@ void NavigationAgent::Update() {
   const float dt = Time::deltaTime();
   const bool driving = hasDestination_ && !isStopped && remainingDistance() > stoppingDistance;
   const float wanted = driving ? speed : 0.0f;
-  const float change = acceleration * dt;
-  currentSpeed_ += std::clamp(wanted - currentSpeed_, -change, change);
+  const float gap = wanted - currentSpeed_;
+  currentSpeed_ += gap > 0 ? std::min(gap, acceleration * dt) : std::max(gap, -deceleration * dt);
   if (!driving && currentSpeed_ <= 0) return;
 
   Transform* self = transform();
@@ -59,6 +59,7 @@ void NavigationAgent::Describe(ClassBuilder<NavigationAgent>& c) {
   c.field("speed", &NavigationAgent::speed)
       .field("angularSpeed", &NavigationAgent::angularSpeed)
       .field("acceleration", &NavigationAgent::acceleration)
+      .field("deceleration", &NavigationAgent::deceleration)
       .field("stoppingDistance", &NavigationAgent::stoppingDistance)
       .field("isStopped", &NavigationAgent::isStopped);
 }

@@ -15,6 +15,7 @@ class NavigationAgent : public Component {
   float speed = 8;           // the speed it drives at, world units per second
   float angularSpeed = 120;  // degrees per second
   float acceleration = 8;    // world units per second, per second
+  float deceleration = 40;   // braking, the same unit: drivers stop harder than they pull away
   float stoppingDistance = 0;
   bool isStopped = false;
 

@@ -4,6 +4,7 @@
 #include "gameplay/GameCompleteScript.h"
 #include "gameplay/GameController.h"
 #include "gameplay/Timemanager.h"
+#include "platform/Links.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/Toast.h"
@@ -143,6 +144,25 @@ TEST_F(OutcomeTest, CompletionPaysFiveHundredAndOpensTheNextLevelOfTheMode) {
     EXPECT_EQ(Prefs::GetInt(keys::UnlockLevelNo(c.mode)), c.progressAfter);
     EXPECT_EQ(Shown("RateUs"), c.rating);
   }
+}
+
+TEST_F(OutcomeTest, RatingPromptRemembersALikeAndOpensOnlyTheConfiguredStorePage) {
+  Links::Configure({{"store", "https://example.org/trackside"}});
+  Prefs::SetInt(keys::levelno, 4);
+  StartLevel();
+  controller_->Level_Comp();
+  ASSERT_TRUE(Shown("RateUs"));
+  controller_->Latter_Button();
+  EXPECT_FALSE(Shown("RateUs"));
+  EXPECT_FALSE(Prefs::HasKey(keys::like));
+  controller_->Like_It_Button();
+  EXPECT_EQ(Prefs::GetInt(keys::like), 1);
+  EXPECT_TRUE(Logged("Links: open https://example.org/trackside"));
+  Links::Configure({{"store", "file:///etc/passwd"}});
+  Log::Clear();
+  controller_->Like_It_Button();
+  EXPECT_FALSE(Logged("Links: open"));
+  Links::Configure({});
 }
 
 TEST_F(OutcomeTest, DoubleRewardPaysOnlyForACompletedVideo) {

@@ -36,3 +36,22 @@ TEST(EngineTest, ReplacingAnEngineBeforeTheOldOneIsGoneKeepsTheNewOneCurrent) {
 
 }  // namespace
 }  // namespace ts
+
+namespace ts {
+namespace {
+
+TEST(LogTest, MemoryKeepsTheNewestLinesAndCountsTheOnesItLetGo) {
+  Log::SetEcho(false);
+  Log::Clear();
+  const size_t written = Log::kKeptLines + 10;
+  for (size_t i = 0; i < written; ++i) Log::Write("line " + std::to_string(i));
+  EXPECT_EQ(Log::Dropped() + Log::Lines().size(), written);
+  EXPECT_EQ(Log::Dropped(), Log::kKeptLines / 2);
+  EXPECT_EQ(Log::Lines().front(), "line " + std::to_string(Log::Dropped()));
+  EXPECT_EQ(Log::Lines().back(), "line " + std::to_string(written - 1));
+  Log::Clear();
+  EXPECT_EQ(Log::Dropped(), 0u);
+}
+
+}  // namespace
+}  // namespace ts

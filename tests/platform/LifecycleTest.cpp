@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HookJournal.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -20,27 +21,7 @@ namespace ts {
 namespace {
 
 namespace fs = std::filesystem;
-using Strings = std::vector<std::string>;
-
 constexpr float kStep = 1.0f / 60.0f;
-
-// Every hook the probes got, as "Name.Hook", in the order the engine ran them.
-Strings journal;
-
-Strings Take() {
-  Strings taken;
-  taken.swap(journal);
-  return taken;
-}
-
-// The hooks one probe got, in order.
-Strings HooksOf(const Strings& lines, const std::string& name) {
-  Strings hooks;
-  for (const std::string& line : lines) {
-    if (line.starts_with(name + ".")) hooks.push_back(line.substr(name.size() + 1));
-  }
-  return hooks;
-}
 
 // A component that writes every hook it gets into the journal, under its label or else its
 // object's name. A test can give it one extra thing to do in a hook (add a component, destroy an

@@ -103,6 +103,18 @@ TEST_F(NavWaypointMoverTest, ChangedSpeedSlowsTheCarAndZeroHoldsItUntilRaised) {
   EXPECT_GT(car_->transform()->position().z, held.z + 5);
 }
 
+TEST_F(NavWaypointMoverTest, ACarToldToStopEveryOtherFrameBrakesHardAndBarelyCreeps) {
+  Seconds(1);
+  agent_->deceleration = 1000;
+  const glm::vec3 from = car_->transform()->position();
+  for (int frame = 0; frame < 100; ++frame) {
+    mover_->ChangeSpeed(frame % 2 == 0 ? 0.0f : 10.0f);
+    engine_->Frame(0.02f);
+  }
+  // It pulls away for one frame in two: a crawl of a fifth of a metre per second.
+  EXPECT_LT(glm::distance(car_->transform()->position(), from), 0.5f);
+}
+
 TEST_F(NavWaypointMoverTest, LoopingCarComesRoundToItsFirstCornerAgain) {
   mover_->loop = true;
   Seconds(20);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HookJournal.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -19,26 +20,7 @@ namespace ts {
 namespace {
 
 namespace fs = std::filesystem;
-using Strings = std::vector<std::string>;
-
 constexpr float kStep = 1.0f / 60.0f;
-
-// Every hook the probes got, as "label.Hook", in the order the engine ran them.
-Strings journal;
-
-Strings Take() {
-  Strings taken;
-  taken.swap(journal);
-  return taken;
-}
-
-Strings HooksOf(const Strings& lines, const std::string& label) {
-  Strings hooks;
-  for (const std::string& line : lines) {
-    if (line.starts_with(label + ".")) hooks.push_back(line.substr(label.size() + 1));
-  }
-  return hooks;
-}
 
 bool Contains(const Strings& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();

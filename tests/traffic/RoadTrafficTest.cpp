@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "platform/WaypointPath.h"
+#include "traffic/CrossingLights.h"
 #include "traffic/DetectPlayerAhead.h"
 #include "traffic/EnemyCars.h"
 #include "traffic/WayPointHandler.h"
@@ -189,6 +190,41 @@ TEST_F(RoadTrafficTest, SomethingOtherThanTheTrainDoesNoHarm) {
   van->AddComponent<Rigidbody>();
   Frames(3);
   EXPECT_EQ(enemy->EnemyHealth, 5);
+}
+
+// ---- level crossing lights
+
+TEST_F(RoadTrafficTest, CrossingLightsShowStopWhileAnyCarOfTheTrainIsInTheirVolume) {
+  GameObject* head = Object("Head", {0, 0, 0});
+  for (int lamp = 0; lamp < 3; ++lamp) Object("Lamp", {0, 0, 0}, head);
+  GameObject* volume = Box("Lights", {0, 0, 0}, {2, 4, 40});
+  volume->GetComponent<BoxCollider>()->isTrigger = true;
+  volume->SetActive(false);
+  volume->AddComponent<CrossingLights>()->heads = {head};
+  volume->SetActive(true);
+  auto lit = [&] {
+    std::string shown;
+    for (int lamp = 0; lamp < 3; ++lamp)
+      shown += head->child(lamp)->activeSelf() ? "ryg"[lamp] : '-';
+    return shown;
+  };
+  EXPECT_EQ(lit(), "--g");
+  GameObject* train = Object("Train", {0, 0, 100});
+  train->AddComponent<Rigidbody>();
+  GameObject* front = Box("Front", {0, 0, 100}, {3, 3, 10}, "Player");
+  GameObject* back = Box("Back", {0, 0, 100}, {3, 3, 10}, "Player");
+  front->transform()->SetParent(train->transform());
+  back->transform()->SetParent(train->transform());
+  front->transform()->SetPosition({0, 0, 10});
+  Frames(2);
+  EXPECT_EQ(lit(), "r--");
+  back->transform()->SetPosition({0, 0, -10});
+  front->transform()->SetPosition({0, 0, 60});
+  Frames(2);
+  EXPECT_EQ(lit(), "r--") << "the back car is still on the crossing";
+  back->transform()->SetPosition({0, 0, 60});
+  Frames(2);
+  EXPECT_EQ(lit(), "--g");
 }
 
 // ---- scripted traffic
