@@ -77,6 +77,10 @@ TEST_F(WindowProgramTest, DrawsTheSkyAndTheSceneWhereTheCameraSeesThem) {
       {"the day sky at the top", 160, 3, 2},
       {"the red box in front of the camera", 160, 100, 0},
       {"the grass at the bottom left", 15, 170, 1},
+      // A quarter of the radial gauge, clockwise from the top: its top-right quarter alone.
+      {"the gauge's filled quarter", 295, 25, 0},
+      {"the sky beside the gauge's quarter", 270, 25, 2},
+      {"the sky below the gauge's quarter", 295, 50, 2},
   };
   for (const auto& probe : probes) {
     const std::vector<int> c = picture.at(probe.x, probe.y);
