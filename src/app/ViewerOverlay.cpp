@@ -161,9 +161,11 @@ void ViewerOverlay::AddTrigger(const Collider& trigger, OverlayList& out) {
   } else {
     return;
   }
-  // On top of the volume, so the label never hides inside it.
+  // On top of the volume, so the label never hides inside it. An untagged volume is named
+  // instead, which tells more than "Untagged" would.
   const glm::vec3 top{shape.center.x, shape.bounds().max.y, shape.center.z};
-  out.labels.push_back({top, object.tag().empty() ? object.name() : object.tag(), color});
+  const bool tagged = !object.tag().empty() && object.tag() != "Untagged";
+  out.labels.push_back({top, tagged ? object.tag() : object.name(), color});
 }
 
 void ViewerOverlay::AddControlPoint(const SplineControlPoint& point, OverlayList& out) {

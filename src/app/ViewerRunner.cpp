@@ -32,14 +32,10 @@ constexpr float kLowestOverview = 20;
 
 const std::vector<KeyboardControls::HelpLine>& ViewerKeys() {
   static const std::vector<KeyboardControls::HelpLine> kKeys = {
-      {"Mouse drag", "look round"},
-      {"W A S D, arrows", "fly forward, left, back, right"},
-      {"Q, E", "fly down, up"},
-      {"Shift", "fly faster"},
-      {"Mouse wheel", "flying speed"},
-      {"G", "show or hide the overlays"},
-      {"F11", "fullscreen"},
-      {"F1", "show or hide these keys"},
+      {"Mouse drag", "look round"},    {"W A S D, arrows", "fly forward, left, back, right"},
+      {"Q, E", "fly down, up"},        {"Shift", "fly faster"},
+      {"Mouse wheel", "flying speed"}, {"G", "show or hide the overlays"},
+      {"F11", "fullscreen"},           {"F1", "show or hide these keys"},
       {"Esc", "close the viewer"},
   };
   return kKeys;
@@ -133,14 +129,13 @@ void ViewerRunner::OnEvent(const SDL_Event& event) {
       return;
     case SDL_MOUSEMOTION:
       if (event.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) {
-        camera_.Look({static_cast<float>(event.motion.xrel),
-                      static_cast<float>(event.motion.yrel)});
+        camera_.Look(
+            {static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)});
       }
       return;
     case SDL_MOUSEWHEEL:
-      camera_.Wheel(static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
-                                           ? -event.wheel.y
-                                           : event.wheel.y));
+      camera_.Wheel(static_cast<float>(
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y));
       return;
     default:
       return;
@@ -172,10 +167,9 @@ void ViewerRunner::FlyByKeys(float seconds) {
                      SDL_Scancode minus2) {
     return static_cast<float>((held[plus] || held[plus2]) - (held[minus] || held[minus2]));
   };
-  const glm::vec3 move{
-      axis(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT, SDL_SCANCODE_A, SDL_SCANCODE_LEFT),
-      axis(SDL_SCANCODE_E, SDL_SCANCODE_E, SDL_SCANCODE_Q, SDL_SCANCODE_Q),
-      axis(SDL_SCANCODE_W, SDL_SCANCODE_UP, SDL_SCANCODE_S, SDL_SCANCODE_DOWN)};
+  const glm::vec3 move{axis(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT, SDL_SCANCODE_A, SDL_SCANCODE_LEFT),
+                       axis(SDL_SCANCODE_E, SDL_SCANCODE_E, SDL_SCANCODE_Q, SDL_SCANCODE_Q),
+                       axis(SDL_SCANCODE_W, SDL_SCANCODE_UP, SDL_SCANCODE_S, SDL_SCANCODE_DOWN)};
   const bool fast = held[SDL_SCANCODE_LSHIFT] || held[SDL_SCANCODE_RSHIFT];
   camera_.Fly(move, seconds, fast);
 }

@@ -35,9 +35,7 @@ struct OverlayList {
     cubes.clear();
     labels.clear();
   }
-  bool empty() const {
-    return lines.empty() && spheres.empty() && cubes.empty() && labels.empty();
-  }
+  bool empty() const { return lines.empty() && spheres.empty() && cubes.empty() && labels.empty(); }
 };
 
 }  // namespace ts

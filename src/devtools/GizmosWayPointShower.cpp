@@ -17,8 +17,7 @@ std::vector<Gizmo> GizmosWayPointShower::ChainOf(const GameObject& chain, glm::v
   for (int i = 0; i < count; ++i) {
     const glm::vec3 at = chain.child(i)->transform()->position();
     if (i + 1 < count) {
-      gizmos.push_back(
-          {Gizmo::Line, at, chain.child(i + 1)->transform()->position(), 0, color});
+      gizmos.push_back({Gizmo::Line, at, chain.child(i + 1)->transform()->position(), 0, color});
     }
     if (i == 0) {
       gizmos.push_back({Gizmo::Sphere, at, at, 1, kCyan});
