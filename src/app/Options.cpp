@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace ts {
@@ -12,6 +13,34 @@ bool ParseWhole(const std::string& text, long min, long& out) {
   errno = 0;
   out = std::strtol(text.c_str(), &end, 10);
   return !text.empty() && *end == '\0' && errno == 0 && out >= min;
+}
+
+// Five numbers between commas, all finite.
+bool ParseCamera(const std::string& text, std::array<float, 5>& out) {
+  const char* at = text.c_str();
+  for (size_t i = 0; i < out.size(); ++i) {
+    char* end = nullptr;
+    errno = 0;
+    out[i] = std::strtof(at, &end);
+    if (end == at || errno != 0 || !std::isfinite(out[i])) return false;
+    if (*end != (i + 1 < out.size() ? ',' : '\0')) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+// The viewer is a window of its own: it plays nothing, so it takes no script and needs a display.
+bool CheckViewer(const Options& options, std::string& error) {
+  if (options.view.empty()) {
+    if (options.screenshot.empty() && !options.camera) return true;
+    error = std::string(options.camera ? "--camera" : "--screenshot") + " needs --view";
+    return false;
+  }
+  if (options.headless || !options.script.empty()) {
+    error = std::string("--view cannot go with ") + (options.headless ? "--headless" : "--script");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -28,6 +57,11 @@ const char* UsageText() {
          "  --platform KIND      report the device as phone, tablet or desktop\n"
          "  --frames N           headless without a script: stop after N frames\n"
          "  --scene NAME         without a script: start at this scene, not the first\n"
+         "  --view SCENE         open SCENE in the scene viewer: not played, a free camera\n"
+         "                       and overlays of waypoints, trigger volumes and splines\n"
+         "  --screenshot FILE    with --view: write the first frame to FILE (PNG) and exit\n"
+         "  --camera X,Y,Z,YAW,PITCH  with --view: start the camera there (metres, degrees;\n"
+         "                       the viewer's top line shows where it is now)\n"
          "  --width W, --height H  window size in points (default 1280 x 720)\n"
          "  --no-vsync           do not wait for the display between frames\n"
          "  --help               show this text\n";
@@ -75,6 +109,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.platform = platform;
     } else if (arg == "--scene") {
       if (!value(options.scene)) return false;
+    } else if (arg == "--view") {
+      if (!value(options.view)) return false;
+    } else if (arg == "--screenshot") {
+      if (!value(options.screenshot)) return false;
+    } else if (arg == "--camera") {
+      if (!value(text)) return false;
+      std::array<float, 5> camera;
+      if (!ParseCamera(text, camera)) {
+        error = "--camera needs X,Y,Z,YAW,PITCH (metres and degrees), got \"" + text + "\"";
+        return false;
+      }
+      options.camera = camera;
     } else if (arg == "--no-vsync") {
       options.vsync = false;
     } else if (arg == "--width" || arg == "--height") {
@@ -96,7 +142,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       return false;
     }
   }
-  return true;
+  return CheckViewer(options, error);
 }
 
 }  // namespace ts

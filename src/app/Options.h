@@ -1,6 +1,7 @@
 // The command line of the trackside program.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct Options {
   std::optional<DevicePlatform> platform;
   long frames = -1;   // headless without a script: frames to run, -1 until the game quits
   std::string scene;  // without a script: start here instead of at the first scene
+  // The scene viewer: show this scene with a free camera and its overlays, without playing it.
+  std::string view;
+  std::string screenshot;  // with view: write the first frame here as a PNG and exit
+  // With view: start the camera here, x, y, z in metres then yaw and pitch in degrees.
+  std::optional<std::array<float, 5>> camera;
   // The window.
   int width = 1280;
   int height = 720;

@@ -22,12 +22,16 @@ constexpr float kLongestFrame = 0.1f;
 WindowRunner::WindowRunner(Engine& engine, const Options& options)
     : engine_(engine), options_(options) {}
 
-bool WindowRunner::Open(std::string& error) {
+WindowSettings WindowRunner::SettingsOf(const Options& options) {
   WindowSettings settings;
-  settings.width = options_.width;
-  settings.height = options_.height;
-  settings.vsync = options_.vsync;
-  if (!window_.Open(settings, error)) return false;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.vsync = options.vsync;
+  return settings;
+}
+
+bool WindowRunner::Open(std::string& error) {
+  if (!window_.Open(SettingsOf(options_), error)) return false;
   if (!scene_.Init(error) || !ui_.Init(error)) return false;
   std::string fontError;
   if (!glyphs_.Init(fontError)) Log::Write("Window: " + fontError);

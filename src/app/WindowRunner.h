@@ -40,6 +40,9 @@ class WindowRunner {
   // Lets `runner` draw every frame it steps and write screenshots of the window.
   void Attach(PlayRunner& runner);
 
+  // The window that the command line asks for.
+  static WindowSettings SettingsOf(const Options& options);
+
  private:
   // Handles what is waiting; false once the window has been closed.
   bool PumpEvents();

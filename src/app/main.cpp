@@ -24,6 +24,7 @@
 #include "platform/Prefs.h"
 
 #if TRACKSIDE_WINDOW
+#include "app/ViewerRunner.h"
 #include "app/WindowRunner.h"
 #endif
 
@@ -155,6 +156,23 @@ int RunInWindow(ts::Engine& engine, const ts::Options& options) {
 #endif
 }
 
+int RunViewer(ts::Engine& engine, const ts::Options& options) {
+#if TRACKSIDE_WINDOW
+  ts::ViewerRunner viewer(engine, options);
+  std::string error;
+  if (!viewer.Open(error)) {
+    std::fprintf(stderr, "trackside: %s\n(the viewer needs a display)\n", error.c_str());
+    return kNoWindow;
+  }
+  return viewer.View(options.view, options.screenshot);
+#else
+  (void)engine;
+  (void)options;
+  std::fprintf(stderr, "trackside: this build has no window, so no viewer\n");
+  return kNoWindow;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,7 +207,11 @@ int main(int argc, char** argv) {
     ApplyDeviceConfig(dataDir, engine.device());
     if (options.memoryMB) engine.device().systemMemoryMB = *options.memoryMB;
     if (options.platform) engine.device().platform = *options.platform;
-    result = options.headless ? RunGame(engine, options, {}) : RunInWindow(engine, options);
+    if (!options.view.empty()) {
+      result = RunViewer(engine, options);
+    } else {
+      result = options.headless ? RunGame(engine, options, {}) : RunInWindow(engine, options);
+    }
   }
   ts::Prefs::Use(nullptr);
   return result;

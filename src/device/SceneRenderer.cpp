@@ -167,37 +167,46 @@ void SceneRenderer::UploadMesh(Mesh& mesh, ShapeKind kind) {
   glBindVertexArray(0);
 }
 
-SceneRenderer::View SceneRenderer::ViewOf(float aspect) {
-  View view;
-  float fieldOfView = kDefaultFieldOfView, nearClip = kDefaultNear;
-  glm::vec3 forward{0, 0, 1}, up{0, 1, 0};
-  view.eye = {0, 1.6f, -10};
+CameraPose SceneRenderer::MainCameraPose() {
+  CameraPose pose;
+  pose.eye = {0, 1.6f, -10};
+  pose.fieldOfView = kDefaultFieldOfView;
+  pose.nearClip = kDefaultNear;
+  pose.farClip = kDefaultFar;
   // No camera (a menu scene): the sky and the widgets still show, seen from a standing height.
   if (const Camera* camera = Camera::main()) {
     const Transform* t = camera->gameObject()->transform();
-    view.eye = t->position();
-    forward = t->forward();
-    up = t->up();
-    fieldOfView = camera->fieldOfView;
-    nearClip = camera->nearClipPlane;
-    view.farClip = camera->farClipPlane;
+    pose.eye = t->position();
+    pose.forward = t->forward();
+    pose.up = t->up();
+    pose.fieldOfView = camera->fieldOfView;
+    pose.nearClip = camera->nearClipPlane;
+    pose.farClip = camera->farClipPlane;
   }
+  return pose;
+}
+
+SceneRenderer::View SceneRenderer::ViewOf(const CameraPose& pose, float aspect) {
+  View view;
+  view.eye = pose.eye;
+  view.farClip = pose.farClip;
   // Our world is left-handed (+X right, +Y up, +Z forward); the LH forms keep right on the right.
   const glm::mat4 projection =
-      glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, view.farClip);
-  view.viewProjection = projection * glm::lookAtLH(view.eye, view.eye + forward, up);
+      glm::perspectiveLH_NO(glm::radians(pose.fieldOfView), aspect, pose.nearClip, pose.farClip);
+  view.viewProjection = projection * glm::lookAtLH(pose.eye, pose.eye + pose.forward, pose.up);
   return view;
 }
 
-void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels) {
+void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* pose) {
   glViewport(0, 0, pixels.x, pixels.y);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const View view = ViewOf(pixels.y > 0 ? static_cast<float>(pixels.x) / pixels.y : 1.0f);
-  DrawSky(view);
-  const Frustum frustum(view.viewProjection);
+  view_ = ViewOf(pose != nullptr ? *pose : MainCameraPose(),
+                 pixels.y > 0 ? static_cast<float>(pixels.x) / pixels.y : 1.0f);
+  DrawSky(view_);
+  const Frustum frustum(view_.viewProjection);
   drawList_.Gather(engine.scenes().loadedScenes(), &frustum);
-  DrawShapes(view, engine);
+  DrawShapes(view_, engine);
 }
 
 void SceneRenderer::DrawSky(const View& view) {
@@ -240,18 +249,29 @@ void SceneRenderer::DrawShapes(const View& view, Engine& engine) {
   glUniform2f(solid_.Uniform("uFogRange"), view.farClip * kFogStart, view.farClip);
   glUniform1f(solid_.Uniform("uFog"), RenderSettings::fogEnabled ? 1.0f : 0.0f);
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
-    const auto& instances = drawList_.of(static_cast<ShapeKind>(kind));
-    if (instances.empty()) continue;
-    Mesh& mesh = meshes_[kind];
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    // A fresh store each frame lets the driver keep drawing last frame's while we fill this one.
-    glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(ShapeInstance), instances.data(),
-                 GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount,
-                          static_cast<GLsizei>(instances.size()));
+    DrawInstances(static_cast<ShapeKind>(kind), drawList_.of(static_cast<ShapeKind>(kind)));
   }
   glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawUnlit(ShapeKind kind, const std::vector<ShapeInstance>& instances) {
+  // The solid program keeps this frame's uniforms; emissive instances ignore the light, and
+  // markers stay at full colour however far off they are.
+  solid_.Use();
+  glUniform1f(solid_.Uniform("uFog"), 0.0f);
+  DrawInstances(kind, instances);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawInstances(ShapeKind kind, const std::vector<ShapeInstance>& instances) {
+  if (instances.empty()) return;
+  Mesh& mesh = meshes_[static_cast<int>(kind)];
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+  // A fresh store each frame lets the driver keep drawing last frame's while we fill this one.
+  glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(ShapeInstance), instances.data(),
+               GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(instances.size()));
 }
 
 }  // namespace ts

@@ -6,6 +6,7 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "device/DrawList.h"
 #include "device/ShaderProgram.h"
@@ -14,6 +15,16 @@
 namespace ts {
 
 class Engine;
+
+// Where a view is taken from when it is not the scene's main camera (the viewer's free camera).
+struct CameraPose {
+  glm::vec3 eye{0.0f};
+  glm::vec3 forward{0, 0, 1};
+  glm::vec3 up{0, 1, 0};
+  float fieldOfView = 60;
+  float nearClip = 0.3f;
+  float farClip = 1000;
+};
 
 class SceneRenderer {
  public:
@@ -25,7 +36,15 @@ class SceneRenderer {
   // Needs the window's GL context; false with the reason in `error`.
   bool Init(std::string& error);
   // Draws into the whole drawable of `pixels` size; reads the scene, changes nothing in it.
-  void Draw(Engine& engine, glm::ivec2 pixels);
+  // Seen from `pose` when one is given, else from the scene's main camera.
+  void Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* pose = nullptr);
+  // Solids drawn at full colour over the last Draw, depth-tested against it (the viewer's
+  // markers). Call right after Draw, in the same frame.
+  void DrawUnlit(ShapeKind kind, const std::vector<ShapeInstance>& instances);
+
+  // The projection times view matrix and the eye of the last Draw.
+  const glm::mat4& viewProjection() const { return view_.viewProjection; }
+  glm::vec3 eye() const { return view_.eye; }
 
   const DrawList& drawList() const { return drawList_; }
 
@@ -40,9 +59,11 @@ class SceneRenderer {
     int vertexCount = 0;
   };
 
-  static View ViewOf(float aspect);
+  static CameraPose MainCameraPose();
+  static View ViewOf(const CameraPose& pose, float aspect);
   void DrawSky(const View& view);
   void DrawShapes(const View& view, Engine& engine);
+  void DrawInstances(ShapeKind kind, const std::vector<ShapeInstance>& instances);
   void UploadMesh(Mesh& mesh, ShapeKind kind);
 
   ShaderProgram sky_;
@@ -50,6 +71,7 @@ class SceneRenderer {
   unsigned skyVao_ = 0;
   std::array<Mesh, kShapeKindCount> meshes_{};
   DrawList drawList_;
+  View view_;
 };
 
 }  // namespace ts

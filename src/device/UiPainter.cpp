@@ -58,7 +58,7 @@ void UiPainter::Draw(Engine& engine, glm::ivec2 pixels, bool showHelp) {
   DrawLooseLabels(engine, scale);
   DrawCanvases(engine);
   DrawToasts(scale);
-  if (showHelp) DrawHelp(scale);
+  if (showHelp) DrawKeys(KeyboardControls::Help(), scale);
   ui_.End();
 }
 
@@ -210,11 +210,10 @@ void UiPainter::DrawToasts(float scale) {
   }
 }
 
-void UiPainter::DrawHelp(float scale) {
+void UiPainter::DrawKeys(const std::vector<KeyboardControls::HelpLine>& help, float scale) {
   const glm::vec2 screen = ui_.pixels();
   const int size = static_cast<int>(22 * scale);
   const float line = size * 1.4f;
-  const auto& help = KeyboardControls::Help();
   const glm::vec2 box{720 * scale, line * (help.size() + 2)};
   const glm::vec2 min = (screen - box) / 2.0f;
   ui_.Rect(min, min + box, {0.05f, 0.07f, 0.1f, 0.85f});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "device/KeyboardControls.h"
 #include "platform/RectTransform.h"
 
 namespace ts {
@@ -27,6 +28,12 @@ class UiPainter {
 
   void Draw(Engine& engine, glm::ivec2 pixels, bool showHelp);
 
+  // Pieces for other overlays (the scene viewer's), between the UiRenderer's Begin and End.
+  // A panel of keys and what they do, centred on the screen.
+  void DrawKeys(const std::vector<KeyboardControls::HelpLine>& keys, float scale);
+  // Text with its top left at `at` on a dark band, so it reads over any sky.
+  void Caption(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color);
+
  private:
   void DrawCanvases(Engine& engine);
   void DrawWidgets(const GameObject& object, float scale);
@@ -38,11 +45,8 @@ class UiPainter {
   // Labels placed by no rect (a scene without a canvas) stack down the left edge.
   void DrawLooseLabels(Engine& engine, float scale);
   void DrawToasts(float scale);
-  void DrawHelp(float scale);
   // A label's text with a soft shadow, so white text reads on a white button too.
   void Shadowed(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color);
-  // Text with its top left at `at` on a dark band, so it reads over any sky.
-  void Caption(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color);
 
   UiRenderer& ui_;
   GlyphCache& glyphs_;

@@ -25,6 +25,8 @@ class GizmosWayPointShower : public Component {
   glm::vec4 GizmosColor{1, 1, 0, 1};
 
   std::vector<Gizmo> Gizmos() const;
+  // The same drawing for any chain of waypoints: the children of `chain`, in order.
+  static std::vector<Gizmo> ChainOf(const GameObject& chain, glm::vec4 color);
 
   static void Describe(ClassBuilder<GizmosWayPointShower>& c);
 };

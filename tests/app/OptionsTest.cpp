@@ -50,5 +50,51 @@ TEST(OptionsTest, BadWindowSizesAreRefusedNamingTheOption) {
   }
 }
 
+TEST(OptionsTest, TheViewerTakesASceneAShotAndACamera) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions(
+      {"--view", "gameplay", "--screenshot", "shot.png", "--camera", "-30,25.5,200,40,-25"},
+      options, error))
+      << error;
+  EXPECT_EQ(options.view, "gameplay");
+  EXPECT_EQ(options.screenshot, "shot.png");
+  ASSERT_TRUE(options.camera.has_value());
+  EXPECT_EQ(*options.camera, (std::array<float, 5>{-30, 25.5f, 200, 40, -25}));
+
+  Options defaults;
+  ASSERT_TRUE(ParseOptions({"--scene", "gameplay"}, defaults, error));
+  EXPECT_TRUE(defaults.view.empty()) << "the game itself never opens the viewer";
+  EXPECT_TRUE(defaults.screenshot.empty());
+  EXPECT_FALSE(defaults.camera.has_value());
+}
+
+TEST(OptionsTest, ViewerOptionsThatCannotWorkAreRefused) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--view"}, "--view needs a value"},
+      {{"--screenshot", "a.png"}, "--screenshot needs --view"},
+      {{"--camera", "0,0,0,0,0"}, "--camera needs --view"},
+      {{"--view", "gameplay", "--headless"}, "--view cannot go with --headless"},
+      {{"--script", "a.play", "--view", "gameplay"}, "--view cannot go with --script"},
+      {{"--view", "g", "--camera", "1,2,3,4"},
+       "--camera needs X,Y,Z,YAW,PITCH (metres and degrees), got \"1,2,3,4\""},
+      {{"--view", "g", "--camera", "1,2,3,4,5,6"},
+       "--camera needs X,Y,Z,YAW,PITCH (metres and degrees), got \"1,2,3,4,5,6\""},
+      {{"--view", "g", "--camera", "1,2,,4,5"},
+       "--camera needs X,Y,Z,YAW,PITCH (metres and degrees), got \"1,2,,4,5\""},
+      {{"--view", "g", "--camera", "1,2,nan,4,5"},
+       "--camera needs X,Y,Z,YAW,PITCH (metres and degrees), got \"1,2,nan,4,5\""},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    std::string error;
+    EXPECT_FALSE(ParseOptions(c.args, options, error)) << c.message;
+    EXPECT_EQ(error, c.message);
+  }
+}
+
 }  // namespace
 }  // namespace ts

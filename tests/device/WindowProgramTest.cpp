@@ -94,6 +94,54 @@ TEST_F(WindowProgramTest, DrawsTheSkyAndTheSceneWhereTheCameraSeesThem) {
   EXPECT_GT(picture.at(160, 100)[0], 150) << "the box faces the sun";
 }
 
+// Pixels of the picture's left or right half that `match` accepts.
+template <class Match>
+int CountIn(const PngPicture& picture, bool left, Match match) {
+  int count = 0;
+  const int from = left ? 0 : picture.width / 2, to = left ? picture.width / 2 : picture.width;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = from; x < to; ++x) count += match(picture.at(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+
+bool Red(const std::vector<int>& c) {
+  return c[0] > c[1] + 100 && c[0] > c[2] + 100;
+}
+bool Cyan(const std::vector<int>& c) {
+  return c[1] > c[0] + 100 && c[2] > c[0] + 100;
+}
+
+TEST_F(WindowProgramTest, TheViewerMarksTriggerVolumesAndWaypointChainsAndTheGameDoesNot) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  const std::string viewed = (dir_ / "viewed.png").string(),
+                    played = (dir_ / "played.png").string();
+  const std::string xvfb = "xvfb-run -a -s '-screen 0 640x480x24'";
+  std::string output;
+  // The viewer starts where the scene's camera is, so both pictures look from the same place.
+  ASSERT_EQ(
+      Run(xvfb, "--width 320 --height 180 --view ViewerTest --screenshot '" + viewed + "'", output),
+      0)
+      << output;
+  ASSERT_EQ(Run(xvfb,
+                "--width 320 --height 180 --no-vsync --script '" +
+                    Script("scene ViewerTest\nframes 2\nscreenshot " + played + "\n") + "'",
+                output),
+            0)
+      << output;
+  PngPicture view, game;
+  ASSERT_TRUE(ReadPng(viewed, view)) << output;
+  ASSERT_TRUE(ReadPng(played, game)) << output;
+  // The "over" volume stands left of the camera in red; the route's first waypoint, right of it,
+  // has its cyan ball.
+  EXPECT_GT(CountIn(view, true, Red), 40) << "the trigger volume's wireframe";
+  EXPECT_EQ(CountIn(view, false, Red), 0) << "nothing red on the route's side";
+  EXPECT_GT(CountIn(view, false, Cyan), 40) << "the route's first waypoint";
+  EXPECT_EQ(CountIn(view, true, Cyan), 0) << "nothing cyan on the volume's side";
+  EXPECT_EQ(CountIn(game, true, Red) + CountIn(game, false, Red), 0) << "the game shows no volume";
+  EXPECT_EQ(CountIn(game, true, Cyan) + CountIn(game, false, Cyan), 0) << "nor a waypoint";
+}
+
 TEST_F(WindowProgramTest, WithNoDisplaySaysSoAndExitsWithItsOwnCode) {
   std::string output;
   const int code =
