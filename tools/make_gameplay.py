@@ -609,11 +609,26 @@ def car_visuals(look, loco):
     return parts
 
 
+def rain_fall(count=300, area=(40, 20, 40)):
+    return comp("Precipitation", count=count, area=list(area), fallSpeed=16, color=[0.75, 0.8, 0.9, 0.55],
+                dropSize=[0.03, 0.8, 0.03])
+
+
+def snow_fall():
+    return comp("Precipitation", count=400, area=[50, 24, 50], fallSpeed=1.6, drift=1.2,
+                color=[1, 1, 1, 0.9], dropSize=[0.12, 0.12, 0.12])
+
+
 def doors(look):
     """Sliding doors on both sides of a car; the door animator opens them."""
-    return obj("Doors", [comp("Animator")], [
-        solid(f"Door{side}", "box", look.stripe, (sx * 1.53, 1.9, 0), (0.06, 2.4, 1.4))
-        for side, sx in (("L", -1), ("R", 1))])
+    parts = []
+    for side, sx in (("L", -1), ("R", 1)):
+        # The leaf slides along the car's side and uncovers the dark doorway behind it.
+        parts.append(solid(f"Doorway{side}", "box", (0.05, 0.05, 0.06, 1), (sx * 1.52, 1.9, 0), (0.04, 2.4, 1.4)))
+        leaf = solid(f"Door{side}", "box", look.stripe, (sx * 1.56, 1.9, 0), (0.06, 2.4, 1.4))
+        leaf["components"].append(comp("AnimatorOffset", parameter="dooropen", offset=[0, 0, 1.45], seconds=0.6))
+        parts.append(leaf)
+    return obj("Doors", [comp("Animator")], parts)
 
 
 def boarding_paths(train_path, car_index):
@@ -794,8 +809,10 @@ def main():
                                TimeObject="Canvas/HUD/Countdown")]),
         obj("Environment", [], [
             city(), snow(), village(),
-            obj("SnowFall", [], active=False), obj("SnowFallOrbit", [], active=False),
-            obj("Rain", [], active=False), obj("RainCab", [], active=False), obj("RainOrbit", [], active=False)]),
+            obj("SnowFall", [snow_fall()], active=False), obj("SnowFallOrbit", [snow_fall()], active=False),
+            obj("Rain", [rain_fall()], active=False), obj("RainCab", [rain_fall(count=120, area=(12, 8, 12))],
+                                                         active=False),
+            obj("RainOrbit", [rain_fall()], active=False)]),
         obj("Levels", [], [level(k) for k in range(LEVELS)]),
         obj("Trains", [], trains),
         obj("Traffic", [], [freight()]),

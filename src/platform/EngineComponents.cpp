@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Animator.h"
+#include "platform/AnimatorOffset.h"
 #include "platform/AudioSource.h"
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
@@ -14,6 +15,7 @@
 #include "platform/NavWaypointMover.h"
 #include "platform/NavigationAgent.h"
 #include "platform/PointerEvents.h"
+#include "platform/Precipitation.h"
 #include "platform/RectTransform.h"
 #include "platform/RenderSettings.h"
 #include "platform/Rigidbody.h"
@@ -52,6 +54,8 @@ void RegisterEngineComponents() {
   registry.Register<SphereCollider>("SphereCollider");
   registry.Register<Rigidbody>("Rigidbody");
   registry.Register<Shape>("Shape");
+  registry.Register<AnimatorOffset>("AnimatorOffset");
+  registry.Register<Precipitation>("Precipitation");
   registry.Register<Canvas>("Canvas");
   registry.Register<RectTransform>("RectTransform");
   registry.Register<Image>("Image");

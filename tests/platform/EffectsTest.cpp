@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/Animator.h"
+#include "platform/AnimatorOffset.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Precipitation.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
+
+namespace ts {
+namespace {
+
+class EffectsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    RegisterEngineComponents();
+    engine_ = std::make_unique<Engine>("/nonexistent");
+  }
+  Scene* scene() { return engine_->scenes().persistentScene(); }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine_->Frame(0.1f);
+  }
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(EffectsTest, ADoorLeafGlidesOpenWhileItsParameterIsSetAndBackWhenCleared) {
+  GameObject* doors = scene()->CreateObject("Doors");
+  auto* animator = doors->AddComponent<Animator>();
+  GameObject* leaf = scene()->CreateObject("Leaf", doors);
+  leaf->transform()->localPosition = {1.5f, 0, 0};
+  leaf->SetActive(false);
+  auto* slide = leaf->AddComponent<AnimatorOffset>();
+  slide->offset = {0, 0, 1.2f};
+  slide->seconds = 0.5f;
+  leaf->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(leaf->transform()->localPosition, glm::vec3(1.5f, 0, 0));
+  animator->SetBool("dooropen", true);
+  Frames(3);
+  EXPECT_NEAR(leaf->transform()->localPosition.z, 0.72f, 1e-4)
+      << "three tenths of a half-second glide";
+  Frames(5);
+  EXPECT_NEAR(leaf->transform()->localPosition.z, 1.2f, 1e-5);
+  animator->SetBool("dooropen", false);
+  Frames(10);
+  EXPECT_NEAR(leaf->transform()->localPosition.z, 0, 1e-5);
+  EXPECT_FLOAT_EQ(leaf->transform()->localPosition.x, 1.5f);
+}
+
+TEST_F(EffectsTest, RainFallsAroundTheCameraAndStaysWithItWhereverItGoes) {
+  GameObject* eye = scene()->CreateObject("Eye");
+  eye->AddComponent<Camera>();
+  GameObject* rain = scene()->CreateObject("Rain");
+  auto* weather = rain->AddComponent<Precipitation>();
+  weather->count = 50;
+  weather->area = {20, 10, 20};
+  Frames(1);
+  ASSERT_EQ(rain->childCount(), 50);
+  const float before = rain->child(0)->transform()->position().y;
+  Frames(1);
+  const float fell = before - rain->child(0)->transform()->position().y;
+  EXPECT_TRUE(std::abs(fell - 1.4f) < 1e-3 || fell < 0)
+      << "14 m/s for 0.1 s, or wrapped to the top";
+  eye->transform()->SetPosition({500, 30, -200});
+  Frames(20);
+  for (int i = 0; i < rain->childCount(); ++i) {
+    const glm::vec3 d = rain->child(i)->transform()->position() - eye->transform()->position();
+    EXPECT_LE(std::abs(d.x), 10.001f);
+    EXPECT_LE(std::abs(d.y), 5.001f);
+    EXPECT_LE(std::abs(d.z), 10.001f);
+  }
+}
+
+}  // namespace
+}  // namespace ts
