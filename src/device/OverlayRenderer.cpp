@@ -62,8 +62,15 @@ void OverlayRenderer::Draw(const OverlayList& overlay, SceneRenderer& scene) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  DrawLines(overlay, scene);
+  // Markers go over the lines without hiding them: a waypoint's ball shows the line through it.
+  glDepthMask(GL_FALSE);
   scene.DrawUnlit(ShapeKind::Sphere, overlay.spheres);
   scene.DrawUnlit(ShapeKind::Box, overlay.cubes);
+  glDepthMask(GL_TRUE);
+}
+
+void OverlayRenderer::DrawLines(const OverlayList& overlay, const SceneRenderer& scene) {
   if (overlay.lines.empty()) return;
   vertices_.clear();
   for (const OverlayLine& line : overlay.lines) {

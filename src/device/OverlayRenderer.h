@@ -40,6 +40,8 @@ class OverlayRenderer {
     glm::vec4 color;
   };
 
+  void DrawLines(const OverlayList& overlay, const SceneRenderer& scene);
+
   ShaderProgram program_;
   unsigned vao_ = 0, buffer_ = 0;
   float lineWidth_ = 1;
