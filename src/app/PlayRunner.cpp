@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "app/FieldPath.h"
+#include "gameplay/GameController.h"
+#include "gameplay/PlayerController.h"
 #include "platform/AdService.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -209,12 +211,14 @@ bool PlayRunner::Execute(const PlayCommand& command) {
     case Verb::Ads:
       return SteerAds(command);
     case Verb::Autopilot:
-      return NotAvailable(command, "the autopilot");
+      autopilot_ = command.args[0] == "on";
+      return true;
   }
   return Fail(command, "unhandled command");
 }
 
 void PlayRunner::StepFrame() {
+  if (autopilot_) DriveByAutopilot();
   engine_.Frame(dt_);
   if (afterFrame) afterFrame();
 }
@@ -296,6 +300,29 @@ bool PlayRunner::Point(const PlayCommand& command) {
   return true;
 }
 
+// The built-in driver: does what a player does to finish a level, one control at a time through
+// the pointer routing, and otherwise keeps the speed lever forward. Stations stop the train by
+// themselves; the junction lever stays on the main line; the completion panel ends its work.
+void PlayRunner::DriveByAutopilot() {
+  const GameController* level = GameController::inst;
+  if (level == nullptr || level->gameObject() == nullptr) return;
+  for (const char* op : {"Ok", "DoorOpen", "DoorClose"}) {
+    GameObject* control = FindControl(op, nullptr);
+    const RectTransform* rect = control ? control->GetComponent<RectTransform>() : nullptr;
+    if (rect == nullptr) continue;
+    const glm::vec2 at = rect->ScreenRect().center();
+    PointerInput::PointerDown(kAutopilotPointer, at);
+    PointerInput::PointerUp(kAutopilotPointer, at);
+    return;
+  }
+  Slider* lever = level->raceslider;
+  const bool stopped = PlayerController::instance != nullptr && PlayerController::instance->stopper;
+  if (lever != nullptr && lever->isActiveAndEnabled() && !stopped &&
+      lever->value() < lever->maxValue) {
+    lever->Drag(lever->maxValue);
+  }
+}
+
 bool PlayRunner::Slide(const PlayCommand& command) {
   const std::string& name = command.args[0];
   Resolved r = ResolveField(name);
@@ -327,7 +354,8 @@ bool PlayRunner::Drag(const PlayCommand& command) {
   PointerInput::PointerDown(kDragPointer, from);
   StepFrame();
   for (int i = 1; i <= kDragFrames; ++i) {
-    PointerInput::PointerMove(kDragPointer, from + (to - from) * (static_cast<float>(i) / kDragFrames));
+    PointerInput::PointerMove(kDragPointer,
+                              from + (to - from) * (static_cast<float>(i) / kDragFrames));
     StepFrame();
   }
   PointerInput::PointerUp(kDragPointer, to);

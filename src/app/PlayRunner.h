@@ -55,12 +55,15 @@ class PlayRunner {
   Check EvaluateLog(const PlayCondition& condition, bool wanted);
   bool Fail(const PlayCommand& command, const std::string& message);
   bool SteerAds(const PlayCommand& command);
+  void DriveByAutopilot();
   bool NotAvailable(const PlayCommand& command, const std::string& what);
 
   Engine& engine_;
   PlayScript script_;
   float dt_ = 1.0f / 60.0f;
   bool started_ = false;
+  bool autopilot_ = false;
+  static constexpr int kAutopilotPointer = 99;
   size_t logMark_ = 0;
   // Pointer ids by control path, and the pointers that `down` left down, by operation.
   struct HeldPointer {
