@@ -757,6 +757,9 @@ def scatter(seed, count, x_ranges, z_range):
 
 
 AWAY = [(-420, -250), (250, 420)]  # clear of the railway, the crossings and the crossroads
+# Beside the first straight, which every level shares, up to where the first station begins.
+NEAR = [(-48, -22), (22, 48)]
+NEAR_Z = (-60, 180)
 
 
 def city():
@@ -765,12 +768,15 @@ def city():
     for k, (x, z, r) in enumerate(scatter(1, 120, AWAY, (-100, 1900))):
         h = 12 + 45 * r
         parts.append(solid(f"Building{k}", "box", greys[k % 4], (x, h / 2, z), (16 + 10 * r, h, 16 + 8 * (1 - r))))
+    for k, (x, z, r) in enumerate(scatter(5, 14, NEAR, NEAR_Z)):
+        h = 10 + 22 * r
+        parts.append(solid(f"Block{k}", "box", greys[(k + 1) % 4], (x, h / 2, z), (10 + 4 * r, h, 12)))
     return obj("City", [], parts, active=False)
 
 
 def snow():
     parts = [solid("Ground", "plane", (0.93, 0.95, 0.98, 1), (0, 0, 800), (1400, 1, 2200))]
-    for k, (x, z, r) in enumerate(scatter(2, 160, AWAY, (-100, 1900))):
+    for k, (x, z, r) in enumerate(scatter(2, 160, AWAY, (-100, 1900)) + scatter(6, 30, NEAR, NEAR_Z)):
         h = 6 + 6 * r
         parts.append(obj(f"Pine{k}", [], [
             solid("Trunk", "cylinder", (0.35, 0.22, 0.12, 1), (0, 1.2, 0), (0.6, 2.4, 0.6)),
@@ -781,7 +787,7 @@ def snow():
 
 def village():
     parts = [solid("Ground", "plane", (0.35, 0.6, 0.25, 1), (0, 0, 800), (1400, 1, 2200))]
-    for k, (x, z, r) in enumerate(scatter(3, 70, AWAY, (-100, 1900))):
+    for k, (x, z, r) in enumerate(scatter(3, 70, AWAY, (-100, 1900)) + scatter(7, 10, NEAR, NEAR_Z)):
         parts.append(obj(f"Hut{k}", [], [
             solid("Walls", "box", (0.85, 0.75, 0.55, 1), (0, 2, 0), (8, 4, 7)),
             solid("Roof", "box", (0.6, 0.25, 0.15, 1), (0, 4.6, 0), (9, 1.2, 8))], position=(x, 0, z)))
