@@ -9,6 +9,7 @@
 #include "device/PngWriter.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PointerInput.h"
 
@@ -99,6 +100,10 @@ void WindowRunner::OnEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       OnMouseMotion(event.motion);
       return;
+    case SDL_MOUSEWHEEL:
+      // The touch-orbit camera zooms with the wheel on a desktop.
+      Input::Scroll(event.wheel.preciseY);
+      return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
@@ -158,7 +163,11 @@ void WindowRunner::OnWindow(const SDL_WindowEvent& window) {
 
 void WindowRunner::OnMouseButton(const SDL_MouseButtonEvent& button) {
   // SDL also reports touches as a mouse; the fingers come on their own below.
-  if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
+  if (button.which == SDL_TOUCH_MOUSEID) return;
+  // The right button is the orbit cameras' second finger on a desktop.
+  if (button.button == SDL_BUTTON_RIGHT)
+    Input::SetSecondaryButton(button.type == SDL_MOUSEBUTTONDOWN);
+  if (button.button != SDL_BUTTON_LEFT) return;
   const glm::vec2 at = ToPixels(button.x, button.y);
   mouseDown_ = button.type == SDL_MOUSEBUTTONDOWN;
   if (mouseDown_) {
