@@ -63,9 +63,13 @@ Component* StaticInstance(const ClassInfo& info) {
   return nullptr;
 }
 
-Resolved Missing(std::string why) { return {{}, std::move(why)}; }
+Resolved Missing(std::string why) {
+  return {{}, std::move(why)};
+}
 
-Resolved Found(Value v) { return {std::move(v), ""}; }
+Resolved Found(Value v) {
+  return {std::move(v), ""};
+}
 
 Resolved ObjectMember(GameObject* object, const std::string& member) {
   Transform* t = object->transform();

@@ -1,6 +1,5 @@
 #include "gameplay/GameCompleteScript.h"
 
-
 #include "gameplay/SoundManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -17,7 +16,6 @@ namespace {
 void SetActive(GameObject* object, bool active) {
   if (object != nullptr) object->SetActive(active);
 }
-
 
 }  // namespace
 
@@ -63,7 +61,9 @@ void GameCompleteScript::TimeUp() {
   LevelFail();
 }
 
-void GameCompleteScript::gameFail() { StartCoroutine(FailLater()); }
+void GameCompleteScript::gameFail() {
+  StartCoroutine(FailLater());
+}
 
 Sequence GameCompleteScript::FailLater() {
   co_await Wait(1.2);

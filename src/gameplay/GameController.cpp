@@ -373,7 +373,9 @@ void GameController::Like_It_Button() {
   Links::Open("store");
 }
 
-void GameController::Latter_Button() { SetActive(rate_us_pennel, false); }
+void GameController::Latter_Button() {
+  SetActive(rate_us_pennel, false);
+}
 
 GameObject* GameController::StartShot(int index) const {
   const TrainManager* train = ChosenTrain();

@@ -5,16 +5,25 @@
 namespace ts {
 
 void MDJunctionControl::OnEnable() {
-  GameController::junctionControllerEvent.Add(this, [this](bool value) { junctionActivate(value); });
+  GameController::junctionControllerEvent.Add(this,
+                                              [this](bool value) { junctionActivate(value); });
 }
 
-void MDJunctionControl::OnDisable() { GameController::junctionControllerEvent.Remove(this); }
+void MDJunctionControl::OnDisable() {
+  GameController::junctionControllerEvent.Remove(this);
+}
 
-void MDJunctionControl::junctionActivate(bool value) { UseJunction = value; }
+void MDJunctionControl::junctionActivate(bool value) {
+  UseJunction = value;
+}
 
-void MDJunctionControl::Toggle() { UseJunction = !UseJunction; }
+void MDJunctionControl::Toggle() {
+  UseJunction = !UseJunction;
+}
 
-void MDJunctionControl::deActive(bool isActive) { StartCoroutine(DeActivateLater(isActive)); }
+void MDJunctionControl::deActive(bool isActive) {
+  StartCoroutine(DeActivateLater(isActive));
+}
 
 Sequence MDJunctionControl::DeActivateLater(bool isActive) {
   co_await Wait(5.0);

@@ -151,15 +151,25 @@ void PlayerController::GameCom() {
   if (GameController* controller = CanvasController()) controller->Level_Comp();
 }
 
-void PlayerController::falseafterTime() { stopper = false; }
+void PlayerController::falseafterTime() {
+  stopper = false;
+}
 
-void PlayerController::TrueStopper() { stopper = true; }
+void PlayerController::TrueStopper() {
+  stopper = true;
+}
 
-void PlayerController::FirstwarningOff() { SetActive(firstWarning, false); }
+void PlayerController::FirstwarningOff() {
+  SetActive(firstWarning, false);
+}
 
-void PlayerController::SecondwarningOff() { SetActive(secondWarning, false); }
+void PlayerController::SecondwarningOff() {
+  SetActive(secondWarning, false);
+}
 
-void PlayerController::StopOff() { SetActive(stop, false); }
+void PlayerController::StopOff() {
+  SetActive(stop, false);
+}
 
 void PlayerController::lightOFF() {
   SetActive(At(redlight, levelno), false);

@@ -8,9 +8,13 @@
 
 namespace ts {
 
-bool SoundManager::EffectsOn() { return Prefs::GetInt(keys::sounds) != 1; }
+bool SoundManager::EffectsOn() {
+  return Prefs::GetInt(keys::sounds) != 1;
+}
 
-bool SoundManager::MusicOn() { return Prefs::GetInt(keys::music) != 1; }
+bool SoundManager::MusicOn() {
+  return Prefs::GetInt(keys::music) != 1;
+}
 
 void SoundManager::Start() {
   if (source2 && Prefs::GetInt(keys::sounds) == 1) source2->SetEnabled(false);

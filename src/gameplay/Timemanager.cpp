@@ -12,7 +12,9 @@ namespace ts {
 
 Timemanager* Timemanager::instance = nullptr;
 
-void Timemanager::Awake() { instance = this; }
+void Timemanager::Awake() {
+  instance = this;
+}
 
 void Timemanager::OnDestroy() {
   if (instance == this) instance = nullptr;

@@ -17,7 +17,9 @@ namespace {
 const char kStandardEndHandler = 0;
 }  // namespace
 
-void TrainCarManager::Awake() { levelno = Prefs::GetInt(keys::levelno); }
+void TrainCarManager::Awake() {
+  levelno = Prefs::GetInt(keys::levelno);
+}
 
 void TrainCarManager::OnDestroy() {
   for (SplineController* c : {Waggon, FrontAxis, BackAxis}) {
@@ -41,12 +43,15 @@ void TrainCarManager::setController(SplineController* controller, Spline* spline
   controller->SetSpline(spline);
   controller->speed = speed;
   // Both registrations are keyed by subscriber, so a second set-up adds nothing twice.
-  controller->onControlPointReached.Add(this, [this](ControlPointReachedArgs& args) { OnCPReached(args); });
-  controller->onEndReached.Add(&kStandardEndHandler,
-                               [](SplineController& c) { SplineController::StandardEndHandler(c); });
+  controller->onControlPointReached.Add(
+      this, [this](ControlPointReachedArgs& args) { OnCPReached(args); });
+  controller->onEndReached.Add(
+      &kStandardEndHandler, [](SplineController& c) { SplineController::StandardEndHandler(c); });
 }
 
-double TrainCarManager::Position() const { return Waggon ? Waggon->absolutePosition() : 0.0; }
+double TrainCarManager::Position() const {
+  return Waggon ? Waggon->absolutePosition() : 0.0;
+}
 
 void TrainCarManager::SetPosition(double value) {
   if (Waggon == nullptr || Waggon->absolutePosition() == value) return;
@@ -74,7 +79,9 @@ void TrainCarManager::OnCPReached(ControlPointReachedArgs& args) {
   args.controller->SetRelativePosition(args.relativePosition);
 }
 
-void TrainCarManager::LateUpdate() { CorrectAxles(); }
+void TrainCarManager::LateUpdate() {
+  CorrectAxles();
+}
 
 void TrainCarManager::CorrectAxles() {
   if (mTrain == nullptr || Waggon == nullptr || FrontAxis == nullptr || BackAxis == nullptr) return;

@@ -16,7 +16,9 @@ void TrainSoundController::OnEnable() {
   PauseTrainEvent.Add(this, [this](bool isActive) { PauseSound(isActive); });
 }
 
-void TrainSoundController::OnDisable() { PauseTrainEvent.Remove(this); }
+void TrainSoundController::OnDisable() {
+  PauseTrainEvent.Remove(this);
+}
 
 void TrainSoundController::Start() {
   engineAudio = GetComponent<AudioSource>();

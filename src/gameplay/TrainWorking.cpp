@@ -11,7 +11,9 @@
 
 namespace ts {
 
-void TrainWorking::Start() { splineSpeed = GetComponent<SplineController>(); }
+void TrainWorking::Start() {
+  splineSpeed = GetComponent<SplineController>();
+}
 
 void TrainWorking::OnTriggerStay(Collider* other) {
   GameObject* volume = other->gameObject();

@@ -25,7 +25,9 @@ void PassengerController::OnEnable() {
   GameController::door.Add(this, [this](bool value) { MoveNow(value); });
 }
 
-void PassengerController::OnDisable() { GameController::door.Remove(this); }
+void PassengerController::OnDisable() {
+  GameController::door.Remove(this);
+}
 
 void PassengerController::MoveNow(bool temp) {
   if (!ActiveNow) return;

@@ -4,7 +4,9 @@
 
 namespace ts {
 
-void PassengerDropMovement::Awake() { StartCoroutine(KeepWalking()); }
+void PassengerDropMovement::Awake() {
+  StartCoroutine(KeepWalking());
+}
 
 Sequence PassengerDropMovement::KeepWalking() {
   while (true) {

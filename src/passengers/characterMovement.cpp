@@ -18,10 +18,12 @@ void characterMovement::Update() {
     // A fixed step per frame, as the walkers have always moved: they walk faster at a higher rate.
     const glm::vec3 to = temp->transform()->position() - self->position();
     const float length = glm::length(to);
-    self->SetPosition(length <= 0.06f ? temp->transform()->position() : self->position() + to * (0.06f / length));
+    self->SetPosition(length <= 0.06f ? temp->transform()->position()
+                                      : self->position() + to * (0.06f / length));
   }
   const glm::vec3 eye = self->position() + glm::vec3(0, 1.5f, 0);
-  if (Physics::Raycast(eye, self->forward(), hit, 1.0f) && hit.collider->gameObject()->CompareTag("Player")) {
+  if (Physics::Raycast(eye, self->forward(), hit, 1.0f) &&
+      hit.collider->gameObject()->CompareTag("Player")) {
     ReachTrain();
   }
 }

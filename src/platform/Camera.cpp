@@ -13,7 +13,8 @@ Camera* Camera::main() {
   for (Scene* scene : engine->scenes().loadedScenes()) {
     for (const auto& object : scene->objects()) {
       for (Camera* camera : object->GetComponents<Camera>()) {
-        if (camera->isActiveAndEnabled() && (best == nullptr || camera->depth > best->depth)) best = camera;
+        if (camera->isActiveAndEnabled() && (best == nullptr || camera->depth > best->depth))
+          best = camera;
       }
     }
   }

@@ -17,7 +17,8 @@ const char* DevicePlatformName(DevicePlatform platform) {
 }
 
 bool ParseDevicePlatform(std::string_view text, DevicePlatform& out) {
-  for (DevicePlatform p : {DevicePlatform::Phone, DevicePlatform::Tablet, DevicePlatform::Desktop}) {
+  for (DevicePlatform p :
+       {DevicePlatform::Phone, DevicePlatform::Tablet, DevicePlatform::Desktop}) {
     if (text == DevicePlatformName(p)) {
       out = p;
       return true;
@@ -26,7 +27,11 @@ bool ParseDevicePlatform(std::string_view text, DevicePlatform& out) {
   return false;
 }
 
-int Device::systemMemorySize() { return Engine::Current().device().systemMemoryMB; }
-DevicePlatform Device::platform() { return Engine::Current().device().platform; }
+int Device::systemMemorySize() {
+  return Engine::Current().device().systemMemoryMB;
+}
+DevicePlatform Device::platform() {
+  return Engine::Current().device().platform;
+}
 
 }  // namespace ts

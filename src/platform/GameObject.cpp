@@ -33,7 +33,9 @@ GameObject::GameObject(std::string name, Scene* scene)
     : name_(std::move(name)), scene_(scene), transform_(this) {}
 
 // Components go before the transform, so none of them sees a half-destroyed object.
-GameObject::~GameObject() { components_.clear(); }
+GameObject::~GameObject() {
+  components_.clear();
+}
 
 const ClassInfo* GameObject::RegisteredClass(const std::type_info& type) {
   return Registry::Global().Find(std::type_index(type));

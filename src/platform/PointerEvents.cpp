@@ -22,7 +22,9 @@ void PointerEvents::PointerUp() {
   CallAll(onPointerUp);
 }
 
-void PointerEvents::OnDestroy() { PointerInput::Forget(this); }
+void PointerEvents::OnDestroy() {
+  PointerInput::Forget(this);
+}
 
 void PointerEvents::Describe(ClassBuilder<PointerEvents>& c) {
   c.field("onPointerDown", &PointerEvents::onPointerDown)

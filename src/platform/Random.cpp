@@ -18,6 +18,8 @@ int Random::Range(int min, int maxExclusive) {
   return min + static_cast<int>(Generator()() % span);
 }
 
-void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+  Generator().seed(seed);
+}
 
 }  // namespace ts

@@ -8,7 +8,8 @@ namespace ts {
 
 class Random {
  public:
-  // A whole number from `min` up to but not including `maxExclusive`; `min` when the range is empty.
+  // A whole number from `min` up to but not including `maxExclusive`; `min` when the range is
+  // empty.
   static int Range(int min, int maxExclusive);
   // Starts the sequence again from `seed` (a new engine does this with the default seed).
   static void Seed(std::uint32_t seed = kDefaultSeed);

@@ -2,9 +2,8 @@
 // with a RenderSettings component; the game changes them while it runs (snow sky, village light).
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Registry.h"

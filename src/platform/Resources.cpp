@@ -1,7 +1,6 @@
 #include "platform/Resources.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/DataName.h"

@@ -21,7 +21,9 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   return made;
 }
 
-void Scene::Adopt(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+void Scene::Adopt(std::unique_ptr<GameObject> object) {
+  objects_.push_back(std::move(object));
+}
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
   auto it = std::find_if(objects_.begin(), objects_.end(),

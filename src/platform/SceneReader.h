@@ -3,18 +3,17 @@
 //
 // A scene file:
 //   { "objects": [ { "name": "Canvas", "tag": "UI", "active": true,
-//                    "transform": { "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1] },
-//                    "components": [ { "class": "Text", "enabled": true, "text": "Hello" } ],
+//                    "transform": { "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1,
+//                    1] }, "components": [ { "class": "Text", "enabled": true, "text": "Hello" } ],
 //                    "children": [ ... ] } ] }
 // Rotation is Euler angles in degrees. Component keys other than "class" and "enabled" are the
 // class's scene fields. Object references are paths from a root object ("Canvas/HUD/Label").
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace ts {
 

@@ -149,8 +149,9 @@ void Scheduler::Run() {
 }
 
 void Scheduler::Compact() {
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
-               calls_.end());
+  calls_.erase(
+      std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
+      calls_.end());
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                   [](const Running& r) { return !r.handle; }),
                    sequences_.end());

@@ -26,6 +26,8 @@ WaitAwaiter WaitRealtime(double seconds) {
   return {{WakeCondition::Kind::RealTime, Time::unscaledTime() + seconds}};
 }
 
-WaitAwaiter NextFrame() { return {{WakeCondition::Kind::NextFrame, 0}}; }
+WaitAwaiter NextFrame() {
+  return {{WakeCondition::Kind::NextFrame, 0}};
+}
 
 }  // namespace ts

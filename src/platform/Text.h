@@ -1,9 +1,8 @@
 // A text label of the user interface. The window draws it; the game only sets what it says.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Registry.h"

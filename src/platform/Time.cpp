@@ -13,17 +13,32 @@ void TimeState::Advance(float unscaledDelta) {
   unscaledTime += unscaledDelta;
   time += deltaTime;
   // Smoothing starts from the first frame's own value, so a steady frame rate reads exactly.
-  smoothDeltaTime = frameCount == 0 ? deltaTime : smoothDeltaTime + (deltaTime - smoothDeltaTime) * 0.2f;
+  smoothDeltaTime =
+      frameCount == 0 ? deltaTime : smoothDeltaTime + (deltaTime - smoothDeltaTime) * 0.2f;
   ++frameCount;
 }
 
-float Time::deltaTime() { return Engine::Current().time().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
-float Time::smoothDeltaTime() { return Engine::Current().time().smoothDeltaTime; }
-double Time::time() { return Engine::Current().time().time; }
-double Time::unscaledTime() { return Engine::Current().time().unscaledTime; }
-int Time::frameCount() { return Engine::Current().time().frameCount; }
-float Time::timeScale() { return Engine::Current().time().timeScale; }
+float Time::deltaTime() {
+  return Engine::Current().time().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+  return Engine::Current().time().unscaledDeltaTime;
+}
+float Time::smoothDeltaTime() {
+  return Engine::Current().time().smoothDeltaTime;
+}
+double Time::time() {
+  return Engine::Current().time().time;
+}
+double Time::unscaledTime() {
+  return Engine::Current().time().unscaledTime;
+}
+int Time::frameCount() {
+  return Engine::Current().time().frameCount;
+}
+float Time::timeScale() {
+  return Engine::Current().time().timeScale;
+}
 
 void Time::SetTimeScale(float scale) {
   if (scale < 0) {

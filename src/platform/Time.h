@@ -6,10 +6,10 @@
 namespace ts {
 
 struct TimeState {
-  double time = 0;           // game time since start, seconds
-  double unscaledTime = 0;   // real time since start, seconds
-  double fixedTime = 0;      // game time of the last fixed step
-  float deltaTime = 0;       // this frame's game time
+  double time = 0;          // game time since start, seconds
+  double unscaledTime = 0;  // real time since start, seconds
+  double fixedTime = 0;     // game time of the last fixed step
+  float deltaTime = 0;      // this frame's game time
   float unscaledDeltaTime = 0;
   float smoothDeltaTime = 0;  // deltaTime smoothed over recent frames
   float timeScale = 1;

@@ -35,9 +35,12 @@ std::vector<Toast::Message> Toast::Showing() {
 
 bool Toast::IsShowing(const std::string& text) {
   const auto showing = Showing();
-  return std::any_of(showing.begin(), showing.end(), [&](const Message& m) { return m.text == text; });
+  return std::any_of(showing.begin(), showing.end(),
+                     [&](const Message& m) { return m.text == text; });
 }
 
-void Toast::Reset() { Messages().clear(); }
+void Toast::Reset() {
+  Messages().clear();
+}
 
 }  // namespace ts

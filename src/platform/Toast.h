@@ -1,10 +1,9 @@
 // A short message over the game, bottom centre, for a few seconds of real time.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace ts {
 

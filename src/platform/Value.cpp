@@ -41,7 +41,8 @@ bool ParseArg(ArgKind kind, const std::string& text, OpArg& out) {
       char* end = nullptr;
       errno = 0;
       const long v = std::strtol(text.c_str(), &end, 10);
-      if (text.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+      if (text.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX)
+        return false;
       out = static_cast<int>(v);
       return true;
     }

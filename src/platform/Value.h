@@ -3,12 +3,11 @@
 // read by play scripts.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace ts {
 

@@ -1,18 +1,17 @@
-#include "state/Constants.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "state/Constants.h"
 
 namespace ts {
 namespace {
 
-bool* const kFlags[] = {&Constants::gameOver,     &Constants::LevelOver,
+bool* const kFlags[] = {&Constants::gameOver,        &Constants::LevelOver,
                         &Constants::collectAllCoins, &Constants::CompleteBeforeTime,
-                        &Constants::vehicleparked, &Constants::starttime,
-                        &Constants::tiltcontrol,   &Constants::steercontrol};
+                        &Constants::vehicleparked,   &Constants::starttime,
+                        &Constants::tiltcontrol,     &Constants::steercontrol};
 
 TEST(ConstantsTest, StartingComponentClearsEveryFlag) {
   Registry::Global().Register<Constants>("Constants");
