@@ -11,14 +11,6 @@
 
 namespace ts {
 
-namespace {
-
-void SetActive(GameObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
-}
-
-}  // namespace
-
 void GameCompleteScript::Start() {
   done = false;
   if (!Prefs::HasKey(keys::rateuscounter)) Prefs::SetInt(keys::rateuscounter, 0);

@@ -37,10 +37,6 @@ GameController* GameController::inst = nullptr;
 
 namespace {
 
-void SetActive(GameObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
-}
-
 void SetText(Text* label, const std::string& text) {
   if (label != nullptr) label->text = text;
 }

@@ -6,12 +6,6 @@
 
 namespace ts {
 
-namespace {
-void Hide(GameObject* object) {
-  if (object != nullptr) object->SetActive(false);
-}
-}  // namespace
-
 void LevelWiseRamcheck::Start() {
   CamCheck();
 }
@@ -25,10 +19,10 @@ void LevelWiseRamcheck::CamCheck() {
     return;
   }
   if (trainCam != nullptr) trainCam->farClipPlane = kLowMemoryFarClip;
-  for (GameObject* train : trains) Hide(train);
+  for (GameObject* train : trains) SetActive(train, false);
   for (GameObject* decor :
        {clocks, shops, clock1, shop1, rainTrigger, rainTrigger1, fences, poles}) {
-    Hide(decor);
+    SetActive(decor, false);
   }
 }
 

@@ -5,12 +5,6 @@
 
 namespace ts {
 
-namespace {
-void SetActive(GameObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
-}
-}  // namespace
-
 void MapManager::zoom() {
   SetActive(mapCamera, true);
   SetActive(MainCamera, false);

@@ -21,10 +21,6 @@ PlayerController* PlayerController::instance = nullptr;
 
 namespace {
 
-void SetActive(GameObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
-}
-
 bool ActiveInHierarchy(const GameObject* object) {
   return object != nullptr && object->activeInHierarchy();
 }

@@ -22,12 +22,12 @@ void Timemanager::OnDestroy() {
 
 void Timemanager::Update() {
   if (!isTime) {
-    if (TimeObject) TimeObject->SetActive(false);
+    SetActive(TimeObject, false);
     return;
   }
-  if (TimeObject) TimeObject->SetActive(true);
+  SetActive(TimeObject, true);
   if (time < 0 || std::isnan(time)) {
-    if (TimeObject) TimeObject->SetActive(false);
+    SetActive(TimeObject, false);
     GameObject* canvas = GameObject::Find("Canvas");
     if (GameController* controller = canvas ? canvas->GetComponent<GameController>() : nullptr) {
       controller->Time_Over();

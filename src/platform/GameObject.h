@@ -127,6 +127,11 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides an optional scene reference: scene data may leave a panel or effect unset.
+inline void SetActive(GameObject* object, bool active) {
+  if (object != nullptr) object->SetActive(active);
+}
+
 // Component helpers that need GameObject complete.
 template <class T>
 T* Component::GetComponent() const {

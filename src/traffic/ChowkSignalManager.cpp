@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "traffic/SignalHead.h"
 
 namespace ts {
 
@@ -62,7 +63,7 @@ bool ChowkSignalManager::ShowStep(const char* lamps) {
                  " with three lamps is missing; the lights stop");
       return false;
     }
-    for (int lamp = 0; lamp < 3; ++lamp) head->child(lamp)->SetActive(lamp == LitLamp(lamps[h]));
+    ShowOnlyLamp(head, LitLamp(lamps[h]));
   }
   return true;
 }

@@ -2,26 +2,22 @@
 
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "traffic/SignalHead.h"
 
 namespace ts {
 
-namespace {
-constexpr int kStop = 0;
-constexpr int kGo = 2;
-}  // namespace
-
 void CrossingLights::Awake() {
-  Show(kGo);
+  Show(kGoLamp);
 }
 
 void CrossingLights::OnTriggerEnter(Collider* other) {
   if (!other->gameObject()->CompareTag("Player")) return;
-  if (inside_++ == 0) Show(kStop);
+  if (inside_++ == 0) Show(kStopLamp);
 }
 
 void CrossingLights::OnTriggerExit(Collider* other) {
   if (!other->gameObject()->CompareTag("Player") || inside_ == 0) return;
-  if (--inside_ == 0) Show(kGo);
+  if (--inside_ == 0) Show(kGoLamp);
 }
 
 // Contacts end without a leave when the volume goes away, so nothing is left counted.
@@ -31,8 +27,7 @@ void CrossingLights::OnDisable() {
 
 void CrossingLights::Show(int lamp) {
   for (GameObject* head : heads) {
-    if (head == nullptr) continue;
-    for (int i = 0; i < 3 && i < head->childCount(); ++i) head->child(i)->SetActive(i == lamp);
+    if (head != nullptr) ShowOnlyLamp(head, lamp);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
+#include "traffic/SignalHead.h"
 
 namespace ts {
 
@@ -13,10 +14,9 @@ bool IsSignal(const RaycastHit& hit) {
   return hit.collider->gameObject()->CompareTag("sigstop");
 }
 
-// The signal head is the sign's parent; its lamps are its children by position.
-bool LampLit(const RaycastHit& hit, int lamp) {
-  const GameObject* head = hit.collider->gameObject()->parent();
-  return head != nullptr && lamp < head->childCount() && head->child(lamp)->activeSelf();
+// The signal head is the sign's parent.
+bool SignalLampLit(const RaycastHit& hit, int lamp) {
+  return LampLit(hit.collider->gameObject()->parent(), lamp);
 }
 
 }  // namespace
@@ -36,7 +36,9 @@ void checkSignalForPlayer::LookFar() {
   if (!IsSignal(hit) || detctSignal) return;
   detctSignal = true;
   Log::Write("stop now");
-  Log::Write(LampLit(hit, 0) ? "ruk jao" : LampLit(hit, 1) ? "ready to go" : "gooooooooo");
+  Log::Write(SignalLampLit(hit, kStopLamp)    ? "ruk jao"
+             : SignalLampLit(hit, kReadyLamp) ? "ready to go"
+                                              : "gooooooooo");
 }
 
 void checkSignalForPlayer::LookNear(bool farLatched) {
@@ -50,7 +52,7 @@ void checkSignalForPlayer::LookNear(bool farLatched) {
   }
   if (!IsSignal(hit) || detctSignal1) return;
   detctSignal1 = true;
-  Log::Write(LampLit(hit, 0) ? "gameover" : "gameover not");
+  Log::Write(SignalLampLit(hit, kStopLamp) ? "gameover" : "gameover not");
 }
 
 void checkSignalForPlayer::Describe(ClassBuilder<checkSignalForPlayer>& c) {

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/NavWaypointMover.h"
 #include "platform/NavigationAgent.h"
+#include "traffic/SignalHead.h"
 
 namespace ts {
 
@@ -16,7 +17,7 @@ bool StopLampLit(const GameObject* head) {
     Log::Write("checkSignals: signal head \"" + head->name() + "\" has no stop lamp");
     return false;
   }
-  return head->child(0)->activeSelf();
+  return LampLit(head, kStopLamp);
 }
 
 }  // namespace
