@@ -8,7 +8,6 @@
 
 #include "app/ViewerOverlay.h"
 #include "app/WindowRunner.h"
-#include "device/PngWriter.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -196,9 +195,7 @@ void ViewerRunner::DrawFrame() {
 
 bool ViewerRunner::Screenshot(const std::string& file) {
   DrawFrame();
-  glm::ivec2 size;
-  const std::vector<uint8_t> pixels = window_.ReadPixels(size);
-  if (!PngWriter::Write(file, size.x, size.y, pixels)) {
+  if (!window_.SavePng(file)) {
     Log::Write("Viewer: cannot write the screenshot " + file);
     return false;
   }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/PlayRunner.h"
-#include "device/PngWriter.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -221,9 +220,7 @@ void WindowRunner::DrawFrame() {
 bool WindowRunner::Screenshot(const std::string& file) {
   // The back buffer is undefined after a swap, so the frame is drawn again to be read.
   DrawFrame();
-  glm::ivec2 size;
-  const std::vector<uint8_t> pixels = window_.ReadPixels(size);
-  if (!PngWriter::Write(file, size.x, size.y, pixels)) return false;
+  if (!window_.SavePng(file)) return false;
   Log::Write("Window: screenshot " + file);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "device/PngWriter.h"
 #include "platform/Log.h"
 
 namespace ts {
@@ -76,6 +77,12 @@ void GlWindow::ToggleFullscreen() {
 
 void GlWindow::Swap() {
   SDL_GL_SwapWindow(window_);
+}
+
+bool GlWindow::SavePng(const std::string& path) const {
+  glm::ivec2 size;
+  const std::vector<uint8_t> pixels = ReadPixels(size);
+  return PngWriter::Write(path, size.x, size.y, pixels);
 }
 
 std::vector<uint8_t> GlWindow::ReadPixels(glm::ivec2& size) const {

@@ -39,6 +39,8 @@ class GlWindow {
   void Swap();
   // The pixels drawn so far into the back buffer, top row first, RGB.
   std::vector<uint8_t> ReadPixels(glm::ivec2& size) const;
+  // Writes what ReadPixels gives as a PNG file; false when the file cannot be written.
+  bool SavePng(const std::string& path) const;
 
  private:
   void Close();
