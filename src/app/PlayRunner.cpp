@@ -18,6 +18,7 @@
 #include "platform/PointerEvents.h"
 #include "platform/PointerInput.h"
 #include "platform/Prefs.h"
+#include "platform/QualitySettings.h"
 #include "platform/RectTransform.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
@@ -475,8 +476,11 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
       return {Toast::IsShowing(condition.subject),
               Toast::Showing().empty() ? "no toast"
                                        : "the toast \"" + Toast::Showing().back().text + "\""};
-    case Kind::Quality:
-      return {false, "not available in this build"};
+    case Kind::Quality: {
+      const int level = QualitySettings::GetQualityLevel();
+      return {std::to_string(level) == condition.literal,
+              "quality " + std::to_string(level) + " (" + QualitySettings::Name(level) + ")"};
+    }
   }
   return {false, "an unknown condition"};
 }

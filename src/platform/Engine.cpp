@@ -5,6 +5,7 @@
 
 #include "platform/AdService.h"
 #include "platform/GameObject.h"
+#include "platform/QualitySettings.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
@@ -27,6 +28,7 @@ Engine::Engine(std::string dataDir) : dataDir_(std::move(dataDir)), scenes_(data
   Registry::Global().ResetStatics();
   AdService::Reset();
   Toast::Reset();
+  QualitySettings::Reset();
   Random::Seed();
 }
 

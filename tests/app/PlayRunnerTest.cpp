@@ -170,6 +170,9 @@ TEST_F(PlayRunnerTest, ConditionsHoldOrFailWithWhatWasExpectedAndWhatWasThere) {
       {"expect not value PlayGauge.nothing 1", ""},
       {"expect timescale 1", ""},
       {"expect timescale < 1", "expected timescale < 1, got timescale 1"},
+      // A new engine starts at the default preset.
+      {"expect quality 3", ""},
+      {"expect quality 4", "expected quality 4, got quality 3 (High)"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/QualitySettings.h"
+
+namespace ts {
+namespace {
+
+TEST(QualitySettingsTest, LevelsClampIntoTheTableAndANewEngineStartsAtTheDefault) {
+  Log::SetEcho(false);
+  {
+    Engine engine("/nonexistent");
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
+    for (auto [asked, got] : {std::pair{4, 4}, {-2, 0}, {99, 5}, {0, 0}}) {
+      QualitySettings::SetQualityLevel(asked, false);
+      EXPECT_EQ(QualitySettings::GetQualityLevel(), got) << asked;
+    }
+    EXPECT_FALSE(QualitySettings::lastChangeWasExpensive());
+  }
+  Engine next("/nonexistent");
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
+}
+
+TEST(QualitySettingsTest, ShadowsOnlyFromPresetFourAndTheLowestDrawsLeast) {
+  EXPECT_FALSE(QualitySettings::Preset(3).shadows);
+  EXPECT_TRUE(QualitySettings::Preset(4).shadows);
+  for (int level = 1; level < QualitySettings::kLevels; ++level) {
+    EXPECT_LE(QualitySettings::Preset(level - 1).drawDistance,
+              QualitySettings::Preset(level).drawDistance);
+    EXPECT_LE(QualitySettings::Preset(level - 1).decorShare,
+              QualitySettings::Preset(level).decorShare);
+  }
+}
+
+}  // namespace
+}  // namespace ts
