@@ -5,10 +5,10 @@
 
 #include "app/Components.h"
 #include "gameplay/GameController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Slider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Slider.h"
 #include "state/StoredKeys.h"
 
 #ifndef TRACKSIDE_SOURCE_DIR

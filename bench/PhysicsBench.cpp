@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
 #include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ void BM_FixedStepOf40CarsAmong300Volumes(benchmark::State& state) {
       glm::vec3& at = train->transform()->localPosition;
       at.x = at.x + 0.4f > kTrackLength ? 0.0f : at.x + 0.4f;
     }
-    engine.physics().Step();
+    ts::Physics::Of(engine).Step();
   }
-  state.counters["contacts"] = engine.physics().contactCount();
+  state.counters["contacts"] = ts::Physics::Of(engine).contactCount();
   int events = 0;
   for (ts::GameObject* train : trains) events += train->GetComponent<EventCounter>()->events;
   state.counters["eventsPerStep"] = benchmark::Counter(events, benchmark::Counter::kAvgIterations);

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 

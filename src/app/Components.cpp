@@ -37,6 +37,7 @@
 #include "passengers/rotateTyres.h"
 #include "passengers/rotation.h"
 #include "platform/EngineComponents.h"
+#include "platform/core/Registry.h"
 #include "state/Constants.h"
 #include "traffic/ChowkSignalManager.h"
 #include "traffic/CrossingLights.h"

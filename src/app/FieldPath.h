@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/core/Value.h"
 
 namespace ts {
 

@@ -7,23 +7,23 @@
 #include "app/FieldPath.h"
 #include "gameplay/GameController.h"
 #include "gameplay/PlayerController.h"
-#include "platform/AdService.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Joystick.h"
-#include "platform/Log.h"
-#include "platform/PointerEvents.h"
-#include "platform/PointerInput.h"
-#include "platform/Prefs.h"
-#include "platform/QualitySettings.h"
-#include "platform/RectTransform.h"
-#include "platform/Registry.h"
-#include "platform/Scene.h"
-#include "platform/Slider.h"
-#include "platform/Toast.h"
+#include "platform/ads/AdService.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toast.h"
 
 namespace ts {
 
@@ -93,18 +93,19 @@ T* ComponentOf(const Value& value) {
 }
 
 // A script argument against a binding's argument as the scene wrote it.
-bool ArgMatches(const Json& data, const std::string& text) {
-  if (data.is_string()) return data.get<std::string>() == text;
-  if (data.is_boolean()) return text == (data.get<bool>() ? "true" : "false");
-  if (!data.is_number()) return false;
+bool ArgMatches(const WrittenArg& written, const std::string& text) {
+  if (const auto* word = std::get_if<std::string>(&written)) return *word == text;
+  if (const auto* flag = std::get_if<bool>(&written)) return text == (*flag ? "true" : "false");
+  const auto* number = std::get_if<double>(&written);
+  if (number == nullptr) return false;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == '\0' && std::fabs(v - data.get<double>()) <= kNumberTolerance;
+  return !text.empty() && *end == '\0' && std::fabs(v - *number) <= kNumberTolerance;
 }
 
 bool Wired(const std::vector<OpBinding>& bindings, const std::string& op, const std::string* arg) {
   for (const OpBinding& b : bindings) {
-    if (b.op == op && (arg == nullptr || ArgMatches(b.argData, *arg))) return true;
+    if (b.op == op && (arg == nullptr || ArgMatches(b.written, *arg))) return true;
   }
   return false;
 }

@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SplineControlPoint.h"
-#include "platform/SplineMetadata.h"
-#include "platform/WaypointPath.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/motion/WaypointPath.h"
+#include "platform/physics/Collider.h"
+#include "platform/spline/SplineControlPoint.h"
+#include "platform/spline/SplineMetadata.h"
 #include "traffic/WayPointHandler.h"
 
 namespace ts {

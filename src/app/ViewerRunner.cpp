@@ -8,15 +8,15 @@
 
 #include "app/ViewerOverlay.h"
 #include "app/WindowRunner.h"
-#include "platform/Camera.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Shape.h"
-#include "platform/SplineControlPoint.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Shape.h"
+#include "platform/spline/SplineControlPoint.h"
 
 namespace ts {
 

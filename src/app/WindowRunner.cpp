@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/PlayRunner.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/PointerInput.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/PointerInput.h"
 
 namespace ts {
 

@@ -17,11 +17,11 @@
 #include "app/Options.h"
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
-#include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Links.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Links.h"
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/Prefs.h"
 
 #if TRACKSIDE_WINDOW
 #include "app/ViewerRunner.h"

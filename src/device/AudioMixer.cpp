@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "device/ClipSynth.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 
 namespace ts {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/AudioSource.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 
 namespace ts {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 namespace ts {
 

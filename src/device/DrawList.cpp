@@ -4,10 +4,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "device/TrackLayout.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Shape.h"
-#include "platform/Spline.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Shape.h"
+#include "platform/spline/Spline.h"
 
 namespace ts {
 

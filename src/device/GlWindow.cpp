@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "device/PngWriter.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace ts {
 

@@ -7,12 +7,12 @@
 #include <map>
 #include <utility>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/PointerEvents.h"
-#include "platform/PointerInput.h"
-#include "platform/RectTransform.h"
-#include "platform/Slider.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 namespace ts {
 

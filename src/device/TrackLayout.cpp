@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Spline.h"
+#include "platform/spline/Spline.h"
 
 namespace ts {
 

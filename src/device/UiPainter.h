@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/KeyboardControls.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ts {
 

@@ -1,8 +1,9 @@
 #include "devtools/DemoListener.h"
 
 #include "devtools/EngineDemo.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Text.h"
 
 namespace ts {
 

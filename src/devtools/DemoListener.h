@@ -1,8 +1,8 @@
 // Listens to the engine demo's blink event while it is enabled and shows how often it heard it.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Text.h"
 
 namespace ts {
 

@@ -3,9 +3,9 @@
 // can be watched at work before the game's own scenes exist.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
+#include "platform/core/Event.h"
 
 namespace ts {
 

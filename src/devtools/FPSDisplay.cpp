@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
 
 namespace ts {
 

@@ -1,7 +1,8 @@
 #include "devtools/GizmosWayPointShower.h"
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Transform.h"
 
 namespace ts {
 

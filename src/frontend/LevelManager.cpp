@@ -1,7 +1,8 @@
 #include "frontend/LevelManager.h"
 
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/store/Prefs.h"
 #include "state/StoredKeys.h"
 
 namespace ts {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Mathf.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
 
 namespace ts {
 

@@ -3,8 +3,11 @@
 // coming between camera and train, jumping in front of it at once and easing back out.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

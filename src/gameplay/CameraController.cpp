@@ -2,8 +2,9 @@
 
 #include "gameplay/CamaraJugador.h"
 #include "gameplay/ChaseCam.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
 
 namespace ts {
 

@@ -3,8 +3,8 @@
 // camera. Bound to the camera-position button and to scene events.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

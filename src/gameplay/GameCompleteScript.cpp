@@ -1,11 +1,12 @@
 #include "gameplay/GameCompleteScript.h"
 
 #include "gameplay/SoundManager.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/store/Prefs.h"
 #include "state/Constants.h"
 #include "state/StoredKeys.h"
 

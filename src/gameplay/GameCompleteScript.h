@@ -2,8 +2,8 @@
 // random cash reward into "cash", failure and time-up; the first outcome wins.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

@@ -1,9 +1,10 @@
 #include "gameplay/JunctionController.h"
 
 #include "gameplay/MDJunctionControl.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Slider.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Slider.h"
 
 namespace ts {
 

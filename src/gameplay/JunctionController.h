@@ -1,8 +1,8 @@
 // A lever for one junction, placed under the junction's switch: its slider sets that switch alone.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

@@ -1,8 +1,9 @@
 #include "gameplay/LevelWiseRamcheck.h"
 
-#include "platform/Camera.h"
-#include "platform/Device.h"
-#include "platform/GameObject.h"
+#include "platform/core/Device.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/render/Camera.h"
 
 namespace ts {
 

@@ -1,6 +1,7 @@
 #include "gameplay/MDJunctionControl.h"
 
 #include "gameplay/GameController.h"
+#include "platform/core/Registry.h"
 
 namespace ts {
 

@@ -2,8 +2,8 @@
 // reaches the point while UseJunction is set leaves onto the branch.
 #pragma once
 
-#include "platform/Registry.h"
-#include "platform/SplineMetadata.h"
+#include "platform/core/Describe.h"
+#include "platform/spline/SplineMetadata.h"
 
 namespace ts {
 

@@ -1,7 +1,8 @@
 #include "gameplay/MapManager.h"
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
 
 namespace ts {
 

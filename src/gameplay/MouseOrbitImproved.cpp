@@ -1,8 +1,9 @@
 #include "gameplay/MouseOrbitImproved.h"
 
-#include "platform/GameObject.h"
-#include "platform/Joystick.h"
-#include "platform/Mathf.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Joystick.h"
 
 namespace ts {
 

@@ -2,22 +2,23 @@
 
 #include "gameplay/GameController.h"
 #include "gameplay/SoundManager.h"
-#include "passengers/passangerHan.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/RenderSettings.h"
-#include "platform/Slider.h"
-#include "platform/WaypointMover.h"
-#include "platform/WaypointPath.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/motion/WaypointMover.h"
+#include "platform/motion/WaypointPath.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Slider.h"
 #include "state/StoredKeys.h"
 
 namespace ts {
 
 PlayerController* PlayerController::instance = nullptr;
+Event<GameObject*, const std::vector<WaypointPath*>&> PlayerController::boarding;
 
 namespace {
 
@@ -85,21 +86,12 @@ void PlayerController::StationStep(GameObject* volume) {
   SetActive(maincontrol, false);
   SetActive(dooropenbtn, true);
   if (parkno == 0) {
-    HandOutBoardingPaths(volume);
+    boarding.Invoke(volume, path);
     SetActive(At(parking1, levelno), false);
     SetActive(At(parking2, levelno), true);
   }
   if (parkno == 1) SetActive(At(parking2, levelno), false);
   ++parkno;
-}
-
-// Passenger k of the station gets the train's k-th boarding path.
-void PlayerController::HandOutBoardingPaths(GameObject* volume) {
-  const auto* station = volume->GetComponent<passangerHan>();
-  if (station == nullptr) return;
-  for (size_t k = 0; k < station->passengers.size() && k < path.size(); ++k) {
-    if (station->passengers[k] != nullptr) station->passengers[k]->path = path[k];
-  }
 }
 
 void PlayerController::ToggleRain() {
@@ -207,6 +199,7 @@ void PlayerController::Describe(ClassBuilder<PlayerController>& c) {
       .field("i", &PlayerController::i)
       .field("levelno", &PlayerController::levelno)
       .staticField("instance", &PlayerController::instance)
+      .resetStatic(&PlayerController::boarding)
       .op("Door_Open", &PlayerController::Door_Open)
       .op("Door_Close", &PlayerController::Door_Close)
       .op("DoorCloseEvent", &PlayerController::DoorCloseEvent)

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
+#include "platform/core/Event.h"
 
 namespace ts {
 
@@ -50,6 +51,10 @@ class PlayerController : public Component {
   std::string sunnysky = "day";
 
   static PlayerController* instance;
+  // Raised at the first station stop of a level with the stop volume and the train's boarding
+  // paths. The station on that volume hands the paths to its passengers; raising it keeps the
+  // train from knowing the passengers' classes.
+  static Event<GameObject*, const std::vector<WaypointPath*>&> boarding;
 
   void Start() override;
   void OnDestroy() override;
@@ -71,7 +76,6 @@ class PlayerController : public Component {
 
  private:
   void StationStep(GameObject* volume);
-  void HandOutBoardingPaths(GameObject* volume);
   void ToggleRain();
 
   float parkingvalue = 0;

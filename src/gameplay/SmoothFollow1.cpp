@@ -1,8 +1,9 @@
 #include "gameplay/SmoothFollow1.h"
 
-#include "platform/GameObject.h"
-#include "platform/Mathf.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
 
 namespace ts {
 

@@ -1,9 +1,11 @@
 #include "gameplay/SoundManager.h"
 
 #include "gameplay/TrainSoundController.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Prefs.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioClipCodec.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Registry.h"
+#include "platform/store/Prefs.h"
 #include "state/StoredKeys.h"
 
 namespace ts {

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Rigidbody.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace ts {
 

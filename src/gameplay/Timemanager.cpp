@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "gameplay/GameController.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
 
 namespace ts {
 

@@ -2,8 +2,8 @@
 // time-over handler once the time has run out, every frame from then on.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

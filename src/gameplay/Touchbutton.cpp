@@ -1,7 +1,8 @@
 #include "gameplay/Touchbutton.h"
 
 #include "gameplay/CamaraJugador.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 
 namespace ts {
 

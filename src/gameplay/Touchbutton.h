@@ -1,8 +1,8 @@
 // The touch area of the touch-orbit camera: holding it lets a finger turn the camera.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

@@ -4,10 +4,11 @@
 
 #include "gameplay/MDJunctionControl.h"
 #include "gameplay/TrainManager.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Spline.h"
-#include "platform/SplineController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/spline/Spline.h"
+#include "platform/spline/SplineController.h"
+#include "platform/store/Prefs.h"
 #include "state/StoredKeys.h"
 
 namespace ts {

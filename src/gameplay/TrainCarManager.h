@@ -2,8 +2,8 @@
 // at their distance from the body, and turns the car onto the branch at a switched junction.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "gameplay/TrainCarManager.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Spline.h"
-#include "platform/SplineController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/spline/Spline.h"
+#include "platform/spline/SplineController.h"
+#include "platform/store/Prefs.h"
 #include "state/StoredKeys.h"
 
 namespace ts {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/SplineController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/spline/SplineController.h"
+#include "platform/store/Prefs.h"
 #include "state/StoredKeys.h"
 
 namespace ts {

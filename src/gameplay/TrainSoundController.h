@@ -2,9 +2,9 @@
 // the same object.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
+#include "platform/core/Event.h"
 
 namespace ts {
 

@@ -1,8 +1,8 @@
 // The four display ratings of a train (fractions 0..1), shown by the train selection.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 
@@ -13,12 +13,7 @@ class TrainSpecs : public Component {
   float brake = 0;
   float accel = 0;
 
-  static void Describe(ClassBuilder<TrainSpecs>& c) {
-    c.field("speed", &TrainSpecs::speed)
-        .field("power", &TrainSpecs::power)
-        .field("brake", &TrainSpecs::brake)
-        .field("accel", &TrainSpecs::accel);
-  }
+  static void Describe(ClassBuilder<TrainSpecs>& c);
 };
 
 }  // namespace ts

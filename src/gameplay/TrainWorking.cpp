@@ -4,10 +4,11 @@
 #include <sstream>
 
 #include "gameplay/GameCompleteScript.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SplineController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
+#include "platform/spline/SplineController.h"
 
 namespace ts {
 

@@ -1,9 +1,10 @@
 #include "gameplay/onenableCam.h"
 
-#include "platform/Device.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
+#include "platform/core/Device.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Resources.h"
+#include "platform/store/Prefs.h"
 #include "state/StoredKeys.h"
 
 namespace ts {

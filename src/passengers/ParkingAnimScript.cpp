@@ -1,6 +1,7 @@
 #include "passengers/ParkingAnimScript.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 
 namespace ts {
 

@@ -2,8 +2,8 @@
 // time, the dark one running 0, 1, 2, 1 with half a second each.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

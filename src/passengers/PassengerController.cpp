@@ -1,11 +1,12 @@
 #include "passengers/PassengerController.h"
 
 #include "gameplay/GameController.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/WaypointMover.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Transform.h"
+#include "platform/motion/WaypointMover.h"
 
 namespace ts {
 

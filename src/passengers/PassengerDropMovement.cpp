@@ -1,6 +1,7 @@
 #include "passengers/PassengerDropMovement.h"
 
-#include "platform/Animation.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Registry.h"
 
 namespace ts {
 

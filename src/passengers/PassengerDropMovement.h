@@ -1,8 +1,8 @@
 // Keeps the walking clip going on a passenger that has been dropped off.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

@@ -1,7 +1,8 @@
 #include "passengers/RotateCoin.h"
 
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace ts {
 

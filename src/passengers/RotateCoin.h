@@ -2,8 +2,8 @@
 // global time scale, so it stands still behind a paused dialog.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

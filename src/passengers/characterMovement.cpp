@@ -1,11 +1,12 @@
 #include "passengers/characterMovement.h"
 
-#include "platform/Animation.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Text.h"
 #include "state/StoredKeys.h"
 
 namespace ts {

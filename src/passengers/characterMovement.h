@@ -2,9 +2,9 @@
 // adds 1000 to the stored "cash" counter.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Physics.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
+#include "platform/physics/Physics.h"
 
 namespace ts {
 

@@ -4,18 +4,25 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 
 class WaypointMover;
+class WaypointPath;
 
 class passangerHan : public Component {
  public:
   std::vector<WaypointMover*> passengers;
 
+  void Awake() override;
+  void OnDestroy() override;
+
   static void Describe(ClassBuilder<passangerHan>& c);
+
+ private:
+  void Board(const std::vector<WaypointPath*>& paths);
 };
 
 }  // namespace ts

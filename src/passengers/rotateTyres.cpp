@@ -1,6 +1,7 @@
 #include "passengers/rotateTyres.h"
 
-#include "platform/Transform.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Transform.h"
 
 namespace ts {
 

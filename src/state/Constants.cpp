@@ -1,5 +1,7 @@
 #include "state/Constants.h"
 
+#include "platform/core/Registry.h"
+
 namespace ts {
 
 bool Constants::gameOver = false;

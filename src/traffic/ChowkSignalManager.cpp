@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "traffic/SignalHead.h"
 
 namespace ts {

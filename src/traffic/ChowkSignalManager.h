@@ -3,8 +3,8 @@
 // (0 stop, 1 ready, 2 go), lit while active. Road vehicles read the lamps themselves.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

@@ -1,7 +1,8 @@
 #include "traffic/CrossingLights.h"
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
 #include "traffic/SignalHead.h"
 
 namespace ts {

@@ -1,11 +1,12 @@
 #include "traffic/DetectPlayerAhead.h"
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/NavWaypointMover.h"
-#include "platform/NavigationAgent.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Transform.h"
+#include "platform/motion/NavWaypointMover.h"
+#include "platform/motion/NavigationAgent.h"
+#include "platform/physics/Collider.h"
 
 namespace ts {
 

@@ -2,9 +2,9 @@
 // hits anything hits the train, the vehicle's travel speed drops to 0 for one frame.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Physics.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
+#include "platform/physics/Physics.h"
 
 namespace ts {
 

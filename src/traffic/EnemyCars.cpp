@@ -1,8 +1,9 @@
 #include "traffic/EnemyCars.h"
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
 
 namespace ts {
 

@@ -3,7 +3,7 @@
 // crossroads lights and level-crossing lights all read and set their lamps this way.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace ts {
 

@@ -1,9 +1,10 @@
 #include "traffic/checkSignalForPlayer.h"
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "traffic/SignalHead.h"
 
 namespace ts {

@@ -2,9 +2,9 @@
 // report the next signal's aspect to the engine log. Diagnostics only; it changes nothing in play.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Physics.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
+#include "platform/physics/Physics.h"
 
 namespace ts {
 

@@ -1,9 +1,10 @@
 #include "traffic/checkSignals.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/NavWaypointMover.h"
-#include "platform/NavigationAgent.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/motion/NavWaypointMover.h"
+#include "platform/motion/NavigationAgent.h"
 #include "traffic/SignalHead.h"
 
 namespace ts {

@@ -4,8 +4,8 @@
 // its cruising speed when its watch sees the lamp go out.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
 
 namespace ts {
 

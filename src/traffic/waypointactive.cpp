@@ -1,5 +1,6 @@
 #include "traffic/waypointactive.h"
 
+#include "platform/core/Registry.h"
 #include "traffic/WayPointHandler.h"
 
 namespace ts {

@@ -10,11 +10,11 @@
 
 #include "app/Components.h"
 #include "app/PlayRunner.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Registry.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/store/Prefs.h"
 
 namespace ts {
 namespace {

@@ -6,11 +6,11 @@
 #include "../platform/SceneFixture.h"
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/Slider.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 namespace ts {
 namespace {

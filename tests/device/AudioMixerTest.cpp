@@ -5,8 +5,8 @@
 
 #include "DeviceTestScene.h"
 #include "device/AudioMixer.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
 
 namespace ts {
 namespace {

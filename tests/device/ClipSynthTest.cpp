@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "device/ClipSynth.h"
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 namespace ts {
 namespace {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
 #include "platform/EngineComponents.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 namespace ts {
 

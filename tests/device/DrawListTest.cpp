@@ -4,8 +4,8 @@
 
 #include "DeviceTestScene.h"
 #include "device/DrawList.h"
-#include "platform/GameObject.h"
-#include "platform/Shape.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Shape.h"
 
 namespace ts {
 namespace {

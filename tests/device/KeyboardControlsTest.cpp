@@ -6,9 +6,10 @@
 
 #include "DeviceTestScene.h"
 #include "device/KeyboardControls.h"
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Slider.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 
 namespace ts {
 namespace {

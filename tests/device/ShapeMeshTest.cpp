@@ -5,7 +5,7 @@
 
 #include "device/ShapeMesh.h"
 #include "device/SkyPalette.h"
-#include "platform/Shape.h"
+#include "platform/render/Shape.h"
 
 namespace ts {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "DeviceTestScene.h"
 #include "device/TrackLayout.h"
-#include "platform/GameObject.h"
-#include "platform/Spline.h"
+#include "platform/core/GameObject.h"
+#include "platform/spline/Spline.h"
 
 namespace ts {
 namespace {

@@ -4,12 +4,12 @@
 
 #include "devtools/FPSDisplay.h"
 #include "devtools/GizmosWayPointShower.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
 
 namespace ts {
 namespace {

@@ -11,11 +11,11 @@
 #include "gameplay/MouseOrbitImproved.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SmoothFollow1.h"
-#include "platform/BoxCollider.h"
-#include "platform/Joystick.h"
-#include "platform/Prefs.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Joystick.h"
 
 namespace ts {
 namespace {

@@ -8,12 +8,12 @@
 #include "gameplay/PlayerController.h"
 #include "gameplay/Timemanager.h"
 #include "gameplay/TrainManager.h"
-#include "platform/Light.h"
-#include "platform/RenderSettings.h"
-#include "platform/Scene.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "state/StoredKeys.h"
 
 namespace ts {

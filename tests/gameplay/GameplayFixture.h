@@ -11,10 +11,10 @@
 #include <string>
 
 #include "app/Components.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/store/Prefs.h"
 
 namespace ts {
 

@@ -6,13 +6,13 @@
 #include "gameplay/SoundManager.h"
 #include "gameplay/SpeedoMeterWorking.h"
 #include "gameplay/TrainSoundController.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Image.h"
-#include "platform/Prefs.h"
-#include "platform/SplineController.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "platform/spline/SplineController.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace ts {
 namespace {

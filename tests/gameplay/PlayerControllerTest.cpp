@@ -5,13 +5,13 @@
 #include "gameplay/GameController.h"
 #include "gameplay/PlayerController.h"
 #include "passengers/PassengerController.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/RenderSettings.h"
-#include "platform/Slider.h"
-#include "platform/Transform.h"
-#include "platform/WaypointMover.h"
-#include "platform/WaypointPath.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Transform.h"
+#include "platform/motion/WaypointMover.h"
+#include "platform/motion/WaypointPath.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Slider.h"
 
 namespace ts {
 namespace {

@@ -6,8 +6,8 @@
 #include "gameplay/MDJunctionControl.h"
 #include "gameplay/TrainCarManager.h"
 #include "gameplay/TrainManager.h"
-#include "platform/Spline.h"
-#include "platform/SplineController.h"
+#include "platform/spline/Spline.h"
+#include "platform/spline/SplineController.h"
 
 namespace ts {
 namespace {

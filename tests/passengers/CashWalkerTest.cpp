@@ -2,9 +2,9 @@
 
 #include "../gameplay/GameplayFixture.h"
 #include "passengers/characterMovement.h"
-#include "platform/Animation.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
 #include "state/StoredKeys.h"
 
 namespace ts {

@@ -7,12 +7,12 @@
 #include "passengers/RotateCoin.h"
 #include "passengers/rotateTyres.h"
 #include "passengers/rotation.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace ts {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "SceneFixture.h"
-#include "platform/Animation.h"
-#include "platform/Animator.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
 
 namespace ts {
 namespace {

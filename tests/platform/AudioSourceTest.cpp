@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
-#include "platform/AudioSource.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
 
 namespace ts {
 namespace {

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
 #include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
-#include "platform/SceneReader.h"
-#include "platform/SphereCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneReader.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace ts {
 namespace {
@@ -257,7 +257,7 @@ TEST_F(ColliderTest, TheShapelessBaseSaysSoAndTakesNoPart) {
   Log::Clear();
   GameObject* o = engine_.scenes().persistentScene()->CreateObject("Odd");
   o->AddComponent<Collider>();
-  EXPECT_EQ(engine_.physics().colliderCount(), 0);
+  EXPECT_EQ(Physics::Of(engine_).colliderCount(), 0);
   ASSERT_FALSE(Log::Lines().empty());
   EXPECT_NE(Log::Lines().back().find("\"Odd\" has no shape"), std::string::npos);
 }

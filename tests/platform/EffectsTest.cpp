@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "platform/Animator.h"
-#include "platform/AnimatorOffset.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
 #include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Precipitation.h"
-#include "platform/Scene.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorOffset.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Precipitation.h"
 
 namespace ts {
 namespace {

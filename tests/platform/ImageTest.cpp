@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "SceneFixture.h"
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 
 namespace ts {
 namespace {

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/Prefs.h"
 
 namespace ts {
 namespace {

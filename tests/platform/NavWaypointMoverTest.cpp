@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
 #include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/NavWaypointMover.h"
-#include "platform/NavigationAgent.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Transform.h"
+#include "platform/motion/NavWaypointMover.h"
+#include "platform/motion/NavigationAgent.h"
 
 namespace ts {
 namespace {

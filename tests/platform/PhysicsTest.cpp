@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
 #include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace ts {
 namespace {
@@ -217,7 +217,7 @@ TEST_F(PhysicsTest, TheCollidersOfOneBodyNeverTouchEachOther) {
   Box(Make("Sensor", {0.5f, 0, 0}, train), true);
   Step(2);
   EXPECT_EQ(Take(), Strings{});
-  EXPECT_EQ(engine_->physics().contactCount(), 0);
+  EXPECT_EQ(Physics::Of(*engine_).contactCount(), 0);
 }
 
 TEST_F(PhysicsTest, AContactIsHeardOnTheObjectOfTheBodyAboveTheCollider) {
@@ -265,7 +265,7 @@ TEST_F(PhysicsTest, AContactCutShortEndsWithoutExitAndComesBackWithEnter) {
     c.end(volume, train);
     Step(2);
     EXPECT_FALSE(AnyExit(Take())) << c.name;
-    EXPECT_EQ(engine_->physics().contactCount(), 0) << c.name;
+    EXPECT_EQ(Physics::Of(*engine_).contactCount(), 0) << c.name;
     if (!c.restore) continue;
     c.restore(volume, train);
     Step();
@@ -281,7 +281,7 @@ TEST_F(PhysicsTest, AnObjectDestroyedInItsOwnEnterHearsNothingMore) {
   Step(3);
   // The car goes at the end of the frame of its enter; nothing is told after that.
   EXPECT_EQ(Take(), (Strings{"Volume.Enter(Car)", "Car.Enter(Volume)"}));
-  EXPECT_EQ(engine_->physics().colliderCount(), 1);
+  EXPECT_EQ(Physics::Of(*engine_).colliderCount(), 1);
 }
 
 TEST_F(PhysicsTest, AnObjectDeactivatedByAHandlerIsToldNothingMoreInThatStep) {
@@ -312,8 +312,8 @@ TEST_F(PhysicsTest, ASceneLoadedByAHandlerEndsEveryContactOfTheOldScene) {
   first->GetComponent<Listener>()->Once("Enter", [this] { engine_->scenes().LoadNow("Empty"); });
   Step(2);
   EXPECT_EQ(Take(), Strings{"First.Enter(Car)"});
-  EXPECT_EQ(engine_->physics().colliderCount(), 0);
-  EXPECT_EQ(engine_->physics().contactCount(), 0);
+  EXPECT_EQ(Physics::Of(*engine_).colliderCount(), 0);
+  EXPECT_EQ(Physics::Of(*engine_).contactCount(), 0);
 }
 
 // ---- Velocity ---------------------------------------------------------------------------------

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/PointerInput.h"
-#include "platform/RectTransform.h"
-#include "platform/Slider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 namespace ts {
 namespace {

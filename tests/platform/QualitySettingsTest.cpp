@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/QualitySettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/QualitySettings.h"
 
 namespace ts {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
-#include "platform/Canvas.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ts {
 namespace {

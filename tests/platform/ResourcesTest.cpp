@@ -3,13 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Engine.h"
 #include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 
 namespace ts {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "platform/PointerInput.h"
-#include "platform/Slider.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/Slider.h"
 
 namespace ts {
 namespace {

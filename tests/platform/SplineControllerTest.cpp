@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "SplineTestScene.h"
-#include "platform/Registry.h"
-#include "platform/Time.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
 
 namespace ts {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "SplineTestScene.h"
-#include "platform/Registry.h"
-#include "platform/SplineMetadata.h"
+#include "platform/core/Registry.h"
+#include "platform/spline/SplineMetadata.h"
 
 namespace ts {
 namespace {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
 #include "platform/EngineComponents.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Spline.h"
-#include "platform/SplineControlPoint.h"
-#include "platform/SplineController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/spline/Spline.h"
+#include "platform/spline/SplineControlPoint.h"
+#include "platform/spline/SplineController.h"
 
 namespace ts {
 

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace ts {
 namespace {

@@ -1,9 +1,0 @@
-#include "platform/Light.h"
-
-namespace ts {
-
-void Light::Describe(ClassBuilder<Light>& c) {
-  c.field("type", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity);
-}
-
-}  // namespace ts

@@ -1,8 +1,0 @@
-#include "platform/SplineMetadata.h"
-
-namespace ts {
-
-// Nothing of its own in the scene yet; registered so game metadata classes can build on it.
-void SplineMetadata::Describe(ClassBuilder<SplineMetadata>&) {}
-
-}  // namespace ts

@@ -1,0 +1,149 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+
+namespace ts {
+
+namespace {
+Engine* current = nullptr;
+// Every live engine, newest last. Normally one; a test may make the next before the last is gone.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
+std::vector<void (*)()>& PartResets() {
+  static std::vector<void (*)()> resets;
+  return resets;
+}
+}  // namespace
+
+Engine::Engine(std::string dataDir) : dataDir_(std::move(dataDir)), scenes_(dataDir_ + "/scenes") {
+  LiveEngines().push_back(this);
+  current = this;
+  Registry::Global().ResetStatics();
+  for (void (*reset)() : PartResets()) reset();
+  Random::Seed();
+}
+
+Engine::~Engine() {
+  // The teardown hooks of this engine's scenes reach for the engine: they must find this one.
+  current = this;
+  scenes_.UnloadAll();
+  std::vector<Engine*>& engines = LiveEngines();
+  engines.erase(std::find(engines.begin(), engines.end(), this));
+  current = engines.empty() ? nullptr : engines.back();
+}
+
+bool Engine::ResetWithEachEngine(void (*reset)()) {
+  PartResets().push_back(reset);
+  return true;
+}
+
+Engine& Engine::Current() {
+  return *current;
+}
+Engine* Engine::TryCurrent() {
+  return current;
+}
+
+void Engine::Frame(float unscaledDelta) {
+  time_.Advance(unscaledDelta);
+  RunStarts();
+  RunFixedSteps();
+  ForEachLive([](Component* c) { c->Update(); });
+  scheduler_.Run();
+  ForEachLive([](Component* c) { c->LateUpdate(); });
+  FlushDestroyed();
+  scenes_.EndOfFrame();
+}
+
+// Walks the components that existed when the walk began; those added meanwhile join next frame.
+template <class Hook>
+void Engine::ForEachLive(Hook hook) {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started() && c->isActiveAndEnabled()) hook(c);
+  }
+}
+
+void Engine::RunStarts() {
+  // A Start may enable further components; they start in this same frame, before any Update.
+  while (!pendingStarts_.empty()) {
+    startScratch_.swap(pendingStarts_);
+    for (Component* c : startScratch_) {
+      if (!c->started() && c->isActiveAndEnabled()) c->RunStart();
+    }
+    startScratch_.clear();
+  }
+}
+
+void Engine::RunFixedSteps() {
+  while (time_.fixedTime + TimeState::kFixedDeltaTime <= time_.time + 1e-9) {
+    time_.fixedTime += TimeState::kFixedDeltaTime;
+    if (onFixedStep) onFixedStep();
+    // By index: a fixed step may bring a further system into use.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep();
+  }
+}
+
+void Engine::SendFocus(bool focused) {
+  ForEachLive([focused](Component* c) { c->OnApplicationFocus(focused); });
+}
+
+void Engine::SendPause(bool paused) {
+  ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void Engine::Track(Component* component) {
+  components_.push_back(component);
+}
+
+void Engine::QueueStart(Component* component) {
+  pendingStarts_.push_back(component);
+}
+
+void Engine::QueueDestroy(GameObject* object) {
+  if (std::find(pendingDestroys_.begin(), pendingDestroys_.end(), object) == pendingDestroys_.end())
+    pendingDestroys_.push_back(object);
+}
+
+void Engine::FlushDestroyed() {
+  if (pendingDestroys_.empty()) return;
+  std::vector<GameObject*> doomed;
+  doomed.swap(pendingDestroys_);
+  std::vector<Scene*> touched;
+  for (GameObject* o : doomed) {
+    // A child may have gone with a parent queued before it.
+    if (o->pendingDestroy()) continue;
+    o->TearDownHierarchy();
+    touched.push_back(o->scene());
+  }
+  // Teardown hooks may have asked again for objects that went in this pass.
+  std::erase_if(pendingDestroys_, [](GameObject* o) { return o->pendingDestroy(); });
+  Untrack();
+  for (Scene* scene : touched) scene->RemoveDestroyed();
+}
+
+void Engine::TearDown(Scene& scene) {
+  for (GameObject* root : scene.roots()) root->TearDownHierarchy();
+  // A teardown hook may ask to destroy an object of this scene; the scene frees it first.
+  std::erase_if(pendingDestroys_, [&scene](GameObject* o) { return o->scene() == &scene; });
+  Untrack();
+}
+
+void Engine::Untrack() {
+  auto gone = [](Component* c) { return c->destroyed(); };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), gone),
+                    components_.end());
+  pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), gone),
+                       pendingStarts_.end());
+}
+
+}  // namespace ts

@@ -1,0 +1,204 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+
+namespace ts {
+
+namespace {
+
+// Splits "a/b/c" at the first slash.
+std::pair<std::string_view, std::string_view> SplitFirst(std::string_view path) {
+  const size_t slash = path.find('/');
+  if (slash == std::string_view::npos) return {path, {}};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+template <class Visit>
+void ForEachObject(Visit visit) {
+  Engine* engine = Engine::TryCurrent();
+  if (engine == nullptr) return;
+  for (Scene* scene : engine->scenes().loadedScenes()) {
+    for (size_t i = 0; i < scene->objects().size(); ++i) {
+      GameObject* o = scene->objects()[i].get();
+      if (!o->pendingDestroy() && !visit(o)) return;
+    }
+  }
+}
+
+}  // namespace
+
+GameObject::GameObject(std::string name, Scene* scene)
+    : name_(std::move(name)), scene_(scene), transform_(this) {}
+
+// Components go before the transform, so none of them sees a half-destroyed object.
+GameObject::~GameObject() {
+  components_.clear();
+}
+
+const ClassInfo* GameObject::RegisteredClass(const std::type_info& type) {
+  return Registry::Global().Find(std::type_index(type));
+}
+
+void GameObject::SetScene(Scene* scene) {
+  if (scene_ != scene) {
+    std::unique_ptr<GameObject> self = scene_ ? scene_->Release(this) : nullptr;
+    scene_ = scene;
+    if (self) scene->Adopt(std::move(self));
+  }
+  for (int i = 0; i < childCount(); ++i) child(i)->SetScene(scene);
+}
+
+GameObject* GameObject::parent() const {
+  return transform_.parent() ? transform_.parent()->gameObject() : nullptr;
+}
+
+GameObject* GameObject::child(int index) const {
+  Transform* t = transform_.GetChild(index);
+  return t ? t->gameObject() : nullptr;
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  auto [first, rest] = SplitFirst(path);
+  for (int i = 0; i < childCount(); ++i) {
+    GameObject* c = child(i);
+    if (c->name() != first) continue;
+    if (rest.empty()) return c;
+    if (GameObject* found = c->FindChild(rest)) return found;
+  }
+  return nullptr;
+}
+
+std::string GameObject::path() const {
+  return parent() ? parent()->path() + "/" + name_ : name_;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o != nullptr; o = o->parent()) {
+    if (!o->activeSelf_) return false;
+  }
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active == activeSelf_) return;
+  if (building_) {
+    activeSelf_ = active;
+    return;
+  }
+  const bool was = activeInHierarchy();
+  activeSelf_ = active;
+  const bool now = activeInHierarchy();
+  if (was == now) return;
+  if (now) {
+    BecameActive();
+  } else {
+    BecameInactive();
+  }
+}
+
+void GameObject::BecameActive() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    c->RunAwake();
+    if (c->enabled() && activeInHierarchy()) c->RunEnable();
+  }
+  for (int i = 0; i < childCount(); ++i) {
+    GameObject* c = child(i);
+    if (c->activeSelf_ && activeInHierarchy()) c->BecameActive();
+  }
+}
+
+void GameObject::BecameInactive() {
+  Scheduler& scheduler = Engine::Current().scheduler();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    components_[i]->RunDisable();
+    // Sequences end for good with their object; timed calls keep their time.
+    scheduler.StopAll(components_[i].get());
+  }
+  for (int i = 0; i < childCount(); ++i) {
+    GameObject* c = child(i);
+    if (c->activeSelf_) c->BecameInactive();
+  }
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component, const ClassInfo* info) {
+  Component* added = component.get();
+  added->AttachTo(this, info);
+  components_.push_back(std::move(component));
+  if (!building_) {
+    Engine::Current().Track(added);
+    if (activeInHierarchy()) {
+      added->RunAwake();
+      if (added->enabled()) added->RunEnable();
+    }
+  }
+  return added;
+}
+
+void GameObject::WakeHierarchy() {
+  // First make the whole subtree live, so an Awake that looks up a sibling object finds it.
+  std::vector<GameObject*> subtree{this};
+  for (size_t i = 0; i < subtree.size(); ++i) {
+    GameObject* o = subtree[i];
+    o->building_ = false;
+    for (auto& c : o->components_) Engine::Current().Track(c.get());
+    for (int k = 0; k < o->childCount(); ++k) subtree.push_back(o->child(k));
+  }
+  if (activeInHierarchy()) BecameActive();
+}
+
+void GameObject::TearDownHierarchy() {
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->RunDestroy();
+  for (int i = 0; i < childCount(); ++i) child(i)->TearDownHierarchy();
+  pendingDestroy_ = true;
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+  auto [first, rest] = SplitFirst(nameOrPath);
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject* o) {
+    if (!o->activeInHierarchy()) return true;
+    if (rest.empty()) {
+      if (o->name() == nameOrPath) found = o;
+    } else if (o->parent() == nullptr && o->name() == first) {
+      GameObject* c = o->FindChild(rest);
+      if (c && c->activeInHierarchy()) found = c;
+    }
+    return found == nullptr;
+  });
+  return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject* o) {
+    if (o->activeInHierarchy() && o->CompareTag(tag)) found = o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> found;
+  ForEachObject([&](GameObject* o) {
+    if (o->activeInHierarchy() && o->CompareTag(tag)) found.push_back(o);
+    return true;
+  });
+  return found;
+}
+
+void GameObject::Destroy(GameObject* object) {
+  if (object != nullptr) Engine::Current().QueueDestroy(object);
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* object) {
+  if (object == nullptr) return;
+  GameObject* root = object;
+  while (root->parent() != nullptr) root = root->parent();
+  root->SetScene(Engine::Current().scenes().persistentScene());
+}
+
+}  // namespace ts

@@ -1,0 +1,455 @@
+// The one registry of component classes: their scene fields and their public operations by name.
+// The scene loader sets fields from data, buttons call operations by name, timed calls find their
+// operation here, and the play-script driver reads fields and calls operations by the same names.
+//
+// Each class describes itself once, in a static function the registry calls:
+//
+//   void GameController::Describe(ClassBuilder<GameController>& c) {
+//     c.field("trainBrakeRatio", &GameController::trainBrakeRatio);
+//     c.staticField("inst", &GameController::inst);
+//     c.op("Level_Comp", &GameController::Level_Comp);
+//   }
+//   ...
+//   Registry::Global().Register<GameController>("GameController");
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/OpBinding.h"
+#include "platform/core/Value.h"
+
+namespace ts {
+
+using Json = nlohmann::json;
+
+// An object reference in scene data waits until every object of the scene exists.
+struct PendingReference {
+  std::string path;     // scene path of the object ("Canvas/HUD/SpeedLever")
+  std::string pointer;  // JSON pointer of the field, for messages
+  // Takes the resolved object (never null) and returns what is wrong, or "" when it fits.
+  std::function<std::string(GameObject*)> apply;
+};
+
+struct LoadContext {
+  std::vector<PendingReference> references;
+  // Set while a widget's value bindings load: their widget passes its value to an operation that
+  // takes a number, so the binding may leave the argument out.
+  bool bindingsTakeValue = false;
+};
+
+struct OpInfo;
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;
+  // Sets the field from scene data; returns "" or "/json/pointer: what is wrong".
+  std::function<std::string(Component&, const Json&, LoadContext&, const std::string& pointer)>
+      load;
+  std::function<Value(const Component&)> read;
+};
+
+struct StaticFieldInfo {
+  std::string name;
+  std::function<Value()> read;
+};
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const OpArg&)> call;
+};
+
+struct ClassInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<StaticFieldInfo> staticFields;
+  std::vector<OpInfo> ops;
+  std::vector<std::function<void()>> resetStatics;
+
+  const FieldInfo* FindField(std::string_view field) const;
+  const StaticFieldInfo* FindStaticField(std::string_view field) const;
+  const OpInfo* FindOp(std::string_view op) const;
+};
+
+// How a field type is read from scene data and shown to play scripts.
+template <class F, class = void>
+struct FieldCodec;
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  // Takes the fields and operations of a registered base class.
+  template <class Base>
+  ClassBuilder& inherit();
+
+  template <class F>
+  ClassBuilder& field(const std::string& name, F T::*member) {
+    info_.fields.push_back(FieldInfo{
+        name, FieldCodec<F>::TypeName(),
+        [member](Component& c, const Json& j, LoadContext& ctx, const std::string& pointer) {
+          return FieldCodec<F>::Load(static_cast<T&>(c).*member, j, ctx, pointer);
+        },
+        [member](const Component& c) {
+          return FieldCodec<F>::Read(static_cast<const T&>(c).*member);
+        }});
+    return *this;
+  }
+
+  // A field that scene data sets through the class's own setter and play scripts read through
+  // its getter, so the class's rules for it (clamping, rounding) hold for data too. Plain values
+  // only: the setter gets a copy.
+  template <class F>
+  ClassBuilder& field(const std::string& name, F (T::*get)() const, void (T::*set)(F)) {
+    return addField<F>(
+        name, [set](T& t, F v) { (t.*set)(v); }, [get](const T& t) { return (t.*get)(); });
+  }
+  template <class F>
+  ClassBuilder& field(const std::string& name, F T::*member, void (T::*set)(F)) {
+    return addField<F>(
+        name, [set](T& t, F v) { (t.*set)(v); }, [member](const T& t) { return t.*member; });
+  }
+
+  // A string field that takes one of a few words ("horizontal" or "vertical").
+  ClassBuilder& field(const std::string& name, std::string T::*member,
+                      std::initializer_list<const char*> words);
+
+  // Bindings of a widget that passes its value along (a slider's value-changed): an operation
+  // that takes a number gets the value, so its argument may be left out in the scene.
+  ClassBuilder& valueBindings(const std::string& name, std::vector<OpBinding> T::*member);
+
+  // A static member: readable by play scripts without an instance, and put back to the value it
+  // had at start-up whenever a new engine is made, so tests stay independent.
+  template <class F>
+  ClassBuilder& staticField(const std::string& name, F* member) {
+    info_.staticFields.push_back({name, [member] { return FieldCodec<F>::Read(*member); }});
+    resetStatic(member);
+    return *this;
+  }
+
+  // A static member that only needs putting back (events, counters without a scene name).
+  template <class F>
+  ClassBuilder& resetStatic(F* member) {
+    if constexpr (std::is_copy_constructible_v<F>) {
+      info_.resetStatics.push_back([member, initial = *member] { *member = initial; });
+    } else {
+      info_.resetStatics.push_back([member] { member->Clear(); });
+    }
+    return *this;
+  }
+
+  ClassBuilder& op(const std::string& name, void (T::*method)()) {
+    return addOp(name, ArgKind::None,
+                 [method](Component& c, const OpArg&) { (static_cast<T&>(c).*method)(); });
+  }
+  ClassBuilder& op(const std::string& name, void (T::*method)(bool)) {
+    return addOp(name, ArgKind::Bool, [method](Component& c, const OpArg& a) {
+      (static_cast<T&>(c).*method)(std::get<bool>(a));
+    });
+  }
+  ClassBuilder& op(const std::string& name, void (T::*method)(int)) {
+    return addOp(name, ArgKind::Int, [method](Component& c, const OpArg& a) {
+      (static_cast<T&>(c).*method)(std::get<int>(a));
+    });
+  }
+  ClassBuilder& op(const std::string& name, void (T::*method)(float)) {
+    return addOp(name, ArgKind::Float, [method](Component& c, const OpArg& a) {
+      (static_cast<T&>(c).*method)(std::get<float>(a));
+    });
+  }
+  ClassBuilder& op(const std::string& name, void (T::*method)(const std::string&)) {
+    return addOp(name, ArgKind::String, [method](Component& c, const OpArg& a) {
+      (static_cast<T&>(c).*method)(std::get<std::string>(a));
+    });
+  }
+  ClassBuilder& op(const std::string& name, void (T::*method)(GameObject*)) {
+    return addOp(name, ArgKind::Object, [method](Component& c, const OpArg& a) {
+      (static_cast<T&>(c).*method)(std::get<GameObject*>(a));
+    });
+  }
+
+ private:
+  ClassBuilder& addOp(const std::string& name, ArgKind kind,
+                      std::function<void(Component&, const OpArg&)> call) {
+    info_.ops.push_back({name, kind, std::move(call)});
+    return *this;
+  }
+
+  template <class F, class Set, class Get>
+  ClassBuilder& addField(const std::string& name, Set set, Get get) {
+    info_.fields.push_back(FieldInfo{
+        name, FieldCodec<F>::TypeName(),
+        [set](Component& c, const Json& j, LoadContext& ctx, const std::string& pointer) {
+          F loaded{};
+          std::string error = FieldCodec<F>::Load(loaded, j, ctx, pointer);
+          if (error.empty()) set(static_cast<T&>(c), loaded);
+          return error;
+        },
+        [get](const Component& c) { return FieldCodec<F>::Read(get(static_cast<const T&>(c))); }});
+    return *this;
+  }
+
+  ClassInfo& info_;
+};
+
+class Registry {
+ public:
+  // The program's registry; classes register once at start-up.
+  static Registry& Global();
+
+  // Registers T under `name` with the fields and operations that T::Describe gives.
+  // Registering the same class again changes nothing.
+  template <class T>
+  ClassInfo& Register(const std::string& name) {
+    if (ClassInfo* existing = Find(name)) return *existing;
+    auto info = std::make_unique<ClassInfo>();
+    info->name = name;
+    info->type = typeid(T);
+    info->create = [] { return std::make_unique<T>(); };
+    ClassBuilder<T> builder(*info);
+    T::Describe(builder);
+    return Add(std::move(info));
+  }
+
+  ClassInfo* Find(std::string_view name) const;
+  ClassInfo* Find(std::type_index type) const;
+  template <class T>
+  ClassInfo* Find() const {
+    return Find(std::type_index(typeid(T)));
+  }
+  // Every class in registration order.
+  const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
+
+  // Puts every registered static member back to its start-up value.
+  void ResetStatics() const;
+
+ private:
+  ClassInfo& Add(std::unique_ptr<ClassInfo> info);
+  std::vector<std::unique_ptr<ClassInfo>> classes_;
+  std::map<std::string, ClassInfo*, std::less<>> byName_;
+  std::map<std::type_index, ClassInfo*> byType_;
+};
+
+template <class T>
+template <class Base>
+ClassBuilder<T>& ClassBuilder<T>::inherit() {
+  ClassInfo* base = Registry::Global().Find<Base>();
+  if (base != nullptr) {
+    info_.fields.insert(info_.fields.end(), base->fields.begin(), base->fields.end());
+    info_.ops.insert(info_.ops.end(), base->ops.begin(), base->ops.end());
+  }
+  return *this;
+}
+
+// ---- Field codecs ----------------------------------------------------------------------------
+
+std::string JsonTypeName(const Json& j);
+// A key as one step of a JSON pointer ('~' and '/' escaped), for messages.
+std::string JsonPointerToken(const std::string& key);
+std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer);
+
+template <>
+struct FieldCodec<bool> {
+  static const char* TypeName() { return "a boolean"; }
+  static std::string Load(bool& f, const Json& j, LoadContext&, const std::string& pointer) {
+    if (!j.is_boolean()) return pointer + ": expected a boolean, got " + JsonTypeName(j);
+    f = j.get<bool>();
+    return "";
+  }
+  static Value Read(bool f) { return {f}; }
+};
+
+template <>
+struct FieldCodec<int> {
+  static const char* TypeName() { return "an integer"; }
+  static std::string Load(int& f, const Json& j, LoadContext&, const std::string& pointer);
+  static Value Read(int f) { return {static_cast<double>(f)}; }
+};
+
+template <>
+struct FieldCodec<float> {
+  static const char* TypeName() { return "a number"; }
+  static std::string Load(float& f, const Json& j, LoadContext&, const std::string& pointer) {
+    if (!j.is_number()) return pointer + ": expected a number, got " + JsonTypeName(j);
+    f = j.get<float>();
+    return "";
+  }
+  static Value Read(float f) { return {static_cast<double>(f)}; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static const char* TypeName() { return "a string"; }
+  static std::string Load(std::string& f, const Json& j, LoadContext&, const std::string& pointer) {
+    if (!j.is_string()) return pointer + ": expected a string, got " + JsonTypeName(j);
+    f = j.get<std::string>();
+    return "";
+  }
+  static Value Read(const std::string& f) { return {f}; }
+};
+
+// Shown to play scripts as a 3-vector with z = 0 (.x and .y read as usual).
+template <>
+struct FieldCodec<glm::vec2> {
+  static const char* TypeName() { return "an array of 2 numbers"; }
+  static std::string Load(glm::vec2& f, const Json& j, LoadContext&, const std::string& pointer) {
+    return LoadVector(j, 2, &f.x, pointer);
+  }
+  static Value Read(const glm::vec2& f) { return {glm::vec3(f, 0)}; }
+};
+
+template <>
+struct FieldCodec<glm::vec3> {
+  static const char* TypeName() { return "an array of 3 numbers"; }
+  static std::string Load(glm::vec3& f, const Json& j, LoadContext&, const std::string& pointer) {
+    return LoadVector(j, 3, &f.x, pointer);
+  }
+  static Value Read(const glm::vec3& f) { return {f}; }
+};
+
+template <>
+struct FieldCodec<glm::vec4> {
+  static const char* TypeName() { return "an array of 4 numbers"; }
+  static std::string Load(glm::vec4& f, const Json& j, LoadContext&, const std::string& pointer) {
+    return LoadVector(j, 4, &f.x, pointer);
+  }
+  static Value Read(const glm::vec4& f) { return {f}; }
+};
+
+// A reference to a scene object, written as its path; null for none.
+template <>
+struct FieldCodec<GameObject*> {
+  static const char* TypeName() { return "an object path"; }
+  static std::string Load(GameObject*& f, const Json& j, LoadContext& ctx,
+                          const std::string& pointer) {
+    f = nullptr;
+    if (j.is_null()) return "";
+    if (!j.is_string())
+      return pointer + ": expected an object path or null, got " + JsonTypeName(j);
+    ctx.references.push_back({j.get<std::string>(), pointer, [&f](GameObject* target) {
+                                f = target;
+                                return std::string();
+                              }});
+    return "";
+  }
+  static Value Read(GameObject* f) { return {f}; }
+};
+
+// A reference to a component: the path of its object, which must carry a component of that class.
+template <class C>
+struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+  static const char* TypeName() { return "an object path"; }
+  static std::string Load(C*& f, const Json& j, LoadContext& ctx, const std::string& pointer) {
+    f = nullptr;
+    if (j.is_null()) return "";
+    if (!j.is_string())
+      return pointer + ": expected an object path or null, got " + JsonTypeName(j);
+    ctx.references.push_back({j.get<std::string>(), pointer, [&f](GameObject* target) {
+                                f = target->GetComponent<C>();
+                                if (f != nullptr) return std::string();
+                                return "object \"" + target->name() + "\" has no " +
+                                       ComponentName();
+                              }});
+    return "";
+  }
+  static Value Read(C* f) { return {static_cast<Component*>(f)}; }
+
+ private:
+  static std::string ComponentName();
+};
+
+template <class C>
+std::string FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>>::ComponentName() {
+  ClassInfo* info = Registry::Global().Find<C>();
+  return info != nullptr ? info->name : std::string("component of the expected class");
+}
+
+template <class E>
+struct FieldCodec<std::vector<E>> {
+  static std::string TypeName() { return std::string("an array of ") + FieldCodec<E>::TypeName(); }
+  static std::string Load(std::vector<E>& f, const Json& j, LoadContext& ctx,
+                          const std::string& pointer) {
+    if (!j.is_array()) return pointer + ": expected an array, got " + JsonTypeName(j);
+    // Sized before loading so references into the elements stay put.
+    f.assign(j.size(), E{});
+    for (size_t i = 0; i < j.size(); ++i) {
+      const std::string at = pointer + "/" + std::to_string(i);
+      std::string error = FieldCodec<E>::Load(f[i], j[i], ctx, at);
+      if (!error.empty()) return error;
+    }
+    return "";
+  }
+  static Value Read(const std::vector<E>& f) {
+    auto list = std::make_shared<ValueList>();
+    for (const E& e : f) list->push_back(FieldCodec<E>::Read(e));
+    return {list};
+  }
+};
+
+template <>
+struct FieldCodec<OpBinding> {
+  static const char* TypeName() { return "a binding {\"op\", \"target\", \"arg\"}"; }
+  static std::string Load(OpBinding& f, const Json& j, LoadContext& ctx,
+                          const std::string& pointer);
+  static Value Read(const OpBinding& f) { return {f.op}; }
+};
+
+// ---- Field builders that need the codecs ------------------------------------------------------
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::field(const std::string& name, std::string T::*member,
+                                        std::initializer_list<const char*> words) {
+  std::vector<std::string> allowed(words.begin(), words.end());
+  std::string list;
+  for (const std::string& w : allowed) list += (list.empty() ? "\"" : ", \"") + w + "\"";
+  info_.fields.push_back(
+      FieldInfo{name, "one of " + list,
+                [member, allowed, list](Component& c, const Json& j, LoadContext& ctx,
+                                        const std::string& pointer) {
+                  std::string word;
+                  std::string error = FieldCodec<std::string>::Load(word, j, ctx, pointer);
+                  if (!error.empty()) return error;
+                  if (std::find(allowed.begin(), allowed.end(), word) == allowed.end()) {
+                    return pointer + ": expected one of " + list + ", got \"" + word + "\"";
+                  }
+                  static_cast<T&>(c).*member = word;
+                  return std::string();
+                },
+                [member](const Component& c) { return Value{static_cast<const T&>(c).*member}; }});
+  return *this;
+}
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::valueBindings(const std::string& name,
+                                                std::vector<OpBinding> T::*member) {
+  info_.fields.push_back(FieldInfo{
+      name, FieldCodec<std::vector<OpBinding>>::TypeName(),
+      [member](Component& c, const Json& j, LoadContext& ctx, const std::string& pointer) {
+        ctx.bindingsTakeValue = true;
+        std::string error =
+            FieldCodec<std::vector<OpBinding>>::Load(static_cast<T&>(c).*member, j, ctx, pointer);
+        ctx.bindingsTakeValue = false;
+        return error;
+      },
+      [member](const Component& c) {
+        return FieldCodec<std::vector<OpBinding>>::Read(static_cast<const T&>(c).*member);
+      }});
+  return *this;
+}
+
+}  // namespace ts

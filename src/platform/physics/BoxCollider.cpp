@@ -1,0 +1,18 @@
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/core/Registry.h"
+
+namespace ts {
+
+WorldShape BoxCollider::worldShape() const {
+  glm::vec3 scale;
+  WorldShape shape = Place(WorldShape::Kind::Box, scale);
+  shape.halfSize = glm::abs(size) * scale * 0.5f;
+  return shape;
+}
+
+void BoxCollider::Describe(ClassBuilder<BoxCollider>& c) {
+  c.inherit<Collider>().field("size", &BoxCollider::size);
+}
+
+}  // namespace ts

@@ -1,0 +1,45 @@
+// A body that the game moves itself (a train's cars follow the track splines): there is no
+// gravity and no push-back, only the bookkeeping that makes its colliders report trigger contacts
+// and gives it a velocity that follows its motion.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
+
+namespace ts {
+
+class Physics;
+
+class Rigidbody : public Component {
+ public:
+  ~Rigidbody() override;
+
+  // Every body moves kinematically; a non-kinematic one behaves the same.
+  bool isKinematic = true;
+  float mass = 1.0f;
+
+  // World metres per second over the last fixed step: how far the object moved since the step
+  // before, divided by the step. Zero in the first step after it is enabled; unchanged while time
+  // stands still, as no steps run then.
+  glm::vec3 velocity() const { return velocity_; }
+
+  // Subclasses that override these must call them: they join and leave the physics world.
+  void OnEnable() override;
+  void OnDisable() override;
+
+  static void Describe(ClassBuilder<Rigidbody>& c);
+
+ private:
+  friend class Physics;
+  // Called by the world once a fixed step.
+  void Measure(float step);
+
+  glm::vec3 velocity_{0.0f};
+  glm::vec3 lastPosition_{0.0f};
+  bool measured_ = false;  // lastPosition_ holds the position of an earlier step
+  Physics* world_ = nullptr;
+};
+
+}  // namespace ts

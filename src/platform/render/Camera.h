@@ -1,0 +1,23 @@
+// A camera. The window renders from the enabled camera on an active object with the highest
+// depth; fog ends at its far clipping distance.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
+
+namespace ts {
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  float depth = 0;
+
+  // The camera the game is seen through now, or null.
+  static Camera* main();
+
+  static void Describe(ClassBuilder<Camera>& c);
+};
+
+}  // namespace ts

@@ -1,0 +1,22 @@
+// A light of the scene. The game tints the directional light per environment; the window lights
+// the scene with it.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
+
+namespace ts {
+
+class Light : public Component {
+ public:
+  enum Type { Directional = 0, Point = 1, Spot = 2 };
+  int type = Directional;
+  glm::vec4 color{1, 1, 1, 1};
+  float intensity = 1;
+
+  static void Describe(ClassBuilder<Light>& c);
+};
+
+}  // namespace ts

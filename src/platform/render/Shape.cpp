@@ -1,0 +1,39 @@
+#include "platform/render/Shape.h"
+
+#include <array>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+
+namespace ts {
+
+namespace {
+constexpr std::array<std::string_view, 5> kShapes = {"box", "cylinder", "sphere", "plane",
+                                                     "capsule"};
+}  // namespace
+
+bool Shape::IsKnownShape(std::string_view name) {
+  for (std::string_view known : kShapes) {
+    if (known == name) return true;
+  }
+  return false;
+}
+
+void Shape::Awake() {
+  // The window skips a shape it does not know; saying so once here points at the scene data.
+  if (!IsKnownShape(shape)) {
+    Log::Write("Shape on " + gameObject()->path() + ": unknown shape \"" + shape +
+               "\" (box, cylinder, sphere, plane or capsule); it is not drawn");
+  }
+}
+
+void Shape::Describe(ClassBuilder<Shape>& c) {
+  c.field("shape", &Shape::shape)
+      .field("color", &Shape::color)
+      .field("size", &Shape::size)
+      .field("emissive", &Shape::emissive)
+      .field("castShadow", &Shape::castShadow);
+}
+
+}  // namespace ts

@@ -1,0 +1,623 @@
+#include "platform/store/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace ts {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files SQLite may keep next to a database. They belong to it: a -wal or -journal left beside
+// a new database would be replayed into it, so they always move together with the main file.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    // No declared type: no affinity, so SQLite keeps the value exactly as bound (a string "123"
+    // stays a string).
+    " value"
+    ") WITHOUT ROWID";
+
+constexpr const char* kInt = "int";
+constexpr const char* kFloat = "float";
+constexpr const char* kString = "string";
+
+void Say(const std::string& line) {
+  Log::Write("store: " + line);
+}
+
+// A key in quotes for a log line, control characters escaped so the line stays one line.
+std::string Quote(const std::string& key) {
+  std::string quoted = "\"";
+  for (const char c : key) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+      quoted += escaped;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Makes renames and newly created files in `dir` survive a power cut, not only a crash.
+void SyncDir(const fs::path& dir) {
+  const std::string name = dir.empty() ? std::string(".") : dir.string();
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Renames without ever replacing an existing file. Returns 0 or an errno value.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system cannot do RENAME_NOREPLACE: a hard link fails atomically when `to` exists.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  // No hard links either (FAT and friends): check, then rename. Racy only against ourselves.
+  if (Exists(to)) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+struct Moved {
+  std::string to;                 // the new name of whatever was at `path`
+  std::vector<std::string> also;  // companions that moved with it ("-wal", ...)
+  std::string error;              // empty on success
+};
+
+// Moves `path` and its companions to `path.LABEL-STAMP[-N]`, a name none of them has yet. Nothing
+// is deleted and nothing is overwritten. `path` itself may be missing (orphaned companions).
+Moved MoveAside(const std::string& path, const std::string& label) {
+  Moved moved;
+  const std::string stem = path + "." + label + "-" + Timestamp();
+  for (int n = 1; n < 10000; ++n) {
+    const std::string base = n == 1 ? stem : stem + "-" + std::to_string(n);
+    bool taken = Exists(base);
+    for (const char* c : kCompanions) taken = taken || Exists(base + c);
+    if (taken) continue;
+    if (Exists(path)) {
+      const int err = RenameNoReplace(path, base);
+      if (err == EEXIST) continue;  // someone took the name meanwhile; try the next one
+      if (err != 0) {
+        moved.error = "cannot rename " + path + " to " + base + ": " + std::strerror(err);
+        return moved;
+      }
+    }
+    moved.to = base;
+    for (const char* c : kCompanions) {
+      if (!Exists(path + c)) continue;
+      const int err = RenameNoReplace(path + c, base + c);
+      if (err != 0) {
+        moved.error = "moved " + path + " to " + base + " but cannot move its " + c + ": " +
+                      std::strerror(err);
+        return moved;
+      }
+      moved.also.emplace_back(c);
+    }
+    SyncDir(fs::path(path).parent_path());
+    return moved;
+  }
+  moved.error = "no free name next to " + path;
+  return moved;
+}
+
+// What Open found at the path.
+struct Verdict {
+  enum Kind {
+    Ours,        // a Trackside store: use it
+    Empty,       // holds nothing at all: take it over
+    Foreign,     // a SQLite database of something else: move it aside
+    Damaged,     // not a database, or a corrupt one: move it aside
+    Unreadable,  // cannot tell (no permission, I/O error, locked): leave it alone
+  } kind;
+  std::string reason;
+};
+
+Verdict::Kind KindOf(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::Damaged
+                                                               : Verdict::Unreadable;
+}
+
+// Runs a query with no parameters and collects the first column of every row as text.
+int QueryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    rows.emplace_back(text ? text : "");
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int QueryInt(sqlite3* db, const char* sql, long long& value) {
+  std::vector<std::string> rows;
+  const int rc = QueryColumn(db, sql, rows);
+  if (rc == SQLITE_OK) value = rows.empty() ? 0 : std::atoll(rows.front().c_str());
+  return rc;
+}
+
+// Reads the first bytes of the file ourselves, so a file that is not SQLite at all never reaches
+// SQLite, which would start WAL recovery on a -wal next to it (rewriting the -shm) or delete a
+// -wal next to a zero-length file.
+std::optional<Verdict> LookAtHeader(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Verdict{Verdict::Unreadable, std::strerror(errno)};
+  char header[100];
+  std::size_t got = 0;
+  while (got < sizeof header) {
+    const ssize_t n = ::read(fd, header + got, sizeof header - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return Verdict{Verdict::Unreadable, std::strerror(err)};
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got == 0) {
+    bool companions = false;
+    for (const char* c : kCompanions) companions = companions || Exists(path + c);
+    if (companions) return Verdict{Verdict::Damaged, "an empty file with journal files beside it"};
+    return Verdict{Verdict::Empty, ""};
+  }
+  if (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    return Verdict{Verdict::Damaged, "not a SQLite database"};
+  }
+  return std::nullopt;  // SQLite must tell
+}
+
+// Looks at an existing file through a read-only connection, so a file that is not ours keeps its
+// bytes (a read-write connection would checkpoint its WAL on close). SQLite may rebuild the -shm,
+// which is only an index of the -wal.
+Verdict Inspect(const std::string& path) {
+  if (auto verdict = LookAtHeader(path)) return *verdict;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  auto fail = [&](int code) {
+    Verdict v{KindOf(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+    sqlite3_close_v2(db);
+    return v;
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_busy_timeout(db, 2000);
+
+  long long appId = 0, version = 0, objects = 0;
+  if ((rc = QueryInt(db, "PRAGMA application_id", appId)) != SQLITE_OK) return fail(rc);
+  if ((rc = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK) return fail(rc);
+  if ((rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
+    return fail(rc);
+  }
+  std::vector<std::string> columns, check;
+  if ((rc = QueryColumn(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns)) !=
+      SQLITE_OK) {
+    return fail(rc);
+  }
+  if ((rc = QueryColumn(db, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
+  sqlite3_close_v2(db);
+
+  if (appId != KeyValueStore::kApplicationId) {
+    if (appId == 0 && objects == 0) return {Verdict::Empty, ""};
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%08llx", appId & 0xffffffffLL);
+    return {Verdict::Foreign, "a SQLite database with application_id " + std::string(id) + " and " +
+                                  std::to_string(objects) + " schema object(s)"};
+  }
+  if (version != KeyValueStore::kSchemaVersion) {
+    return {Verdict::Foreign, "a Trackside store of schema version " + std::to_string(version) +
+                                  ", this build reads version " +
+                                  std::to_string(KeyValueStore::kSchemaVersion)};
+  }
+  if (columns != std::vector<std::string>{"key", "type", "value"}) {
+    return {Verdict::Damaged, "its prefs table is missing or has other columns"};
+  }
+  if (check.empty() || check.front() != "ok") {
+    return {Verdict::Damaged, check.empty() ? "quick_check gave no answer" : check.front()};
+  }
+  return {Verdict::Ours, ""};
+}
+
+int Exec(sqlite3* db, const char* sql, std::string& error) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) error = message ? message : sqlite3_errstr(rc);
+  sqlite3_free(message);
+  return rc;
+}
+
+// Resets a statement when a call leaves, so no read transaction stays open between calls.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~ResetOnExit() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+  if (text.size() > static_cast<std::size_t>(INT_MAX)) return SQLITE_TOOBIG;
+  return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+KeyValueStore::~KeyValueStore() {
+  for (sqlite3_stmt* stmt : {get_, set_, has_, delete_}) sqlite3_finalize(stmt);
+  sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Adopt(sqlite3* db, std::string path, bool fresh) {
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, std::move(path)));
+  if (!db) return store;
+  std::string error;
+  const bool memory = store->path_ == kMemoryPath;
+  int rc = SQLITE_OK;
+  const bool readOnly = !memory && sqlite3_db_readonly(db, "main") == 1;
+  if (readOnly) {
+    // Happens to a file we may read but not write: show the progress, log every lost write.
+    Say(store->path_ + " is read-only; settings can be read but changes will not be kept");
+  }
+  // Another process on the same file (a tool, a second instance) makes us wait, not fail.
+  if (!memory) sqlite3_busy_timeout(db, 2000);
+  if (!memory && !readOnly) rc = Exec(db, "PRAGMA synchronous = FULL", error);
+  if (rc == SQLITE_OK && fresh) {
+    // Before WAL is switched on, so the mark lands in the main file itself and a crash between
+    // here and the first checkpoint cannot leave a file whose header says "not ours".
+    const std::string init =
+        "BEGIN IMMEDIATE;"
+        "PRAGMA application_id = " +
+        std::to_string(kApplicationId) +
+        ";"
+        "PRAGMA user_version = " +
+        std::to_string(kSchemaVersion) + ";" + kSchema + ";COMMIT";
+    rc = Exec(db, init.c_str(), error);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK && !memory && !readOnly) {
+    // journal_mode answers with the mode it got; a file system without shared memory keeps the
+    // rollback journal, which is still durable with synchronous=FULL.
+    std::vector<std::string> mode;
+    rc = QueryColumn(db, "PRAGMA journal_mode = WAL", mode);
+    if (rc != SQLITE_OK) {
+      error = sqlite3_errmsg(db);
+    } else if (mode.empty() || mode.front() != "wal") {
+      Say(store->path_ + " could not use WAL journaling (got " +
+          (mode.empty() ? std::string("nothing") : mode.front()) + "); writes stay durable");
+    }
+  }
+  const struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } statements[] = {
+      {&store->get_, "SELECT type, value FROM prefs WHERE key = ?1"},
+      {&store->set_,
+       "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+       " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&store->has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+      {&store->delete_, "DELETE FROM prefs WHERE key = ?1"},
+  };
+  for (const auto& s : statements) {
+    if (rc != SQLITE_OK) break;
+    rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+    if (rc != SQLITE_OK) error = sqlite3_errmsg(db);
+  }
+  if (rc == SQLITE_OK) return store;
+
+  if (memory) {
+    // Only a machine out of memory gets here; keep a store that answers defaults and logs.
+    Say("cannot set up the in-memory store: " + error + "; settings will not be kept");
+    for (sqlite3_stmt** stmt : {&store->get_, &store->set_, &store->has_, &store->delete_}) {
+      sqlite3_finalize(*stmt);
+      *stmt = nullptr;
+    }
+    return store;
+  }
+  Say("cannot set up " + store->path_ + ": " + error +
+      "; keeping the settings in memory for this run");
+  return InMemory();
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(kMemoryPath, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    Say(std::string("cannot open an in-memory store: ") +
+        (db ? sqlite3_errmsg(db) : "out of memory") + "; settings will not be kept");
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+  return Adopt(db, kMemoryPath, true);
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
+  if (path == kMemoryPath) return InMemory();
+  try {
+    return OpenFile(path);
+  } catch (const std::exception& e) {
+    Say("cannot open " + path + ": " + e.what() + "; keeping the settings in memory for this run");
+  } catch (...) {
+    Say("cannot open " + path + "; keeping the settings in memory for this run");
+  }
+  return InMemory();
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& path) {
+  const std::string inMemory = "; keeping the settings in memory for this run";
+  if (path.empty()) {
+    Say("no store path given" + inMemory);
+    return InMemory();
+  }
+  const fs::path folder = fs::path(path).parent_path();
+  std::error_code ec;
+  if (!folder.empty()) {
+    const bool made = fs::create_directories(folder, ec);
+    if (ec) {
+      Say("cannot create the folder " + folder.string() + " for " + path + ": " + ec.message() +
+          inMemory);
+      return InMemory();
+    }
+    if (made) SyncDir(folder.parent_path());
+  }
+
+  struct stat st;
+  bool fresh = true;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      Say(path + " is not a regular file; left it untouched" + inMemory);
+      return InMemory();
+    }
+    const Verdict verdict = Inspect(path);
+    switch (verdict.kind) {
+      case Verdict::Ours:
+        fresh = false;
+        break;
+      case Verdict::Empty:
+        break;
+      case Verdict::Unreadable:
+        Say("cannot read " + path + " (" + verdict.reason + "); left it untouched" + inMemory);
+        return InMemory();
+      case Verdict::Foreign:
+      case Verdict::Damaged: {
+        const bool foreign = verdict.kind == Verdict::Foreign;
+        const Moved moved = MoveAside(path, foreign ? "foreign" : "damaged");
+        const std::string what = path +
+                                 (foreign ? " is not a Trackside store (" : " is damaged (") +
+                                 verdict.reason + ")";
+        if (!moved.error.empty()) {
+          Say(what + "; " + moved.error + inMemory);
+          return InMemory();
+        }
+        std::string along;
+        for (const std::string& c : moved.also) along += (along.empty() ? " with its " : ", ") + c;
+        Say(what + "; moved it" + along + " to " + moved.to + " and started an empty store at " +
+            path);
+        break;
+      }
+    }
+  } else if (errno != ENOENT) {
+    Say("cannot look at " + path + ": " + std::strerror(errno) + inMemory);
+    return InMemory();
+  } else {
+    // No database but a leftover -wal or -journal: SQLite would replay it into the new file.
+    bool orphans = false;
+    for (const char* c : kCompanions) orphans = orphans || Exists(path + c);
+    if (orphans) {
+      const Moved moved = MoveAside(path, "orphaned");
+      if (!moved.error.empty()) {
+        Say("found journal files of a missing " + path + "; " + moved.error + inMemory);
+        return InMemory();
+      }
+      std::string which;
+      for (const std::string& c : moved.also) {
+        which += (which.empty() ? "" : ", ") + path + c + " to " + moved.to + c;
+      }
+      Say("found journal files of a missing " + path + "; moved " + which +
+          " and started an empty store at " + path);
+    }
+  }
+
+  sqlite3* db = nullptr;
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    Say("cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + inMemory);
+    sqlite3_close_v2(db);
+    return InMemory();
+  }
+  auto store = Adopt(db, path, fresh);
+  if (fresh && !store->IsInMemory()) SyncDir(folder);
+  return store;
+}
+
+std::string KeyValueStore::DefaultPath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // The XDG base-directory rules say a relative XDG_DATA_HOME is invalid and must be ignored.
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/trackside/prefs.db";
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && h[0] != '\0') {
+    home = h;
+  } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+    home = pw->pw_dir;
+  }
+  if (home.empty()) return "trackside/prefs.db";  // no home at all: next to where we run
+  return home + "/.local/share/trackside/prefs.db";
+}
+
+bool KeyValueStore::Find(const std::string& key) const {
+  if (!get_) return false;
+  int rc = BindText(get_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(get_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) {
+    Say("could not read " + Quote(key) + " from " + path_ + ": " + sqlite3_errmsg(db_) +
+        "; using the default");
+  }
+  return false;
+}
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+  if (!get_) return defaultValue;
+  ResetOnExit reset(get_);
+  if (!Find(key)) return defaultValue;
+  const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+  if (!type || std::strcmp(type, kInt) != 0) return defaultValue;
+  if (sqlite3_column_type(get_, 1) != SQLITE_INTEGER) return defaultValue;
+  const sqlite3_int64 value = sqlite3_column_int64(get_, 1);
+  // Only a hand-edited file can hold more than 32 bits; it is not an int of ours.
+  if (value < INT_MIN || value > INT_MAX) return defaultValue;
+  return static_cast<int>(value);
+}
+
+float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const {
+  if (!get_) return defaultValue;
+  ResetOnExit reset(get_);
+  if (!Find(key)) return defaultValue;
+  const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+  if (!type || std::strcmp(type, kFloat) != 0) return defaultValue;
+  switch (sqlite3_column_type(get_, 1)) {
+    case SQLITE_FLOAT:
+      return static_cast<float>(sqlite3_column_double(get_, 1));
+    case SQLITE_NULL:
+      return std::nanf("");  // SQLite stores a NaN as NULL
+    default:
+      return defaultValue;
+  }
+}
+
+std::string KeyValueStore::GetString(const std::string& key,
+                                     const std::string& defaultValue) const {
+  if (!get_) return defaultValue;
+  ResetOnExit reset(get_);
+  if (!Find(key)) return defaultValue;
+  const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+  if (!type || std::strcmp(type, kString) != 0) return defaultValue;
+  if (sqlite3_column_type(get_, 1) != SQLITE_TEXT) return defaultValue;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
+  const int bytes = sqlite3_column_bytes(get_, 1);
+  return text ? std::string(text, static_cast<std::size_t>(bytes)) : defaultValue;
+}
+
+template <typename Bind>
+void KeyValueStore::Write(const std::string& key, const char* type, Bind bind) {
+  int rc = SQLITE_MISUSE;
+  std::string error = "the store is not available";
+  if (set_) {
+    ResetOnExit reset(set_);
+    rc = BindText(set_, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(set_, 2, type, -1, SQLITE_STATIC);
+    if (rc == SQLITE_OK) rc = bind(set_);
+    if (rc == SQLITE_OK) rc = sqlite3_step(set_);
+    if (rc == SQLITE_DONE) return;
+    error = rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : sqlite3_errmsg(db_);
+  }
+  ++failedWrites_;
+  Say("could not write " + Quote(key) + " (" + type + ") to " + path_ + ": " + error +
+      "; the stored value is unchanged");
+}
+
+void KeyValueStore::SetInt(const std::string& key, int value) {
+  Write(key, kInt, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
+}
+
+void KeyValueStore::SetFloat(const std::string& key, float value) {
+  Write(key, kFloat, [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); });
+}
+
+void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+  Write(key, kString, [&value](sqlite3_stmt* s) { return BindText(s, 3, value); });
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const {
+  if (!has_) return false;
+  ResetOnExit reset(has_);
+  int rc = BindText(has_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(has_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) {
+    Say("could not look up " + Quote(key) + " in " + path_ + ": " + sqlite3_errmsg(db_));
+  }
+  return false;
+}
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+  int rc = SQLITE_MISUSE;
+  std::string error = "the store is not available";
+  if (delete_) {
+    ResetOnExit reset(delete_);
+    rc = BindText(delete_, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
+    if (rc == SQLITE_DONE) return;
+    error = sqlite3_errmsg(db_);
+  }
+  ++failedWrites_;
+  Say("could not delete " + Quote(key) + " from " + path_ + ": " + error +
+      "; the stored value is unchanged");
+}
+
+const std::string& KeyValueStore::path() const {
+  return path_;
+}
+
+bool KeyValueStore::IsInMemory() const {
+  return path_ == kMemoryPath;
+}
+
+int KeyValueStore::failedWrites() const {
+  return failedWrites_;
+}
+
+}  // namespace ts

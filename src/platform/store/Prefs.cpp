@@ -1,0 +1,59 @@
+#include "platform/store/Prefs.h"
+
+namespace ts {
+
+KeyValueStore*& Prefs::Current() {
+  static KeyValueStore* current = nullptr;
+  return current;
+}
+
+std::unique_ptr<KeyValueStore>& Prefs::Fallback() {
+  static std::unique_ptr<KeyValueStore> fallback;
+  return fallback;
+}
+
+void Prefs::Use(KeyValueStore* store) {
+  Current() = store;
+  // Going back to the built-in store starts it empty, so tests do not see each other's keys.
+  if (!store) Fallback().reset();
+}
+
+KeyValueStore& Prefs::Store() {
+  if (KeyValueStore* store = Current()) return *store;
+  if (!Fallback()) Fallback() = KeyValueStore::InMemory();
+  return *Fallback();
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+  return Store().GetInt(key, defaultValue);
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  Store().SetInt(key, value);
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+  return Store().GetFloat(key, defaultValue);
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+  Store().SetFloat(key, value);
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return Store().GetString(key, defaultValue);
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  Store().SetString(key, value);
+}
+
+bool Prefs::HasKey(const std::string& key) {
+  return Store().HasKey(key);
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  Store().DeleteKey(key);
+}
+
+}  // namespace ts
