@@ -2,13 +2,16 @@
 """Writes data/scenes/gameplay.json: the driving scene with its HUD, tracks, trains and volumes.
 
 The scene is mostly repetition (fifteen entries per level table, three spline controllers per car,
-control points every few metres), so it is generated; the output is committed. Run it from the
-project root after changing the layout below: python3 tools/make_gameplay.py
+control points every few metres), so it is generated; the output is committed. Run it after
+changing the layout below: python3 tools/make_gameplay.py. With --check it writes nothing and
+fails when the committed scene differs from what it would write; --out writes elsewhere.
 """
+import argparse
 import json
 import math
 import os
 import random
+import sys
 
 LEVELS = 15
 TRAINS = 8
@@ -43,6 +46,22 @@ def comp(cls, **fields):
     c = {"class": cls}
     c.update(fields)
     return c
+
+
+def component(o, cls):
+    """The first component of class `cls` on object `o`."""
+    return next(c for c in o["components"] if c["class"] == cls)
+
+
+def last_child(o):
+    return o["children"][-1]
+
+
+def place(o, position, rotation=None):
+    """Sets where object `o` stands, replacing any transform it had."""
+    o["transform"] = {"position": list(position)}
+    if rotation is not None:
+        o["transform"]["rotation"] = rotation
 
 
 def bind(op, target, arg=None):
@@ -175,7 +194,7 @@ def map_widgets():
 def ok_button():
     """Dismissing the objective starts the level's cut-scene."""
     b = button("Ok", "Ok", [0.5, 0.35], [0, 0], caption="OK")
-    b["components"][2]["onClick"].append(bind("CutSceneCams", "Canvas"))
+    component(b, "Button")["onClick"].append(bind("CutSceneCams", "Canvas"))
     return b
 
 
@@ -373,7 +392,7 @@ def level(index):
     branch = spline("Branch", lay.branch)
     loop_x = 130 * lay.side
     loop = spline("Loop", polyline([(loop_x, 0), (loop_x, 500), (loop_x + 80, 500), (loop_x + 80, 0), (loop_x, 0)]))
-    loop["children"][-1]["components"][0]["connections"] = [f"{prefix}/Loop/CP0"]
+    component(last_child(loop), "SplineControlPoint")["connections"] = [f"{prefix}/Loop/CP0"]
     s1, s2 = lay.STATION1, lay.station2_z
 
     def station_volume(name, z, active):
@@ -385,7 +404,7 @@ def level(index):
         people = [passenger(prefix, f"{name}Passengers", k, x, sz) for k, (x, sz) in enumerate(spots)]
         # At the second station nobody boards: the figures there are scenery.
         for p in people:
-            p["components"][2]["ActiveNow"] = first
+            component(p, "PassengerController")["ActiveNow"] = first
         return obj(f"{name}Passengers", [], people)
 
     children = [
@@ -463,11 +482,11 @@ CAR_COLORS = [(0.9, 0.9, 0.95, 1), (0.1, 0.3, 0.7, 1), (0.8, 0.7, 0.1, 1), (0.2,
 def road_vehicle(name, route, start, color, speed=7.0, watch=None, look_out=True):
     """A car on a waypoint loop: stops for the train in front of it; with `watch`, checks the
     signal head of its lane at the stop line (waypoint index -> head path)."""
-    path = route[0]
+    path, waypoint_path = route
     events = [{"index": i, "calls": [bind("CheckSig", name_path, head)]}
               for i, head in (watch or {}).items() for name_path in [f"{path}/{name}"]]
     comps = [comp("NavigationAgent", speed=speed, acceleration=4, deceleration=1000, angularSpeed=240),
-             comp("NavWaypointMover", path=route[1], startPoint=start, loop=True, arrivalRadius=2.5, events=events)]
+             comp("NavWaypointMover", path=waypoint_path, startPoint=start, loop=True, arrivalRadius=2.5, events=events)]
     children = car_body(color)
     if look_out:
         comps.append(comp("DetectPlayerAhead", center=f"{path}/{name}/Center", left=f"{path}/{name}/Left",
@@ -548,8 +567,9 @@ def crossroads(prefix, name, cx, cz, four_way):
                          {1: f"{here}/Lights/Head0"}, look_out=False),
             road_vehicle("Northbound", (here, f"{here}/North"), 0, CAR_COLORS[3], 8,
                          {1: f"{here}/Lights/Head1"}, look_out=False)]
-    cars[0]["transform"] = {"position": [east[0][0], 0, east[0][1]], "rotation": [0, 90, 0]}
-    cars[1]["transform"] = {"position": [north[0][0], 0, north[0][1]]}
+    eastbound, northbound = cars
+    place(eastbound, (east[0][0], 0, east[0][1]), rotation=[0, 90, 0])
+    place(northbound, (north[0][0], 0, north[0][1]))
     return obj(name, [], roads + [lights, waypoints("East", east), waypoints("North", north)] + cars)
 
 
@@ -798,7 +818,7 @@ def village():
 
 # ---- Scene ------------------------------------------------------------------------------
 
-def main():
+def build_scene():
     trains = [train(k) for k in range(TRAINS)]
     time_limits = [Layout(k).time_limit() for k in range(LEVELS)]
     scene = {"objects": [
@@ -828,12 +848,38 @@ def main():
         obj("LevelManager", [comp("LevelManager", levels=[f"Levels/Level{k}" for k in range(LEVELS)],
                                   train=[f"Trains/Train{k}" for k in range(TRAINS)])]),
     ]}
+    return scene
+
+
+def scene_text():
+    return json.dumps(build_scene(), indent=1) + "\n"
+
+
+def main(argv=None):
     here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "data", "scenes", "gameplay.json")
-    with open(out, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    parser = argparse.ArgumentParser(description="Writes the driving scene.")
+    parser.add_argument("--out", default=os.path.join(here, "..", "data", "scenes", "gameplay.json"),
+                        help="where the scene goes (default: data/scenes/gameplay.json)")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when the file at --out differs from what would be written")
+    args = parser.parse_args(argv)
+    text = scene_text()
+    if args.check:
+        try:
+            with open(args.out) as f:
+                current = f.read()
+        except OSError as e:
+            print(f"{args.out}: cannot read it ({e.strerror})", file=sys.stderr)
+            return 1
+        if current != text:
+            print(f"{args.out} is not what tools/make_gameplay.py writes: run it and commit the scene",
+                  file=sys.stderr)
+            return 1
+        return 0
+    with open(args.out, "w") as f:
+        f.write(text)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
