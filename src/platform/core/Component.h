@@ -72,18 +72,22 @@ class Component {
   void StopCoroutine(int id);
   void StopAllCoroutines();
 
-  // The engine's side of the lifecycle; game code does not call these.
-  void AttachTo(GameObject* owner, const ClassInfo* info);
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
   bool destroyed() const { return destroyed_; }
+
+ private:
+  // The engine's side of the lifecycle: only the engine attaches a component and runs its hooks,
+  // so game code cannot run an Awake twice or a Start out of order.
+  friend class Engine;
+  friend class GameObject;
+  void AttachTo(GameObject* owner, const ClassInfo* info);
   void RunAwake();
   void RunStart();
   void RunEnable();
   void RunDisable();
   void RunDestroy();
 
- private:
   GameObject* owner_ = nullptr;
   const ClassInfo* classInfo_ = nullptr;
   bool enabled_ = true;

@@ -71,15 +71,19 @@ class Engine {
   // would: a body moved here is seen where it went in that same step.
   std::function<void()> onFixedStep;
 
-  // The engine's side of the lifecycle.
+  int trackedComponents() const { return static_cast<int>(components_.size()); }
+
+ private:
+  // The engine's side of the lifecycle, for the objects, components and scenes it runs.
+  friend class Component;
+  friend class GameObject;
+  friend class SceneManager;
   void Track(Component* component);
   void QueueStart(Component* component);
   void QueueDestroy(GameObject* object);
   // Runs the teardown hooks of every object of `scene` and forgets its components.
   void TearDown(Scene& scene);
-  int trackedComponents() const { return static_cast<int>(components_.size()); }
 
- private:
   void RunStarts();
   void RunFixedSteps();
   template <class Hook>

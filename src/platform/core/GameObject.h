@@ -96,17 +96,23 @@ class GameObject {
   // Marks the object to survive scene changes (moves it to the engine's persistent scene).
   static void DontDestroyOnLoad(GameObject* object);
 
-  // The engine's side of activation; game code does not call these.
   bool building() const { return building_; }
-  void SetBuilding(bool building) { building_ = building; }
   bool pendingDestroy() const { return pendingDestroy_; }
+
+ private:
+  // The engine's side of activation: building, waking and tearing down happen only as the
+  // scene loader and the frame order say.
+  friend class Engine;
+  friend class Resources;
+  friend class SceneManager;
+  friend class SceneReader;
+  void SetBuilding(bool building) { building_ = building; }
   void MarkPendingDestroy() { pendingDestroy_ = true; }
   // Wakes the components of every active object of this subtree (after building).
   void WakeHierarchy();
   // Runs the teardown hooks of this subtree: OnDisable where enabled, then OnDestroy.
   void TearDownHierarchy();
 
- private:
   static const ClassInfo* RegisteredClass(const std::type_info& type);
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {

@@ -32,7 +32,22 @@ void CheckKeys(const Json& object, const std::string& pointer,
   }
 }
 
-class Builder {
+std::string PositionOf(const std::string& text, size_t byte) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+class SceneReader::Builder {
  public:
   Builder(Scene* scene, BuiltObjects& out) : scene_(scene), out_(out) {}
 
@@ -183,21 +198,6 @@ class Builder {
   LoadContext context_;
   int depth_ = 0;
 };
-
-std::string PositionOf(const std::string& text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-}  // namespace
 
 BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Scene* scene,
                                 bool single) {

@@ -33,6 +33,10 @@ class SceneReader {
   // object (a resource) instead of a scene with an "objects" array, and paths start at that object.
   static BuiltObjects Build(const nlohmann::json& data, const std::string& source, Scene* scene,
                             bool single = false);
+
+ private:
+  // Makes the objects; it holds them in the building state the loader alone may set.
+  class Builder;
 };
 
 }  // namespace ts
