@@ -51,12 +51,12 @@ void Animation::Update() {
 }
 
 void Animation::Describe(ClassBuilder<Animation>& c) {
-  c.field("clips", &Animation::clips)
-      .field("clip", &Animation::clip)
-      .field("playAutomatically", &Animation::playAutomatically)
+  c.field(TS_NAMED(Animation, clips))
+      .field(TS_NAMED(Animation, clip))
+      .field(TS_NAMED(Animation, playAutomatically))
       .op("Play", static_cast<void (Animation::*)()>(&Animation::Play))
       .op("PlayClip", static_cast<void (Animation::*)(const std::string&)>(&Animation::Play))
-      .op("Stop", &Animation::Stop);
+      .op(TS_NAMED(Animation, Stop));
 }
 
 std::string FieldCodec<Animation::Clip>::Load(Animation::Clip& f, const Json& j, LoadContext& ctx,

@@ -24,9 +24,9 @@ void AnimatorOffset::Update() {
 }
 
 void AnimatorOffset::Describe(ClassBuilder<AnimatorOffset>& c) {
-  c.field("parameter", &AnimatorOffset::parameter)
-      .field("offset", &AnimatorOffset::offset)
-      .field("seconds", &AnimatorOffset::seconds);
+  c.field(TS_NAMED(AnimatorOffset, parameter))
+      .field(TS_NAMED(AnimatorOffset, offset))
+      .field(TS_NAMED(AnimatorOffset, seconds));
 }
 
 }  // namespace ts

@@ -94,16 +94,16 @@ void AudioSource::Update() {
 }
 
 void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
-  c.field("clip", &AudioSource::clip)
-      .field("volume", &AudioSource::volume, &AudioSource::SetVolume)
-      .field("pitch", &AudioSource::pitch)
-      .field("loop", &AudioSource::loop)
-      .field("playOnAwake", &AudioSource::playOnAwake)
-      .field("mute", &AudioSource::mute)
-      .op("Play", &AudioSource::Play)
-      .op("Stop", &AudioSource::Stop)
-      .op("Pause", &AudioSource::Pause)
-      .op("UnPause", &AudioSource::UnPause)
+  c.field(TS_NAMED(AudioSource, clip))
+      .field(TS_NAMED(AudioSource, volume), &AudioSource::SetVolume)
+      .field(TS_NAMED(AudioSource, pitch))
+      .field(TS_NAMED(AudioSource, loop))
+      .field(TS_NAMED(AudioSource, playOnAwake))
+      .field(TS_NAMED(AudioSource, mute))
+      .op(TS_NAMED(AudioSource, Play))
+      .op(TS_NAMED(AudioSource, Stop))
+      .op(TS_NAMED(AudioSource, Pause))
+      .op(TS_NAMED(AudioSource, UnPause))
       .resetStatic(&active_);
   AudioClip::ResetWithEngine(c);
 }

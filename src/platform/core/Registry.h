@@ -5,12 +5,16 @@
 // Each class describes itself once, in a static function the registry calls:
 //
 //   void GameController::Describe(ClassBuilder<GameController>& c) {
-//     c.field("trainBrakeRatio", &GameController::trainBrakeRatio);
-//     c.staticField("inst", &GameController::inst);
-//     c.op("Level_Comp", &GameController::Level_Comp);
+//     c.field(TS_NAMED(GameController, trainBrakeRatio));
+//     c.staticField(TS_NAMED(GameController, inst));
+//     c.op(TS_NAMED(GameController, Level_Comp));
 //   }
 //   ...
 //   Registry::Global().Register<GameController>("GameController");
+//
+// Fields and operations keep the names of their members, so TS_NAMED spells each name once:
+// TS_NAMED(GameController, inst) is "inst", &GameController::inst, and renaming the member cannot
+// leave the scene's name for it behind.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,6 +34,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/OpBinding.h"
 #include "platform/core/Value.h"
+
+// The name of `member` of `Class` and the member itself, as a binding's first two arguments.
+#define TS_NAMED(Class, member) #member, &Class::member
 
 namespace ts {
 
@@ -213,7 +221,8 @@ class Registry {
   static Registry& Global();
 
   // Registers T under `name` with the fields and operations that T::Describe gives.
-  // Registering the same class again changes nothing.
+  // Registering the same class again changes nothing. Throws std::logic_error, registering
+  // nothing, when T inherits the fields of a class that is not registered yet.
   template <class T>
   ClassInfo& Register(const std::string& name) {
     if (ClassInfo* existing = Find(name)) return *existing;
@@ -245,14 +254,19 @@ class Registry {
   std::map<std::type_index, ClassInfo*> byType_;
 };
 
+// A base registered after its subclass would leave the subclass without the base's fields, and
+// scene data setting them would be refused far from the cause: the registration fails instead.
 template <class T>
 template <class Base>
 ClassBuilder<T>& ClassBuilder<T>::inherit() {
+  static_assert(std::is_base_of_v<Base, T>, "inherit<Base>() takes a base class of the class");
   ClassInfo* base = Registry::Global().Find<Base>();
-  if (base != nullptr) {
-    info_.fields.insert(info_.fields.end(), base->fields.begin(), base->fields.end());
-    info_.ops.insert(info_.ops.end(), base->ops.begin(), base->ops.end());
+  if (base == nullptr) {
+    throw std::logic_error("registering \"" + info_.name +
+                           "\": its base class is not registered yet; register the base first");
   }
+  info_.fields.insert(info_.fields.end(), base->fields.begin(), base->fields.end());
+  info_.ops.insert(info_.ops.end(), base->ops.begin(), base->ops.end());
   return *this;
 }
 

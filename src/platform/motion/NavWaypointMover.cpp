@@ -56,16 +56,16 @@ void NavWaypointMover::Update() {
 }
 
 void NavWaypointMover::Describe(ClassBuilder<NavWaypointMover>& c) {
-  c.field("path", &NavWaypointMover::path)
-      .field("startPoint", &NavWaypointMover::startPoint)
-      .field("loop", &NavWaypointMover::loop)
-      .field("moveOnStart", &NavWaypointMover::moveOnStart)
-      .field("arrivalRadius", &NavWaypointMover::arrivalRadius)
-      .field("events", &NavWaypointMover::events)
-      .field("currentPoint", &NavWaypointMover::currentPoint)
-      .op("StartMove", &NavWaypointMover::StartMove)
-      .op("Stop", &NavWaypointMover::Stop)
-      .op("ChangeSpeed", &NavWaypointMover::ChangeSpeed);
+  c.field(TS_NAMED(NavWaypointMover, path))
+      .field(TS_NAMED(NavWaypointMover, startPoint))
+      .field(TS_NAMED(NavWaypointMover, loop))
+      .field(TS_NAMED(NavWaypointMover, moveOnStart))
+      .field(TS_NAMED(NavWaypointMover, arrivalRadius))
+      .field(TS_NAMED(NavWaypointMover, events))
+      .field(TS_NAMED(NavWaypointMover, currentPoint))
+      .op(TS_NAMED(NavWaypointMover, StartMove))
+      .op(TS_NAMED(NavWaypointMover, Stop))
+      .op(TS_NAMED(NavWaypointMover, ChangeSpeed));
 }
 
 }  // namespace ts

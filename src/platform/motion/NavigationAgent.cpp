@@ -57,12 +57,12 @@ void NavigationAgent::Update() {
 }
 
 void NavigationAgent::Describe(ClassBuilder<NavigationAgent>& c) {
-  c.field("speed", &NavigationAgent::speed)
-      .field("angularSpeed", &NavigationAgent::angularSpeed)
-      .field("acceleration", &NavigationAgent::acceleration)
-      .field("deceleration", &NavigationAgent::deceleration)
-      .field("stoppingDistance", &NavigationAgent::stoppingDistance)
-      .field("isStopped", &NavigationAgent::isStopped);
+  c.field(TS_NAMED(NavigationAgent, speed))
+      .field(TS_NAMED(NavigationAgent, angularSpeed))
+      .field(TS_NAMED(NavigationAgent, acceleration))
+      .field(TS_NAMED(NavigationAgent, deceleration))
+      .field(TS_NAMED(NavigationAgent, stoppingDistance))
+      .field(TS_NAMED(NavigationAgent, isStopped));
 }
 
 }  // namespace ts

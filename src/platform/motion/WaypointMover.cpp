@@ -100,16 +100,16 @@ void CallWaypointEvents(const std::vector<WaypointEvent>& events, int pathIndex,
 }
 
 void WaypointMover::Describe(ClassBuilder<WaypointMover>& c) {
-  c.field("path", &WaypointMover::path)
-      .field("speed", &WaypointMover::speed)
-      .field("startPoint", &WaypointMover::startPoint)
-      .field("reverse", &WaypointMover::reverse)
-      .field("moveOnStart", &WaypointMover::moveOnStart)
-      .field("rotateToPath", &WaypointMover::rotateToPath)
-      .field("events", &WaypointMover::events)
-      .field("currentPoint", &WaypointMover::currentPoint)
-      .op("StartMove", &WaypointMover::StartMove)
-      .op("Stop", &WaypointMover::Stop);
+  c.field(TS_NAMED(WaypointMover, path))
+      .field(TS_NAMED(WaypointMover, speed))
+      .field(TS_NAMED(WaypointMover, startPoint))
+      .field(TS_NAMED(WaypointMover, reverse))
+      .field(TS_NAMED(WaypointMover, moveOnStart))
+      .field(TS_NAMED(WaypointMover, rotateToPath))
+      .field(TS_NAMED(WaypointMover, events))
+      .field(TS_NAMED(WaypointMover, currentPoint))
+      .op(TS_NAMED(WaypointMover, StartMove))
+      .op(TS_NAMED(WaypointMover, Stop));
 }
 
 }  // namespace ts

@@ -12,7 +12,7 @@ WorldShape BoxCollider::worldShape() const {
 }
 
 void BoxCollider::Describe(ClassBuilder<BoxCollider>& c) {
-  c.inherit<Collider>().field("size", &BoxCollider::size);
+  c.inherit<Collider>().field(TS_NAMED(BoxCollider, size));
 }
 
 }  // namespace ts

@@ -71,7 +71,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::Describe(ClassBuilder<Collider>& c) {
-  c.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
+  c.field(TS_NAMED(Collider, isTrigger)).field(TS_NAMED(Collider, center));
 }
 
 }  // namespace ts

@@ -30,7 +30,7 @@ void Rigidbody::Measure(float step) {
 }
 
 void Rigidbody::Describe(ClassBuilder<Rigidbody>& c) {
-  c.field("isKinematic", &Rigidbody::isKinematic).field("mass", &Rigidbody::mass);
+  c.field(TS_NAMED(Rigidbody, isKinematic)).field(TS_NAMED(Rigidbody, mass));
 }
 
 }  // namespace ts

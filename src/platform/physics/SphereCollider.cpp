@@ -15,7 +15,7 @@ WorldShape SphereCollider::worldShape() const {
 }
 
 void SphereCollider::Describe(ClassBuilder<SphereCollider>& c) {
-  c.inherit<Collider>().field("radius", &SphereCollider::radius);
+  c.inherit<Collider>().field(TS_NAMED(SphereCollider, radius));
 }
 
 }  // namespace ts

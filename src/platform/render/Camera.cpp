@@ -23,10 +23,10 @@ Camera* Camera::main() {
 }
 
 void Camera::Describe(ClassBuilder<Camera>& c) {
-  c.field("fieldOfView", &Camera::fieldOfView)
-      .field("nearClipPlane", &Camera::nearClipPlane)
-      .field("farClipPlane", &Camera::farClipPlane)
-      .field("depth", &Camera::depth);
+  c.field(TS_NAMED(Camera, fieldOfView))
+      .field(TS_NAMED(Camera, nearClipPlane))
+      .field(TS_NAMED(Camera, farClipPlane))
+      .field(TS_NAMED(Camera, depth));
 }
 
 }  // namespace ts

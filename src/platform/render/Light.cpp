@@ -5,7 +5,7 @@
 namespace ts {
 
 void Light::Describe(ClassBuilder<Light>& c) {
-  c.field("type", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity);
+  c.field(TS_NAMED(Light, type)).field(TS_NAMED(Light, color)).field(TS_NAMED(Light, intensity));
 }
 
 }  // namespace ts

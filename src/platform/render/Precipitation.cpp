@@ -58,12 +58,12 @@ void Precipitation::Update() {
 }
 
 void Precipitation::Describe(ClassBuilder<Precipitation>& c) {
-  c.field("count", &Precipitation::count)
-      .field("area", &Precipitation::area)
-      .field("fallSpeed", &Precipitation::fallSpeed)
-      .field("drift", &Precipitation::drift)
-      .field("color", &Precipitation::color)
-      .field("dropSize", &Precipitation::dropSize);
+  c.field(TS_NAMED(Precipitation, count))
+      .field(TS_NAMED(Precipitation, area))
+      .field(TS_NAMED(Precipitation, fallSpeed))
+      .field(TS_NAMED(Precipitation, drift))
+      .field(TS_NAMED(Precipitation, color))
+      .field(TS_NAMED(Precipitation, dropSize));
 }
 
 }  // namespace ts

@@ -17,14 +17,14 @@ void RenderSettings::Awake() {
 }
 
 void RenderSettings::Describe(ClassBuilder<RenderSettings>& c) {
-  c.field("sky", &RenderSettings::sky)
-      .field("ambient", &RenderSettings::ambient)
-      .field("fog", &RenderSettings::fog)
-      .field("fogColor", &RenderSettings::fogColor)
-      .staticField("skybox", &RenderSettings::skybox)
-      .staticField("ambientLight", &RenderSettings::ambientLight)
-      .staticField("fogEnabled", &RenderSettings::fogEnabled)
-      .staticField("fogTint", &RenderSettings::fogTint);
+  c.field(TS_NAMED(RenderSettings, sky))
+      .field(TS_NAMED(RenderSettings, ambient))
+      .field(TS_NAMED(RenderSettings, fog))
+      .field(TS_NAMED(RenderSettings, fogColor))
+      .staticField(TS_NAMED(RenderSettings, skybox))
+      .staticField(TS_NAMED(RenderSettings, ambientLight))
+      .staticField(TS_NAMED(RenderSettings, fogEnabled))
+      .staticField(TS_NAMED(RenderSettings, fogTint));
 }
 
 }  // namespace ts

@@ -29,11 +29,11 @@ void Shape::Awake() {
 }
 
 void Shape::Describe(ClassBuilder<Shape>& c) {
-  c.field("shape", &Shape::shape)
-      .field("color", &Shape::color)
-      .field("size", &Shape::size)
-      .field("emissive", &Shape::emissive)
-      .field("castShadow", &Shape::castShadow);
+  c.field(TS_NAMED(Shape, shape))
+      .field(TS_NAMED(Shape, color))
+      .field(TS_NAMED(Shape, size))
+      .field(TS_NAMED(Shape, emissive))
+      .field(TS_NAMED(Shape, castShadow));
 }
 
 }  // namespace ts

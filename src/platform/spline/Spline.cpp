@@ -187,7 +187,7 @@ glm::vec3 Spline::TangentAt(double distance) const {
 }
 
 void Spline::Describe(ClassBuilder<Spline>& c) {
-  c.field("closed", &Spline::closed).field("sampleStep", &Spline::sampleStep);
+  c.field(TS_NAMED(Spline, closed)).field(TS_NAMED(Spline, sampleStep));
 }
 
 }  // namespace ts

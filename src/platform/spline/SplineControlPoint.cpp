@@ -32,7 +32,7 @@ glm::vec3 SplineControlPoint::position() const {
 }
 
 void SplineControlPoint::Describe(ClassBuilder<SplineControlPoint>& c) {
-  c.field("connections", &SplineControlPoint::connections);
+  c.field(TS_NAMED(SplineControlPoint, connections));
 }
 
 }  // namespace ts

@@ -183,13 +183,13 @@ void SplineController::Place() {
 }
 
 void SplineController::Describe(ClassBuilder<SplineController>& c) {
-  c.field("spline", &SplineController::spline)
-      .field("speed", &SplineController::speed)
-      .field("playOnStart", &SplineController::playOnStart)
-      .field("initialPosition", &SplineController::initialPosition)
-      .field("alignRotation", &SplineController::alignRotation)
-      .op("Play", &SplineController::Play)
-      .op("Stop", &SplineController::Stop)
+  c.field(TS_NAMED(SplineController, spline))
+      .field(TS_NAMED(SplineController, speed))
+      .field(TS_NAMED(SplineController, playOnStart))
+      .field(TS_NAMED(SplineController, initialPosition))
+      .field(TS_NAMED(SplineController, alignRotation))
+      .op(TS_NAMED(SplineController, Play))
+      .op(TS_NAMED(SplineController, Stop))
       .resetStatic(&SplineController::speedChangeEvent);
 }
 

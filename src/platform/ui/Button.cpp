@@ -27,8 +27,8 @@ void Button::OnDestroy() {
 }
 
 void Button::Describe(ClassBuilder<Button>& c) {
-  c.field("onClick", &Button::onClick).field("interactable", &Button::interactable);
-  c.op("Click", &Button::Click);
+  c.field(TS_NAMED(Button, onClick)).field(TS_NAMED(Button, interactable));
+  c.op(TS_NAMED(Button, Click));
 }
 
 }  // namespace ts

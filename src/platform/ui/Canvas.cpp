@@ -35,8 +35,8 @@ void Canvas::SetScreenSize(glm::vec2 pixels) {
 }
 
 void Canvas::Describe(ClassBuilder<Canvas>& c) {
-  c.field("referenceResolution", &Canvas::referenceResolution)
-      .field("sortingOrder", &Canvas::sortingOrder)
+  c.field(TS_NAMED(Canvas, referenceResolution))
+      .field(TS_NAMED(Canvas, sortingOrder))
       .resetStatic(&Canvas::screenSize_);
   // Pointer presses belong to the engine that saw them; canvases are what they land on.
   PointerInput::ResetWithEngine(c);

@@ -13,11 +13,11 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::Describe(ClassBuilder<Image>& c) {
-  c.field("color", &Image::color)
-      .field("sprite", &Image::sprite)
-      .field("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
-      .field("fillMethod", &Image::fillMethod, {"none", "horizontal", "vertical", "radial"})
-      .field("raycastTarget", &Image::raycastTarget);
+  c.field(TS_NAMED(Image, color))
+      .field(TS_NAMED(Image, sprite))
+      .field(TS_NAMED(Image, fillAmount), &Image::SetFillAmount)
+      .field(TS_NAMED(Image, fillMethod), {"none", "horizontal", "vertical", "radial"})
+      .field(TS_NAMED(Image, raycastTarget));
 }
 
 }  // namespace ts

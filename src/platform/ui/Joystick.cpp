@@ -79,9 +79,9 @@ void Joystick::OnDestroy() {
 }
 
 void Joystick::Describe(ClassBuilder<Joystick>& c) {
-  c.field("horizontalAxis", &Joystick::horizontalAxis)
-      .field("verticalAxis", &Joystick::verticalAxis)
-      .field("handle", &Joystick::handle)
+  c.field(TS_NAMED(Joystick, horizontalAxis))
+      .field(TS_NAMED(Joystick, verticalAxis))
+      .field(TS_NAMED(Joystick, handle))
       .resetStatic(&shown_);
   Input::ResetWithEngine(c);
 }

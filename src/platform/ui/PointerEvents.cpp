@@ -28,10 +28,10 @@ void PointerEvents::OnDestroy() {
 }
 
 void PointerEvents::Describe(ClassBuilder<PointerEvents>& c) {
-  c.field("onPointerDown", &PointerEvents::onPointerDown)
-      .field("onPointerUp", &PointerEvents::onPointerUp)
-      .op("PointerDown", &PointerEvents::PointerDown)
-      .op("PointerUp", &PointerEvents::PointerUp);
+  c.field(TS_NAMED(PointerEvents, onPointerDown))
+      .field(TS_NAMED(PointerEvents, onPointerUp))
+      .op(TS_NAMED(PointerEvents, PointerDown))
+      .op(TS_NAMED(PointerEvents, PointerUp));
 }
 
 }  // namespace ts

@@ -45,11 +45,11 @@ RectTransform::Rect RectTransform::ScreenRect() const {
 }
 
 void RectTransform::Describe(ClassBuilder<RectTransform>& c) {
-  c.field("anchorMin", &RectTransform::anchorMin)
-      .field("anchorMax", &RectTransform::anchorMax)
-      .field("anchoredPosition", &RectTransform::anchoredPosition)
-      .field("sizeDelta", &RectTransform::sizeDelta)
-      .field("pivot", &RectTransform::pivot);
+  c.field(TS_NAMED(RectTransform, anchorMin))
+      .field(TS_NAMED(RectTransform, anchorMax))
+      .field(TS_NAMED(RectTransform, anchoredPosition))
+      .field(TS_NAMED(RectTransform, sizeDelta))
+      .field(TS_NAMED(RectTransform, pivot));
 }
 
 }  // namespace ts

@@ -91,16 +91,16 @@ void Slider::OnDestroy() {
 }
 
 void Slider::Describe(ClassBuilder<Slider>& c) {
-  c.field("minValue", &Slider::minValue)
-      .field("maxValue", &Slider::maxValue)
-      .field("wholeNumbers", &Slider::wholeNumbers)
-      .field("interactable", &Slider::interactable)
-      .field("direction", &Slider::direction, {"horizontal", "vertical"})
-      .field("value", &Slider::value, &Slider::SetStored)
+  c.field(TS_NAMED(Slider, minValue))
+      .field(TS_NAMED(Slider, maxValue))
+      .field(TS_NAMED(Slider, wholeNumbers))
+      .field(TS_NAMED(Slider, interactable))
+      .field(TS_NAMED(Slider, direction), {"horizontal", "vertical"})
+      .field(TS_NAMED(Slider, value), &Slider::SetStored)
       .valueBindings("onValueChanged", &Slider::onValueChangedBindings)
-      .field("onPointerDown", &Slider::onPointerDown)
-      .field("onPointerUp", &Slider::onPointerUp)
-      .op("SetValue", &Slider::SetValue);
+      .field(TS_NAMED(Slider, onPointerDown))
+      .field(TS_NAMED(Slider, onPointerUp))
+      .op(TS_NAMED(Slider, SetValue));
 }
 
 }  // namespace ts

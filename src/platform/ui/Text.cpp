@@ -5,7 +5,7 @@
 namespace ts {
 
 void Text::Describe(ClassBuilder<Text>& c) {
-  c.field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize);
+  c.field(TS_NAMED(Text, text)).field(TS_NAMED(Text, color)).field(TS_NAMED(Text, fontSize));
 }
 
 }  // namespace ts
