@@ -15,6 +15,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/store/Prefs.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
@@ -61,10 +62,7 @@ class PlayRunnerTest : public testing::Test {
     Log::SetEcho(false);
     RegisterAllComponents();
     Registry::Global().Register<PlayGauge>("PlayGauge");
-    char pattern[] = "/tmp/trackside-runner-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directories(dir_ / "scenes");
+    fs::create_directories(data_.path() / "scenes");
     WriteScene("Splash", R"({"objects": [
       {"name": "Boot", "components": [{"class": "PlayGauge", "title": "boot"}]}]})");
     // One gauge, two labels: "Text" alone names no single instance.
@@ -79,11 +77,10 @@ class PlayRunnerTest : public testing::Test {
   void TearDown() override {
     engine_.reset();
     Prefs::Use(nullptr);
-    fs::remove_all(dir_);
   }
 
   void WriteScene(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / "scenes" / (name + ".json")) << text;
+    data_.WriteScene(name, text);
   }
 
   // Runs `text` as test.play on a fresh engine with empty stored settings.
@@ -91,7 +88,7 @@ class PlayRunnerTest : public testing::Test {
     engine_.reset();
     Prefs::Use(nullptr);
     Log::Clear();
-    engine_ = std::make_unique<Engine>(dir_.string());
+    engine_ = std::make_unique<Engine>(data_.str());
     auto parsed = ParsePlayScript("test.play", text);
     if (auto* error = std::get_if<std::string>(&parsed)) return {-1, "parse error: " + *error};
     PlayRunner runner(*engine_, std::get<PlayScript>(std::move(parsed)));
@@ -105,7 +102,7 @@ class PlayRunnerTest : public testing::Test {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
   }
 
-  fs::path dir_;
+  TempData data_{"runner"};
   std::unique_ptr<Engine> engine_;
 };
 

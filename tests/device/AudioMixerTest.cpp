@@ -23,11 +23,10 @@ class AudioMixerTest : public DeviceTestScene {
  protected:
   void SetUp() override {
     DeviceTestScene::SetUp();
-    std::filesystem::create_directories(dir_ / "audio");
-    std::ofstream(dir_ / "audio" / "clips.json") << R"({
+    data_.Write("audio/clips.json", R"({
       "horn": {"length": 1.0, "synth": "horn"},
       "click": {"length": 0.1, "synth": "click"},
-      "engine": {"length": 0.5, "synth": "engine", "loop": true}})";
+      "engine": {"length": 0.5, "synth": "engine", "loop": true}})");
     ASSERT_TRUE(Load(R"([
       {"name": "Cab", "components": [{"class": "AudioSource", "clip": "horn"}]},
       {"name": "Motor", "components": [{"class": "AudioSource", "clip": "engine", "loop": true}]}

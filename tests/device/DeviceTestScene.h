@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "support/TempData.h"
 
 namespace ts {
 
@@ -22,26 +23,20 @@ class DeviceTestScene : public testing::Test {
   void SetUp() override {
     Log::SetEcho(false);
     RegisterEngineComponents();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("trackside-device-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_ / "scenes");
-    engine_ = std::make_unique<Engine>(dir_.string());
+    std::filesystem::create_directories(data_.path() / "scenes");
+    engine_ = std::make_unique<Engine>(data_.str());
     Log::Clear();
   }
-  void TearDown() override {
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { engine_.reset(); }
 
   // Loads `objects` (the JSON array of a scene's objects); false when the scene is refused.
   bool Load(const std::string& objects) {
-    std::ofstream(dir_ / "scenes" / "Test.json") << R"({"objects": )" << objects << "}";
+    std::ofstream(data_.path() / "scenes" / "Test.json") << R"({"objects": )" << objects << "}";
     return engine_->scenes().LoadNow("Test");
   }
   Scene& scene() { return *engine_->scenes().activeScene(); }
 
-  std::filesystem::path dir_;
+  TempData data_{"device"};
   std::unique_ptr<Engine> engine_;
 };
 

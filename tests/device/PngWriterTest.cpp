@@ -9,6 +9,7 @@
 
 #include "PngTestReader.h"
 #include "device/PngWriter.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
@@ -59,23 +60,20 @@ TEST(PngWriterTest, RefusesPixelsThatDoNotMatchTheSize) {
 }
 
 TEST(PngWriterTest, WritesTheFileAndLeavesNothingBehindWhenItCannot) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("trackside-png-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "shot.png").string();
+  const TempData dir("png");
+  const std::string path = dir.File("shot.png");
   ASSERT_TRUE(PngWriter::Write(path, 3, 2, Picture()));
   std::ifstream file(path, std::ios::binary);
   const std::vector<uint8_t> written{std::istreambuf_iterator<char>(file), {}};
   EXPECT_EQ(written, PngWriter::Encode(3, 2, Picture()));
 
-  const std::string missing = (dir / "no-such-folder" / "shot.png").string();
+  const std::string missing = dir.File("no-such-folder/shot.png");
   EXPECT_FALSE(PngWriter::Write(missing, 3, 2, Picture()));
   EXPECT_FALSE(PngWriter::Write(path, 3, 2, std::vector<uint8_t>(5)));
   // The good file is still the good file, and no half-written one lies beside it.
   std::ifstream again(path, std::ios::binary);
   EXPECT_EQ((std::vector<uint8_t>{std::istreambuf_iterator<char>(again), {}}), written);
   EXPECT_FALSE(std::filesystem::exists(path + ".part"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "PngTestReader.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
@@ -19,15 +20,9 @@ namespace fs = std::filesystem;
 
 class WindowProgramTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("trackside-window-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs the program on the test scenes with `args`; returns its exit code, output in `output`.
   int Run(const std::string& prefix, const std::string& args, std::string& output) {
-    const std::string log = (dir_ / "output.txt").string();
+    const std::string log = data_.File("output.txt");
     // Mesa's software GL keeps threads that LeakSanitizer's exit scan crashes on; the address
     // and undefined-behaviour checks stay on.
     const std::string command =
@@ -43,12 +38,12 @@ class WindowProgramTest : public testing::Test {
   }
 
   std::string Script(const std::string& text) {
-    const std::string path = (dir_ / "shot.play").string();
+    const std::string path = data_.File("shot.play");
     std::ofstream(path) << text;
     return path;
   }
 
-  fs::path dir_;
+  TempData data_{"window"};
 };
 
 bool HaveXvfb() {
@@ -57,7 +52,7 @@ bool HaveXvfb() {
 
 TEST_F(WindowProgramTest, DrawsTheSkyAndTheSceneWhereTheCameraSeesThem) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
-  const std::string shot = (dir_ / "shot.png").string();
+  const std::string shot = data_.File("shot.png");
   std::string output;
   const int code = Run("xvfb-run -a -s '-screen 0 640x480x24'",
                        "--width 320 --height 180 --no-vsync --script '" +
@@ -114,8 +109,7 @@ bool Cyan(const std::vector<int>& c) {
 
 TEST_F(WindowProgramTest, TheViewerMarksTriggerVolumesAndWaypointChainsAndTheGameDoesNot) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
-  const std::string viewed = (dir_ / "viewed.png").string(),
-                    played = (dir_ / "played.png").string();
+  const std::string viewed = data_.File("viewed.png"), played = data_.File("played.png");
   const std::string xvfb = "xvfb-run -a -s '-screen 0 640x480x24'";
   std::string output;
   // The viewer starts where the scene's camera is, so both pictures look from the same place.

@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
+#include "support/TempData.h"
 
 namespace ts {
 
@@ -25,25 +26,21 @@ class GameplayFixture : public testing::Test {
     Log::Clear();
     RegisterAllComponents();
     Prefs::Use(nullptr);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("trackside-gameplay-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_ / "scenes");
+    std::filesystem::create_directories(data_.path() / "scenes");
   }
   void TearDown() override {
     engine_.reset();
-    std::filesystem::remove_all(dir_);
     Prefs::Use(nullptr);
   }
 
   void WriteScene(const std::string& name, const std::string& json) {
-    std::ofstream(dir_ / "scenes" / (name + ".json")) << json;
+    data_.WriteScene(name, json);
   }
   // A fresh engine (the old one goes first) that starts the scene `name`.
   void Start(const std::string& name) {
     engine_.reset();
     Log::Clear();
-    engine_ = std::make_unique<Engine>(dir_.string());
+    engine_ = std::make_unique<Engine>(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow(name))
         << (Log::Lines().empty() ? "" : Log::Lines().back());
   }
@@ -62,7 +59,7 @@ class GameplayFixture : public testing::Test {
     return false;
   }
 
-  std::filesystem::path dir_;
+  TempData data_{"gameplay"};
   std::unique_ptr<Engine> engine_;
 };
 

@@ -38,11 +38,10 @@ class InstrumentsTest : public GameplayFixture {
  protected:
   void SetUp() override {
     GameplayFixture::SetUp();
-    std::filesystem::create_directories(dir_ / "audio");
-    std::ofstream(dir_ / "audio" / "clips.json")
-        << R"({"engine": {"length": 5}, "click": {"length": 0.1}, "horn": {"length": 2},)"
-           R"( "brake": {"length": 1}, "walkie": {"length": 3}, "r0": {"length": 30},)"
-           R"( "r1": {"length": 30}, "r2": {"length": 30}})";
+    data_.Write("audio/clips.json",
+                R"({"engine": {"length": 5}, "click": {"length": 0.1}, "horn": {"length": 2},)"
+                R"( "brake": {"length": 1}, "walkie": {"length": 3}, "r0": {"length": 30},)"
+                R"( "r1": {"length": 30}, "r2": {"length": 30}})");
     WriteScene("gameplay", kScene);
     Start("gameplay");
     Frames(1, 0.02f);

@@ -109,7 +109,7 @@ TEST_F(AudioSourceTest, SceneDataNamesKnownClipsAndKeepsTheVolumeInRange) {
 TEST_F(AudioSourceTest, ABrokenClipTableIsRefusedWholeWithItsEntryNamed) {
   Write("audio/clips.json", R"({"horn": {"length": 2}, "click": {"length": "short"}})");
   engine_ = nullptr;
-  engine_ = std::make_unique<Engine>(dir_.string());
+  engine_ = std::make_unique<Engine>(data_.str());
   EXPECT_EQ(AudioClip::Find("horn"), nullptr);
   EXPECT_NE(LastLog().find("clips.json: /click/length: expected a length in seconds"),
             std::string::npos)
@@ -123,7 +123,7 @@ TEST_F(AudioSourceTest, TheClipTableIsReadOncePerEngine) {
   Write("audio/clips.json", R"({"horn": {"length": 3}})");
   EXPECT_FLOAT_EQ(AudioClip::Find("horn")->length, 2);
   engine_ = nullptr;
-  engine_ = std::make_unique<Engine>(dir_.string());
+  engine_ = std::make_unique<Engine>(data_.str());
   EXPECT_FLOAT_EQ(AudioClip::Find("horn")->length, 3);
 }
 

@@ -24,40 +24,12 @@
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under /tmp, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/trackside-store-XXXXXX";
-    const char* made = ::mkdtemp(name);
-    EXPECT_NE(made, nullptr);
-    path_ = made ? made : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-  // Names in the folder, sorted.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -111,7 +83,7 @@ class KeyValueStoreTest : public ::testing::Test {
   }
 
   // The entries of the folder that the store moved aside under `label` (main files only).
-  static std::vector<std::string> MovedAside(const TempDir& dir, const std::string& label) {
+  static std::vector<std::string> MovedAside(const TempData& dir, const std::string& label) {
     std::vector<std::string> moved;
     for (const std::string& name : dir.Entries()) {
       if (name.rfind("prefs.db." + label + "-", 0) != 0) continue;
@@ -124,7 +96,7 @@ class KeyValueStoreTest : public ::testing::Test {
 
   // Checks the whole contract for a bad file: moved aside whole, both paths logged, store empty,
   // usable and persistent at the original path.
-  static void ExpectMovedAside(const TempDir& dir, const std::string& label,
+  static void ExpectMovedAside(const TempData& dir, const std::string& label,
                                const std::string& oldBytes, const std::string& reason = "") {
     const std::string path = dir.File("prefs.db");
     auto store = KeyValueStore::Open(path);
@@ -318,7 +290,7 @@ TEST_F(KeyValueStoreTest, InMemoryStoresAreIndependent) {
 // ---- Files -----------------------------------------------------------------------------------
 
 TEST_F(KeyValueStoreTest, AFileStoreKeepsItsValuesAcrossReopening) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("nested/folders/prefs.db");  // folders are created on open
   {
     auto store = KeyValueStore::Open(path);
@@ -339,7 +311,7 @@ TEST_F(KeyValueStoreTest, AFileStoreKeepsItsValuesAcrossReopening) {
 }
 
 TEST_F(KeyValueStoreTest, TheFileIsMarkedAsOursAndUsesWal) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   KeyValueStore::Open(path)->SetInt("score", 1);
   // The SQLite header: application_id at offset 68 (big-endian), read/write versions 2 = WAL.
@@ -352,7 +324,7 @@ TEST_F(KeyValueStoreTest, TheFileIsMarkedAsOursAndUsesWal) {
 }
 
 TEST_F(KeyValueStoreTest, AZeroLengthFileIsTakenOverAsANewStore) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   WriteBytes(path, "");
   auto store = KeyValueStore::Open(path);
@@ -393,7 +365,7 @@ TEST_F(KeyValueStoreTest, DefaultPathFollowsXdgDataHomeThenHome) {
 // ---- Damaged and foreign files ---------------------------------------------------------------
 
 TEST_F(KeyValueStoreTest, GarbageBytesAreMovedAside) {
-  TempDir dir;
+  TempData dir{"store"};
   std::string garbage;
   for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 7919) % 251);
   WriteBytes(dir.File("prefs.db"), garbage);
@@ -401,13 +373,13 @@ TEST_F(KeyValueStoreTest, GarbageBytesAreMovedAside) {
 }
 
 TEST_F(KeyValueStoreTest, ATextFileIsMovedAside) {
-  TempDir dir;
+  TempData dir{"store"};
   WriteBytes(dir.File("prefs.db"), "score=1500\n");
   ExpectMovedAside(dir, "damaged", "score=1500\n");
 }
 
 TEST_F(KeyValueStoreTest, ATruncatedStoreIsMovedAside) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   {
     auto store = KeyValueStore::Open(path);
@@ -418,14 +390,14 @@ TEST_F(KeyValueStoreTest, ATruncatedStoreIsMovedAside) {
   ASSERT_GT(whole.size(), 4u * 4096u);
   for (std::size_t cut : {std::size_t{60}, std::size_t{4096}, whole.size() / 2}) {
     SCOPED_TRACE("cut at " + std::to_string(cut));
-    TempDir each;
+    TempData each{"store"};
     WriteBytes(each.File("prefs.db"), whole.substr(0, cut));
     ExpectMovedAside(each, "damaged", whole.substr(0, cut));
   }
 }
 
 TEST_F(KeyValueStoreTest, AStoreWithCorruptPagesIsMovedAside) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   {
     auto store = KeyValueStore::Open(path);
@@ -441,7 +413,7 @@ TEST_F(KeyValueStoreTest, AStoreWithCorruptPagesIsMovedAside) {
 }
 
 TEST_F(KeyValueStoreTest, ADatabaseOfAnotherProgramIsMovedAsideIntact) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   MakeDatabase(path, "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('alice');");
   const std::string bytes = ReadBytes(path);
@@ -462,7 +434,7 @@ TEST_F(KeyValueStoreTest, ADatabaseOfAnotherProgramIsMovedAsideIntact) {
 
 // Our table layout is not enough: without our application_id the file belongs to someone else.
 TEST_F(KeyValueStoreTest, ALookAlikeWithoutOurApplicationIdIsForeign) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   MakeDatabase(path,
                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
@@ -471,7 +443,7 @@ TEST_F(KeyValueStoreTest, ALookAlikeWithoutOurApplicationIdIsForeign) {
 }
 
 TEST_F(KeyValueStoreTest, AStoreOfAnotherSchemaVersionIsMovedAside) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   MakeDatabase(path, "PRAGMA application_id = " + std::to_string(KeyValueStore::kApplicationId) +
                          "; PRAGMA user_version = 2; CREATE TABLE prefs2 (k, v);");
@@ -479,7 +451,7 @@ TEST_F(KeyValueStoreTest, AStoreOfAnotherSchemaVersionIsMovedAside) {
 }
 
 TEST_F(KeyValueStoreTest, JournalFilesMoveTogetherWithTheBadFile) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   WriteBytes(path, "not a database at all");
   WriteBytes(path + "-wal", "stale wal bytes");
@@ -493,7 +465,7 @@ TEST_F(KeyValueStoreTest, JournalFilesMoveTogetherWithTheBadFile) {
 
 // SQLite itself would delete a -wal beside a zero-length database; we move both aside instead.
 TEST_F(KeyValueStoreTest, AnEmptyFileWithAWalBesideItIsMovedAsideWithIt) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   WriteBytes(path, "");
   WriteBytes(path + "-wal", "wal of an empty file");
@@ -505,7 +477,7 @@ TEST_F(KeyValueStoreTest, AnEmptyFileWithAWalBesideItIsMovedAsideWithIt) {
 
 // Another program's database in WAL mode moves with its -wal: the moved pair still opens whole.
 TEST_F(KeyValueStoreTest, AForeignWalDatabaseMovesWithItsWal) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -546,7 +518,7 @@ TEST_F(KeyValueStoreTest, AForeignWalDatabaseMovesWithItsWal) {
 }
 
 TEST_F(KeyValueStoreTest, JournalFilesOfAMissingStoreAreMovedAsideBeforeStartingFresh) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   WriteBytes(path + "-wal", "orphaned wal");
   auto store = KeyValueStore::Open(path);
@@ -564,7 +536,7 @@ TEST_F(KeyValueStoreTest, JournalFilesOfAMissingStoreAreMovedAsideBeforeStarting
 
 // Moving aside never takes a name that exists, even when the timestamped names are all taken.
 TEST_F(KeyValueStoreTest, MovingAsideNeverOverwritesAnotherFile) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   // Occupy the names of this second and the next few, in case the clock ticks during the test.
   std::vector<std::string> decoys;
@@ -596,7 +568,7 @@ TEST_F(KeyValueStoreTest, MovingAsideNeverOverwritesAnotherFile) {
 
 // Tests run as root too, where permissions do not stop anything; a file in place of a folder does.
 TEST_F(KeyValueStoreTest, AnUnusableFolderFallsBackToMemory) {
-  TempDir dir;
+  TempData dir{"store"};
   WriteBytes(dir.File("blocker"), "a file where a folder should be");
   const std::string path = dir.File("blocker/trackside/prefs.db");
   auto store = KeyValueStore::Open(path);
@@ -610,7 +582,7 @@ TEST_F(KeyValueStoreTest, AnUnusableFolderFallsBackToMemory) {
 }
 
 TEST_F(KeyValueStoreTest, AFolderAtTheStorePathIsLeftAloneAndTheStoreLivesInMemory) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   fs::create_directory(path);
   WriteBytes(path + "/inside", "kept");
@@ -633,7 +605,7 @@ TEST_F(KeyValueStoreTest, AnEmptyPathFallsBackToMemory) {
 // The child writes, tells the parent through a pipe that the calls returned, and is SIGKILLed:
 // no destructor, no close, no checkpoint. The values must be there when the parent reopens.
 TEST_F(KeyValueStoreTest, WritesSurviveSigkillRightAfterTheyReturn) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);
@@ -672,7 +644,7 @@ TEST_F(KeyValueStoreTest, WritesSurviveSigkillRightAfterTheyReturn) {
 
 // Every acknowledged write of a running sequence survives: the kill lands mid-sequence.
 TEST_F(KeyValueStoreTest, EveryAcknowledgedWriteOfASequenceSurvivesSigkill) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   {
     auto store = KeyValueStore::Open(path);
@@ -715,7 +687,7 @@ TEST_F(KeyValueStoreTest, EveryAcknowledgedWriteOfASequenceSurvivesSigkill) {
 // A write the disk refuses (here: the file-size limit, as a full disk would) is logged, counted,
 // leaves the old value, and neither crashes nor damages the store.
 TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndChangesNothing) {
-  TempDir dir;
+  TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   {
     auto store = KeyValueStore::Open(path);

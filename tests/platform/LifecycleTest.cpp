@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
@@ -76,10 +77,7 @@ class LifecycleTest : public testing::Test {
     Log::SetEcho(false);
     Registry::Global().Register<Probe>("LifecycleProbe");
     journal.clear();
-    char pattern[] = "/tmp/trackside-lifecycle-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directories(dir_ / "scenes");
+    fs::create_directories(data_.path() / "scenes");
     WriteScene("Empty", R"({"objects": []})");
     WriteScene("Depot", R"({"objects": [
       {"name": "Yard", "components": [{"class": "LifecycleProbe"}], "children": [
@@ -91,19 +89,18 @@ class LifecycleTest : public testing::Test {
         {"class": "LifecycleProbe", "label": "second"}
       ]}
     ]})");
-    engine_ = std::make_unique<Engine>(dir_.string());
+    engine_ = std::make_unique<Engine>(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Empty"));
   }
 
   void TearDown() override {
     engine_.reset();
     journal.clear();
-    fs::remove_all(dir_);
   }
 
  public:
   void WriteScene(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / "scenes" / (name + ".json")) << text;
+    data_.WriteScene(name, text);
   }
 
   GameObject* Make(std::string name, GameObject* parent = nullptr) {
@@ -112,7 +109,7 @@ class LifecycleTest : public testing::Test {
 
   void Frame() { engine_->Frame(kStep); }
 
-  fs::path dir_;
+  TempData data_{"lifecycle"};
   std::unique_ptr<Engine> engine_;
 };
 

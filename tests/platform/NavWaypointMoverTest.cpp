@@ -15,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/motion/NavWaypointMover.h"
 #include "platform/motion/NavigationAgent.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
@@ -52,24 +53,20 @@ class NavWaypointMoverTest : public testing::Test {
     RegisterEngineComponents();
     Registry::Global().Register<Lane>("NavWaypointMoverTestLane");
     Lane::calls.clear();
-    dir_ = fs::temp_directory_path() / ("trackside-nav-" + std::to_string(::getpid()));
-    fs::create_directories(dir_ / "scenes");
-    std::ofstream(dir_ / "scenes" / "Block.json") << kScene;
-    engine_ = std::make_unique<Engine>(dir_.string());
+    fs::create_directories(data_.path() / "scenes");
+    data_.WriteScene("Block", kScene);
+    engine_ = std::make_unique<Engine>(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Block"));
     car_ = GameObject::Find("Car");
     mover_ = car_->GetComponent<NavWaypointMover>();
     agent_ = car_->GetComponent<NavigationAgent>();
   }
-  void TearDown() override {
-    engine_.reset();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { engine_.reset(); }
   void Seconds(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 50); ++i) engine_->Frame(0.02f);
   }
 
-  fs::path dir_;
+  TempData data_{"nav"};
   std::unique_ptr<Engine> engine_;
   GameObject* car_ = nullptr;
   NavWaypointMover* mover_ = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
@@ -76,19 +77,13 @@ class PhysicsTest : public testing::Test {
     Log::SetEcho(false);
     RegisterEngineComponents();
     journal.clear();
-    char pattern[] = "/tmp/trackside-physics-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directories(dir_ / "scenes");
-    std::ofstream(dir_ / "scenes" / "Empty.json") << R"({"objects": []})";
-    engine_ = std::make_unique<Engine>(dir_.string());
+    fs::create_directories(data_.path() / "scenes");
+    data_.WriteScene("Empty", R"({"objects": []})");
+    engine_ = std::make_unique<Engine>(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Empty"));
   }
 
-  void TearDown() override {
-    engine_.reset();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { engine_.reset(); }
 
   GameObject* Make(std::string name, glm::vec3 position, GameObject* parent = nullptr) {
     GameObject* o = engine_->scenes().activeScene()->CreateObject(std::move(name), parent);
@@ -131,7 +126,7 @@ class PhysicsTest : public testing::Test {
     for (int i = 0; i < steps; ++i) engine_->Frame(kFixed);
   }
 
-  fs::path dir_;
+  TempData data_{"physics"};
   std::unique_ptr<Engine> engine_;
 };
 

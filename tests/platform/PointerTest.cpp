@@ -154,7 +154,7 @@ TEST_F(PointerTest, PressesBelongToTheEngineThatSawThem) {
   PointerInput::PointerDown(1, kCentre);
   ASSERT_TRUE(PointerInput::IsDown(1));
   engine_.reset();
-  engine_ = std::make_unique<Engine>(dir_.string());
+  engine_ = std::make_unique<Engine>(data_.str());
   EXPECT_FALSE(PointerInput::IsDown(1));
 }
 

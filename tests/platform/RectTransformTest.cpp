@@ -92,7 +92,7 @@ TEST_F(RectTransformTest, ScreenSizeBelongsToTheEngineAndRefusesNonsense) {
   Canvas::SetScreenSize({640, 480});
   EXPECT_EQ(Canvas::screenSize(), glm::vec2(640, 480));
   engine_.reset();
-  engine_ = std::make_unique<Engine>(dir_.string());
+  engine_ = std::make_unique<Engine>(data_.str());
   EXPECT_EQ(Canvas::screenSize(), glm::vec2(1280, 720));
 }
 

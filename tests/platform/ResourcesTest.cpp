@@ -11,6 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
@@ -34,9 +35,8 @@ class ResourcesTest : public testing::Test {
     RegisterEngineComponents();
     Registry::Global().Register<AwakeCounter>("ResourcesTestAwakeCounter");
     AwakeCounter::awakes = 0;
-    dir_ = fs::temp_directory_path() / ("trackside-resources-" + std::to_string(::getpid()));
-    fs::create_directories(dir_ / "resources");
-    fs::create_directories(dir_ / "scenes");
+    fs::create_directories(data_.path() / "resources");
+    fs::create_directories(data_.path() / "scenes");
     Write("scenes/Empty.json", R"({"objects": [{"name": "Root"}]})");
     Write("resources/Overlay.json", R"({
       "name": "Overlay",
@@ -46,18 +46,13 @@ class ResourcesTest : public testing::Test {
       ]})");
     Write("resources/Broken.json",
           R"({"name": "Broken", "components": [{"class": "NoSuchClass"}]})");
-    engine_ = std::make_unique<Engine>(dir_.string());
+    engine_ = std::make_unique<Engine>(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Empty"));
   }
-  void TearDown() override {
-    engine_.reset();
-    fs::remove_all(dir_);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name) << text;
-  }
+  void TearDown() override { engine_.reset(); }
+  void Write(const std::string& name, const std::string& text) { data_.Write(name, text); }
 
-  fs::path dir_;
+  TempData data_{"resources"};
   std::unique_ptr<Engine> engine_;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "support/TempData.h"
 
 namespace ts {
 
@@ -54,24 +55,16 @@ class SceneFixture : public testing::Test {
     Log::Clear();
     RegisterEngineComponents();
     Registry::Global().Register<Recorder>("TestRecorder");
-    dir_ = std::filesystem::temp_directory_path() /
-           ("trackside-scene-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_ / "scenes");
-    std::filesystem::create_directories(dir_ / "audio");
+    std::filesystem::create_directories(data_.path() / "scenes");
+    std::filesystem::create_directories(data_.path() / "audio");
     Write("audio/clips.json", R"({"click": {"length": 0.25}, "horn": {"length": 2.0},
                                   "hum": {"length": 1.0, "loop": true}})");
-    engine_ = std::make_unique<Engine>(dir_.string());
+    engine_ = std::make_unique<Engine>(data_.str());
   }
 
-  void TearDown() override {
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { engine_.reset(); }
 
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name) << text;
-  }
+  void Write(const std::string& name, const std::string& text) { data_.Write(name, text); }
 
   // Loads a scene made of these objects (the text of the "objects" array); false if refused.
   bool Load(const std::string& objects) {
@@ -97,7 +90,7 @@ class SceneFixture : public testing::Test {
 
   Recorder* recorder() const { return Get<Recorder>("Receiver"); }
 
-  std::filesystem::path dir_;
+  TempData data_{"scene"};
   std::unique_ptr<Engine> engine_;
 };
 

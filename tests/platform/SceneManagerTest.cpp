@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
@@ -94,25 +95,21 @@ class SceneManagerTest : public testing::Test {
     Log::Clear();
     Registry::Global().Register<ManagerProbe>("ManagerProbe");
     journal.clear();
-    char pattern[] = "/tmp/trackside-scenes-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directories(dir_ / "scenes");
+    fs::create_directories(data_.path() / "scenes");
     for (const std::string& name : SceneManager::BuildList()) WriteScene(name, OneProbe(name));
     // Reachable from the scenes folder as "../Outside": a name must never get there.
-    std::ofstream(dir_ / "Outside.json") << OneProbe("Outside");
-    engine_ = std::make_unique<Engine>(dir_.string());
+    std::ofstream(data_.path() / "Outside.json") << OneProbe("Outside");
+    engine_ = std::make_unique<Engine>(data_.str());
     ASSERT_TRUE(scenes().LoadNow("Splash"));
   }
 
   void TearDown() override {
     engine_.reset();
     journal.clear();
-    fs::remove_all(dir_);
   }
 
   void WriteScene(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / "scenes" / (name + ".json")) << text;
+    data_.WriteScene(name, text);
   }
 
   SceneManager& scenes() { return engine_->scenes(); }
@@ -121,7 +118,7 @@ class SceneManagerTest : public testing::Test {
     for (int i = 0; i < count; ++i) engine_->Frame(kStep);
   }
 
-  fs::path dir_;
+  TempData data_{"scenes"};
   std::unique_ptr<Engine> engine_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
@@ -85,24 +86,18 @@ class SceneReaderTest : public testing::Test {
     Log::SetEcho(false);
     RegisterEngineComponents();
     Registry::Global().Register<ReaderProbe>("ReaderProbe");
-    char pattern[] = "/tmp/trackside-reader-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directories(dir_ / "scenes");
-    engine_ = std::make_unique<Engine>(dir_.string());
+    fs::create_directories(data_.path() / "scenes");
+    engine_ = std::make_unique<Engine>(data_.str());
   }
 
-  void TearDown() override {
-    engine_.reset();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { engine_.reset(); }
 
   void WriteScene(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / "scenes" / (name + ".json")) << text;
+    data_.WriteScene(name, text);
   }
 
   std::string FileOf(const std::string& name) const {
-    return (dir_ / "scenes" / (name + ".json")).string();
+    return (data_.path() / "scenes" / (name + ".json")).string();
   }
 
   ReaderProbe* ProbeOn(const std::string& path) const {
@@ -110,7 +105,7 @@ class SceneReaderTest : public testing::Test {
     return object ? object->GetComponent<ReaderProbe>() : nullptr;
   }
 
-  fs::path dir_;
+  TempData data_{"reader"};
   std::unique_ptr<Engine> engine_;
 };
 

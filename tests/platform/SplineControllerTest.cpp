@@ -287,7 +287,7 @@ TEST_F(SplineControllerTest, CommandedSpeedListenersGoWithTheirEngine) {
   Spline* line = MakeSpline("Line", Straight(2));
   MakeController(line, 5);
   ASSERT_EQ(SplineController::speedChangeEvent.Count(), 1);
-  Engine fresh(dir_.string());
+  Engine fresh(data_.str());
   EXPECT_EQ(SplineController::speedChangeEvent.Count(), 0);
 }
 

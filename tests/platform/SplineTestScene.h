@@ -19,6 +19,7 @@
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineControlPoint.h"
 #include "platform/spline/SplineController.h"
+#include "support/TempData.h"
 
 namespace ts {
 
@@ -29,22 +30,17 @@ class SplineTestScene : public testing::Test {
   void SetUp() override {
     Log::SetEcho(false);
     RegisterEngineComponents();
-    dir_ =
-        std::filesystem::temp_directory_path() / ("trackside-spline-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_ / "scenes");
+    std::filesystem::create_directories(data_.path() / "scenes");
     WriteScene("Empty", R"({"objects": []})");
-    engine_ = std::make_unique<Engine>(dir_.string());
+    engine_ = std::make_unique<Engine>(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Empty"));
     Log::Clear();
   }
 
-  void TearDown() override {
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { engine_.reset(); }
 
   void WriteScene(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / "scenes" / (name + ".json")) << text;
+    data_.WriteScene(name, text);
   }
 
   // Loads scene data given as text; false (and the reason in the log) when it is refused.
@@ -93,7 +89,7 @@ class SplineTestScene : public testing::Test {
     }));
   }
 
-  std::filesystem::path dir_;
+  TempData data_{"spline"};
   std::unique_ptr<Engine> engine_;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/motion/WaypointMover.h"
 #include "platform/motion/WaypointPath.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
@@ -60,24 +61,20 @@ class WaypointMoverTest : public testing::Test {
     RegisterEngineComponents();
     Registry::Global().Register<Walker>("WaypointMoverTestWalker");
     Walker::calls.clear();
-    dir_ = fs::temp_directory_path() / ("trackside-waypoints-" + std::to_string(::getpid()));
-    fs::create_directories(dir_ / "scenes");
-    std::ofstream(dir_ / "scenes" / "Walk.json") << kScene;
-    engine_ = std::make_unique<Engine>(dir_.string());
+    fs::create_directories(data_.path() / "scenes");
+    data_.WriteScene("Walk", kScene);
+    engine_ = std::make_unique<Engine>(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Walk"));
     walker_ = GameObject::Find("Walker");
     mover_ = walker_->GetComponent<WaypointMover>();
   }
-  void TearDown() override {
-    engine_.reset();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { engine_.reset(); }
   void Frames(int count, float step = 0.25f) {
     for (int i = 0; i < count; ++i) engine_->Frame(step);
   }
   float Z() const { return walker_->transform()->position().z; }
 
-  fs::path dir_;
+  TempData data_{"waypoints"};
   std::unique_ptr<Engine> engine_;
   GameObject* walker_ = nullptr;
   WaypointMover* mover_ = nullptr;
@@ -191,7 +188,7 @@ TEST_F(WaypointMoverTest, SceneEventsWithBadDataAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.events);
-    std::ofstream(dir_ / "scenes" / "Bad.json")
+    std::ofstream(data_.path() / "scenes" / "Bad.json")
         << R"({"objects": [{"name": "Mover", "components": [{"class": "WaypointMover", "events": )"
         << c.events << "}]}]}";
     EXPECT_FALSE(engine_->scenes().LoadNow("Bad"));
