@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,12 @@ class GameplayFixture : public testing::Test {
     Prefs::Use(nullptr);
   }
 
+  // A scene kept beside the tests, in tests/gameplay/scenes/; empty (so loading it fails) when
+  // the file is missing.
+  static std::string SceneFile(const std::string& file) {
+    std::ifstream in(std::string(TRACKSIDE_SOURCE_DIR) + "/tests/gameplay/scenes/" + file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
   void WriteScene(const std::string& name, const std::string& json) {
     data_.WriteScene(name, json);
   }
