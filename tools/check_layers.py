@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks that the sources keep to the build's layers.
 
-1. A file may include a header of another folder only when its folder's target links (directly
+1. The targets' links run one way: no target reaches itself through what it links.
+2. A file may include a header of another folder only when its folder's target links (directly
    or through what it links) the target of that folder. The targets and their links come from the
    build: CMake writes them to layers.txt in the build tree.
-2. Headers under src/ stay light: only the registry, the scene reader and field codecs (headers
+3. Headers under src/ stay light: only the registry, the scene reader and field codecs (headers
    named *Codec.h) include the JSON library or the full registry. A component header declares its
    Describe through platform/core/Describe.h.
 
@@ -45,6 +46,15 @@ def reachable(target, links):
         seen.add(t)
         todo.extend(links.get(t, []))
     return seen
+
+
+def check_cycles(links):
+    problems = []
+    for target in sorted(links):
+        for linked in links[target]:
+            if target in reachable(linked, links):
+                problems.append(f"{target} links {linked}, which links {target} back: cut the cycle")
+    return problems
 
 
 def source_files(root, folder):
@@ -120,7 +130,7 @@ def main():
                         help="the checkout (default: this script's)")
     args = parser.parse_args()
     folder_target, links = read_layers(args.layers)
-    problems = (check_unowned_folders(args.root, folder_target) +
+    problems = (check_cycles(links) + check_unowned_folders(args.root, folder_target) +
                 check_links(args.root, folder_target, links) + check_light_headers(args.root))
     for problem in problems:
         print(problem, file=sys.stderr)
