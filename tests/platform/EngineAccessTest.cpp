@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace ts {
 namespace {
@@ -71,6 +72,27 @@ static_assert(!CanQueueStart<Engine>);
 static_assert(!CanQueueDestroy<Engine>);
 static_assert(!CanTearDownScene<Engine>);
 static_assert(CanFrame<Engine>);
+
+template <class S>
+concept CanRemoveDestroyed = requires(S& s) {
+  s.RemoveDestroyed();
+};
+template <class M>
+concept CanEndFrame = requires(M& m) {
+  m.EndOfFrame();
+};
+template <class M>
+concept CanUnloadAll = requires(M& m) {
+  m.UnloadAll();
+};
+template <class M>
+concept CanLoadScene = requires(M& m) {
+  m.LoadScene("Splash");
+};
+static_assert(!CanRemoveDestroyed<Scene>);
+static_assert(!CanEndFrame<SceneManager>);
+static_assert(!CanUnloadAll<SceneManager>);
+static_assert(CanLoadScene<SceneManager>);
 
 }  // namespace
 }  // namespace ts

@@ -157,7 +157,10 @@ void GameObject::TearDownHierarchy() {
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
-  auto [first, rest] = SplitFirst(nameOrPath);
+  // Plain names, not a structured binding: the lambda below captures them, which clang 14 cannot
+  // do with a binding.
+  const auto split = SplitFirst(nameOrPath);
+  const std::string_view first = split.first, rest = split.second;
   GameObject* found = nullptr;
   ForEachObject([&](GameObject* o) {
     if (!o->activeInHierarchy()) return true;

@@ -33,10 +33,12 @@ class Scene {
   // An object by its path from a root ("Canvas/HUD/SpeedLever"); inactive ones too.
   GameObject* FindPath(std::string_view path) const;
 
+ private:
+  // At the end of the frame, and only then, the engine frees what was destroyed in it.
+  friend class Engine;
   // Frees the objects marked for destruction (their hooks have run).
   void RemoveDestroyed();
 
- private:
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -55,14 +55,16 @@ class SceneManager {
   // The scenes whose objects take part in the frame: the active one and the persistent one.
   std::vector<Scene*> loadedScenes() const;
 
+  std::string FileOf(std::string_view name) const;
+
+ private:
+  // Scene changes happen where the frame order puts them.
+  friend class Engine;
   // End of frame: a pending plain load, then one step of each background load.
   void EndOfFrame();
   // Unloads everything (engine shutdown).
   void UnloadAll();
 
-  std::string FileOf(std::string_view name) const;
-
- private:
   std::unique_ptr<Scene> Stage(const std::string& name, std::string& error);
   void Replace(std::unique_ptr<Scene> next);
   void Advance(AsyncOperation& op);
