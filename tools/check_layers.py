@@ -5,9 +5,10 @@
 2. A file may include a header of another folder only when its folder's target links (directly
    or through what it links) the target of that folder. The targets and their links come from the
    build: CMake writes them to layers.txt in the build tree.
-3. Headers under src/ stay light: only the registry, the scene reader and field codecs (headers
-   named *Codec.h) include the JSON library or the full registry. A component header declares its
-   Describe through platform/core/Describe.h.
+3. Headers under src/ stay light: none includes the JSON library (the registry's header declares
+   it through nlohmann/json_fwd.hpp), and only field codecs (headers named *Codec.h, which extend
+   the registry) include the registry. A component header declares its Describe through
+   platform/core/Describe.h.
 
 Exits non-zero after naming every file and include that breaks a rule.
 """
@@ -18,8 +19,14 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
-HEAVY_INCLUDES = {"nlohmann/json.hpp", "platform/core/Registry.h"}
-HEAVY_HEADERS_ALLOWED = {"src/platform/core/Registry.h", "src/platform/core/SceneReader.h"}
+REGISTRY = "platform/core/Registry.h"
+ADVICE = {
+    "nlohmann/json.hpp": "include it in the .cpp that reads JSON (nlohmann/json_fwd.hpp declares "
+                         "the types)",
+    REGISTRY: 'declare Describe through "platform/core/Describe.h" and include the registry in '
+              'the .cpp',
+}
+HEAVY_INCLUDES = set(ADVICE)
 INCLUDE_ROOTS = ("src", "tests")
 
 
@@ -104,13 +111,12 @@ def check_light_headers(root):
     for base, _, names in os.walk(os.path.join(root, "src")):
         for name in sorted(names):
             path = os.path.relpath(os.path.join(base, name), root)
-            if not name.endswith(".h") or name.endswith("Codec.h") or path in HEAVY_HEADERS_ALLOWED:
+            if not name.endswith(".h"):
                 continue
             for _, include in includes_of(root, path):
-                if include in HEAVY_INCLUDES:
-                    problems.append(f'{path}: a header includes "{include}"; declare Describe '
-                                    f'through "platform/core/Describe.h" and include the registry '
-                                    f'in the .cpp')
+                codec_extends_registry = name.endswith("Codec.h") and include == REGISTRY
+                if include in HEAVY_INCLUDES and not codec_extends_registry:
+                    problems.append(f'{path}: a header includes "{include}"; {ADVICE[include]}')
     return problems
 
 

@@ -1,5 +1,7 @@
 #include "platform/animation/Animation.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation/AnimationClipCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

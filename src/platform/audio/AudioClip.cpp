@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioClipCodec.h"
 #include "platform/core/Log.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace ts {
 
@@ -212,6 +213,45 @@ std::string RequireStringMember(const Json& j, const char* key, const char* what
 }
 
 }  // namespace
+
+std::string LoadObjectPath(const Json& j, LoadContext& ctx, const std::string& pointer,
+                           std::function<std::string(GameObject*)> resolve) {
+  if (j.is_null()) return "";
+  if (!j.is_string()) return pointer + ": expected an object path or null, got " + JsonTypeName(j);
+  ctx.references.push_back({j.get<std::string>(), pointer, std::move(resolve)});
+  return "";
+}
+
+std::string ArrayLength(const Json& j, const std::string& pointer, size_t& length) {
+  if (!j.is_array()) return pointer + ": expected an array, got " + JsonTypeName(j);
+  length = j.size();
+  return "";
+}
+
+const Json& ArrayElement(const Json& j, size_t index) {
+  return j[index];
+}
+
+std::string FieldCodec<bool>::Load(bool& f, const Json& j, LoadContext&,
+                                   const std::string& pointer) {
+  if (!j.is_boolean()) return pointer + ": expected a boolean, got " + JsonTypeName(j);
+  f = j.get<bool>();
+  return "";
+}
+
+std::string FieldCodec<float>::Load(float& f, const Json& j, LoadContext&,
+                                    const std::string& pointer) {
+  if (!j.is_number()) return pointer + ": expected a number, got " + JsonTypeName(j);
+  f = j.get<float>();
+  return "";
+}
+
+std::string FieldCodec<std::string>::Load(std::string& f, const Json& j, LoadContext&,
+                                          const std::string& pointer) {
+  if (!j.is_string()) return pointer + ": expected a string, got " + JsonTypeName(j);
+  f = j.get<std::string>();
+  return "";
+}
 
 std::string FieldCodec<int>::Load(int& f, const Json& j, LoadContext&, const std::string& pointer) {
   const std::string error = WholeNumber(j, f);

@@ -22,7 +22,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -277,14 +277,18 @@ std::string JsonTypeName(const Json& j);
 std::string JsonPointerToken(const std::string& key);
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer);
 
+// Reads a path to a scene object: "" when the data is null or a string, which then becomes a
+// reference that `resolve` gets once every object exists.
+std::string LoadObjectPath(const Json& j, LoadContext& ctx, const std::string& pointer,
+                           std::function<std::string(GameObject*)> resolve);
+// Checks that `j` is an array and gives its length; "" or what is wrong.
+std::string ArrayLength(const Json& j, const std::string& pointer, size_t& length);
+const Json& ArrayElement(const Json& j, size_t index);
+
 template <>
 struct FieldCodec<bool> {
   static const char* TypeName() { return "a boolean"; }
-  static std::string Load(bool& f, const Json& j, LoadContext&, const std::string& pointer) {
-    if (!j.is_boolean()) return pointer + ": expected a boolean, got " + JsonTypeName(j);
-    f = j.get<bool>();
-    return "";
-  }
+  static std::string Load(bool& f, const Json& j, LoadContext&, const std::string& pointer);
   static Value Read(bool f) { return {f}; }
 };
 
@@ -298,22 +302,14 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
   static const char* TypeName() { return "a number"; }
-  static std::string Load(float& f, const Json& j, LoadContext&, const std::string& pointer) {
-    if (!j.is_number()) return pointer + ": expected a number, got " + JsonTypeName(j);
-    f = j.get<float>();
-    return "";
-  }
+  static std::string Load(float& f, const Json& j, LoadContext&, const std::string& pointer);
   static Value Read(float f) { return {static_cast<double>(f)}; }
 };
 
 template <>
 struct FieldCodec<std::string> {
   static const char* TypeName() { return "a string"; }
-  static std::string Load(std::string& f, const Json& j, LoadContext&, const std::string& pointer) {
-    if (!j.is_string()) return pointer + ": expected a string, got " + JsonTypeName(j);
-    f = j.get<std::string>();
-    return "";
-  }
+  static std::string Load(std::string& f, const Json& j, LoadContext&, const std::string& pointer);
   static Value Read(const std::string& f) { return {f}; }
 };
 
@@ -352,14 +348,10 @@ struct FieldCodec<GameObject*> {
   static std::string Load(GameObject*& f, const Json& j, LoadContext& ctx,
                           const std::string& pointer) {
     f = nullptr;
-    if (j.is_null()) return "";
-    if (!j.is_string())
-      return pointer + ": expected an object path or null, got " + JsonTypeName(j);
-    ctx.references.push_back({j.get<std::string>(), pointer, [&f](GameObject* target) {
-                                f = target;
-                                return std::string();
-                              }});
-    return "";
+    return LoadObjectPath(j, ctx, pointer, [&f](GameObject* target) {
+      f = target;
+      return std::string();
+    });
   }
   static Value Read(GameObject* f) { return {f}; }
 };
@@ -370,16 +362,11 @@ struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
   static const char* TypeName() { return "an object path"; }
   static std::string Load(C*& f, const Json& j, LoadContext& ctx, const std::string& pointer) {
     f = nullptr;
-    if (j.is_null()) return "";
-    if (!j.is_string())
-      return pointer + ": expected an object path or null, got " + JsonTypeName(j);
-    ctx.references.push_back({j.get<std::string>(), pointer, [&f](GameObject* target) {
-                                f = target->GetComponent<C>();
-                                if (f != nullptr) return std::string();
-                                return "object \"" + target->name() + "\" has no " +
-                                       ComponentName();
-                              }});
-    return "";
+    return LoadObjectPath(j, ctx, pointer, [&f](GameObject* target) {
+      f = target->GetComponent<C>();
+      if (f != nullptr) return std::string();
+      return "object \"" + target->name() + "\" has no " + ComponentName();
+    });
   }
   static Value Read(C* f) { return {static_cast<Component*>(f)}; }
 
@@ -398,12 +385,13 @@ struct FieldCodec<std::vector<E>> {
   static std::string TypeName() { return std::string("an array of ") + FieldCodec<E>::TypeName(); }
   static std::string Load(std::vector<E>& f, const Json& j, LoadContext& ctx,
                           const std::string& pointer) {
-    if (!j.is_array()) return pointer + ": expected an array, got " + JsonTypeName(j);
+    size_t length = 0;
+    if (std::string error = ArrayLength(j, pointer, length); !error.empty()) return error;
     // Sized before loading so references into the elements stay put.
-    f.assign(j.size(), E{});
-    for (size_t i = 0; i < j.size(); ++i) {
+    f.assign(length, E{});
+    for (size_t i = 0; i < length; ++i) {
       const std::string at = pointer + "/" + std::to_string(i);
-      std::string error = FieldCodec<E>::Load(f[i], j[i], ctx, at);
+      std::string error = FieldCodec<E>::Load(f[i], ArrayElement(j, i), ctx, at);
       if (!error.empty()) return error;
     }
     return "";

@@ -1,6 +1,7 @@
 #include "platform/core/SceneReader.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
