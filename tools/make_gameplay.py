@@ -855,7 +855,8 @@ def scene_text():
     return json.dumps(build_scene(), indent=1) + "\n"
 
 
-def main(argv=None):
+def main(argv=()):
+    """Writes the scene; `argv` takes the command-line options (none: the default file)."""
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description="Writes the driving scene.")
     parser.add_argument("--out", default=os.path.join(here, "..", "data", "scenes", "gameplay.json"),
@@ -882,4 +883,4 @@ def main(argv=None):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))
