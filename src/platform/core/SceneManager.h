@@ -23,7 +23,6 @@ class AsyncOperation {
  private:
   friend class SceneManager;
   std::string name_;
-  int buildIndex_ = -1;
   float progress_ = 0;
   bool done_ = false;
   bool failed_ = false;
