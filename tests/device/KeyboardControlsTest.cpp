@@ -190,7 +190,8 @@ TEST_F(KeyboardControlsTest, AKeyWorksNothingThatAPanelCovers) {
         {"class": "Slider", "maxValue": 10, "direction": "vertical",
          "onValueChanged": [{"op": "SetSpeed", "target": "Probe"}]}]},
       {"name": "Panel", "active": false, "components": [
-        {"class": "RectTransform", "sizeDelta": [1000, 600]}, {"class": "Image"}], "children": [
+        {"class": "RectTransform", "sizeDelta": [1000, 600]},
+        {"class": "Image", "raycastTarget": true}], "children": [
         {"name": "Ok", "components": [
           {"class": "RectTransform", "sizeDelta": [120, 60]}, {"class": "Image"},
           {"class": "Button", "onClick": [{"op": "Next", "target": "Probe"}]}]}]}
