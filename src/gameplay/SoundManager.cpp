@@ -29,8 +29,10 @@ void SoundManager::PauseMusic(bool isStop) {
   if (source1) source1->SetEnabled(isStop);
 }
 
+// The music source plays whenever it is enabled, so switching it back on after a pause would
+// bring back music the player had switched off: it comes back only while music is on.
 void SoundManager::pauseSounds(bool isPause) {
-  if (source1) source1->SetEnabled(isPause);
+  if (source1) source1->SetEnabled(isPause && MusicOn());
   if (source2) source2->SetEnabled(isPause);
   TrainSoundController::PauseTrainEvent.Invoke(isPause);
 }
