@@ -871,40 +871,75 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenStillShowsItsProgress) {
   }
 }
 
-// Another process holds the write lock for longer than SQLite's own busy wait: the write waits
-// it out and lands instead of failing with "database is locked".
+// Another process that takes the store's write lock and keeps it for `seconds`.
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, unsigned seconds) {
+    int held[2];
+    if (::pipe(held) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      sqlite3* db = nullptr;
+      if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) ::_exit(2);
+      if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(3);
+      const char y = 'y';
+      if (::write(held[1], &y, 1) != 1) ::_exit(4);
+      ::sleep(seconds);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      ::_exit(0);
+    }
+    char y = 0;
+    holding_ = pid_ > 0 && ::read(held[0], &y, 1) == 1;
+    ::close(held[0]);
+    ::close(held[1]);
+  }
+  ~LockHolder() { EXPECT_EQ(Wait(), 0) << "the holder failed"; }
+  bool holding() const { return holding_; }
+  int Wait() {
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) exit_ = WEXITSTATUS(status);
+    pid_ = -1;
+    return exit_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool holding_ = false;
+  int exit_ = 0;
+};
+
+// The lock is held for longer than SQLite's own busy wait: the write waits it out and lands
+// instead of failing with "database is locked".
 TEST_F(KeyValueStoreTest, AWriteWaitsOutAnotherProcessHoldingTheFile) {
   TempDir dir;
   const std::string path = dir.File("prefs.db");
   auto store = KeyValueStore::Open(path);
   store->SetInt("score", 1);
-  int held[2];
-  ASSERT_EQ(::pipe(held), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) ::_exit(2);
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(3);
-    const char y = 'y';
-    if (::write(held[1], &y, 1) != 1) ::_exit(4);
-    ::sleep(3);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    ::_exit(0);
-  }
-  char y = 0;
-  ASSERT_EQ(::read(held[0], &y, 1), 1);
+  LockHolder holder(path, 3);
+  ASSERT_TRUE(holder.holding());
   store->SetInt("score", 2);
   store->SetString("RewardVideo", "true");
-  int status = 0;
-  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-  ::close(held[0]);
-  ::close(held[1]);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(holder.Wait(), 0);
   EXPECT_EQ(store->failedWrites(), 0) << ::testing::PrintToString(Log::Lines());
   EXPECT_EQ(store->GetInt("score"), 2);
   EXPECT_EQ(store->GetString("RewardVideo"), "true");
+}
+
+// Held past the store's patience: the write gives up, says why, and the old value stays.
+TEST_F(KeyValueStoreTest, AWriteThatCannotWaitAnyLongerSaysWhy) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  auto store = KeyValueStore::Open(path);
+  store->SetInt("score", 1);
+  LockHolder holder(path, 8);
+  ASSERT_TRUE(holder.holding());
+  store->SetInt("score", 2);
+  EXPECT_EQ(store->failedWrites(), 1);
+  EXPECT_NE(LogLineWith({"could not write \"score\"", "another program held the file"}), "")
+      << ::testing::PrintToString(Log::Lines());
+  EXPECT_EQ(holder.Wait(), 0);
+  EXPECT_EQ(store->GetInt("score"), 1);
 }
 
 // A store left by an older build that was killed while creating it: a hot rollback journal beside
