@@ -909,37 +909,31 @@ class LockHolder {
   int exit_ = 0;
 };
 
-// The lock is held for longer than SQLite's own busy wait: the write waits it out and lands
-// instead of failing with "database is locked".
-TEST_F(KeyValueStoreTest, AWriteWaitsOutAnotherProcessHoldingTheFile) {
-  TempDir dir;
-  const std::string path = dir.File("prefs.db");
-  auto store = KeyValueStore::Open(path);
-  store->SetInt("score", 1);
-  LockHolder holder(path, 3);
-  ASSERT_TRUE(holder.holding());
-  store->SetInt("score", 2);
-  store->SetString("RewardVideo", "true");
-  EXPECT_EQ(holder.Wait(), 0);
-  EXPECT_EQ(store->failedWrites(), 0) << ::testing::PrintToString(Log::Lines());
-  EXPECT_EQ(store->GetInt("score"), 2);
-  EXPECT_EQ(store->GetString("RewardVideo"), "true");
-}
-
-// Held past the store's patience: the write gives up, says why, and the old value stays.
-TEST_F(KeyValueStoreTest, AWriteThatCannotWaitAnyLongerSaysWhy) {
-  TempDir dir;
-  const std::string path = dir.File("prefs.db");
-  auto store = KeyValueStore::Open(path);
-  store->SetInt("score", 1);
-  LockHolder holder(path, 8);
-  ASSERT_TRUE(holder.holding());
-  store->SetInt("score", 2);
-  EXPECT_EQ(store->failedWrites(), 1);
-  EXPECT_NE(LogLineWith({"could not write \"score\"", "another program held the file"}), "")
-      << ::testing::PrintToString(Log::Lines());
-  EXPECT_EQ(holder.Wait(), 0);
-  EXPECT_EQ(store->GetInt("score"), 1);
+// Held for longer than SQLite's own busy wait, the write waits it out and lands instead of failing
+// with "database is locked"; held past the store's patience, it gives up, says why, and the old
+// value stays.
+TEST_F(KeyValueStoreTest, AWriteWaitsOutAnotherProcessHoldingTheFileOrSaysWhy) {
+  const struct {
+    unsigned seconds;
+    bool lands;
+  } cases[] = {{3, true}, {8, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("held for " + std::to_string(c.seconds) + " s");
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    auto store = KeyValueStore::Open(path);
+    store->SetInt("score", 1);
+    Log::Clear();
+    LockHolder holder(path, c.seconds);
+    ASSERT_TRUE(holder.holding());
+    store->SetInt("score", 2);
+    EXPECT_EQ(store->failedWrites(), c.lands ? 0 : 1) << ::testing::PrintToString(Log::Lines());
+    EXPECT_EQ(LogLineWith({"could not write \"score\"", "another program held the file"}) != "",
+              !c.lands)
+        << ::testing::PrintToString(Log::Lines());
+    EXPECT_EQ(holder.Wait(), 0);
+    EXPECT_EQ(store->GetInt("score"), c.lands ? 2 : 1);
+  }
 }
 
 // A store left by an older build that was killed while creating it: a hot rollback journal beside
