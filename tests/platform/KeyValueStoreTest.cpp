@@ -871,17 +871,18 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenStillShowsItsProgress) {
   }
 }
 
-// Another process that takes the store's write lock and keeps it for `seconds`.
+// Another process that takes the store's write lock and keeps it for `seconds`; `sql` says how
+// (the default lets readers on).
 class LockHolder {
  public:
-  LockHolder(const std::string& path, unsigned seconds) {
+  LockHolder(const std::string& path, unsigned seconds, const char* sql = "BEGIN IMMEDIATE") {
     int held[2];
     if (::pipe(held) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       sqlite3* db = nullptr;
       if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) ::_exit(2);
-      if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(3);
+      if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(3);
       const char y = 'y';
       if (::write(held[1], &y, 1) != 1) ::_exit(4);
       ::sleep(seconds);
@@ -934,6 +935,24 @@ TEST_F(KeyValueStoreTest, AWriteWaitsOutAnotherProcessHoldingTheFileOrSaysWhy) {
     EXPECT_EQ(holder.Wait(), 0);
     EXPECT_EQ(store->GetInt("score"), c.lands ? 2 : 1);
   }
+}
+
+// A program that keeps the store to itself for a while (exclusive locking: no reader gets in) makes
+// the start wait; a busy file is not damage, and not a reason to play on memory.
+TEST_F(KeyValueStoreTest, AStartWaitsOutAFileHeldExclusively) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  KeyValueStore::Open(path)->SetInt("score", 1500);
+  LockHolder holder(path, 3,
+                    "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                    "UPDATE prefs SET value = value WHERE key = 'score'");
+  ASSERT_TRUE(holder.holding());
+  Log::Clear();
+  auto store = KeyValueStore::Open(path);
+  EXPECT_FALSE(store->IsInMemory()) << ::testing::PrintToString(Log::Lines());
+  EXPECT_EQ(store->GetInt("score"), 1500);
+  EXPECT_TRUE(MovedAside(dir, "damaged").empty()) << ::testing::PrintToString(dir.Entries());
+  EXPECT_EQ(holder.Wait(), 0);
 }
 
 // A store left by an older build that was killed while creating it: a hot rollback journal beside
