@@ -5,6 +5,7 @@
 
 #include "platform/AdService.h"
 #include "platform/GameObject.h"
+#include "platform/Prefs.h"
 #include "platform/QualitySettings.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
@@ -57,6 +58,8 @@ void Engine::Frame(float unscaledDelta) {
   ForEachLive([](Component* c) { c->LateUpdate(); });
   FlushDestroyed();
   scenes_.EndOfFrame();
+  // A frame's writes are one burst: the store's write-ahead log is emptied after it.
+  Prefs::Store().Checkpoint();
 }
 
 // Walks the components that existed when the walk began; those added meanwhile join next frame.

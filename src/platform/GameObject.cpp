@@ -157,7 +157,9 @@ void GameObject::TearDownHierarchy() {
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
-  auto [first, rest] = SplitFirst(nameOrPath);
+  // Plain names, not a structured binding: clang before 16 cannot capture one in a lambda.
+  const auto split = SplitFirst(nameOrPath);
+  const std::string_view first = split.first, rest = split.second;
   GameObject* found = nullptr;
   ForEachObject([&](GameObject* o) {
     if (!o->activeInHierarchy()) return true;

@@ -275,6 +275,9 @@ std::string JsonTypeName(const Json& j);
 // A key as one step of a JSON pointer ('~' and '/' escaped), for messages.
 std::string JsonPointerToken(const std::string& key);
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer);
+// Reads a number that a float can hold; returns what is wrong ("" when it fits). A double such as
+// 1e39 would silently become infinity.
+std::string ToFloat(const Json& j, float& out);
 
 template <>
 struct FieldCodec<bool> {
@@ -298,9 +301,8 @@ template <>
 struct FieldCodec<float> {
   static const char* TypeName() { return "a number"; }
   static std::string Load(float& f, const Json& j, LoadContext&, const std::string& pointer) {
-    if (!j.is_number()) return pointer + ": expected a number, got " + JsonTypeName(j);
-    f = j.get<float>();
-    return "";
+    const std::string error = ToFloat(j, f);
+    return error.empty() ? "" : pointer + ": " + error;
   }
   static Value Read(float f) { return {static_cast<double>(f)}; }
 };

@@ -1,8 +1,10 @@
 #include "platform/SceneReader.h"
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
@@ -184,6 +186,64 @@ class Builder {
   int depth_ = 0;
 };
 
+// The library's own words without its "[json.exception.kind.N] " prefix.
+std::string WhatJsonSays(const Json::exception& e) {
+  const std::string what = e.what();
+  const size_t end = what.find("] ");
+  return end == std::string::npos ? what : what.substr(end + 2);
+}
+
+// Follows the parse from its callbacks, so a value the library refuses mid-parse (a number too big
+// for a double) can be named by its JSON pointer: the place the next value would go.
+class ParsePointer {
+ public:
+  bool operator()(int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        open_.push_back({event == Json::parse_event_t::array_start, 0, {}, false});
+        break;
+      case Json::parse_event_t::key:
+        open_.back().key = parsed.get<std::string>();
+        open_.back().hasKey = true;
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        open_.pop_back();
+        Completed();
+        break;
+      case Json::parse_event_t::value:
+        Completed();
+        break;
+    }
+    return true;
+  }
+
+  std::string Pointer() const {
+    std::string pointer;
+    for (const Level& level : open_) {
+      if (level.array) {
+        pointer += "/" + std::to_string(level.index);
+      } else if (level.hasKey) {
+        pointer += "/" + JsonPointerToken(level.key);
+      }
+    }
+    return pointer.empty() ? "/" : pointer;
+  }
+
+ private:
+  struct Level {
+    bool array;
+    size_t index;  // of the element being read, in an array
+    std::string key;
+    bool hasKey;
+  };
+  void Completed() {
+    if (!open_.empty() && open_.back().array) ++open_.back().index;
+  }
+  std::vector<Level> open_;
+};
+
 std::string PositionOf(const std::string& text, size_t byte) {
   size_t line = 1, column = 1;
   for (size_t i = 0; i < byte && i < text.size(); ++i) {
@@ -218,6 +278,10 @@ BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Sce
   } catch (const DataError& e) {
     out.objects.clear();
     out.error = source + ": " + e.message;
+  } catch (const Json::exception& e) {
+    // Only a reader bug lets the library throw here; still a refusal, never a crash.
+    out.objects.clear();
+    out.error = source + ": /: " + WhatJsonSays(e);
   }
   return out;
 }
@@ -229,10 +293,13 @@ BuiltObjects SceneReader::ReadFile(const std::string& path, Scene* scene) {
   buffer << file.rdbuf();
   const std::string text = buffer.str();
   Json data;
+  ParsePointer where;
   try {
-    data = Json::parse(text);
+    data = Json::parse(text, std::ref(where));
   } catch (const Json::parse_error& e) {
     return {{}, path + ": /: invalid JSON at " + PositionOf(text, e.byte > 0 ? e.byte - 1 : 0)};
+  } catch (const Json::exception& e) {
+    return {{}, path + ": " + where.Pointer() + ": " + WhatJsonSays(e)};
   }
   return Build(data, path, scene);
 }
