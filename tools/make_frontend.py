@@ -211,7 +211,7 @@ def menu_backdrop():
 # The trains as the showroom sells them: name, price, rewarded videos that open it, and ratings.
 TRAIN_TABLE = [
     ("City Commuter", 0, 0, (0.45, 0.55, 0.6, 0.7)),
-    ("Blue Express", 1500, 2, (0.7, 0.6, 0.65, 0.6)),
+    ("Blue Express", 1500, 2, (0.7, 0.6, 0.4, 0.9)),
     ("Valley Runner", 2500, 3, (0.55, 0.75, 0.7, 0.55)),
     ("Sunset Freight", 4000, 3, (0.5, 0.95, 0.6, 0.4)),
     ("Royal Violet", 6000, 4, (0.75, 0.7, 0.75, 0.75)),

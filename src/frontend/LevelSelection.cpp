@@ -198,7 +198,10 @@ void LevelSelection::Describe(ClassBuilder<LevelSelection>& c) {
       .op("TotalCash", &LevelSelection::TotalCash)
       .op("SetLock", &LevelSelection::SetLock)
       .op("SetLockOther", &LevelSelection::SetLockOther)
-      .op("loadLevel", &LevelSelection::loadLevel);
+      .op("loadLevel", &LevelSelection::loadLevel)
+      // Every screen reads stored values through the same checks; their once-a-run log starts
+      // afresh with each engine.
+      .resetStatic(&StoredValueReports());
 }
 
 }  // namespace ts

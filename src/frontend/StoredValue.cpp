@@ -6,7 +6,6 @@
 #include <set>
 
 #include "platform/Log.h"
-#include "platform/PerEngine.h"
 #include "platform/Prefs.h"
 #include "state/StoredKeys.h"
 
@@ -14,10 +13,8 @@ namespace ts {
 
 namespace {
 
-PerEngine<std::set<std::string>> reported;
-
 void ReportOnce(const std::string& key, const std::string& what) {
-  if (!reported.Get().insert(key).second) return;
+  if (!StoredValueReports().insert(key).second) return;
   Log::Write("Stored \"" + key + "\" " + what);
 }
 
@@ -36,6 +33,11 @@ int ReadWhole(const std::string& key, int fallback) {
 }
 
 }  // namespace
+
+std::set<std::string>& StoredValueReports() {
+  static std::set<std::string> reported;
+  return reported;
+}
 
 int StoredInt(const std::string& key, int lo, int hi, int fallback) {
   const int value = ReadWhole(key, fallback);

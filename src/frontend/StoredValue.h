@@ -5,6 +5,7 @@
 // so no progress is lost, and each key that needed help is logged once per run.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace ts {
@@ -13,5 +14,8 @@ namespace ts {
 int StoredInt(const std::string& key, int lo, int hi, int fallback = 0);
 // The cash balance: never shown or spent below 0.
 int StoredCash();
+
+// The keys already logged this run; a new engine starts with none (registered as a static reset).
+std::set<std::string>& StoredValueReports();
 
 }  // namespace ts

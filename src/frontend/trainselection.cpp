@@ -68,7 +68,7 @@ void trainselection::Start() {
   SetLabel(adCounter, VideoCounter(vehicleCount));
   AdService::ShowBanner(AdService::BannerPosition::TopRight);
   // Anything but 1 in either key opens on the trains, so a bad value cannot leave both hidden.
-  const bool modes = StoredInt(keys::toMode, 0, 1) == 1 || StoredInt(keys::ModeOn, 0, 1) == 1;
+  const bool modes = Prefs::GetInt(keys::toMode) == 1 || Prefs::GetInt(keys::ModeOn) == 1;
   SetShown(modes ? modeSelection : trainSelection, true);
   Prefs::SetInt(keys::toMode, 0);
   Prefs::SetInt(keys::vehicle, 0);
