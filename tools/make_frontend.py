@@ -137,6 +137,11 @@ def ads_object():
     ])
 
 
+def journey_object():
+    """Writes the journey to the log (the account of a headless ./play); the first one made stays."""
+    return obj("Journey", [comp("JourneyLog")])
+
+
 def audio(name, clip=None, loop=False, play_on_awake=False):
     c = comp("AudioSource", loop=loop, playOnAwake=play_on_awake)
     if clip:
@@ -264,7 +269,7 @@ def splash_scene():
     ])
     loader_obj = obj(loader, [comp("SplashLoader", tapToContinueBtn="Canvas/TapToContinueButton",
                                    loadingTxt="Canvas/LoadingText")])
-    return scene_root([ads_object(), canvas, loader_obj])
+    return scene_root([ads_object(), journey_object(), canvas, loader_obj])
 
 
 # ---- Main menu ------------------------------------------------------------------------------
@@ -364,7 +369,7 @@ def main_menu_scene():
                           comp("SoundManager", source1="Audio/Music", source2="Audio/Effects",
                                buttonclick="buttonclick")],
                 [audio("Music", "menumusic", loop=True, play_on_awake=True), audio("Effects")])
-    return scene_root(menu_backdrop() + [sound, ads_object(), canvas])
+    return scene_root(menu_backdrop() + [sound, ads_object(), journey_object(), canvas])
 
 
 # ---- Train and mode selection --------------------------------------------------------------
@@ -469,7 +474,7 @@ def train_selection_scene():
         btns="Audio/Effects", btnclik="buttonclick", trainc="blink", opentrain="horn")
     canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), selection],
                  [trains_panel, mode_panel(), particles, loading, no_cash, alert])
-    return scene_root(showroom() + [obj("Audio", [], [audio("Effects")]), ads_object(), canvas])
+    return scene_root(showroom() + [obj("Audio", [], [audio("Effects")]), ads_object(), journey_object(), canvas])
 
 
 # ---- Level selection ----------------------------------------------------------------------
@@ -534,7 +539,7 @@ def level_selection_scene():
         stretch("Background", colour("backdrop"), False),
         top, obj("Pages", [rect(None, None, None, stretch=True)], pages), lock_dialog, loading])
     return scene_root([obj("World", [comp("RenderSettings", sky="day", ambient=[0.55, 0.55, 0.6, 1])]),
-                       obj("Audio", [], [audio("Effects")]), ads_object(), canvas])
+                       obj("Audio", [], [audio("Effects")]), ads_object(), journey_object(), canvas])
 
 
 def main():

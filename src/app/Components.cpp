@@ -8,6 +8,7 @@
 #include "devtools/GizmosWayPointShower.h"
 #include "devtools/WidgetDemo.h"
 #include "frontend/GameSettings.h"
+#include "frontend/JourneyLog.h"
 #include "frontend/LevelManager.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LoadingBar.h"
@@ -123,6 +124,7 @@ void RegisterAllComponents() {
   registry.Register<trainselection>("trainselection");
   registry.Register<LevelSelection>("LevelSelection");
   registry.Register<GameSettings>("GameSettings");
+  registry.Register<JourneyLog>("JourneyLog");
 }
 
 }  // namespace ts
