@@ -194,7 +194,7 @@ def menu_backdrop():
                                    (-95, -58, 18), (35, -90, 30), (-45, -95, 26)]):
         scenery.append(solid(f"Building{k}", "box", (0.7 - 0.04 * (k % 3), 0.68, 0.64 + 0.05 * (k % 2), 1),
                              (x, h / 2, z), (12, h, 12)))
-    for k, (x, z) in enumerate([(-70, 14), (-40, 18), (-12, 22), (30, 16), (62, 20), (95, 15), (-100, 25),
+    for k, (x, z) in enumerate([(-70, 14), (-48, 18), (62, 20), (95, 15), (-100, 25),
                                 (10, -20), (-30, -18), (70, -22)]):
         scenery.append(obj(f"Tree{k}", [], [
             solid("Trunk", "cylinder", (0.4, 0.28, 0.15, 1), (0, 1.5, 0), (0.6, 3, 0.6)),
@@ -247,8 +247,8 @@ def showroom():
     # The spinner turns about its own z; tipped over, that axis stands upright.
     spinner = obj("Spinner", [comp("RotateCoin", rotationvalue=0.35)],
                   [obj("Vehicles", [], trains, rotation=[90, 0, 0])], rotation=[-90, 0, 0])
-    camera = obj("ShowroomCamera", [comp("Camera", fieldOfView=45, farClipPlane=400)], position=(0, 9, 40),
-                 rotation=[10, 180, 0])
+    camera = obj("ShowroomCamera", [comp("Camera", fieldOfView=45, farClipPlane=400)], position=(9, 10, 40),
+                 rotation=[12, 180, 0])
     return [sun((40, -20, 0), 1.3), obj("World", [comp("RenderSettings", sky="dusk", ambient=[0.5, 0.5, 0.58, 1])]),
             camera, obj("Showroom", [], hall + [spinner])]
 
@@ -392,28 +392,27 @@ def train_panel():
         spec_row("Power", "Power", -150, power),
         spec_row("Brake", "Brake", -200, brake),
         spec_row("Accel", "Accel", -250, accel),
-        obj("Price", [rect((0.5, 0), (0, 130), (300, 56))], [
-            icon("cash", (0, 0.5), (60, 0), (40, 40), "cash"),
-            label("PriceText", "0", (0.5, 0.5), (20, 0), (200, 56), "heading", "cash")]),
-        icon("lock", (1, 1), (-40, -40), (48, 48), "cash", obj_name="Lock", active=False),
+        obj("Price", [rect((0.5, 0), (0, 60), (380, 64)), image(colour("card"), False)], [
+            icon("cash", (0, 0.5), (40, 0), (40, 40), "cash"),
+            label("PriceText", "0", (0.5, 0.5), (0, 0), (200, 64), "heading", "cash")]),
+        icon("lock", (1, 0), (-60, 60), (44, 44), "cash", obj_name="Lock", active=False),
     ])
     p = "Canvas/TrainSelection"
     return obj("TrainSelection", [rect(None, None, None, stretch=True)], [
         button("BackButton", [bind("BackButton", ts), bind("BackBtnAd", ts)], (0, 1), (60, -44), (72, 72),
                "secondary", icon_name="back"),
-        label("Title", "CHOOSE YOUR TRAIN", (0.5, 1), (0, -44), (700, 60), "title"),
+        label("Title", "CHOOSE YOUR TRAIN", (0.5, 1), (-60, -44), (520, 60), "heading"),
         cash_pill("CashText", (1, 1), (-300, -44)),
         button("FreeCashButton", [bind("Rewardedvideo", ts)], (1, 1), (-100, -44), (150, 64), "video",
                caption="+300", icon_name="video", font="caption"),
         info,
-        button("Prev", [bind("PrevBtn", ts)], (0.5, 0.5), (-60, -40), (80, 80), "secondary", icon_name="prev",
+        button("Prev", [bind("PrevBtn", ts)], (0, 0.5), (510, -40), (80, 80), "secondary", icon_name="prev",
                active=False),
         button("Next", [bind("NextBtn", ts)], (1, 0.5), (-60, -40), (80, 80), "secondary", icon_name="next"),
         button("BuyButton", [bind("BuyBtn", ts)], (0.5, 0), (90, 70), (230, 84), "success", caption="BUY",
                icon_name="cash", font="heading", active=False),
         button("WatchVideoButton", [bind("Rewardedvideovehicle", ts)], (0.5, 0), (350, 70), (260, 84), "video",
-               icon_name="video", font="heading", active=False,
-               children=[label("Counter", "0/0", (0.5, 0.5), (30, 0), (160, 84), "heading")]),
+               caption="0/0", icon_name="video", font="heading", active=False),
         button("SelectButton", [bind("TrainSelectionNext", ts)], (0.5, 0), (220, 70), (300, 90), "primary",
                caption="SELECT", icon_name="check", font="title"),
     ], active=False), p
@@ -433,7 +432,7 @@ def mode_panel():
     return obj("ModeSelection", [rect(None, None, None, stretch=True)], [
         button("BackButton", [bind("ModeSelectionBack", ts)], (0, 1), (60, -44), (72, 72), "secondary",
                icon_name="back"),
-        label("Title", "CHOOSE YOUR ROUTE", (0.5, 1), (0, -44), (700, 60), "title"),
+        label("Title", "CHOOSE YOUR ROUTE", (0.5, 1), (0, -44), (700, 60), "heading"),
     ] + cards, active=False)
 
 
@@ -466,7 +465,7 @@ def train_selection_scene():
         buyBtn=f"{p}/BuyButton", watchAdBtn=f"{p}/WatchVideoButton", locksImg=f"{p}/Info/Lock",
         selectBtn=f"{p}/SelectButton", prev=f"{p}/Prev", nxt=f"{p}/Next", particlefire="Canvas/ParticleFire",
         nametxt=f"{p}/Info/Name", trainPrice=f"{p}/Info/Price/PriceText", totalCash=f"{p}/Cash/CashText",
-        adCounter=f"{p}/WatchVideoButton/Counter",
+        adCounter=f"{p}/WatchVideoButton/Label",
         speed=f"{p}/Info/Speed/Bar/Fill", power=f"{p}/Info/Power/Bar/Fill", brake=f"{p}/Info/Brake/Bar/Fill",
         accel=f"{p}/Info/Accel/Bar/Fill",
         speedTxt=f"{p}/Info/Speed/Percent", powerTxt=f"{p}/Info/Power/Percent", accelTxt=f"{p}/Info/Accel/Percent",
@@ -491,8 +490,8 @@ def level_button(k):
     return obj(f"Level{k}", [rect((0.5, 0.5), (-440 + slot * 220, -10), (190, 260)), image(colour("card"), True),
                              comp("Button", onClick=[bind("LevelSelect", ls, k)])], [
         obj("Mark", [rect(None, None, None, stretch=True), image(colour("primary", 0.55), False)], active=False),
-        label("Number", str(k + 1), (0.5, 0.5), (0, 30), (180, 100), "display"),
-        label("Caption", "LEVEL", (0.5, 0), (0, 40), (180, 40), "caption", "muted"),
+        label("Caption", "LEVEL", (0.5, 1), (0, -36), (180, 40), "caption", "muted"),
+        label("Number", str(k + 1), (0.5, 0.5), (0, -10), (180, 100), "display"),
         lock]), f"Canvas/Pages/Page{page}/Level{k}"
 
 
@@ -528,7 +527,7 @@ def level_selection_scene():
     top = obj("Top", [rect(None, None, None, stretch=True)], [
         button("BackButton", [bind("BackButton", ls), bind("BackBtnAd", ls)], (0, 1), (60, -44), (72, 72),
                "secondary", icon_name="back"),
-        label("Title", "SELECT LEVEL", (0.5, 1), (0, -44), (700, 60), "title"),
+        label("Title", "SELECT LEVEL", (0.5, 1), (-60, -44), (520, 60), "heading"),
         cash_pill("CashText", (1, 1), (-300, -44)),
         button("FreeCashButton", [bind("Rewardedvideo", ls)], (1, 1), (-100, -44), (150, 64), "video",
                caption="+300", icon_name="video", font="caption"),
