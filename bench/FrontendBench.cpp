@@ -71,11 +71,11 @@ void BM_ProgramStartToMainMenu(benchmark::State& state, const char* name, const 
   }
 }
 BENCHMARK_CAPTURE(BM_ProgramStartToMainMenu, Direct, "direct",
-                  "scene MainMenu\nuntil active MainMenu.mainmenuPanel timeout 1\n")
+                  "scene MainMenu\nframes 1\n")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProgramStartToMainMenu, ThroughTheSplash, "splash",
                   "until active SplashLoader.tapToContinueBtn timeout 12\npress TabToContinue\n"
-                  "until active MainMenu.mainmenuPanel timeout 2\n")
+                  "until active MainMenu.mainmenuPanel timeout 2\nframes 1\n")
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
