@@ -118,6 +118,18 @@ def cash_pill(label_name="CashText", anchor=(0.5, 1), pos=(0, -44)):
         label(label_name, "0", (0.5, 0.5), (20, 0), (170, 60), "heading", "cash")])
 
 
+def top_bar(target, title):
+    """Back (with its advert), the screen's title, the cash and the free-cash video."""
+    return [
+        button("BackButton", [bind("BackButton", target), bind("BackBtnAd", target)], (0, 1), (60, -44), (72, 72),
+               "secondary", icon_name="back"),
+        label("Title", title, (0.5, 1), (-60, -44), (520, 60), "heading"),
+        cash_pill("CashText", (1, 1), (-300, -44)),
+        button("FreeCashButton", [bind("Rewardedvideo", target)], (1, 1), (-100, -44), (150, 64), "video",
+               caption="+300", icon_name="video", font="caption"),
+    ]
+
+
 def fill_bar(name, anchor, pos, size, color, fill=0.0):
     return obj(name, [rect(anchor, pos, size), image(colour("bar_back"), False)], [
         obj("Fill", [rect(None, None, None, stretch=True),
@@ -398,13 +410,7 @@ def train_panel():
         icon("lock", (1, 0), (-60, 60), (44, 44), "cash", obj_name="Lock", active=False),
     ])
     p = "Canvas/TrainSelection"
-    return obj("TrainSelection", [rect(None, None, None, stretch=True)], [
-        button("BackButton", [bind("BackButton", ts), bind("BackBtnAd", ts)], (0, 1), (60, -44), (72, 72),
-               "secondary", icon_name="back"),
-        label("Title", "CHOOSE YOUR TRAIN", (0.5, 1), (-60, -44), (520, 60), "heading"),
-        cash_pill("CashText", (1, 1), (-300, -44)),
-        button("FreeCashButton", [bind("Rewardedvideo", ts)], (1, 1), (-100, -44), (150, 64), "video",
-               caption="+300", icon_name="video", font="caption"),
+    return obj("TrainSelection", [rect(None, None, None, stretch=True)], top_bar(ts, "CHOOSE YOUR TRAIN") + [
         info,
         button("Prev", [bind("PrevBtn", ts)], (0, 0.5), (510, -40), (80, 80), "secondary", icon_name="prev",
                active=False),
@@ -524,13 +530,7 @@ def level_selection_scene():
                      WatchVideo_levelBtn=[f"{p}/Lock/WatchVideo" for p in paths],
                      lockDialog="Canvas/LockDialog", loading="Canvas/Loading", totalCash="Canvas/Top/Cash/CashText",
                      btns="Audio/Effects", btnc="buttonclick")
-    top = obj("Top", [rect(None, None, None, stretch=True)], [
-        button("BackButton", [bind("BackButton", ls), bind("BackBtnAd", ls)], (0, 1), (60, -44), (72, 72),
-               "secondary", icon_name="back"),
-        label("Title", "SELECT LEVEL", (0.5, 1), (-60, -44), (520, 60), "heading"),
-        cash_pill("CashText", (1, 1), (-300, -44)),
-        button("FreeCashButton", [bind("Rewardedvideo", ls)], (1, 1), (-100, -44), (150, 64), "video",
-               caption="+300", icon_name="video", font="caption"),
+    top = obj("Top", [rect(None, None, None, stretch=True)], top_bar(ls, "SELECT LEVEL") + [
         button("PrevPage", [bind("prevButton", ls)], (0, 0), (80, 70), (84, 84), "secondary", icon_name="prev"),
         button("NextPage", [bind("NextButton", ls)], (1, 0), (-80, 70), (84, 84), "secondary", icon_name="next"),
     ])

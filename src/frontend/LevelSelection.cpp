@@ -17,7 +17,6 @@ namespace ts {
 
 namespace {
 
-constexpr int kCashVideoReward = 300;
 constexpr int kLastPage = 2;
 const glm::vec4 kToastBlack{0, 0, 0, 1};
 
@@ -141,17 +140,13 @@ void LevelSelection::CompleteMethod_Level(bool completed) {
 }
 
 void LevelSelection::Rewardedvideo() {
-  Prefs::SetInt(keys::rewardvideo, 1);
-  AdService::ShowRewarded([this](bool completed, const std::string& advertiser) {
+  RequestMenuVideo([this](bool completed, const std::string& advertiser) {
     CompleteMethod(completed, advertiser);
   });
 }
 
 void LevelSelection::CompleteMethod(bool completed, const std::string& advertiser) {
-  LogRewardedClosed(completed, advertiser);
-  if (!completed) return;
-  Prefs::SetInt(keys::score, StoredCash() + kCashVideoReward);
-  TotalCash();
+  if (PayForCashVideo(completed, advertiser)) TotalCash();
 }
 
 void LevelSelection::BackButton() {

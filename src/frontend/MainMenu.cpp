@@ -25,7 +25,6 @@ namespace {
 // The presets the menu picks from the device's memory on phones and tablets.
 constexpr int kHighMemoryPreset = 2;
 constexpr int kLowMemoryPreset = 0;
-constexpr int kCashVideoReward = 300;
 }  // namespace
 
 void MainMenu::Start() {
@@ -91,17 +90,13 @@ void MainMenu::SoundBtn() {
 }
 
 void MainMenu::Rewardedvideo() {
-  Prefs::SetInt(keys::rewardvideo, 1);
-  AdService::ShowRewarded([this](bool completed, const std::string& advertiser) {
+  RequestMenuVideo([this](bool completed, const std::string& advertiser) {
     CompleteMethod(completed, advertiser);
   });
 }
 
 void MainMenu::CompleteMethod(bool completed, const std::string& advertiser) {
-  LogRewardedClosed(completed, advertiser);
-  if (!completed) return;
-  Prefs::SetInt(keys::score, StoredCash() + kCashVideoReward);
-  TotalCash();
+  if (PayForCashVideo(completed, advertiser)) TotalCash();
 }
 
 void MainMenu::SettingBtn() {

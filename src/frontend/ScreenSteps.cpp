@@ -1,11 +1,13 @@
 #include "frontend/ScreenSteps.h"
 
 #include "frontend/StoredValue.h"
+#include "platform/AdService.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
@@ -32,6 +34,19 @@ std::string CashText() {
 void LogRewardedClosed(bool completed, const std::string& advertiser) {
   Log::Write("Closed rewarded from: " + advertiser + " -> Completed " +
              (completed ? "True" : "False"));
+}
+
+void RequestMenuVideo(std::function<void(bool, const std::string&)> onClosed) {
+  Prefs::SetInt(keys::rewardvideo, 1);
+  AdService::ShowRewarded(std::move(onClosed));
+}
+
+bool PayForCashVideo(bool completed, const std::string& advertiser) {
+  constexpr int kCashVideoReward = 300;
+  LogRewardedClosed(completed, advertiser);
+  if (!completed) return false;
+  Prefs::SetInt(keys::score, StoredCash() + kCashVideoReward);
+  return true;
 }
 
 Sequence HeldLoad(std::string scene, HeldLoadSteps steps, AsyncOperation** handle) {

@@ -3,6 +3,7 @@
 // advance into the next scene of the list.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/Sequence.h"
@@ -27,6 +28,13 @@ std::string CashText();
 
 // The line every rewarded-video completion writes, granted or not.
 void LogRewardedClosed(bool completed, const std::string& advertiser);
+
+// A rewarded video asked for by a menu's own control: "rewardvideo" = 1 first, then the video,
+// whose close goes to `onClosed(completed, advertiser)`.
+void RequestMenuVideo(std::function<void(bool, const std::string&)> onClosed);
+// The close of a free-cash video: the log line, then, when completed, 300 more cash. True when
+// it paid, so the screen refreshes its cash label.
+bool PayForCashVideo(bool completed, const std::string& advertiser);
 
 // How the two loaders differ while they hold their load.
 struct HeldLoadSteps {

@@ -41,7 +41,6 @@ void ShowBar(Image* bar, float value, Text* label) {
 }
 
 constexpr double kParticlesFor = 3.0;
-constexpr int kCashVideoReward = 300;
 // City progress that opens the snow environment for good.
 constexpr int kSnowOpensAtCityLevel = 5;
 
@@ -192,8 +191,7 @@ void trainselection::NotNow() {
 }
 
 void trainselection::Rewardedvideovehicle() {
-  Prefs::SetInt(keys::rewardvideo, 1);
-  AdService::ShowRewarded([this](bool completed, const std::string& advertiser) {
+  RequestMenuVideo([this](bool completed, const std::string& advertiser) {
     CompleteMethodVehicle(completed, advertiser);
   });
 }
@@ -223,17 +221,13 @@ void trainselection::WatchvideoAdSuccessed() {
 }
 
 void trainselection::Rewardedvideo() {
-  Prefs::SetInt(keys::rewardvideo, 1);
-  AdService::ShowRewarded([this](bool completed, const std::string& advertiser) {
+  RequestMenuVideo([this](bool completed, const std::string& advertiser) {
     CompleteMethod(completed, advertiser);
   });
 }
 
 void trainselection::CompleteMethod(bool completed, const std::string& advertiser) {
-  LogRewardedClosed(completed, advertiser);
-  if (!completed) return;
-  Prefs::SetInt(keys::score, StoredCash() + kCashVideoReward);
-  TotalCash();
+  if (PayForCashVideo(completed, advertiser)) TotalCash();
 }
 
 void trainselection::TrainSelectionNext() {
