@@ -290,7 +290,8 @@ def settings_panel():
     """The settings card; its switches show one of two pictures each."""
     gs = "Canvas/SettingsPanel"
 
-    def switch(name, y, title, op, on_name, off_name, on_icon, off_icon, on_text="ON", off_text="OFF"):
+    def switch(name, y, title, op, on_name, off_name, on_icon, off_icon, on_text="ON", off_text="OFF",
+               off_color="danger"):
         row = f"{gs}/Card/{name}"
         return obj(name, [rect((0.5, 1), (0, y), (640, 64))], [
             label("Caption", title, (0, 0.5), (150, 0), (300, 64), "body"),
@@ -298,21 +299,23 @@ def settings_panel():
                 obj(on_name, [rect(None, None, None, stretch=True), image(colour("success"), False)],
                     [icon(on_icon, (0, 0.5), (34, 0), (36, 36)), label("Label", on_text, (0.5, 0.5), (20, 0),
                                                                         (120, 60))]),
-                obj(off_name, [rect(None, None, None, stretch=True), image(colour("danger"), False)],
+                obj(off_name, [rect(None, None, None, stretch=True), image(colour(off_color), False)],
                     [icon(off_icon, (0, 0.5), (34, 0), (36, 36)), label("Label", off_text, (0.5, 0.5), (20, 0),
                                                                          (120, 60))], active=False)]),
         ]), row
 
     rows = []
     refs = {}
-    for name, y, title, op, on, off, on_icon, off_icon, texts in [
-        ("Sound", -130, "Sound effects", "soundNext", "SoundOn", "SoundOff", "sound", "sound-off", ("ON", "OFF")),
-        ("Music", -200, "Music", "MusicNext", "MusicOn", "MusicOff", "music", "music-off", ("ON", "OFF")),
+    for name, y, title, op, on, off, on_icon, off_icon, texts, off_color in [
+        ("Sound", -130, "Sound effects", "soundNext", "SoundOn", "SoundOff", "sound", "sound-off", ("ON", "OFF"),
+         "danger"),
+        ("Music", -200, "Music", "MusicNext", "MusicOn", "MusicOff", "music", "music-off", ("ON", "OFF"), "danger"),
         ("Transmission", -270, "Transmission", "TransmissionControl", "Auto", "Manual", "settings", "settings",
-         ("AUTO", "MANUAL")),
-        ("Shadows", -340, "Shadows", "ShadowNext", "ShadowOn", "ShadowOff", "shadow", "shadow", ("ON", "OFF")),
+         ("AUTO", "MANUAL"), "secondary"),
+        ("Shadows", -340, "Shadows", "ShadowNext", "ShadowOn", "ShadowOff", "shadow", "shadow", ("ON", "OFF"),
+         "danger"),
     ]:
-        row, path = switch(name, y, title, op, on, off, on_icon, off_icon, *texts)
+        row, path = switch(name, y, title, op, on, off, on_icon, off_icon, *texts, off_color=off_color)
         rows.append(row)
         refs[on] = f"{path}/Switch/{on}"
         refs[off] = f"{path}/Switch/{off}"
@@ -435,7 +438,7 @@ def mode_panel():
                                          comp("Button", onClick=[bind("ModeSelection", ts, mode)])], [
             icon(icon_name, (0.5, 0.5), (0, 40), (150, 150)),
             label("Label", title, (0.5, 0), (0, 60), (280, 60), "title")]))
-    return obj("ModeSelection", [rect(None, None, None, stretch=True)], [
+    return obj("ModeSelection", [rect(None, None, None, stretch=True), image(colour("backdrop", 0.85), False)], [
         button("BackButton", [bind("ModeSelectionBack", ts)], (0, 1), (60, -44), (72, 72), "secondary",
                icon_name="back"),
         label("Title", "CHOOSE YOUR ROUTE", (0.5, 1), (0, -44), (700, 60), "heading"),
