@@ -16,7 +16,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "real input: $*"; echo "--- journey:"; grep 'Journey: ' "$work/log" 2>/dev/null; exit 1; }
+fail() {
+  echo "real input: $*"
+  echo "--- journey:"
+  grep 'Journey: ' "$work/log" 2>/dev/null
+  echo "--- the program's last words:"
+  grep -v 'Journey: \|Ads: ' "$work/stderr" 2>/dev/null | tail -n 30
+  exit 1
+}
 
 # A display of our own: Xvfb tells us which number it took.
 exec 3>"$work/display"
@@ -26,8 +33,10 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 77; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-SDL_VIDEODRIVER=x11 "$program" --data "$data" --store "$work/prefs.db" --log "$work/log" \
-  --width 1280 --height 720 --no-vsync >/dev/null 2>&1 &
+# The window's system libraries (D-Bus, Mesa) keep memory LeakSanitizer reports at exit; the
+# address and undefined-behaviour checks stay on.
+SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$program" --data "$data" --store "$work/prefs.db" --log "$work/log" \
+  --width 1280 --height 720 --no-vsync >/dev/null 2>"$work/stderr" &
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1)
 [ -n "$window" ] || fail "the window did not open"
