@@ -78,9 +78,15 @@ def icon(name, anchor=(0.5, 0.5), pos=(0, 0), size=(48, 48), color="text", obj_n
     return obj(obj_name, [rect(anchor, pos, size), image(colour(color), False, f"icon:{name}")], active=active)
 
 
+# Every screen's sound player (a SoundManager on "Audio"), for the click of controls whose own
+# operation plays none.
+CLICK = bind("ButtonClickSound", "Audio")
+
+
 def button(name, calls, anchor, pos, size, color="secondary", caption=None, icon_name=None, font="body",
-           active=True, children=()):
+           active=True, children=(), click=False):
     """A control: its background image takes the press; an icon and a caption sit on it."""
+    calls = ([CLICK] if click else []) + list(calls)
     kids = []
     w, h = size
     if icon_name and caption:
@@ -108,8 +114,8 @@ def panel(name, title, children, size=(760, 440), active=False, components=()):
     return stretch(name, colour("dim"), True, [card], active=active, components=components)
 
 
-def close_button(target, op, anchor=(1, 1), pos=(-34, -34)):
-    return button("CloseButton", [bind(op, target)], anchor, pos, (56, 56), "danger", icon_name="close")
+def close_button(target, op, anchor=(1, 1), pos=(-34, -34), click=False):
+    return button("CloseButton", [bind(op, target)], anchor, pos, (56, 56), "danger", icon_name="close", click=click)
 
 
 def cash_pill(label_name="CashText", anchor=(0.5, 1), pos=(0, -44)):
@@ -126,7 +132,7 @@ def top_bar(target, title):
         label("Title", title, (0.5, 1), (-60, -44), (520, 60), "heading"),
         cash_pill("CashText", (1, 1), (-300, -44)),
         button("FreeCashButton", [bind("Rewardedvideo", target)], (1, 1), (-100, -44), (150, 64), "video",
-               caption="+300", icon_name="video", font="caption"),
+               caption="+300", icon_name="video", font="caption", click=True),
     ]
 
 
@@ -159,6 +165,12 @@ def audio(name, clip=None, loop=False, play_on_awake=False):
     if clip:
         c["clip"] = clip
     return obj(name, [c])
+
+
+def sound_player(extra=()):
+    """The screen's effects source and its click; the stored "sounds" switch silences both."""
+    return obj("Audio", list(extra) + [comp("SoundManager", source2="Audio/Effects", buttonclick="buttonclick")],
+               [audio("Effects")])
 
 
 def scene_root(objects):
@@ -277,11 +289,11 @@ def splash_scene():
               "muted"),
         label("LoadingText", "Loading...", (0.5, 0.18), (0, 0), (600, 50), "heading", "muted"),
         button("TapToContinueButton", [bind("TabToContinue", loader)], (0.5, 0.18), (0, 0), (420, 90), "primary",
-               caption="TAP TO CONTINUE", font="heading", active=False),
+               caption="TAP TO CONTINUE", font="heading", active=False, click=True),
     ])
     loader_obj = obj(loader, [comp("SplashLoader", tapToContinueBtn="Canvas/TapToContinueButton",
                                    loadingTxt="Canvas/LoadingText")])
-    return scene_root([ads_object(), journey_object(), canvas, loader_obj])
+    return scene_root([sound_player(), ads_object(), journey_object(), canvas, loader_obj])
 
 
 # ---- Main menu ------------------------------------------------------------------------------
@@ -344,19 +356,20 @@ def main_menu_scene():
         cash_pill("CashText", (0, 1), (150, -44)),
         button("PlayButton", [bind("Play", mm)], (0.5, 0.3), (0, 0), (360, 110), "primary", caption="PLAY",
                icon_name="play", font="title"),
-        button("SoundButton", [bind("SoundBtn", mm)], (0, 0), (70, 70), (84, 84), "secondary", icon_name="music"),
+        button("SoundButton", [bind("SoundBtn", mm)], (0, 0), (70, 70), (84, 84), "secondary", icon_name="music",
+               click=True),
         button("SettingsButton", [bind("SettingBtn", mm)], (0, 0), (170, 70), (84, 84), "secondary",
                icon_name="settings"),
         button("RateButton", [bind("OpenLinks", mm, "store")], (0, 0), (270, 70), (84, 84), "secondary",
                icon_name="star"),
         button("FreeCashButton", [bind("Rewardedvideo", mm)], (1, 0), (-170, 70), (240, 84), "video",
-               caption="+300", icon_name="video", font="heading"),
+               caption="+300", icon_name="video", font="heading", click=True),
         button("ExitButton", [bind("ExitButton", mm)], (1, 1), (-60, -44), (72, 72), "danger", icon_name="exit"),
     ])
     splash = stretch("Splash", colour("backdrop"), True, [
         label("Title", "TRACKSIDE", (0.5, 0.55), (0, 0), (1000, 110), "display"),
         button("TapToContinueButton", [bind("TapToContinue", mm)], (0.5, 0.25), (0, 0), (420, 90), "primary",
-               caption="TAP TO CONTINUE", font="heading", active=False),
+               caption="TAP TO CONTINUE", font="heading", active=False, click=True),
     ], active=False)
     start_img = stretch("StartImg", colour("backdrop"), True, [
         label("Title", "TRACKSIDE", (0.5, 0.5), (0, 0), (1000, 110), "display")])
@@ -421,7 +434,7 @@ def train_panel():
         button("BuyButton", [bind("BuyBtn", ts)], (0.5, 0), (90, 70), (230, 84), "success", caption="BUY",
                icon_name="cash", font="heading", active=False),
         button("WatchVideoButton", [bind("Rewardedvideovehicle", ts)], (0.5, 0), (350, 70), (260, 84), "video",
-               caption="0/0", icon_name="video", font="heading", active=False),
+               caption="0/0", icon_name="video", font="heading", active=False, click=True),
         button("SelectButton", [bind("TrainSelectionNext", ts)], (0.5, 0), (220, 70), (300, 90), "primary",
                caption="SELECT", icon_name="check", font="title"),
     ], active=False), p
@@ -460,8 +473,8 @@ def train_selection_scene():
         label("Text", "Reach city level 6, or watch one video to open it.", (0.5, 0.5), (0, 20), (700, 50),
               "body", "muted"),
         button("OkButton", [bind("Rewardedvideoindia", ts)], (0.5, 0), (0, 80), (320, 80), "video",
-               caption="OPEN", icon_name="video", font="heading"),
-        close_button(ts, "crossBtnAds")], size=(760, 360))
+               caption="OPEN", icon_name="video", font="heading", click=True),
+        close_button(ts, "crossBtnAds", click=True)], size=(760, 360))
     particles = obj("ParticleFire", [rect((0.5, 0.5), (0, 60), (420, 420)), image(colour("cash", 0.85), False,
                                                                                     "icon:star")], active=False)
     names = [t[0] for t in TRAIN_TABLE]
@@ -482,7 +495,7 @@ def train_selection_scene():
         btns="Audio/Effects", btnclik="buttonclick", trainc="blink", opentrain="horn")
     canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), selection],
                  [trains_panel, mode_panel(), particles, loading, no_cash, alert])
-    return scene_root(showroom() + [obj("Audio", [], [audio("Effects")]), ads_object(), journey_object(), canvas])
+    return scene_root(showroom() + [sound_player(), ads_object(), journey_object(), canvas])
 
 
 # ---- Level selection ----------------------------------------------------------------------
@@ -495,7 +508,7 @@ def level_button(k):
                         comp("Button", onClick=[bind("LockButton", ls)])], [
         icon("lock", (0.5, 0.5), (0, 40), (70, 70), "muted"),
         button("WatchVideo", [bind("LevelWtachVideo_Button", ls, k)], (0.5, 0), (0, 50), (170, 60), "video",
-               caption="PLAY", icon_name="video", font="caption")])
+               caption="PLAY", icon_name="video", font="caption", click=True)])
     return obj(f"Level{k}", [rect((0.5, 0.5), (-440 + slot * 220, -10), (190, 260)), image(colour("card"), True),
                              comp("Button", onClick=[bind("LevelSelect", ls, k)])], [
         obj("Mark", [rect(None, None, None, stretch=True), image(colour("primary", 0.55), False)], active=False),
@@ -521,7 +534,7 @@ def level_selection_scene():
         label("Title", "NEXT STOP: THE LINE", (0.5, 0.6), (0, 0), (1000, 80), "title"),
         label("Caption", "Loading...", (0.5, 0.3), (0, 0), (600, 60), "heading", "muted"),
         button("TapToContinueButton", [bind("TabToContinue", "Canvas/Loading")], (0.5, 0.3), (0, 0), (420, 90),
-               "primary", caption="TAP TO CONTINUE", font="heading", active=False),
+               "primary", caption="TAP TO CONTINUE", font="heading", active=False, click=True),
     ], active=False, components=[sceneloader])
     lock_dialog = panel("LockDialog", "LEVEL LOCKED", [
         label("Text", "Finish the level before it, or watch a video to play it once.", (0.5, 0.5), (0, 20),
@@ -541,7 +554,7 @@ def level_selection_scene():
         stretch("Background", colour("backdrop"), False),
         top, obj("Pages", [rect(None, None, None, stretch=True)], pages), lock_dialog, loading])
     return scene_root([obj("World", [comp("RenderSettings", sky="day", ambient=[0.55, 0.55, 0.6, 1])]),
-                       obj("Audio", [], [audio("Effects")]), ads_object(), journey_object(), canvas])
+                       sound_player(), ads_object(), journey_object(), canvas])
 
 
 def main():
