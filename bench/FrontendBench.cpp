@@ -1,11 +1,13 @@
-// What the front end costs: loading each menu scene, and the whole program from its start to the
-// main menu, headless (straight into the menu, and through the splash and its tap).
+// What the front end costs: loading each menu scene, the whole program from its start to the main
+// menu, headless (straight into the menu, and through the splash and its tap), and in a window
+// from its start to the splash's first drawn frame.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -47,10 +49,18 @@ std::string WriteScript(const char* name, const char* text) {
   return path;
 }
 
-int RunProgram(const std::string& script) {
+// Runs the program on `script`, headless or in a window; returns its wait status.
+int RunProgram(const std::string& script, bool headless = true) {
   const std::string data = TRACKSIDE_SOURCE_DIR "/data";
-  const char* argv[] = {TRACKSIDE_PROGRAM, "--headless", "--store",      ":memory:", "--data",
-                        data.c_str(),      "--script",   script.c_str(), nullptr};
+  const char* argv[] = {TRACKSIDE_PROGRAM,
+                        headless ? "--headless" : "--no-vsync",
+                        "--store",
+                        ":memory:",
+                        "--data",
+                        data.c_str(),
+                        "--script",
+                        script.c_str(),
+                        nullptr};
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
@@ -70,12 +80,25 @@ void BM_ProgramStartToMainMenu(benchmark::State& state, const char* name, const 
     if (RunProgram(path) != 0) state.SkipWithError("the program did not reach the main menu");
   }
 }
-BENCHMARK_CAPTURE(BM_ProgramStartToMainMenu, Direct, "direct",
-                  "scene MainMenu\nframes 1\n")
+BENCHMARK_CAPTURE(BM_ProgramStartToMainMenu, Direct, "direct", "scene MainMenu\nframes 1\n")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProgramStartToMainMenu, ThroughTheSplash, "splash",
                   "until active SplashLoader.tapToContinueBtn timeout 12\npress TabToContinue\n"
                   "until active MainMenu.mainmenuPanel timeout 2\nframes 1\n")
     ->Unit(benchmark::kMillisecond);
+
+// In a window (run the benchmark under xvfb-run): from the program's start to the splash's first
+// drawn frame, and out again.
+void BM_WindowStartToFirstFrame(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("needs a display: run under xvfb-run");
+    return;
+  }
+  const std::string path = WriteScript("first-frame", "frames 1\n");
+  for (auto _ : state) {
+    if (RunProgram(path, false) != 0) state.SkipWithError("the window did not open");
+  }
+}
+BENCHMARK(BM_WindowStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
