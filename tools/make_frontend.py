@@ -411,6 +411,7 @@ def spec_row(name, title, y, value):
 
 
 def train_panel():
+    """The showroom's controls. Select is the panel's OkButton, so Enter selects the train on show."""
     ts = "Canvas"
     first = TRAIN_TABLE[0]
     speed, power, brake, accel = first[3]
@@ -428,14 +429,14 @@ def train_panel():
     p = "Canvas/TrainSelection"
     return obj("TrainSelection", [rect(None, None, None, stretch=True)], top_bar(ts, "CHOOSE YOUR TRAIN") + [
         info,
-        button("Prev", [bind("PrevBtn", ts)], (0, 0.5), (510, -40), (80, 80), "secondary", icon_name="prev",
+        button("PrevTrain", [bind("PrevBtn", ts)], (0, 0.5), (510, -40), (80, 80), "secondary", icon_name="prev",
                active=False),
-        button("Next", [bind("NextBtn", ts)], (1, 0.5), (-60, -40), (80, 80), "secondary", icon_name="next"),
+        button("NextTrain", [bind("NextBtn", ts)], (1, 0.5), (-60, -40), (80, 80), "secondary", icon_name="next"),
         button("BuyButton", [bind("BuyBtn", ts)], (0.5, 0), (90, 70), (230, 84), "success", caption="BUY",
                icon_name="cash", font="heading", active=False),
         button("WatchVideoButton", [bind("Rewardedvideovehicle", ts)], (0.5, 0), (350, 70), (260, 84), "video",
                caption="0/0", icon_name="video", font="heading", active=False, click=True),
-        button("SelectButton", [bind("TrainSelectionNext", ts)], (0.5, 0), (220, 70), (300, 90), "primary",
+        button("OkButton", [bind("TrainSelectionNext", ts)], (0.5, 0), (220, 70), (300, 90), "primary",
                caption="SELECT", icon_name="check", font="title"),
     ], active=False), p
 
@@ -485,7 +486,7 @@ def train_selection_scene():
         trainSelection="Canvas/TrainSelection", modeSelection="Canvas/ModeSelection",
         loadingPanel="Canvas/LoadingPanel", noCash="Canvas/NoCash", alertPanel="Canvas/AlertPanel",
         buyBtn=f"{p}/BuyButton", watchAdBtn=f"{p}/WatchVideoButton", locksImg=f"{p}/Info/Lock",
-        selectBtn=f"{p}/SelectButton", prev=f"{p}/Prev", nxt=f"{p}/Next", particlefire="Canvas/ParticleFire",
+        selectBtn=f"{p}/OkButton", prev=f"{p}/PrevTrain", nxt=f"{p}/NextTrain", particlefire="Canvas/ParticleFire",
         nametxt=f"{p}/Info/Name", trainPrice=f"{p}/Info/Price/PriceText", totalCash=f"{p}/Cash/CashText",
         adCounter=f"{p}/WatchVideoButton/Label",
         speed=f"{p}/Info/Speed/Bar/Fill", power=f"{p}/Info/Power/Bar/Fill", brake=f"{p}/Info/Brake/Bar/Fill",
