@@ -1,0 +1,51 @@
+#include "frontend/SceneLoader.h"
+
+#include "ads/AdShowInterstitial.h"
+#include "ads/SideBannerAds.h"
+#include "frontend/ScreenSteps.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+
+namespace ts {
+
+void SceneLoader::Start() {
+  Time::SetTimeScale(1);
+  Invoke("activeNext", 3.0);
+}
+
+void SceneLoader::activeNext() {
+  AdShowInterstitial::Request(true);
+  sceneName = "gameplay";
+  StartHeldLoad();
+}
+
+void SceneLoader::LoadScene(const std::string& scene) {
+  sceneName = scene;
+  StartHeldLoad();
+}
+
+void SceneLoader::StartHeldLoad() {
+  StartCoroutine(HeldLoad(sceneName,
+                          {.realtimeWait = false,
+                           .wait = 1.0,
+                           .captionFirst = false,
+                           .caption = loadingtxt,
+                           .tapToContinue = tapToContinueBtn},
+                          &asyncOperation));
+}
+
+void SceneLoader::TabToContinue() {
+  SideBannerAds::Hide();
+  if (asyncOperation != nullptr) asyncOperation->allowSceneActivation = true;
+}
+
+void SceneLoader::Describe(ClassBuilder<SceneLoader>& c) {
+  c.field("sceneName", &SceneLoader::sceneName)
+      .field("tapToContinueBtn", &SceneLoader::tapToContinueBtn)
+      .field("loadingtxt", &SceneLoader::loadingtxt)
+      .op("activeNext", &SceneLoader::activeNext)
+      .op("LoadScene", &SceneLoader::LoadScene)
+      .op("TabToContinue", &SceneLoader::TabToContinue);
+}
+
+}  // namespace ts

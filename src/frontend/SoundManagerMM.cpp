@@ -1,0 +1,33 @@
+#include "frontend/SoundManagerMM.h"
+
+#include "platform/AudioSource.h"
+#include "platform/Prefs.h"
+#include "state/StoredKeys.h"
+
+namespace ts {
+
+SoundManagerMM* SoundManagerMM::instance = nullptr;
+
+void SoundManagerMM::OnEnable() {
+  instance = this;
+}
+
+void SoundManagerMM::Start() {
+  if (Prefs::GetInt(keys::music) == 1) PauseMusic(false);
+}
+
+void SoundManagerMM::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void SoundManagerMM::PauseMusic(bool on) {
+  if (source1 != nullptr) source1->SetEnabled(on);
+}
+
+void SoundManagerMM::Describe(ClassBuilder<SoundManagerMM>& c) {
+  c.staticField("instance", &SoundManagerMM::instance)
+      .field("source1", &SoundManagerMM::source1)
+      .op("PauseMusic", &SoundManagerMM::PauseMusic);
+}
+
+}  // namespace ts

@@ -1,0 +1,52 @@
+#include "frontend/SplashLoader.h"
+
+#include "ads/AdShowInterstitial.h"
+#include "frontend/ScreenSteps.h"
+#include "platform/SceneManager.h"
+
+namespace ts {
+
+bool SplashLoader::splashInter = true;
+
+void SplashLoader::Start() {
+  splashInter = true;
+  Invoke("GameStart", 8.0);
+}
+
+void SplashLoader::GameStart() {
+  sceneName = "MainMenu";
+  StartHeldLoad();
+}
+
+void SplashLoader::LoadScene(const std::string& scene) {
+  sceneName = scene;
+  StartHeldLoad();
+}
+
+void SplashLoader::StartHeldLoad() {
+  StartCoroutine(HeldLoad(sceneName,
+                          {.realtimeWait = true,
+                           .wait = 0.5,
+                           .captionFirst = true,
+                           .caption = loadingTxt,
+                           .tapToContinue = tapToContinueBtn},
+                          &asyncOperation));
+}
+
+void SplashLoader::TabToContinue() {
+  // A second tap releases nothing new but asks for one more interstitial, as each tap does.
+  if (asyncOperation != nullptr) asyncOperation->allowSceneActivation = true;
+  AdShowInterstitial::Request(false);
+}
+
+void SplashLoader::Describe(ClassBuilder<SplashLoader>& c) {
+  c.staticField("splashInter", &SplashLoader::splashInter)
+      .field("sceneName", &SplashLoader::sceneName)
+      .field("tapToContinueBtn", &SplashLoader::tapToContinueBtn)
+      .field("loadingTxt", &SplashLoader::loadingTxt)
+      .op("GameStart", &SplashLoader::GameStart)
+      .op("LoadScene", &SplashLoader::LoadScene)
+      .op("TabToContinue", &SplashLoader::TabToContinue);
+}
+
+}  // namespace ts

@@ -1,0 +1,31 @@
+#include "frontend/TextTyping.h"
+
+#include "platform/Text.h"
+
+namespace ts {
+
+void TextTyping::StartTyping(const std::string& s) {
+  line = s;
+  StartCoroutine(TypingStep(s));
+}
+
+Sequence TextTyping::TypingStep(std::string s) {
+  co_await Wait(textSpeed);
+  if (count < static_cast<int>(s.size())) {
+    if (text != nullptr) text->text += s[count];
+    ++count;
+    StartCoroutine(TypingStep(std::move(s)));
+  } else {
+    StopAllCoroutines();
+  }
+}
+
+void TextTyping::Describe(ClassBuilder<TextTyping>& c) {
+  c.field("text", &TextTyping::text)
+      .field("textSpeed", &TextTyping::textSpeed)
+      .field("count", &TextTyping::count)
+      .field("line", &TextTyping::line)
+      .op("StartTyping", &TextTyping::StartTyping);
+}
+
+}  // namespace ts
