@@ -14,11 +14,6 @@
 
 namespace ts {
 
-namespace {
-// A frame after a stall (a breakpoint, a dragged window) counts as this long at most.
-constexpr float kLongestFrame = 0.1f;
-}  // namespace
-
 WindowRunner::WindowRunner(Engine& engine, const Options& options)
     : engine_(engine), options_(options) {}
 
@@ -31,22 +26,16 @@ WindowSettings WindowRunner::SettingsOf(const Options& options) {
 }
 
 bool WindowRunner::Open(std::string& error) {
-  if (!window_.Open(SettingsOf(options_), error)) return false;
-  if (!scene_.Init(error) || !ui_.Init(error)) return false;
-  std::string fontError;
-  if (!glyphs_.Init(fontError)) Log::Write("Window: " + fontError);
+  if (!screen_.Open(SettingsOf(options_), "Window", error)) return false;
   audio_.Open();
   return true;
 }
 
 int WindowRunner::Play(const std::string& scene) {
   if (!engine_.scenes().LoadNow(scene)) return 1;
-  Uint64 last = SDL_GetPerformanceCounter();
+  screen_.NextFrameSeconds();
   while (PumpEvents() && !engine_.quitRequested()) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt =
-        std::min(kLongestFrame, static_cast<float>(now - last) / SDL_GetPerformanceFrequency());
-    last = now;
+    const float dt = screen_.NextFrameSeconds();
     SyncScreenSize();
     keys_.Update(dt);
     engine_.Frame(dt);
@@ -56,7 +45,7 @@ int WindowRunner::Play(const std::string& scene) {
       continue;
     }
     DrawFrame();
-    window_.Swap();
+    screen_.window().Swap();
   }
   return 0;
 }
@@ -69,14 +58,13 @@ void WindowRunner::Attach(PlayRunner& runner) {
     if (!PumpEvents() || minimized_) return;
     SyncScreenSize();
     DrawFrame();
-    window_.Swap();
+    screen_.window().Swap();
   };
   runner.screenshot = [this](const std::string& file) { return Screenshot(file); };
 }
 
 bool WindowRunner::PumpEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) OnEvent(event);
+  screen_.Pump([this](const SDL_Event& event) { OnEvent(event); });
   return !closed_;
 }
 
@@ -120,7 +108,7 @@ void WindowRunner::OnKey(const SDL_KeyboardEvent& key) {
     const bool altEnter =
         (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
     if (code == SDLK_F11 || altEnter) {
-      window_.ToggleFullscreen();
+      screen_.window().ToggleFullscreen();
       return;
     }
     if (code == SDLK_F1) {
@@ -183,7 +171,7 @@ void WindowRunner::OnMouseMotion(const SDL_MouseMotionEvent& motion) {
 
 void WindowRunner::OnFinger(const SDL_TouchFingerEvent& finger) {
   // Finger positions come as fractions of the window.
-  const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(window_.drawableSize());
+  const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(screen_.pixels());
   if (finger.type == SDL_FINGERDOWN) {
     const int id = nextFinger_++;
     fingers_[finger.fingerId] = id;
@@ -201,28 +189,24 @@ void WindowRunner::OnFinger(const SDL_TouchFingerEvent& finger) {
 }
 
 glm::vec2 WindowRunner::ToPixels(int x, int y) const {
-  const glm::vec2 points = window_.windowSize();
-  const glm::vec2 pixels = window_.drawableSize();
+  const glm::vec2 points = screen_.window().windowSize();
+  const glm::vec2 pixels = screen_.pixels();
   if (points.x <= 0 || points.y <= 0) return {static_cast<float>(x), static_cast<float>(y)};
   return glm::vec2(x, y) * pixels / points;
 }
 
 void WindowRunner::SyncScreenSize() {
-  Canvas::SetScreenSize(glm::vec2(window_.drawableSize()));
+  Canvas::SetScreenSize(glm::vec2(screen_.pixels()));
 }
 
 void WindowRunner::DrawFrame() {
-  const glm::ivec2 pixels = window_.drawableSize();
-  scene_.Draw(engine_, pixels);
-  painter_.Draw(engine_, pixels, showHelp_);
+  const glm::ivec2 pixels = screen_.pixels();
+  screen_.scene().Draw(engine_, pixels);
+  screen_.painter().Draw(engine_, pixels, showHelp_);
 }
 
 bool WindowRunner::Screenshot(const std::string& file) {
-  // The back buffer is undefined after a swap, so the frame is drawn again to be read.
-  DrawFrame();
-  if (!window_.SavePng(file)) return false;
-  Log::Write("Window: screenshot " + file);
-  return true;
+  return screen_.Screenshot(file, [this] { DrawFrame(); });
 }
 
 }  // namespace ts

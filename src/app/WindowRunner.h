@@ -10,12 +10,8 @@
 
 #include "app/Options.h"
 #include "device/AudioOut.h"
-#include "device/GlWindow.h"
-#include "device/GlyphCache.h"
 #include "device/KeyboardControls.h"
-#include "device/SceneRenderer.h"
-#include "device/UiPainter.h"
-#include "device/UiRenderer.h"
+#include "device/Screen.h"
 
 union SDL_Event;
 struct SDL_KeyboardEvent;
@@ -61,11 +57,7 @@ class WindowRunner {
 
   Engine& engine_;
   Options options_;
-  GlWindow window_;
-  SceneRenderer scene_;
-  UiRenderer ui_;
-  GlyphCache glyphs_;
-  UiPainter painter_{ui_, glyphs_};
+  Screen screen_;
   KeyboardControls keys_;
   AudioOut audio_;
   // Fingers get pointer ids of their own after the mouse's, for as long as they touch.
