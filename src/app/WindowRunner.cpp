@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "app/PlayRunner.h"
@@ -13,6 +14,19 @@
 #include "platform/PointerInput.h"
 
 namespace ts {
+
+namespace {
+
+// Set as the program is loaded, before main() runs: the start the first frame is timed from.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+long ProcessMilliseconds() {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - kProgramStart)
+                               .count());
+}
+
+}  // namespace
 
 WindowRunner::WindowRunner(Engine& engine, const Options& options)
     : engine_(engine), options_(options) {}
@@ -34,7 +48,9 @@ bool WindowRunner::Open(std::string& error) {
 int WindowRunner::Play(const std::string& scene) {
   if (!engine_.scenes().LoadNow(scene)) return 1;
   screen_.NextFrameSeconds();
-  while (PumpEvents() && !engine_.quitRequested()) {
+  long drawn = 0;
+  while (PumpEvents() && !engine_.quitRequested() &&
+         (options_.frames < 0 || drawn < options_.frames)) {
     const float dt = screen_.NextFrameSeconds();
     SyncScreenSize();
     keys_.Update(dt);
@@ -45,7 +61,8 @@ int WindowRunner::Play(const std::string& scene) {
       continue;
     }
     DrawFrame();
-    screen_.window().Swap();
+    Swap();
+    ++drawn;
   }
   return 0;
 }
@@ -58,7 +75,7 @@ void WindowRunner::Attach(PlayRunner& runner) {
     if (!PumpEvents() || minimized_) return;
     SyncScreenSize();
     DrawFrame();
-    screen_.window().Swap();
+    Swap();
   };
   runner.screenshot = [this](const std::string& file) { return Screenshot(file); };
 }
@@ -203,6 +220,14 @@ void WindowRunner::DrawFrame() {
   const glm::ivec2 pixels = screen_.pixels();
   screen_.scene().Draw(engine_, pixels);
   screen_.painter().Draw(engine_, pixels, showHelp_);
+}
+
+void WindowRunner::Swap() {
+  screen_.window().Swap();
+  if (firstFrameLogged_) return;
+  firstFrameLogged_ = true;
+  Log::Write("Window: first frame shown " + std::to_string(ProcessMilliseconds()) +
+             " ms after the program started");
 }
 
 bool WindowRunner::Screenshot(const std::string& file) {

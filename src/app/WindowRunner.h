@@ -53,6 +53,8 @@ class WindowRunner {
   // Starts each frame with the real screen size, so widgets lay out and take pointers in it.
   void SyncScreenSize();
   void DrawFrame();
+  // Shows the frame; the first one logs how long the program took to get there.
+  void Swap();
   bool Screenshot(const std::string& file);
 
   Engine& engine_;
@@ -68,6 +70,7 @@ class WindowRunner {
   bool showHelp_ = false;
   bool minimized_ = false;
   bool closed_ = false;
+  bool firstFrameLogged_ = false;
 };
 
 }  // namespace ts

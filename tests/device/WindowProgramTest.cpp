@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -140,6 +141,57 @@ TEST_F(WindowProgramTest, TheViewerMarksTriggerVolumesAndWaypointChainsAndTheGam
   EXPECT_EQ(CountIn(view, true, Cyan), 0) << "nothing cyan on the volume's side";
   EXPECT_EQ(CountIn(game, true, Red) + CountIn(game, false, Red), 0) << "the game shows no volume";
   EXPECT_EQ(CountIn(game, true, Cyan) + CountIn(game, false, Cyan), 0) << "nor a waypoint";
+}
+
+TEST_F(WindowProgramTest, ThePresetWithShadowsDarkensTheGroundUnderABoxAndTheOneWithoutDoesNot) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  const std::string xvfb = "xvfb-run -a -s '-screen 0 640x480x24'";
+  std::map<int, PngPicture> shots;
+  for (int quality : {3, 4}) {
+    const std::string shot = (dir_ / ("quality" + std::to_string(quality) + ".png")).string();
+    std::string output;
+    ASSERT_EQ(Run(xvfb,
+                  "--width 320 --height 180 --no-vsync --quality " + std::to_string(quality) +
+                      " --script '" +
+                      Script("scene ShadowTest\nframes 2\nscreenshot " + shot + "\n") + "'",
+                  output),
+              0)
+        << output;
+    ASSERT_TRUE(ReadPng(shot, shots[quality])) << output;
+  }
+  // Where the box's shadow falls (below it on the screen), and open ground far from it.
+  const auto brightness = [](const PngPicture& p, int x, int y) {
+    const std::vector<int> c = p.at(x, y);
+    return c[0] + c[1] + c[2];
+  };
+  const int under3 = brightness(shots[3], 164, 84), under4 = brightness(shots[4], 164, 84);
+  const int open3 = brightness(shots[3], 60, 150), open4 = brightness(shots[4], 60, 150);
+  EXPECT_LT(under4, under3 - 150) << "preset 4 casts the box's shadow on the ground";
+  EXPECT_NEAR(under3, open3, 30) << "preset 3 casts none: the ground under the box is lit";
+  EXPECT_NEAR(open3, open4, 30) << "the open ground is lit alike in both";
+}
+
+TEST_F(WindowProgramTest, TheLowestPresetDrawsAQuarterOfTheDecor) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  const std::string xvfb = "xvfb-run -a -s '-screen 0 640x480x24'";
+  std::map<int, int> red;
+  for (int quality : {0, 3}) {
+    const std::string shot = (dir_ / ("decor" + std::to_string(quality) + ".png")).string();
+    std::string output;
+    ASSERT_EQ(Run(xvfb,
+                  "--width 320 --height 180 --no-vsync --quality " + std::to_string(quality) +
+                      " --script '" +
+                      Script("scene DecorTest\nframes 2\nscreenshot " + shot + "\n") + "'",
+                  output),
+              0)
+        << output;
+    PngPicture picture;
+    ASSERT_TRUE(ReadPng(shot, picture)) << output;
+    red[quality] = CountIn(picture, true, Red) + CountIn(picture, false, Red);
+  }
+  // Eight red buildings of the city in a row: preset 0 keeps two of them.
+  ASSERT_GT(red[3], 400) << "all eight show at preset 3";
+  EXPECT_NEAR(red[0], red[3] / 4, red[3] / 10) << "a quarter of them at preset 0";
 }
 
 TEST_F(WindowProgramTest, WithNoDisplaySaysSoAndExitsWithItsOwnCode) {
