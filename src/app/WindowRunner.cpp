@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "app/PlayRunner.h"
@@ -49,6 +50,7 @@ int WindowRunner::Play(const std::string& scene) {
   if (!engine_.scenes().LoadNow(scene)) return 1;
   screen_.NextFrameSeconds();
   long drawn = 0;
+  std::chrono::steady_clock::time_point firstSwap;
   while (PumpEvents() && !engine_.quitRequested() &&
          (options_.frames < 0 || drawn < options_.frames)) {
     const float dt = screen_.NextFrameSeconds();
@@ -62,9 +64,20 @@ int WindowRunner::Play(const std::string& scene) {
     }
     DrawFrame();
     Swap();
-    ++drawn;
+    if (++drawn == 1) firstSwap = std::chrono::steady_clock::now();
   }
+  LogFrameRate(drawn - 1, firstSwap);
   return 0;
+}
+
+void WindowRunner::LogFrameRate(long frames, std::chrono::steady_clock::time_point since) {
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+  if (frames < 1 || seconds <= 0) return;
+  char line[120];
+  std::snprintf(line, sizeof line, "Window: %ld frames in %.2f s after the first, %.1f per second",
+                frames, seconds, frames / seconds);
+  Log::Write(line);
 }
 
 void WindowRunner::Attach(PlayRunner& runner) {

@@ -4,6 +4,7 @@
 // here gives the same results as headless.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -55,6 +56,8 @@ class WindowRunner {
   void DrawFrame();
   // Shows the frame; the first one logs how long the program took to get there.
   void Swap();
+  // The rate of the frames drawn since the first, for benchmarks of the window.
+  static void LogFrameRate(long frames, std::chrono::steady_clock::time_point since);
   bool Screenshot(const std::string& file);
 
   Engine& engine_;

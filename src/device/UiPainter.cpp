@@ -6,6 +6,7 @@
 #include "device/GlyphCache.h"
 #include "device/KeyboardControls.h"
 #include "device/UiRenderer.h"
+#include "device/VectorIcon.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -99,6 +100,10 @@ void UiPainter::DrawImage(const Image& image, float scale) {
   if (rect == nullptr) return;
   const RectTransform::Rect r = rect->ScreenRect();
   const glm::vec4 color = ButtonTint(*image.gameObject(), image.color);
+  if (image.sprite.starts_with(VectorIcon::kPrefix)) {
+    DrawIcon(image.sprite.substr(VectorIcon::kPrefix.size()), r, color);
+    return;
+  }
   const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
   const float turn = image.transform()->localEulerAngles().z;
   if (image.fillMethod == "none" && turn != 0) {
@@ -119,6 +124,14 @@ void UiPainter::DrawImage(const Image& image, float scale) {
     const glm::vec2 extent = glyphs_.Measure(image.sprite, size);
     glyphs_.Draw(ui_, image.sprite, r.center() - extent / 2.0f, size,
                  {0.15f, 0.15f, 0.2f, color.a});
+  }
+}
+
+void UiPainter::DrawIcon(std::string_view name, const RectTransform::Rect& r, glm::vec4 color) {
+  icon_.clear();
+  VectorIcon::Build(name, r.min, r.max, icon_);
+  for (size_t i = 0; i + 2 < icon_.size(); i += 3) {
+    ui_.Triangle(icon_[i], icon_[i + 1], icon_[i + 2], color);
   }
 }
 

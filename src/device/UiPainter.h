@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/KeyboardControls.h"
@@ -38,6 +39,7 @@ class UiPainter {
   void DrawCanvases(Engine& engine);
   void DrawWidgets(const GameObject& object, float scale);
   void DrawImage(const Image& image, float scale);
+  void DrawIcon(std::string_view name, const RectTransform::Rect& r, glm::vec4 color);
   void DrawRadial(glm::vec2 min, glm::vec2 max, float amount, glm::vec4 color);
   void DrawTurned(const RectTransform::Rect& r, glm::vec2 pivot, float degrees, glm::vec4 color);
   void DrawSlider(const Slider& slider);
@@ -51,6 +53,7 @@ class UiPainter {
   UiRenderer& ui_;
   GlyphCache& glyphs_;
   std::vector<const Canvas*> canvases_;  // kept between frames for its room
+  std::vector<glm::vec2> icon_;          // likewise
 };
 
 }  // namespace ts
