@@ -147,7 +147,7 @@ void WindowRunner::OnKey(const SDL_KeyboardEvent& key) {
     }
   }
   GameKey game;
-  if (!KeyboardControls::KeyOf(code, game)) return;
+  if (!KeyboardControls::KeyOf(code, game, key.keysym.mod)) return;
   if (!down) {
     keys_.Release(game);
   } else if (key.repeat == 0) {
@@ -232,7 +232,7 @@ void WindowRunner::SyncScreenSize() {
 void WindowRunner::DrawFrame() {
   const glm::ivec2 pixels = screen_.pixels();
   screen_.scene().Draw(engine_, pixels);
-  screen_.painter().Draw(engine_, pixels, showHelp_);
+  screen_.painter().Draw(engine_, pixels, showHelp_, keys_.focused());
 }
 
 void WindowRunner::Swap() {

@@ -2,6 +2,10 @@
 // sliders, buttons and labels, canvases of a higher sorting order over lower ones and later
 // widgets over earlier ones (the order pointers are routed in); then the toasts (bottom centre)
 // and, when asked, the help overlay of the keyboard. It only reads the scene.
+//
+// A held button and the keyboard's focus must read on any background: a held button turns
+// darker when it is light and lighter when it is dark, and the focus ring is a bright band
+// edged in black on both sides.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -14,6 +18,7 @@
 
 namespace ts {
 
+class Button;
 class Canvas;
 class Engine;
 class GameObject;
@@ -27,7 +32,11 @@ class UiPainter {
  public:
   UiPainter(UiRenderer& ui, GlyphCache& glyphs) : ui_(ui), glyphs_(glyphs) {}
 
-  void Draw(Engine& engine, glm::ivec2 pixels, bool showHelp);
+  // `focused`: the button the keyboard's focus is on, ringed; none when null.
+  void Draw(Engine& engine, glm::ivec2 pixels, bool showHelp, const Button* focused = nullptr);
+
+  // The colour of a button's picture while it is held down.
+  static glm::vec4 PressedTint(glm::vec4 color);
 
   // Pieces for other overlays (the scene viewer's), between the UiRenderer's Begin and End.
   // A panel of keys and what they do, centred on the screen.
@@ -47,6 +56,7 @@ class UiPainter {
   // Labels placed by no rect (a scene without a canvas) stack down the left edge.
   void DrawLooseLabels(Engine& engine, float scale);
   void DrawToasts(float scale);
+  void DrawFocusRing(const Button& button, float scale);
   // A label's text with a soft shadow, so white text reads on a white button too.
   void Shadowed(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color);
 
