@@ -36,7 +36,7 @@ constexpr float kReferenceHeight = 720;
 const glm::vec4 kFocusBand{1, 0.8f, 0.15f, 1};
 const glm::vec4 kFocusEdge{0, 0, 0, 0.85f};
 // Widths in reference pixels: the ring's bright band, its dark edges, its gap from the button.
-constexpr float kFocusBandWidth = 4, kFocusEdgeWidth = 2, kFocusGap = 3;
+constexpr float kFocusBandWidth = 6, kFocusEdgeWidth = 2, kFocusGap = 3;
 
 // Buttons change while held down and fade while they cannot be used.
 glm::vec4 ButtonTint(const GameObject& object, glm::vec4 color) {

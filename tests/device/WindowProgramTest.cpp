@@ -194,6 +194,54 @@ TEST_F(WindowProgramTest, TheLowestPresetDrawsAQuarterOfTheDecor) {
   EXPECT_NEAR(red[0], red[3] / 4, red[3] / 10) << "a quarter of them at preset 0";
 }
 
+bool HaveXdotool() {
+  return std::system("command -v xdotool > /dev/null 2>&1") == 0;
+}
+
+bool Amber(const std::vector<int>& c) {
+  return c[0] > 200 && c[1] > 140 && c[2] < 110;
+}
+bool NearBlack(const std::vector<int>& c) {
+  return c[0] < 60 && c[1] < 60 && c[2] < 60;
+}
+
+TEST_F(WindowProgramTest, TabRingsOneButtonAtATimeOnLightAndDarkAndEnterWorksIt) {
+  if (!HaveXvfb() || !HaveXdotool()) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  const std::string light = (dir_ / "light.png").string(), dark = (dir_ / "dark.png").string();
+  // Each button's click sets the marker slider, so the script knows when the keys have come.
+  const std::string script = Script(
+      "scene FocusTest\n"
+      "until value Canvas/Marker:Slider.value >= 1 timeout 60\nframes 2\nscreenshot " +
+      light +
+      "\n"
+      "until value Canvas/Marker:Slider.value >= 2 timeout 60\nframes 2\nscreenshot " +
+      dark + "\n");
+  // Real X key presses, once the window is up and again once the first picture is written.
+  const std::string keys = (dir_ / "keys.sh").string();
+  std::ofstream(keys) << "for i in $(seq 400); do xdotool search --name '^Trackside$' "
+                         ">/dev/null 2>&1 && break; sleep 0.05; done\n"
+                         "xdotool key Tab Return\n"
+                         "for i in $(seq 400); do [ -e '"
+                      << light
+                      << "' ] && break; sleep 0.05; done\n"
+                         "xdotool key Tab Return\n";
+  std::string output;
+  ASSERT_EQ(
+      Run("xvfb-run -a -s '-screen 0 640x480x24' sh -c '(sh \"$0\" &); exec \"$@\"' '" + keys + "'",
+          "--width 640 --height 360 --no-vsync --script '" + script + "'", output),
+      0)
+      << output;
+  PngPicture first, second;
+  ASSERT_TRUE(ReadPng(light, first)) << output;
+  ASSERT_TRUE(ReadPng(dark, second)) << output;
+  // The left half is white with a light button, the right half near black with a dark one.
+  EXPECT_GT(CountIn(first, true, Amber), 300) << "the ring round the light button";
+  EXPECT_GT(CountIn(first, true, NearBlack), 300) << "edged in black on the white";
+  EXPECT_EQ(CountIn(first, false, Amber), 0) << "one ring at a time";
+  EXPECT_GT(CountIn(second, false, Amber), 300) << "Tab took it to the dark button";
+  EXPECT_EQ(CountIn(second, true, Amber), 0);
+}
+
 TEST_F(WindowProgramTest, WithNoDisplaySaysSoAndExitsWithItsOwnCode) {
   std::string output;
   const int code =
