@@ -34,7 +34,9 @@ for quality in 0 3 4; do
   echo "  preset $quality: ${line#Window: }"
 done
 
-echo "Start to first frame (${first_args[*]:-the game's first scene}), 5 runs:"
+what="${first_args[*]}"
+[ -n "$what" ] || what="the first scene of the game"
+echo "Start to first frame ($what), 5 runs:"
 for _ in 1 2 3 4 5; do
   start=$(date +%s%N)
   line=$("${run[@]}" "${first_args[@]}" --frames 1 2>&1 | grep "first frame" || echo "no frame")
