@@ -194,6 +194,32 @@ TEST_F(WindowProgramTest, TheLowestPresetDrawsAQuarterOfTheDecor) {
   EXPECT_NEAR(red[0], red[3] / 4, red[3] / 10) << "a quarter of them at preset 0";
 }
 
+TEST_F(WindowProgramTest, TheLowestPresetCutsTheDrawDistance) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  const std::string xvfb = "xvfb-run -a -s '-screen 0 640x480x24'";
+  std::map<int, PngPicture> shots;
+  for (int quality : {0, 3}) {
+    const std::string shot = (dir_ / ("distance" + std::to_string(quality) + ".png")).string();
+    std::string output;
+    ASSERT_EQ(Run(xvfb,
+                  "--width 320 --height 180 --no-vsync --quality " + std::to_string(quality) +
+                      " --script '" +
+                      Script("scene DistanceTest\nframes 2\nscreenshot " + shot + "\n") + "'",
+                  output),
+              0)
+        << output;
+    ASSERT_TRUE(ReadPng(shot, shots[quality])) << output;
+  }
+  // Deep blue, unlike the pale blue of the sky.
+  const auto blue = [](const std::vector<int>& c) { return c[0] < 90 && c[1] < 110 && c[2] > 150; };
+  // The camera's far clip is 100 m: the blue box at 30 m shows in both, the red one at 70 m only
+  // where the whole far clip is drawn (preset 0 draws 45 m).
+  EXPECT_GT(CountIn(shots[3], false, Red), 40);
+  EXPECT_EQ(CountIn(shots[0], false, Red), 0);
+  EXPECT_GT(CountIn(shots[3], true, blue), 40);
+  EXPECT_NEAR(CountIn(shots[0], true, blue), CountIn(shots[3], true, blue), 10);
+}
+
 bool HaveXdotool() {
   return std::system("command -v xdotool > /dev/null 2>&1") == 0;
 }
