@@ -217,9 +217,10 @@ SceneRenderer::View SceneRenderer::ViewOf(const CameraPose& pose, float aspect) 
 }
 
 void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* pose) {
-  // The game's own camera draws what the quality preset allows; a free camera sees everything.
-  const QualityPreset& full = QualitySettings::Preset(QualitySettings::kLevels - 1);
-  const QualityPreset& quality = pose != nullptr ? full : QualitySettings::Current();
+  // The game's own camera draws what the quality preset allows; a free camera (the viewer's)
+  // sees all of the scene, plainly lit, however far it flies.
+  static constexpr QualityPreset kEverything{"everything", false, 1.0f, 1.0f};
+  const QualityPreset& quality = pose != nullptr ? kEverything : QualitySettings::Current();
   CameraPose seen = pose != nullptr ? *pose : MainCameraPose();
   seen.farClip = std::max(seen.nearClip * 2, seen.farClip * quality.drawDistance);
   view_ = ViewOf(seen, pixels.y > 0 ? static_cast<float>(pixels.x) / pixels.y : 1.0f);
