@@ -261,7 +261,11 @@ void UiPainter::DrawKeys(const std::vector<KeyboardControls::HelpLine>& help, fl
   const glm::vec2 screen = ui_.pixels();
   const int size = static_cast<int>(22 * scale);
   const float line = size * 1.4f;
-  const glm::vec2 box{720 * scale, line * (help.size() + 2)};
+  // Wide enough for the longest line, and never narrower than the shortest help needs.
+  float widest = 0;
+  for (const auto& entry : help) widest = std::max(widest, glyphs_.Measure(entry.does, size).x);
+  const float width = std::max(720 * scale, (230 + 48) * scale + widest);
+  const glm::vec2 box{std::min(width, screen.x), line * (help.size() + 2)};
   const glm::vec2 min = (screen - box) / 2.0f;
   ui_.Rect(min, min + box, {0.05f, 0.07f, 0.1f, 0.85f});
   glm::vec2 at = min + glm::vec2{24 * scale, line * 0.5f};
