@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
 #include "platform/PointerInput.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -30,6 +32,73 @@ bool CanTakeFocus(const Button& button) {
   const RectTransform::Rect r = rect->ScreenRect();
   if (r.size().x <= 0 || r.size().y <= 0) return false;
   return PointerInput::ReceiverAt(r.center()) == button.gameObject();
+}
+
+// The object directly under the outermost canvas that holds `object`, with that canvas; a
+// screen's panels are such objects.
+struct Group {
+  const GameObject* root = nullptr;
+  const Canvas* canvas = nullptr;
+  int index = 0;  // among the canvas's children: later ones are drawn over earlier ones
+};
+
+Group GroupOf(const GameObject* object) {
+  Group group;
+  for (const GameObject* o = object; o->parent() != nullptr; o = o->parent()) {
+    const Canvas* canvas = o->parent()->GetComponent<Canvas>();
+    if (canvas != nullptr) group = {o, canvas, 0};
+  }
+  if (group.root == nullptr) return group;
+  const GameObject* parent = group.root->parent();
+  for (int i = 0; i < parent->childCount(); ++i) {
+    if (parent->child(i) == group.root) group.index = i;
+  }
+  return group;
+}
+
+// A group that could be a panel: a picture of its own behind its buttons (a dialog, a card).
+bool HasBackdrop(const Group& group) {
+  if (group.root == nullptr || group.root->GetComponent<Button>() != nullptr) return false;
+  const Image* image = group.root->GetComponent<Image>();
+  return image != nullptr && image->enabled() && group.root->GetComponent<RectTransform>();
+}
+
+bool DrawnOver(const Group& a, const Group& b) {
+  if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+    return a.canvas->sortingOrder > b.canvas->sortingOrder;
+  return a.canvas == b.canvas && a.index > b.index;
+}
+
+bool Overlap(const RectTransform::Rect& a, const RectTransform::Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// A panel is open over the screen when a group with a backdrop lies over buttons of other
+// groups drawn under it; then only the buttons of the topmost such panel keep the focus.
+void KeepTheTopPanel(std::vector<Button*>& buttons) {
+  std::vector<Group> groups;
+  groups.reserve(buttons.size());
+  for (const Button* button : buttons) groups.push_back(GroupOf(button->gameObject()));
+  const Group* top = nullptr;
+  for (const Group& panel : groups) {
+    if (!HasBackdrop(panel) || (top != nullptr && !DrawnOver(panel, *top))) continue;
+    const RectTransform::Rect area = panel.root->GetComponent<RectTransform>()->ScreenRect();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const Group& other = groups[i];
+      if (other.root == panel.root || other.canvas == nullptr || !DrawnOver(panel, other)) continue;
+      if (Overlap(area, RectOf(*buttons[i]))) {
+        top = &panel;
+        break;
+      }
+    }
+  }
+  if (top == nullptr) return;
+  const GameObject* panel = top->root;
+  size_t kept = 0;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    if (groups[i].root == panel) buttons[kept++] = buttons[i];
+  }
+  buttons.resize(kept);
 }
 
 // Rows of buttons whose centres lie within half a button's height of the row's first.
@@ -63,6 +132,7 @@ std::vector<Button*> MenuFocus::Reachable() {
       if (button != nullptr && CanTakeFocus(*button)) buttons.push_back(button);
     }
   }
+  KeepTheTopPanel(buttons);
   SortInReadingOrder(buttons);
   return buttons;
 }

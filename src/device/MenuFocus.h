@@ -2,7 +2,9 @@
 // round it), Tab and Shift+Tab step through the buttons in reading order, the arrows go to the
 // nearest button that way on the screen, and Enter works the focused one. Only buttons a finger
 // could work now take the focus: shown, enabled, interactable, and not covered where they are
-// drawn, so an open panel keeps the focus among its own buttons.
+// drawn. While a panel shows (an object right under a canvas with a picture of its own behind
+// its buttons), only the buttons of the panel drawn over all others take it, even where the
+// panel leaves the screen's other buttons uncovered.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -25,7 +27,8 @@ class MenuFocus {
   // With nothing focused, the first (or the last).
   void Step(int step);
   // The nearest button that lies `direction` of the focused one (its centre past the focused
-  // one's edge on that side), straight ahead preferred; with nothing focused, the first. False when there was no button to go to.
+  // one's edge on that side), straight ahead preferred; with nothing focused, the first. False when
+  // there was no button to go to.
   bool Move(glm::vec2 direction);
   // Clicks the focused button, as a tap would; false when nothing is focused.
   bool Activate();

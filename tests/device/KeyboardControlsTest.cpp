@@ -347,6 +347,47 @@ TEST_F(MenuFocusKeysTest, AnOpenPanelKeepsTheFocusAndEscClosesItThenPauses) {
   EXPECT_EQ(KeyProbe::calls["pause"], 1) << "then ExitButton";
 }
 
+// Two bars with their own backdrops, and a dialog (off) that comes up over the top bar's middle
+// and leaves the rest of the screen uncovered.
+std::string Bar(const std::string& name, int y, const std::string& buttons, bool active = true) {
+  return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") +
+         R"(, "components": [
+      {"class": "RectTransform", "anchoredPosition": [0, )" +
+         std::to_string(y) + R"(], "sizeDelta": [1200, 160]}, {"class": "Image"}],
+     "children": [)" +
+         buttons + "]}";
+}
+
+TEST_F(MenuFocusKeysTest, AnOpenDialogKeepsTheFocusAmongItsButtonsEvenWhereOthersShow) {
+  ASSERT_TRUE(
+      Load(R"([
+    {"name": "Probe", "components": [{"class": "KeyProbe"}]},
+    {"name": "Canvas", "components": [{"class": "Canvas"}], "children": [)" +
+           Bar("TopBar", 250,
+               MenuButton("Camera", -400, 0, "Camera") + "," + MenuButton("Horn", 40, 0, "Horn")) +
+           "," + Bar("BottomBar", -250, MenuButton("Radio", 0, 0, "Radio")) + "," +
+           Bar("Dialog", 150,
+               MenuButton("OkButton", -100, 0, "Next") + "," +
+                   MenuButton("CloseButton", 100, 0, "Resume"),
+               false) +
+           R"(]}])"));
+  std::vector<std::string> seen;
+  for (int i = 0; i < 3; ++i) {
+    Tap(GameKey::FocusNext);
+    seen.push_back(Focused());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Camera", "Horn", "Radio"}))
+      << "bars side by side are not panels: Tab goes through both";
+  scene().FindPath("Canvas/Dialog")->SetActive(true);
+  seen.clear();
+  for (int i = 0; i < 3; ++i) {
+    Tap(GameKey::FocusNext);
+    seen.push_back(Focused());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"OkButton", "CloseButton", "OkButton"}))
+      << "the dialog over the top bar keeps the focus, though Camera and Radio still show";
+}
+
 TEST_F(MenuFocusKeysTest, EscWithNothingToCloseKeepsThePauseRule) {
   ASSERT_TRUE(Load(R"([
     {"name": "Probe", "components": [{"class": "KeyProbe"}]},
