@@ -234,23 +234,25 @@ bool NearBlack(const std::vector<int>& c) {
 TEST_F(WindowProgramTest, TabRingsOneButtonAtATimeOnLightAndDarkAndEnterWorksIt) {
   if (!HaveXvfb() || !HaveXdotool()) GTEST_SKIP() << "needs xvfb-run and xdotool";
   const std::string light = (dir_ / "light.png").string(), dark = (dir_ / "dark.png").string();
-  // Each button's click sets the marker slider, so the script knows when the keys have come.
+  // Each button's click sets the marker slider, so the script knows when the keys have come;
+  // it waits in frames, which run fast, so the limit is generous for a loaded machine.
   const std::string script = Script(
       "scene FocusTest\n"
-      "until value Canvas/Marker:Slider.value >= 1 timeout 60\nframes 2\nscreenshot " +
+      "until value Canvas/Marker:Slider.value >= 1 timeout 600\nframes 2\nscreenshot " +
       light +
       "\n"
-      "until value Canvas/Marker:Slider.value >= 2 timeout 60\nframes 2\nscreenshot " +
+      "until value Canvas/Marker:Slider.value >= 2 timeout 600\nframes 2\nscreenshot " +
       dark + "\n");
   // Real X key presses, once the window is up and again once the first picture is written.
   const std::string keys = (dir_ / "keys.sh").string();
-  std::ofstream(keys) << "for i in $(seq 400); do xdotool search --name '^Trackside$' "
-                         ">/dev/null 2>&1 && break; sleep 0.05; done\n"
-                         "xdotool key Tab Return\n"
-                         "for i in $(seq 400); do [ -e '"
-                      << light
-                      << "' ] && break; sleep 0.05; done\n"
-                         "xdotool key Tab Return\n";
+  std::ofstream(keys)
+      << "for i in $(seq 400); do xdotool search --onlyvisible --name '^Trackside$' "
+         ">/dev/null 2>&1 && break; sleep 0.05; done\n"
+         "sleep 0.2; xdotool key Tab Return\n"
+         "for i in $(seq 400); do [ -e '"
+      << light
+      << "' ] && break; sleep 0.05; done\n"
+         "xdotool key Tab Return\n";
   std::string output;
   ASSERT_EQ(
       Run("xvfb-run -a -s '-screen 0 640x480x24' sh -c '(sh \"$0\" &); exec \"$@\"' '" + keys + "'",
