@@ -76,8 +76,9 @@ bool Overlap(const RectTransform::Rect& a, const RectTransform::Rect& b) {
 // A panel is open over the screen when a group with a backdrop lies over buttons of other
 // groups drawn under it; then only the buttons of the topmost such panel keep the focus.
 void KeepTheTopPanel(std::vector<Button*>& buttons) {
-  std::vector<Group> groups;
-  groups.reserve(buttons.size());
+  // Scratch kept for its room: the focus is looked up every frame while it shows.
+  static std::vector<Group> groups;
+  groups.clear();
   for (const Button* button : buttons) groups.push_back(GroupOf(button->gameObject()));
   const Group* top = nullptr;
   for (const Group& panel : groups) {
@@ -121,8 +122,9 @@ void SortInReadingOrder(std::vector<Button*>& buttons) {
 
 }  // namespace
 
-std::vector<Button*> MenuFocus::Reachable() {
-  std::vector<Button*> buttons;
+const std::vector<Button*>& MenuFocus::Reachable() {
+  std::vector<Button*>& buttons = reachable_;
+  buttons.clear();
   Engine* engine = Engine::TryCurrent();
   if (engine == nullptr) return buttons;
   for (Scene* scene : engine->scenes().loadedScenes()) {
@@ -147,7 +149,7 @@ Button* MenuFocus::Current() {
 }
 
 void MenuFocus::Step(int step) {
-  const std::vector<Button*> buttons = Reachable();
+  const std::vector<Button*>& buttons = Reachable();
   if (buttons.empty()) {
     focused_ = nullptr;
     return;
@@ -160,7 +162,7 @@ void MenuFocus::Step(int step) {
 }
 
 bool MenuFocus::Move(glm::vec2 direction) {
-  const std::vector<Button*> buttons = Reachable();
+  const std::vector<Button*>& buttons = Reachable();
   const auto at = std::find(buttons.begin(), buttons.end(), focused_);
   if (at == buttons.end()) {
     focused_ = buttons.empty() ? nullptr : buttons.front();

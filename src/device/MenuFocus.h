@@ -20,8 +20,8 @@ class MenuFocus {
   static constexpr glm::vec2 kUp{0, -1}, kDown{0, 1}, kLeft{-1, 0}, kRight{1, 0};
 
   // The buttons that can take the focus now, in reading order: rows top to bottom, each row
-  // left to right.
-  static std::vector<Button*> Reachable();
+  // left to right. Valid until the next call.
+  const std::vector<Button*>& Reachable();
 
   // Tab (+1) and Shift+Tab (-1): the next or previous button in reading order, round the end.
   // With nothing focused, the first (or the last).
@@ -40,6 +40,7 @@ class MenuFocus {
  private:
   // Compared with live buttons only, never followed: it may have gone with its scene.
   const Button* focused_ = nullptr;
+  std::vector<Button*> reachable_;  // kept between calls for its room
 };
 
 }  // namespace ts
