@@ -22,6 +22,7 @@
 #include "platform/Links.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/QualitySettings.h"
 #include "platform/Toast.h"
 
 #if TRACKSIDE_WINDOW
@@ -213,6 +214,7 @@ int main(int argc, char** argv) {
     ApplyDeviceConfig(dataDir, engine.device());
     if (options.memoryMB) engine.device().systemMemoryMB = *options.memoryMB;
     if (options.platform) engine.device().platform = *options.platform;
+    if (options.quality) ts::QualitySettings::SetQualityLevel(*options.quality);
     if (!options.view.empty()) {
       result = RunViewer(engine, options);
     } else {
