@@ -69,6 +69,19 @@ void BM_SetFloat_File(benchmark::State& state) {
 }
 BENCHMARK(BM_SetFloat_File)->UseRealTime();
 
+// A frame that writes once: the write, then the end of the burst, when the engine copies the
+// write-ahead log into the file and empties it.
+void BM_SetInt_ThenCheckpoint_File(benchmark::State& state) {
+  auto store = OpenFileStore(state, "checkpoint.db");
+  int value = 0;
+  for (auto _ : state) {
+    store->SetInt("score", ++value);
+    store->Checkpoint();
+  }
+  if (store->failedWrites() != 0) state.SkipWithError("writes failed");
+}
+BENCHMARK(BM_SetInt_ThenCheckpoint_File)->UseRealTime();
+
 void BM_GetInt_File(benchmark::State& state) {
   auto store = OpenFileStore(state, "getint.db");
   // A store about the size the game fills: the plain keys plus the composed families.

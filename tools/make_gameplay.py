@@ -91,7 +91,7 @@ def button(name, op, anchor, pos, size=(120, 60), caption=None, arg=None, color=
 def panel(name, title, children, color=(0, 0, 0, 0.75), active=False):
     return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0],
                            sizeDelta=[0, 0]),
-                      comp("Image", color=list(color))],
+                      comp("Image", color=list(color), raycastTarget=True)],  # keeps taps off the HUD
                [label("Title", title, [0.5, 0.8], [0, 0], (600, 80), 48)] + children, active=active)
 
 
@@ -228,8 +228,9 @@ def canvas(trains, time_limits):
     )
     return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720]), gc], [
         hud(),
+        # Drops on the cab's lens: drawn over the HUD, so it must let every tap through.
         obj("RainDrops", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-                          comp("Image", color=[0.7, 0.8, 1, 0.25])], active=False),
+                          comp("Image", color=[0.7, 0.8, 1, 0.25], raycastTarget=False)], active=False),
         panel("ObjectivePanel", "Stop at both stations", [
             label("Text", "Open the doors, let the passengers board, and drive on.", [0.5, 0.6], [0, 0],
                   (900, 60), 28),
@@ -686,9 +687,11 @@ def camera_rig(loco_body):
         marker("ChaseLook", "campos", (0, 3, 14)),
         marker("OrbitCentre", "tag", (0, 2.5, 0)),
         marker("TouchOrbitCentre", "default", (0, 1.5, 0)),
-        obj("MainCam", [comp("Camera", fieldOfView=60, farClipPlane=300), comp("ChaseCam", ChaseTime=0.5)],
+        obj("MainCam", [comp("Camera", fieldOfView=60, farClipPlane=300), comp("ChaseCam", ChaseTime=0.5),
+                        comp("onenableCam", snow="SnowFall")],
             active=False, position=(0, 8, -24), rotation=[12, 0, 0]),
-        obj("DriveCam", [comp("Camera", fieldOfView=70, nearClipPlane=0.1, farClipPlane=300)], active=False,
+        obj("DriveCam", [comp("Camera", fieldOfView=70, nearClipPlane=0.1, farClipPlane=300),
+                         comp("onenableCam", snow="SnowFall")], active=False,
             position=(0, 3.3, 5.0)),
         obj("rotationcam", [comp("Camera", fieldOfView=60, farClipPlane=300),
                             comp("MouseOrbitImproved", distance=24, xSpeed=20, ySpeed=60, yMinLimit=-5, yMaxLimit=60)],
@@ -737,6 +740,11 @@ def train(index):
                      doors(look), obj("PassengerCam", [comp("Camera", fieldOfView=55, farClipPlane=300)],
                                       active=False, position=(11, 4, -14), rotation=[8, -35, 0])] + paths
         cars.append(car(path, k, "Player", 0.0, look, extra))
+    # The locomotive's body carries the engine hum, which follows its controller's speed, and the
+    # parking-zone check.
+    cars[0]["children"][0]["components"] += [
+        comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0, pitch=0.8),
+        comp("TrainSoundController"), comp("TrainWorking", gameCond="GameComplete")]
     levels = [f"Levels/Level{k}" for k in range(LEVELS)]
     return obj(name, [
         comp("TrainManager", Spline=[f"{lv}/MainLine" for lv in levels], Speed=0, Position=[Layout.START] * LEVELS,
@@ -753,6 +761,8 @@ def train(index):
              stop="Canvas/HUD/StopSign", rain="Environment/Rain", directionL="Sun",
              drivercamrain="Environment/RainCab", rotaioncamrain="Environment/RainOrbit", rains="Sound/Rain"),
         comp("Rigidbody", isKinematic=True),
+        # Low-memory phones: a shorter view and no freight train.
+        comp("LevelWiseRamcheck", trainCam=f"{loco_body}/MainCam", trains=["Traffic/Freight"]),
     ], cars, active=False)
 
 
@@ -829,8 +839,16 @@ def build_scene():
                            radiosounds=["radio1", "radio2", "radio3"], busdoorOpen="dooropen",
                            walkieTalkieSound="walkietalkie", trainBrakeSound="brake",
                            passengerSound="passengers")],
-            [obj("Music", [comp("AudioSource")]), obj("Effects", [comp("AudioSource")]),
-             obj("Rain", [comp("AudioSource", clip="rain", loop=True)])]),
+            # Music and rain play while their sources are enabled: the settings and the rain
+            # volumes switch them by enabling them.
+            [obj("Music", [comp("AudioSource", clip="gameplaymusic", loop=True, playOnAwake=True, volume=0.6)]),
+             obj("Effects", [comp("AudioSource")]),
+             obj("Rain", [comp("AudioSource", clip="rain", loop=True, playOnAwake=True, enabled=False)])]),
+        # The outcome dialogs of the locomotive's parking-zone check share the level's panels.
+        obj("GameComplete", [comp("GameCompleteScript", LevelCompDialog="Canvas/CompletePanel",
+                                  LevelFailDialog="Canvas/FailPanel", TimeUpDialog="Canvas/TimeOverPanel",
+                                  RateUsDialoge="Canvas/RateUsPanel", NextButton="Canvas/CompletePanel/NextButton",
+                                  sound="Sound")]),
         obj("Countdown", [comp("Timemanager", TimeText="Canvas/HUD/Countdown/TimeText",
                                TimeObject="Canvas/HUD/Countdown")]),
         obj("Environment", [], [

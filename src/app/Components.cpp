@@ -1,11 +1,24 @@
 #include "app/Components.h"
 
+#include "ads/AdShowInterstitial.h"
+#include "ads/SideBannerAds.h"
 #include "devtools/DemoListener.h"
 #include "devtools/EngineDemo.h"
 #include "devtools/FPSDisplay.h"
 #include "devtools/GizmosWayPointShower.h"
 #include "devtools/WidgetDemo.h"
+#include "frontend/GameSettings.h"
+#include "frontend/JourneyLog.h"
 #include "frontend/LevelManager.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/LoadingBar.h"
+#include "frontend/LoadingBar1.h"
+#include "frontend/MainMenu.h"
+#include "frontend/SceneLoader.h"
+#include "frontend/SoundManagerMM.h"
+#include "frontend/SplashLoader.h"
+#include "frontend/TextTyping.h"
+#include "frontend/trainselection.h"
 #include "gameplay/CamaraJugador.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/ChaseCam.h"
@@ -100,6 +113,19 @@ void RegisterAllComponents() {
   registry.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
   registry.Register<Touchbutton>("Touchbutton");
   registry.Register<onenableCam>("onenableCam");
+  registry.Register<AdShowInterstitial>("AdShowInterstitial");
+  registry.Register<SideBannerAds>("SideBannerAds");
+  registry.Register<SplashLoader>("SplashLoader");
+  registry.Register<SceneLoader>("SceneLoader");
+  registry.Register<LoadingBar>("LoadingBar");
+  registry.Register<LoadingBar1>("LoadingBar1");
+  registry.Register<TextTyping>("TextTyping");
+  registry.Register<MainMenu>("MainMenu");
+  registry.Register<SoundManagerMM>("SoundManagerMM");
+  registry.Register<trainselection>("trainselection");
+  registry.Register<LevelSelection>("LevelSelection");
+  registry.Register<GameSettings>("GameSettings");
+  registry.Register<JourneyLog>("JourneyLog");
 }
 
 }  // namespace ts

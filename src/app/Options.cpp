@@ -55,7 +55,8 @@ const char* UsageText() {
          "  --log FILE           also append the engine log to FILE\n"
          "  --memory MB          report this much system memory to the game\n"
          "  --platform KIND      report the device as phone, tablet or desktop\n"
-         "  --frames N           headless without a script: stop after N frames\n"
+         "  --frames N           without a script: stop after N frames (drawn ones in a window)\n"
+         "  --quality N          start at graphics quality preset N, 0 (fastest) to 5\n"
          "  --scene NAME         without a script: start at this scene, not the first\n"
          "  --view SCENE         open SCENE in the scene viewer: not played, a free camera\n"
          "                       and overlays of waypoints, trigger volumes and splines\n"
@@ -130,6 +131,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         return false;
       }
       (arg == "--width" ? options.width : options.height) = static_cast<int>(number);
+    } else if (arg == "--quality") {
+      if (!value(text)) return false;
+      if (!ParseWhole(text, 0, number) || number > 5) {
+        error = "--quality needs a preset from 0 to 5, got \"" + text + "\"";
+        return false;
+      }
+      options.quality = static_cast<int>(number);
     } else if (arg == "--frames") {
       if (!value(text)) return false;
       if (!ParseWhole(text, 0, number)) {

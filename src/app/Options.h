@@ -19,8 +19,10 @@ struct Options {
   std::string logFile;
   std::optional<int> memoryMB;
   std::optional<DevicePlatform> platform;
-  long frames = -1;   // headless without a script: frames to run, -1 until the game quits
-  std::string scene;  // without a script: start here instead of at the first scene
+  long frames =
+      -1;  // without a script: frames to run (drawn, in a window), -1 until the game quits
+  std::optional<int> quality;  // the graphics quality preset to start at (0..5)
+  std::string scene;           // without a script: start here instead of at the first scene
   // The scene viewer: show this scene with a free camera and its overlays, without playing it.
   std::string view;
   std::string screenshot;  // with view: write the first frame here as a PNG and exit

@@ -141,6 +141,7 @@ PlayRunner::PlayRunner(Engine& engine, PlayScript script)
 
 int PlayRunner::Run() {
   logMark_ = Log::Dropped() + Log::Lines().size();
+  startMark_ = logMark_;
   for (const PlayCommand& command : script_.commands) {
     if (!started_ && StartsTheGame(command.verb) && !StartGame(command)) return 1;
     if (!Execute(command)) return 1;
@@ -212,6 +213,8 @@ bool PlayRunner::Execute(const PlayCommand& command) {
       return Drag(command);
     case Verb::Ads:
       return SteerAds(command);
+    case Verb::Activate:
+      return Activate(command);
     case Verb::Autopilot:
       autopilot_ = command.args[0] == "on";
       return true;
@@ -364,6 +367,27 @@ bool PlayRunner::Drag(const PlayCommand& command) {
   return true;
 }
 
+// A path names an object even while it is inactive (the point of activating it); a name with a
+// dot is a field that holds an object, resolved as conditions resolve it.
+bool PlayRunner::Activate(const PlayCommand& command) {
+  const std::string& name = command.args[0];
+  GameObject* object = nullptr;
+  if (name.find('.') != std::string::npos) {
+    Resolved r = ResolveField(name);
+    if (!r.found()) return Fail(command, "cannot activate " + name + ": " + r.missing);
+    object = ObjectOf(r.value);
+    if (object == nullptr)
+      return Fail(command, name + " is " + r.value.Describe() + ", not an object");
+  } else {
+    for (Scene* scene : engine_.scenes().loadedScenes()) {
+      if (object == nullptr) object = scene->FindPath(name);
+    }
+    if (object == nullptr) return Fail(command, "no object \"" + name + "\" in the loaded scenes");
+  }
+  object->SetActive(command.args[1] == "true");
+  return true;
+}
+
 bool PlayRunner::SetPref(const PlayCommand& command) {
   const std::string& type = command.args[0];
   const std::string& key = command.args[1];
@@ -405,22 +429,8 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
       return {Compare(scale, condition.compare, std::stod(condition.literal)),
               "timescale " + Number(scale)};
     }
-    case Kind::Value: {
-      Resolved r = ResolveField(condition.subject);
-      if (!r.found()) return {false, r.missing, r.ambiguous};
-      if (auto* b = std::get_if<bool>(&r.value.data)) {
-        if (condition.literal != "true" && condition.literal != "false") {
-          return {false, r.value.Describe()};
-        }
-        const bool equal = (condition.literal == "true") == *b;
-        return {condition.compare == "!=" ? !equal : equal, r.value.Describe()};
-      }
-      auto* d = std::get_if<double>(&r.value.data);
-      if (d == nullptr || condition.literal == "true" || condition.literal == "false") {
-        return {false, r.value.Describe()};
-      }
-      return {Compare(*d, condition.compare, std::stod(condition.literal)), r.value.Describe()};
-    }
+    case Kind::Value:
+      return EvaluateValue(condition);
     case Kind::Text: {
       Resolved r = ResolveField(condition.subject);
       if (!r.found()) return {false, r.missing, r.ambiguous};
@@ -457,6 +467,8 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
       return EvaluateLog(condition, true);
     case Kind::NoLog:
       return EvaluateLog(condition, false);
+    case Kind::Logs:
+      return CountLogs(condition);
     case Kind::Playing: {
       Resolved r = ResolveField(condition.subject);
       if (!r.found()) return {false, r.missing};
@@ -484,6 +496,46 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
     }
   }
   return {false, "an unknown condition"};
+}
+
+// The right-hand side of `value`: a literal number or boolean, or the value another name holds.
+PlayRunner::Check PlayRunner::EvaluateValue(const PlayCondition& condition) {
+  Resolved r = ResolveField(condition.subject);
+  if (!r.found()) return {false, r.missing, r.ambiguous};
+  Value expected;
+  std::string got = r.value.Describe();
+  if (condition.literalIsName) {
+    Resolved other = ResolveField(condition.literal);
+    if (!other.found()) return {false, other.missing, other.ambiguous};
+    expected = other.value;
+    got += " against " + other.value.Describe();
+  } else if (condition.literal == "true" || condition.literal == "false") {
+    expected.data = condition.literal == "true";
+  } else {
+    expected.data = std::stod(condition.literal);
+  }
+  const bool* b = std::get_if<bool>(&r.value.data);
+  const bool* wantB = std::get_if<bool>(&expected.data);
+  if (b != nullptr && wantB != nullptr) {
+    const bool equal = *b == *wantB;
+    return {condition.compare == "!=" ? !equal : equal, got};
+  }
+  const double* d = std::get_if<double>(&r.value.data);
+  const double* wantD = std::get_if<double>(&expected.data);
+  if (d == nullptr || wantD == nullptr) return {false, got};
+  return {Compare(*d, condition.compare, *wantD), got};
+}
+
+// Every line since the script started counts, whatever `log` expectations consumed.
+PlayRunner::Check PlayRunner::CountLogs(const PlayCondition& condition) {
+  const auto& lines = Log::Lines();
+  const size_t dropped = Log::Dropped();
+  long count = 0;
+  for (size_t i = startMark_ > dropped ? startMark_ - dropped : 0; i < lines.size(); ++i) {
+    if (lines[i].find(condition.subject) != std::string::npos) ++count;
+  }
+  return {Compare(static_cast<double>(count), condition.compare, std::stod(condition.literal)),
+          std::to_string(count) + " lines"};
 }
 
 PlayRunner::Check PlayRunner::EvaluateLog(const PlayCondition& condition, bool wanted) {

@@ -52,7 +52,10 @@ class PlayRunner {
   bool SetDevice(const PlayCommand& command);
   Check Evaluate(const PlayCondition& condition);
   Check EvaluatePlain(const PlayCondition& condition);
+  Check EvaluateValue(const PlayCondition& condition);
   Check EvaluateLog(const PlayCondition& condition, bool wanted);
+  Check CountLogs(const PlayCondition& condition);
+  bool Activate(const PlayCommand& command);
   bool Fail(const PlayCommand& command, const std::string& message);
   bool SteerAds(const PlayCommand& command);
   void DriveByAutopilot();
@@ -65,6 +68,7 @@ class PlayRunner {
   bool autopilot_ = false;
   static constexpr int kAutopilotPointer = 99;
   size_t logMark_ = 0;
+  size_t startMark_ = 0;  // log lines written before the script started
   // Pointer ids by control path, and the pointers that `down` left down, by operation.
   struct HeldPointer {
     int id;

@@ -212,10 +212,14 @@ void ReadComparison(Words rest, bool allowBooleans, PlayCondition& condition) {
     }
     return;
   }
-  if (!ToNumber(value.text)) {
-    Fail(Quote(value.text) +
-         (allowBooleans ? " is not a number or true|false" : " is not a number"));
+  if (ToNumber(value.text)) return;
+  // Another name reads like `Class.field`; a bare word without a dot is a typo, not a name.
+  if (allowBooleans && value.text.find('.') != std::string::npos && !value.raw.starts_with('"')) {
+    condition.literalIsName = true;
+    return;
   }
+  Fail(Quote(value.text) + (allowBooleans ? " is not a number or true|false, nor a Class.field name"
+                                          : " is not a number"));
 }
 
 void ReadSubject(Words args, PlayCondition& condition) {
@@ -261,6 +265,13 @@ void ReadLogText(Words args, PlayCondition& condition) {
   condition.subject = args[0].text;
 }
 
+// `logs "T" [OP] N`: the text, then a whole count compared like a value.
+void ReadLogCount(Words args, PlayCondition& condition) {
+  condition.subject = args[0].text;
+  ReadComparison(args.subspan(1), false, condition);
+  NonNegativeInteger(args.back());
+}
+
 void ReadAnim(Words args, PlayCondition& condition) {
   ReadSubject(args, condition);
   if (args[1].text.empty()) Fail("empty parameter name");
@@ -289,6 +300,7 @@ const ConditionRule kConditionRules[] = {
     {"timescale", Kind::Timescale, "timescale [OP] V", 1, 2, ReadTimescale},
     {"log", Kind::Log, "log \"T\"", 1, 1, ReadLogText},
     {"nolog", Kind::NoLog, "nolog \"T\"", 1, 1, ReadLogText},
+    {"logs", Kind::Logs, "logs \"T\" [OP] N", 2, 3, ReadLogCount},
     {"toast", Kind::Toast, "toast \"T\"", 1, 1, ReadLogText},
     {"playing", Kind::Playing, "playing NAME", 1, 1, ReadSubject},
     {"anim", Kind::Anim, "anim NAME PARAM true|false", 3, 3, ReadAnim},
@@ -412,6 +424,11 @@ void ReadFocus(Words args, PlayCommand&) {
   RequireOneOf(args[0], {"lost", "gained"});
 }
 
+void ReadActivate(Words args, PlayCommand&) {
+  RequireName(args[0]);
+  RequireOneOf(args[1], {"true", "false"});
+}
+
 void ReadAutopilot(Words args, PlayCommand&) {
   RequireOneOf(args[0], {"on", "off"});
 }
@@ -457,6 +474,7 @@ const CommandRule kCommandRules[] = {
     {"focus", Verb::Focus, "focus lost|gained", 1, 1, ReadFocus},
     {"pause", Verb::Pause, "pause", 0, 0, nullptr},
     {"resume", Verb::Resume, "resume", 0, 0, nullptr},
+    {"activate", Verb::Activate, "activate NAME true|false", 2, 2, ReadActivate},
     {"autopilot", Verb::Autopilot, "autopilot on|off", 1, 1, ReadAutopilot},
     {"screenshot", Verb::Screenshot, "screenshot FILE.png", 1, 1, ReadScreenshot},
     {"expect", Verb::Expect, "expect COND", 1, kAnyCount, ReadExpect},

@@ -26,6 +26,7 @@ struct PlayCondition {
     Timescale,
     Log,
     NoLog,
+    Logs,
     Toast,
     Playing,
     Anim
@@ -35,6 +36,7 @@ struct PlayCondition {
   std::string subject{};       // scene name or number; Class.field name; pref key; log/toast text
   std::string compare = "==";  // Value and Timescale: one of == < > <= >= !=
   std::string literal{};       // expected text / number / true|false / pref value / anim true|false
+  bool literalIsName = false;  // Value: the literal is another Class.field to compare with
   std::string prefType{};      // Pref: int|float|string
   std::string animParam{};     // Anim: the parameter name
   std::string source{};  // the condition as written, for messages ("expected <source>, got ...")
@@ -64,6 +66,7 @@ struct PlayCommand {
     Focus,
     Pause,
     Resume,
+    Activate,
     Autopilot,
     Screenshot,
     Expect

@@ -22,8 +22,6 @@ namespace ts {
 
 namespace {
 
-// A frame after a stall (a dragged window) flies this far at most.
-constexpr float kLongestFrame = 0.1f;
 // Without a camera the view starts this high over the middle of the scene, looking down at it
 // from behind, at least this many metres up.
 constexpr float kOverviewHeight = 0.5f;
@@ -54,11 +52,7 @@ ViewerRunner::ViewerRunner(Engine& engine, const Options& options)
 bool ViewerRunner::Open(std::string& error) {
   WindowSettings settings = WindowRunner::SettingsOf(options_);
   settings.title = "Trackside viewer";
-  if (!window_.Open(settings, error)) return false;
-  if (!scene_.Init(error) || !overlayRenderer_.Init(error) || !ui_.Init(error)) return false;
-  std::string fontError;
-  if (!glyphs_.Init(fontError)) Log::Write("Viewer: " + fontError);
-  return true;
+  return screen_.Open(settings, "Viewer", error) && overlayRenderer_.Init(error);
 }
 
 int ViewerRunner::View(const std::string& scene, const std::string& screenshot) {
@@ -71,15 +65,11 @@ int ViewerRunner::View(const std::string& scene, const std::string& screenshot) 
     PumpEvents();
     return Screenshot(screenshot) ? 0 : 1;
   }
-  Uint64 last = SDL_GetPerformanceCounter();
+  screen_.NextFrameSeconds();
   while (PumpEvents()) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt =
-        std::min(kLongestFrame, static_cast<float>(now - last) / SDL_GetPerformanceFrequency());
-    last = now;
-    FlyByKeys(dt);
+    FlyByKeys(screen_.NextFrameSeconds());
     DrawFrame();
-    window_.Swap();
+    screen_.window().Swap();
   }
   return 0;
 }
@@ -113,8 +103,7 @@ void ViewerRunner::PlaceCamera() {
 }
 
 bool ViewerRunner::PumpEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) OnEvent(event);
+  screen_.Pump([this](const SDL_Event& event) { OnEvent(event); });
   return !closed_;
 }
 
@@ -150,7 +139,7 @@ void ViewerRunner::OnKeyDown(SDL_Keycode code) {
       showHelp_ = !showHelp_;
       return;
     case SDLK_F11:
-      window_.ToggleFullscreen();
+      screen_.window().ToggleFullscreen();
       return;
     case SDLK_ESCAPE:
       closed_ = true;
@@ -174,13 +163,15 @@ void ViewerRunner::FlyByKeys(float seconds) {
 }
 
 void ViewerRunner::DrawFrame() {
-  const glm::ivec2 pixels = window_.drawableSize();
+  const glm::ivec2 pixels = screen_.pixels();
   const CameraPose pose = camera_.pose();
-  scene_.Draw(engine_, pixels, &pose);
-  if (showOverlay_) overlayRenderer_.Draw(overlay_, scene_);
-  ui_.Begin(pixels);
-  const float scale = static_cast<float>(pixels.y) / 720;
-  if (showOverlay_) overlayRenderer_.DrawLabels(overlay_, scene_, painter_, pixels);
+  SceneRenderer& scene = screen_.scene();
+  UiPainter& painter = screen_.painter();
+  scene.Draw(engine_, pixels, &pose);
+  if (showOverlay_) overlayRenderer_.Draw(overlay_, scene);
+  screen_.ui().Begin(pixels);
+  const float scale = screen_.scale();
+  if (showOverlay_) overlayRenderer_.DrawLabels(overlay_, scene, painter, pixels);
   // The camera as --camera takes it, so a view can be shared or shot again.
   const glm::vec3 eye = camera_.eye();
   char status[200];
@@ -188,19 +179,13 @@ void ViewerRunner::DrawFrame() {
                 "%s   camera %.0f,%.0f,%.0f,%.0f,%.0f   %.0f m/s   overlays %s   F1 keys",
                 sceneName_.c_str(), eye.x, eye.y, eye.z, camera_.yaw(), camera_.pitch(),
                 camera_.speed(), showOverlay_ ? "on" : "off");
-  painter_.Caption(status, glm::vec2(14 * scale), static_cast<int>(16 * scale), {1, 1, 1, 1});
-  if (showHelp_) painter_.DrawKeys(ViewerKeys(), scale);
-  ui_.End();
+  painter.Caption(status, glm::vec2(14 * scale), static_cast<int>(16 * scale), {1, 1, 1, 1});
+  if (showHelp_) painter.DrawKeys(ViewerKeys(), scale);
+  screen_.ui().End();
 }
 
 bool ViewerRunner::Screenshot(const std::string& file) {
-  DrawFrame();
-  if (!window_.SavePng(file)) {
-    Log::Write("Viewer: cannot write the screenshot " + file);
-    return false;
-  }
-  Log::Write("Viewer: screenshot " + file);
-  return true;
+  return screen_.Screenshot(file, [this] { DrawFrame(); });
 }
 
 }  // namespace ts

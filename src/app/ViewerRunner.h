@@ -11,13 +11,9 @@
 
 #include "app/Options.h"
 #include "device/FreeCamera.h"
-#include "device/GlWindow.h"
-#include "device/GlyphCache.h"
 #include "device/OverlayList.h"
 #include "device/OverlayRenderer.h"
-#include "device/SceneRenderer.h"
-#include "device/UiPainter.h"
-#include "device/UiRenderer.h"
+#include "device/Screen.h"
 
 union SDL_Event;
 
@@ -49,12 +45,8 @@ class ViewerRunner {
 
   Engine& engine_;
   Options options_;
-  GlWindow window_;
-  SceneRenderer scene_;
+  Screen screen_;
   OverlayRenderer overlayRenderer_;
-  UiRenderer ui_;
-  GlyphCache glyphs_;
-  UiPainter painter_{ui_, glyphs_};
   FreeCamera camera_;
   OverlayList overlay_;
   std::string sceneName_;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "app/PlayRunner.h"
@@ -15,8 +17,16 @@
 namespace ts {
 
 namespace {
-// A frame after a stall (a breakpoint, a dragged window) counts as this long at most.
-constexpr float kLongestFrame = 0.1f;
+
+// Set as the program is loaded, before main() runs: the start the first frame is timed from.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+long ProcessMilliseconds() {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - kProgramStart)
+                               .count());
+}
+
 }  // namespace
 
 WindowRunner::WindowRunner(Engine& engine, const Options& options)
@@ -31,22 +41,19 @@ WindowSettings WindowRunner::SettingsOf(const Options& options) {
 }
 
 bool WindowRunner::Open(std::string& error) {
-  if (!window_.Open(SettingsOf(options_), error)) return false;
-  if (!scene_.Init(error) || !ui_.Init(error)) return false;
-  std::string fontError;
-  if (!glyphs_.Init(fontError)) Log::Write("Window: " + fontError);
+  if (!screen_.Open(SettingsOf(options_), "Window", error)) return false;
   audio_.Open();
   return true;
 }
 
 int WindowRunner::Play(const std::string& scene) {
   if (!engine_.scenes().LoadNow(scene)) return 1;
-  Uint64 last = SDL_GetPerformanceCounter();
-  while (PumpEvents() && !engine_.quitRequested()) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt =
-        std::min(kLongestFrame, static_cast<float>(now - last) / SDL_GetPerformanceFrequency());
-    last = now;
+  screen_.NextFrameSeconds();
+  long drawn = 0;
+  std::chrono::steady_clock::time_point firstSwap;
+  while (PumpEvents() && !engine_.quitRequested() &&
+         (options_.frames < 0 || drawn < options_.frames)) {
+    const float dt = screen_.NextFrameSeconds();
     SyncScreenSize();
     keys_.Update(dt);
     engine_.Frame(dt);
@@ -56,9 +63,21 @@ int WindowRunner::Play(const std::string& scene) {
       continue;
     }
     DrawFrame();
-    window_.Swap();
+    Swap();
+    if (++drawn == 1) firstSwap = std::chrono::steady_clock::now();
   }
+  LogFrameRate(drawn - 1, firstSwap);
   return 0;
+}
+
+void WindowRunner::LogFrameRate(long frames, std::chrono::steady_clock::time_point since) {
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+  if (frames < 1 || seconds <= 0) return;
+  char line[120];
+  std::snprintf(line, sizeof line, "Window: %ld frames in %.2f s after the first, %.1f per second",
+                frames, seconds, frames / seconds);
+  Log::Write(line);
 }
 
 void WindowRunner::Attach(PlayRunner& runner) {
@@ -69,14 +88,13 @@ void WindowRunner::Attach(PlayRunner& runner) {
     if (!PumpEvents() || minimized_) return;
     SyncScreenSize();
     DrawFrame();
-    window_.Swap();
+    Swap();
   };
   runner.screenshot = [this](const std::string& file) { return Screenshot(file); };
 }
 
 bool WindowRunner::PumpEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) OnEvent(event);
+  screen_.Pump([this](const SDL_Event& event) { OnEvent(event); });
   return !closed_;
 }
 
@@ -120,7 +138,7 @@ void WindowRunner::OnKey(const SDL_KeyboardEvent& key) {
     const bool altEnter =
         (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
     if (code == SDLK_F11 || altEnter) {
-      window_.ToggleFullscreen();
+      screen_.window().ToggleFullscreen();
       return;
     }
     if (code == SDLK_F1) {
@@ -129,7 +147,7 @@ void WindowRunner::OnKey(const SDL_KeyboardEvent& key) {
     }
   }
   GameKey game;
-  if (!KeyboardControls::KeyOf(code, game)) return;
+  if (!KeyboardControls::KeyOf(code, game, key.keysym.mod)) return;
   if (!down) {
     keys_.Release(game);
   } else if (key.repeat == 0) {
@@ -183,7 +201,7 @@ void WindowRunner::OnMouseMotion(const SDL_MouseMotionEvent& motion) {
 
 void WindowRunner::OnFinger(const SDL_TouchFingerEvent& finger) {
   // Finger positions come as fractions of the window.
-  const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(window_.drawableSize());
+  const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(screen_.pixels());
   if (finger.type == SDL_FINGERDOWN) {
     const int id = nextFinger_++;
     fingers_[finger.fingerId] = id;
@@ -201,28 +219,32 @@ void WindowRunner::OnFinger(const SDL_TouchFingerEvent& finger) {
 }
 
 glm::vec2 WindowRunner::ToPixels(int x, int y) const {
-  const glm::vec2 points = window_.windowSize();
-  const glm::vec2 pixels = window_.drawableSize();
+  const glm::vec2 points = screen_.window().windowSize();
+  const glm::vec2 pixels = screen_.pixels();
   if (points.x <= 0 || points.y <= 0) return {static_cast<float>(x), static_cast<float>(y)};
   return glm::vec2(x, y) * pixels / points;
 }
 
 void WindowRunner::SyncScreenSize() {
-  Canvas::SetScreenSize(glm::vec2(window_.drawableSize()));
+  Canvas::SetScreenSize(glm::vec2(screen_.pixels()));
 }
 
 void WindowRunner::DrawFrame() {
-  const glm::ivec2 pixels = window_.drawableSize();
-  scene_.Draw(engine_, pixels);
-  painter_.Draw(engine_, pixels, showHelp_);
+  const glm::ivec2 pixels = screen_.pixels();
+  screen_.scene().Draw(engine_, pixels);
+  screen_.painter().Draw(engine_, pixels, showHelp_, keys_.focused());
+}
+
+void WindowRunner::Swap() {
+  screen_.window().Swap();
+  if (firstFrameLogged_) return;
+  firstFrameLogged_ = true;
+  Log::Write("Window: first frame shown " + std::to_string(ProcessMilliseconds()) +
+             " ms after the program started");
 }
 
 bool WindowRunner::Screenshot(const std::string& file) {
-  // The back buffer is undefined after a swap, so the frame is drawn again to be read.
-  DrawFrame();
-  if (!window_.SavePng(file)) return false;
-  Log::Write("Window: screenshot " + file);
-  return true;
+  return screen_.Screenshot(file, [this] { DrawFrame(); });
 }
 
 }  // namespace ts

@@ -4,18 +4,15 @@
 // here gives the same results as headless.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
 
 #include "app/Options.h"
 #include "device/AudioOut.h"
-#include "device/GlWindow.h"
-#include "device/GlyphCache.h"
 #include "device/KeyboardControls.h"
-#include "device/SceneRenderer.h"
-#include "device/UiPainter.h"
-#include "device/UiRenderer.h"
+#include "device/Screen.h"
 
 union SDL_Event;
 struct SDL_KeyboardEvent;
@@ -57,15 +54,15 @@ class WindowRunner {
   // Starts each frame with the real screen size, so widgets lay out and take pointers in it.
   void SyncScreenSize();
   void DrawFrame();
+  // Shows the frame; the first one logs how long the program took to get there.
+  void Swap();
+  // The rate of the frames drawn since the first, for benchmarks of the window.
+  static void LogFrameRate(long frames, std::chrono::steady_clock::time_point since);
   bool Screenshot(const std::string& file);
 
   Engine& engine_;
   Options options_;
-  GlWindow window_;
-  SceneRenderer scene_;
-  UiRenderer ui_;
-  GlyphCache glyphs_;
-  UiPainter painter_{ui_, glyphs_};
+  Screen screen_;
   KeyboardControls keys_;
   AudioOut audio_;
   // Fingers get pointer ids of their own after the mouse's, for as long as they touch.
@@ -76,6 +73,7 @@ class WindowRunner {
   bool showHelp_ = false;
   bool minimized_ = false;
   bool closed_ = false;
+  bool firstFrameLogged_ = false;
 };
 
 }  // namespace ts

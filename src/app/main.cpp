@@ -20,8 +20,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Links.h"
 #include "platform/core/Log.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Toast.h"
 
 #if TRACKSIDE_WINDOW
 #include "app/ViewerRunner.h"
@@ -196,17 +198,23 @@ int main(int argc, char** argv) {
 #endif
 
   ts::RegisterAllComponents();
-  std::unique_ptr<ts::KeyValueStore> store = ts::KeyValueStore::Open(
-      options.store.empty() ? ts::KeyValueStore::DefaultPath() : options.store);
+  const std::string storePath =
+      options.store.empty() ? ts::KeyValueStore::DefaultPath() : options.store;
+  std::unique_ptr<ts::KeyValueStore> store = ts::KeyValueStore::Open(storePath);
   ts::Prefs::Use(store.get());
 
   const std::string dataDir = FindDataDir(options.dataDir);
   int result = 0;
   {
     ts::Engine engine(dataDir);
+    // The log says why; the player only needs to know, once, that this run will not be kept.
+    if (store->IsInMemory() && storePath != ts::KeyValueStore::kMemoryPath) {
+      ts::Toast::Show("Progress will not be saved", 6.0f);
+    }
     ApplyDeviceConfig(dataDir, engine.device());
     if (options.memoryMB) engine.device().systemMemoryMB = *options.memoryMB;
     if (options.platform) engine.device().platform = *options.platform;
+    if (options.quality) ts::QualitySettings::SetQualityLevel(*options.quality);
     if (!options.view.empty()) {
       result = RunViewer(engine, options);
     } else {

@@ -1,7 +1,9 @@
 #include "device/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string_view>
 
 #include "device/TrackLayout.h"
 #include "platform/core/GameObject.h"
@@ -11,15 +13,38 @@
 
 namespace ts {
 
-void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view) {
+namespace {
+
+constexpr std::string_view kEnvironments[] = {"Environment/City", "Environment/Snow",
+                                              "Environment/Village"};
+constexpr std::string_view kGround = "Ground";
+
+}  // namespace
+
+bool DrawList::KeepsDecor(int index, float share) {
+  const float s = std::clamp(share, 0.0f, 1.0f);
+  return std::floor((index + 1) * s) > std::floor(index * s);
+}
+
+void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view,
+                      const DrawFilter& filter) {
   for (auto& list : lists_) list.clear();
   for (LaidTrack& track : tracks_) track.seen = false;
+  decorDrawn_ = 0;
+  FindDecor(scenes, filter.decorShare);
   for (Scene* scene : scenes) {
     for (const auto& object : scene->objects()) {
       if (!object->activeInHierarchy()) continue;
       for (const auto& component : object->components()) {
         if (component->destroyed() || !component->enabled()) continue;
-        if (const auto* shape = dynamic_cast<const Shape*>(component.get())) AddShape(*shape, view);
+        if (const auto* shape = dynamic_cast<const Shape*>(component.get())) {
+          if (filter.castersOnly && !shape->castShadow) continue;
+          const int decor = DecorState(object.get());
+          if (decor < 0) continue;
+          const size_t before = total();
+          AddShape(*shape, view);
+          if (decor > 0) decorDrawn_ += total() - before;
+        }
         if (const auto* spline = dynamic_cast<const Spline*>(component.get()))
           AddTrack(*spline, view);
       }
@@ -27,6 +52,32 @@ void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view) {
   }
   // Splines gone with their scene take their track with them; their addresses may come back.
   std::erase_if(tracks_, [](const LaidTrack& track) { return !track.seen; });
+}
+
+void DrawList::FindDecor(const std::vector<Scene*>& scenes, float share) {
+  decor_.clear();
+  for (const Scene* scene : scenes) {
+    for (std::string_view path : kEnvironments) {
+      const GameObject* environment = scene->FindPath(path);
+      if (environment == nullptr) continue;
+      int index = 0;
+      for (int i = 0; i < environment->childCount(); ++i) {
+        const GameObject* item = environment->child(i);
+        if (item->name() == kGround) continue;
+        decor_.emplace_back(item, KeepsDecor(index++, share));
+      }
+    }
+  }
+  std::sort(decor_.begin(), decor_.end());
+}
+
+int DrawList::DecorState(const GameObject* object) const {
+  if (decor_.empty()) return 0;
+  for (const GameObject* o = object; o != nullptr; o = o->parent()) {
+    auto it = std::lower_bound(decor_.begin(), decor_.end(), std::make_pair(o, false));
+    if (it != decor_.end() && it->first == o) return it->second ? 1 : -1;
+  }
+  return 0;
 }
 
 size_t DrawList::total() const {

@@ -1,9 +1,15 @@
 // What the loaded scenes show in 3D this frame, sorted by solid: every enabled Shape on an active
-// object, and the track of every active spline, less what the camera cannot see. It only reads
-// the scene.
+// object, and the track of every active spline, less what the camera cannot see and less the
+// decor that the quality preset leaves out. It only reads the scene.
+//
+// Decor is the scenery of the three environments: each child of Environment/City,
+// Environment/Snow and Environment/Village but their Ground, with everything under it. A share
+// below 1 keeps an even spread of them by their place among their siblings, so the same ones
+// show every frame and nothing flickers.
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "device/Frustum.h"
@@ -12,21 +18,35 @@
 
 namespace ts {
 
+class GameObject;
 class Scene;
 class Shape;
 class Spline;
+
+// Which solids a gather keeps beyond what the view sees.
+struct DrawFilter {
+  float decorShare = 1;      // 0..1 of the decor objects
+  bool castersOnly = false;  // only shapes that cast shadows, and the track (a shadow pass)
+};
 
 class DrawList {
  public:
   // Refills the lists from `scenes`, keeping only what `view` sees when one is given. Steady state
   // allocates nothing: the lists keep their room, and the track of a spline is laid once and
   // kept while the spline stays as it was.
-  void Gather(const std::vector<Scene*>& scenes, const Frustum* view = nullptr);
+  void Gather(const std::vector<Scene*>& scenes, const Frustum* view = nullptr,
+              const DrawFilter& filter = {});
+
+  // Whether decor item `index` (its place among the decor of its environment) shows at `share`:
+  // exactly round-down-or-up of share times the count show, spread evenly.
+  static bool KeepsDecor(int index, float share);
 
   const std::vector<ShapeInstance>& of(ShapeKind kind) const {
     return lists_[static_cast<int>(kind)];
   }
   size_t total() const;
+  // Decor shapes in the lists after the last gather.
+  size_t decorDrawn() const { return decorDrawn_; }
 
  private:
   // The laid track of one spline, and what it was laid from.
@@ -38,12 +58,18 @@ class DrawList {
     bool seen = false;
   };
 
+  // The decor roots of `scenes` with whether each shows at `share`, sorted for lookup.
+  void FindDecor(const std::vector<Scene*>& scenes, float share);
+  // Whether `object` lies under a decor root: 0 not decor, 1 decor shown, -1 decor left out.
+  int DecorState(const GameObject* object) const;
   void AddShape(const Shape& shape, const Frustum* view);
   void AddTrack(const Spline& spline, const Frustum* view);
   LaidTrack& TrackOf(const Spline& spline);
 
   std::array<std::vector<ShapeInstance>, kShapeKindCount> lists_;
   std::vector<LaidTrack> tracks_;
+  std::vector<std::pair<const GameObject*, bool>> decor_;
+  size_t decorDrawn_ = 0;
 };
 
 }  // namespace ts

@@ -21,7 +21,8 @@ namespace {
 using Names = std::vector<std::string_view>;
 
 // The buttons a key clicks, by the names scenes give them: ours first, then the plain names the
-// driving scene uses. Enter has one for each panel; one panel shows at a time.
+// driving scene uses. Enter has one for each panel (one panel shows at a time) and the menus'
+// start buttons; Esc closes or leaves what is on top before it pauses.
 const Names& ButtonsOf(GameKey key) {
   static const std::map<GameKey, Names> kButtons = {
       {GameKey::Camera, {"CameraButton", "Camera"}},
@@ -29,7 +30,10 @@ const Names& ButtonsOf(GameKey key) {
       {GameKey::Radio, {"RadioButton", "Radio"}},
       {GameKey::Map, {"MapButton", "Map"}},
       {GameKey::Pause, {"PauseButton", "Pause"}},
-      {GameKey::Confirm, {"NextButton", "Next", "ResumeButton", "Resume", "OkButton", "Ok"}},
+      {GameKey::Confirm,
+       {"NextButton", "Next", "ResumeButton", "Resume", "OkButton", "Ok", "PlayButton",
+        "TapToContinueButton"}},
+      {GameKey::Back, {"CloseButton", "BackButton", "ExitButton"}},
   };
   static const Names kNone;
   auto it = kButtons.find(key);
@@ -64,8 +68,10 @@ Widget* HeldWidget(std::string_view name) {
   return object != nullptr ? object->GetComponent<Widget>() : nullptr;
 }
 
-void ClickButton(const Names& names) {
-  if (Button* button = ReachableWidget<Button>(names)) button->Click();
+bool ClickButton(const Names& names) {
+  Button* button = ReachableWidget<Button>(names);
+  if (button != nullptr) button->Click();
+  return button != nullptr;
 }
 
 Slider* UsableSlider(std::string_view name) {
@@ -75,8 +81,8 @@ Slider* UsableSlider(std::string_view name) {
 
 }  // namespace
 
-bool KeyboardControls::KeyOf(int sdlKeycode, GameKey& key) {
-  static constexpr std::array<std::pair<SDL_Keycode, GameKey>, 14> kKeys = {{
+bool KeyboardControls::KeyOf(int sdlKeycode, GameKey& key, int modifiers) {
+  static constexpr std::array<std::pair<SDL_Keycode, GameKey>, 17> kKeys = {{
       {SDLK_UP, GameKey::SpeedUp},
       {SDLK_w, GameKey::SpeedUp},
       {SDLK_DOWN, GameKey::SpeedDown},
@@ -87,14 +93,18 @@ bool KeyboardControls::KeyOf(int sdlKeycode, GameKey& key) {
       {SDLK_h, GameKey::Horn},
       {SDLK_r, GameKey::Radio},
       {SDLK_m, GameKey::Map},
-      {SDLK_ESCAPE, GameKey::Pause},
+      {SDLK_ESCAPE, GameKey::Back},
       {SDLK_p, GameKey::Pause},
       {SDLK_RETURN, GameKey::Confirm},
       {SDLK_KP_ENTER, GameKey::Confirm},
+      {SDLK_LEFT, GameKey::Left},
+      {SDLK_RIGHT, GameKey::Right},
+      {SDLK_TAB, GameKey::FocusNext},
   }};
   for (const auto& [code, k] : kKeys) {
     if (code == sdlKeycode) {
-      key = k;
+      const bool shift = (modifiers & KMOD_SHIFT) != 0;
+      key = k == GameKey::FocusNext && shift ? GameKey::FocusPrevious : k;
       return true;
     }
   }
@@ -103,15 +113,18 @@ bool KeyboardControls::KeyOf(int sdlKeycode, GameKey& key) {
 
 const std::vector<KeyboardControls::HelpLine>& KeyboardControls::Help() {
   static const std::vector<HelpLine> lines = {
-      {"Up / W, Down / S", "speed lever forward / back"},
-      {"Space (hold)", "brake"},
+      {"Up / W, Down / S", "speed lever forward / back; on menus, focus up / down"},
+      {"Left, Right", "on menus, focus left / right"},
+      {"Tab, Shift+Tab", "focus the next / previous button"},
+      {"Space (hold)", "brake; on menus, the focused button"},
       {"J (hold)", "junction lever"},
       {"C", "camera"},
       {"H", "horn"},
       {"R", "radio"},
       {"M", "map"},
-      {"Esc / P", "pause"},
-      {"Enter", "the panel's main button (next, resume, ok)"},
+      {"Esc", "close, back or exit; else pause"},
+      {"P", "pause"},
+      {"Enter", "the focused button, else next, resume, ok or play"},
       {"Alt+Enter / F11", "fullscreen"},
       {"F1", "this help"},
   };
@@ -127,10 +140,23 @@ void KeyboardControls::Press(GameKey key) {
       GrabSpeedLever(-1);
       return;
     case GameKey::Brake:
-      if (PointerEvents* brake = ReachableWidget<PointerEvents>({"Brake"})) {
-        brake->PointerDown();
-        brakeHeld_ = true;
-      }
+      PressBrake();
+      return;
+    case GameKey::Left:
+    case GameKey::Right:
+      // Sideways arrows stay still while driving, so they never take the focus off the lever.
+      if (UsableSlider("SpeedLever") == nullptr)
+        focus_.Move(key == GameKey::Left ? MenuFocus::kLeft : MenuFocus::kRight);
+      return;
+    case GameKey::FocusNext:
+    case GameKey::FocusPrevious:
+      focus_.Step(key == GameKey::FocusNext ? 1 : -1);
+      return;
+    case GameKey::Confirm:
+      if (!focus_.Activate()) ClickButton(ButtonsOf(key));
+      return;
+    case GameKey::Back:
+      if (!ClickButton(ButtonsOf(key))) ClickButton(ButtonsOf(GameKey::Pause));
       return;
     case GameKey::Junction:
       if (Slider* lever = UsableSlider("JunctionLever"); lever && !junctionHeld_) {
@@ -173,9 +199,21 @@ void KeyboardControls::Release(GameKey key) {
   }
 }
 
+void KeyboardControls::PressBrake() {
+  if (PointerEvents* brake = ReachableWidget<PointerEvents>({"Brake"})) {
+    brake->PointerDown();
+    brakeHeld_ = true;
+    return;
+  }
+  focus_.Activate();
+}
+
 void KeyboardControls::GrabSpeedLever(int direction) {
   Slider* lever = UsableSlider("SpeedLever");
-  if (lever == nullptr) return;
+  if (lever == nullptr) {
+    if (speedDirection_ == 0) focus_.Move(direction > 0 ? MenuFocus::kUp : MenuFocus::kDown);
+    return;
+  }
   if (speedDirection_ == 0) {
     lever->PointerDown();
     if (!lever->held()) return;

@@ -2,10 +2,16 @@
 // the scene has under a fixed object name, as a tap on that widget would, so nothing in the game
 // knows about keys. A key whose widget is missing, hidden or covered by another widget (a panel
 // over the HUD) does nothing.
+//
+// On menus the keyboard also moves a focus over the buttons (MenuFocus): Tab, Shift+Tab and the
+// arrows move it, Enter and Space work the focused button. Where the speed lever can be worked
+// (driving), the arrows and Space stay the lever's and the brake's.
 #pragma once
 
 #include <string_view>
 #include <vector>
+
+#include "device/MenuFocus.h"
 
 namespace ts {
 
@@ -19,7 +25,12 @@ enum class GameKey {
   Radio,
   Map,
   Pause,
-  Confirm
+  Confirm,
+  Back,  // Esc: close or leave the top panel or screen, else pause
+  Left,  // the arrows sideways: focus on menus
+  Right,
+  FocusNext,      // Tab
+  FocusPrevious,  // Shift+Tab
 };
 
 class KeyboardControls {
@@ -30,8 +41,9 @@ class KeyboardControls {
     std::string_view does;
   };
 
-  // The game key of an SDL key code; false for keys the game does not use.
-  static bool KeyOf(int sdlKeycode, GameKey& key);
+  // The game key of an SDL key code with its modifiers (SDL_Keymod); false for keys the game
+  // does not use.
+  static bool KeyOf(int sdlKeycode, GameKey& key, int modifiers = 0);
   static const std::vector<HelpLine>& Help();
 
   // A held speed key moves the lever over its whole range in this many seconds.
@@ -43,9 +55,15 @@ class KeyboardControls {
   // Held speed keys move the lever on by `seconds` of real time.
   void Update(float seconds);
 
+  // The button that has the focus, while it can still be worked; for the window to ring it.
+  Button* focused() { return focus_.Current(); }
+
  private:
-  // Grabs the speed lever for a held key; the key moves it until its release lets go.
+  // Grabs the speed lever for a held key; the key moves it until its release lets go. Without a
+  // lever to work, the key moves the focus instead.
   void GrabSpeedLever(int direction);
+  // Space: the brake while there is one to work, else the focused button.
+  void PressBrake();
   void ReleaseSpeedLever(int direction);
 
   int speedDirection_ = 0;  // +1 forward, -1 back, 0 no speed key held
@@ -55,6 +73,7 @@ class KeyboardControls {
   bool brakeHeld_ = false;
   bool junctionHeld_ = false;
   float junctionBefore_ = 0;  // the junction lever's value before J pulled it
+  MenuFocus focus_;
 };
 
 }  // namespace ts

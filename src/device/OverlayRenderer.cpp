@@ -33,24 +33,11 @@ constexpr int kLabelSize = 16;
 
 }  // namespace
 
-OverlayRenderer::~OverlayRenderer() {
-  if (vao_ == 0) return;  // never initialised: there may be no GL context to free things in
-  glDeleteBuffers(1, &buffer_);
-  glDeleteVertexArrays(1, &vao_);
-}
-
 bool OverlayRenderer::Init(std::string& error) {
   if (!program_.Build(kLineVertex, kLineFragment, error)) return false;
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  glGenBuffers(1, &buffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                        reinterpret_cast<void*>(offsetof(LineVertex, color)));
-  glBindVertexArray(0);
+  stream_.Create(sizeof(LineVertex));
+  stream_.Attribute(0, 3, offsetof(LineVertex, position));
+  stream_.Attribute(1, 4, offsetof(LineVertex, color));
   GLfloat range[2] = {1, 1};
   glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
   lineWidth_ = std::clamp(kWantedLineWidth, 1.0f, range[1]);
@@ -80,14 +67,9 @@ void OverlayRenderer::DrawLines(const OverlayList& overlay, const SceneRenderer&
   program_.Use();
   glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(scene.viewProjection()));
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(LineVertex), vertices_.data(),
-               GL_STREAM_DRAW);
   glLineWidth(lineWidth_);
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices_.size()));
+  stream_.Draw(GL_LINES, vertices_);
   glLineWidth(1);
-  glBindVertexArray(0);
 }
 
 void OverlayRenderer::DrawLabels(const OverlayList& overlay, const SceneRenderer& scene,

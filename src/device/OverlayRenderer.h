@@ -9,6 +9,7 @@
 
 #include "device/OverlayList.h"
 #include "device/ShaderProgram.h"
+#include "device/VertexStream.h"
 
 namespace ts {
 
@@ -20,11 +21,6 @@ class OverlayRenderer {
   // Labels further than this many metres from the camera are left out, so a wide view stays
   // readable; fly closer to read them.
   static constexpr float kLabelDistance = 120;
-
-  OverlayRenderer() = default;
-  ~OverlayRenderer();
-  OverlayRenderer(const OverlayRenderer&) = delete;
-  OverlayRenderer& operator=(const OverlayRenderer&) = delete;
 
   // Needs the window's GL context; false with the reason in `error`.
   bool Init(std::string& error);
@@ -43,7 +39,7 @@ class OverlayRenderer {
   void DrawLines(const OverlayList& overlay, const SceneRenderer& scene);
 
   ShaderProgram program_;
-  unsigned vao_ = 0, buffer_ = 0;
+  VertexStream stream_;
   float lineWidth_ = 1;
   std::vector<LineVertex> vertices_;  // kept between frames for its room
 };

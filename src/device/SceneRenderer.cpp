@@ -2,15 +2,18 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "device/SkyPalette.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 
 namespace ts {
@@ -73,6 +76,9 @@ in vec3 vNormal;
 in vec4 vColor;
 in float vEmissive;
 out vec4 outColor;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadows;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -80,10 +86,20 @@ uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFog;
+// 1 where the sun reaches this pixel, 0 in full shadow; outside the depth picture, sunlit.
+float Sunlit() {
+  if (uShadows < 0.5) return 1.0;
+  vec4 p = uShadowMatrix * vec4(vWorld, 1.0);
+  vec3 c = p.xyz / p.w * 0.5 + 0.5;
+  if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
+  return texture(uShadowMap, c);
+}
 void main() {
+  // The side we see is the side that is lit: a face's winding cannot tell, since our view is
+  // left-handed and mirrored objects turn their triangles round.
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  if (dot(n, uEye - vWorld) < 0.0) n = -n;
+  float diffuse = max(dot(n, -uLightDirection), 0.0) * Sunlit();
   vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
   vec3 color = mix(lit, vColor.rgb, vEmissive);
   float distance = length(vWorld - uEye);
@@ -110,6 +126,9 @@ const Light* FindSun(Engine& engine) {
 void SetVec3(int location, glm::vec3 v) {
   glUniform3fv(location, 1, glm::value_ptr(v));
 }
+
+// The shadow pass's texture unit; the flat layer uses unit 0.
+constexpr int kShadowUnit = 1;
 
 }  // namespace
 
@@ -198,15 +217,47 @@ SceneRenderer::View SceneRenderer::ViewOf(const CameraPose& pose, float aspect) 
 }
 
 void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* pose) {
+  // The game's own camera draws what the quality preset allows; a free camera (the viewer's)
+  // sees all of the scene, plainly lit, however far it flies.
+  static constexpr QualityPreset kEverything{"everything", false, 1.0f, 1.0f};
+  const QualityPreset& quality = pose != nullptr ? kEverything : QualitySettings::Current();
+  CameraPose seen = pose != nullptr ? *pose : MainCameraPose();
+  seen.farClip = std::max(seen.nearClip * 2, seen.farClip * quality.drawDistance);
+  view_ = ViewOf(seen, pixels.y > 0 ? static_cast<float>(pixels.x) / pixels.y : 1.0f);
+  const Light* sun = FindSun(engine);
+  shadowsDrawn_ = quality.shadows && sun != nullptr &&
+                  DrawShadows(engine, SunDirection(sun), seen, quality.decorShare);
   glViewport(0, 0, pixels.x, pixels.y);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  view_ = ViewOf(pose != nullptr ? *pose : MainCameraPose(),
-                 pixels.y > 0 ? static_cast<float>(pixels.x) / pixels.y : 1.0f);
   DrawSky(view_);
   const Frustum frustum(view_.viewProjection);
-  drawList_.Gather(engine.scenes().loadedScenes(), &frustum);
-  DrawShapes(view_, engine);
+  drawList_.Gather(engine.scenes().loadedScenes(), &frustum, {quality.decorShare, false});
+  DrawShapes(view_, sun);
+}
+
+glm::vec3 SceneRenderer::SunDirection(const Light* sun) {
+  return glm::normalize(sun->gameObject()->transform()->forward());
+}
+
+bool SceneRenderer::DrawShadows(Engine& engine, glm::vec3 lightDirection, const CameraPose& pose,
+                                float decorShare) {
+  // Centred ahead of the camera, where the shadows the player looks at fall.
+  const glm::vec3 focus = pose.eye + glm::normalize(pose.forward) * (ShadowMap::kReach * 0.5f);
+  shadowMatrix_ = ShadowMap::LightViewProjection(lightDirection, focus);
+  std::string error;
+  if (!shadows_.Begin(shadowMatrix_, error)) {
+    if (!error.empty()) Log::Write("Window: no shadows: " + error);
+    return false;
+  }
+  const Frustum sunView(shadowMatrix_);
+  casters_.Gather(engine.scenes().loadedScenes(), &sunView, {decorShare, true});
+  for (int kind = 0; kind < kShapeKindCount; ++kind) {
+    DrawInstances(static_cast<ShapeKind>(kind), casters_.of(static_cast<ShapeKind>(kind)));
+  }
+  glBindVertexArray(0);
+  shadows_.End();
+  return true;
 }
 
 void SceneRenderer::DrawSky(const View& view) {
@@ -226,7 +277,7 @@ void SceneRenderer::DrawSky(const View& view) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void SceneRenderer::DrawShapes(const View& view, Engine& engine) {
+void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);
@@ -237,9 +288,17 @@ void SceneRenderer::DrawShapes(const View& view, Engine& engine) {
   glUniformMatrix4fv(solid_.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(view.viewProjection));
   glm::vec3 lightDirection{0, -1, 0}, lightColor{0};
-  if (const Light* sun = FindSun(engine)) {
-    lightDirection = glm::normalize(sun->gameObject()->transform()->forward());
+  if (sun != nullptr) {
+    lightDirection = SunDirection(sun);
     lightColor = glm::vec3(sun->color) * sun->intensity;
+  }
+  glUniform1f(solid_.Uniform("uShadows"), shadowsDrawn_ ? 1.0f : 0.0f);
+  if (shadowsDrawn_) {
+    glUniformMatrix4fv(solid_.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUniform1i(solid_.Uniform("uShadowMap"), kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+    glActiveTexture(GL_TEXTURE0);
   }
   SetVec3(solid_.Uniform("uLightDirection"), lightDirection);
   SetVec3(solid_.Uniform("uLightColor"), lightColor);
@@ -259,6 +318,7 @@ void SceneRenderer::DrawUnlit(ShapeKind kind, const std::vector<ShapeInstance>& 
   // markers stay at full colour however far off they are.
   solid_.Use();
   glUniform1f(solid_.Uniform("uFog"), 0.0f);
+  glUniform1f(solid_.Uniform("uShadows"), 0.0f);
   DrawInstances(kind, instances);
   glBindVertexArray(0);
 }

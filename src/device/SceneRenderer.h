@@ -1,6 +1,10 @@
 // Draws the 3D world as the main camera sees it: the sky of the render settings, then every
 // shape and the track, lit by the scene's directional light and the ambient colour, fading into
 // the fog toward the camera's far clip. Solids of one kind go in one instanced draw call.
+//
+// The game's camera draws what the graphics quality preset in force allows: the sun's shadows
+// or none, the far clip cut to the preset's share (the fog closes in with it), and the preset's
+// share of the decor.
 #pragma once
 
 #include <array>
@@ -10,11 +14,13 @@
 
 #include "device/DrawList.h"
 #include "device/ShaderProgram.h"
+#include "device/ShadowMap.h"
 #include "device/ShapeMesh.h"
 
 namespace ts {
 
 class Engine;
+class Light;
 
 // Where a view is taken from when it is not the scene's main camera (the viewer's free camera).
 struct CameraPose {
@@ -47,6 +53,8 @@ class SceneRenderer {
   glm::vec3 eye() const { return view_.eye; }
 
   const DrawList& drawList() const { return drawList_; }
+  // Whether the last Draw cast the sun's shadows.
+  bool shadowsDrawn() const { return shadowsDrawn_; }
 
  private:
   struct View {
@@ -62,7 +70,12 @@ class SceneRenderer {
   static CameraPose MainCameraPose();
   static View ViewOf(const CameraPose& pose, float aspect);
   void DrawSky(const View& view);
-  void DrawShapes(const View& view, Engine& engine);
+  static glm::vec3 SunDirection(const Light* sun);
+  // Renders the shadow casters round where `pose` looks into the shadow map; false when the
+  // driver cannot.
+  bool DrawShadows(Engine& engine, glm::vec3 lightDirection, const CameraPose& pose,
+                   float decorShare);
+  void DrawShapes(const View& view, const Light* sun);
   void DrawInstances(ShapeKind kind, const std::vector<ShapeInstance>& instances);
   void UploadMesh(Mesh& mesh, ShapeKind kind);
 
@@ -71,6 +84,10 @@ class SceneRenderer {
   unsigned skyVao_ = 0;
   std::array<Mesh, kShapeKindCount> meshes_{};
   DrawList drawList_;
+  DrawList casters_;
+  ShadowMap shadows_;
+  glm::mat4 shadowMatrix_{1.0f};
+  bool shadowsDrawn_ = false;
   View view_;
 };
 

@@ -6,6 +6,7 @@
 #include "device/GlyphCache.h"
 #include "device/KeyboardControls.h"
 #include "device/UiRenderer.h"
+#include "device/VectorIcon.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -32,13 +33,26 @@ constexpr int kRadialSteps = 72;
 // Loose labels and toasts are laid out for a screen this tall and scaled to the window's.
 constexpr float kReferenceHeight = 720;
 
-// Buttons darken while held down and fade while they cannot be used.
+const glm::vec4 kFocusBand{1, 0.8f, 0.15f, 1};
+const glm::vec4 kFocusEdge{0, 0, 0, 0.85f};
+// Widths in reference pixels: the ring's bright band, its dark edges, its gap from the button.
+constexpr float kFocusBandWidth = 6, kFocusEdgeWidth = 2, kFocusGap = 3;
+
+// Buttons change while held down and fade while they cannot be used.
 glm::vec4 ButtonTint(const GameObject& object, glm::vec4 color) {
   const Button* button = object.GetComponent<Button>();
   if (button == nullptr || !button->enabled()) return color;
   if (!button->interactable) return {color.r, color.g, color.b, color.a * 0.5f};
-  if (button->pressed()) return {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
+  if (button->pressed()) return UiPainter::PressedTint(color);
   return color;
+}
+
+// A frame `width` thick just inside `min`..`max`.
+void Frame(UiRenderer& ui, glm::vec2 min, glm::vec2 max, float width, glm::vec4 color) {
+  ui.Rect(min, {max.x, min.y + width}, color);
+  ui.Rect({min.x, max.y - width}, max, color);
+  ui.Rect({min.x, min.y + width}, {min.x + width, max.y - width}, color);
+  ui.Rect({max.x - width, min.y + width}, {max.x, max.y - width}, color);
 }
 
 // Where a ray from the centre of a half-size `half` rect, `angle` clockwise from straight up,
@@ -52,11 +66,19 @@ glm::vec2 RectEdge(glm::vec2 half, float angle) {
 
 }  // namespace
 
-void UiPainter::Draw(Engine& engine, glm::ivec2 pixels, bool showHelp) {
+glm::vec4 UiPainter::PressedTint(glm::vec4 color) {
+  const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+  const glm::vec3 rgb(color);
+  const glm::vec3 held = luminance > 0.45f ? rgb * 0.6f : glm::mix(rgb, glm::vec3(1), 0.4f);
+  return {held, color.a};
+}
+
+void UiPainter::Draw(Engine& engine, glm::ivec2 pixels, bool showHelp, const Button* focused) {
   ui_.Begin(pixels);
   const float scale = static_cast<float>(pixels.y) / kReferenceHeight;
   DrawLooseLabels(engine, scale);
   DrawCanvases(engine);
+  if (focused != nullptr) DrawFocusRing(*focused, scale);
   DrawToasts(scale);
   if (showHelp) DrawKeys(KeyboardControls::Help(), scale);
   ui_.End();
@@ -99,6 +121,10 @@ void UiPainter::DrawImage(const Image& image, float scale) {
   if (rect == nullptr) return;
   const RectTransform::Rect r = rect->ScreenRect();
   const glm::vec4 color = ButtonTint(*image.gameObject(), image.color);
+  if (image.sprite.starts_with(VectorIcon::kPrefix)) {
+    DrawIcon(image.sprite.substr(VectorIcon::kPrefix.size()), r, color);
+    return;
+  }
   const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
   const float turn = image.transform()->localEulerAngles().z;
   if (image.fillMethod == "none" && turn != 0) {
@@ -119,6 +145,14 @@ void UiPainter::DrawImage(const Image& image, float scale) {
     const glm::vec2 extent = glyphs_.Measure(image.sprite, size);
     glyphs_.Draw(ui_, image.sprite, r.center() - extent / 2.0f, size,
                  {0.15f, 0.15f, 0.2f, color.a});
+  }
+}
+
+void UiPainter::DrawIcon(std::string_view name, const RectTransform::Rect& r, glm::vec4 color) {
+  icon_.clear();
+  VectorIcon::Build(name, r.min, r.max, icon_);
+  for (size_t i = 0; i + 2 < icon_.size(); i += 3) {
+    ui_.Triangle(icon_[i], icon_[i + 1], icon_[i + 2], color);
   }
 }
 
@@ -196,6 +230,19 @@ void UiPainter::DrawLooseLabels(Engine& engine, float scale) {
   }
 }
 
+void UiPainter::DrawFocusRing(const Button& button, float scale) {
+  const RectTransform* rect = button.GetComponent<RectTransform>();
+  if (rect == nullptr) return;
+  const RectTransform::Rect r = rect->ScreenRect();
+  const float edge = std::max(1.0f, kFocusEdgeWidth * scale);
+  const float band = std::max(2.0f, kFocusBandWidth * scale);
+  const glm::vec2 gap(std::max(1.0f, kFocusGap * scale));
+  const glm::vec2 inner = gap, middle = inner + edge, outer = middle + band;
+  Frame(ui_, r.min - outer - edge, r.max + outer + edge, edge, kFocusEdge);
+  Frame(ui_, r.min - outer, r.max + outer, band, kFocusBand);
+  Frame(ui_, r.min - middle, r.max + middle, edge, kFocusEdge);
+}
+
 void UiPainter::DrawToasts(float scale) {
   const glm::vec2 screen = ui_.pixels();
   const int size = static_cast<int>(26 * scale);
@@ -214,7 +261,11 @@ void UiPainter::DrawKeys(const std::vector<KeyboardControls::HelpLine>& help, fl
   const glm::vec2 screen = ui_.pixels();
   const int size = static_cast<int>(22 * scale);
   const float line = size * 1.4f;
-  const glm::vec2 box{720 * scale, line * (help.size() + 2)};
+  // Wide enough for the longest line, and never narrower than the shortest help needs.
+  float widest = 0;
+  for (const auto& entry : help) widest = std::max(widest, glyphs_.Measure(entry.does, size).x);
+  const float width = std::max(720 * scale, (230 + 48) * scale + widest);
+  const glm::vec2 box{std::min(width, screen.x), line * (help.size() + 2)};
   const glm::vec2 min = (screen - box) / 2.0f;
   ui_.Rect(min, min + box, {0.05f, 0.07f, 0.1f, 0.85f});
   glm::vec2 at = min + glm::vec2{24 * scale, line * 0.5f};

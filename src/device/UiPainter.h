@@ -2,10 +2,15 @@
 // sliders, buttons and labels, canvases of a higher sorting order over lower ones and later
 // widgets over earlier ones (the order pointers are routed in); then the toasts (bottom centre)
 // and, when asked, the help overlay of the keyboard. It only reads the scene.
+//
+// A held button and the keyboard's focus must read on any background: a held button turns
+// darker when it is light and lighter when it is dark, and the focus ring is a bright band
+// edged in black on both sides.
 #pragma once
 
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/KeyboardControls.h"
@@ -13,6 +18,7 @@
 
 namespace ts {
 
+class Button;
 class Canvas;
 class Engine;
 class GameObject;
@@ -26,7 +32,11 @@ class UiPainter {
  public:
   UiPainter(UiRenderer& ui, GlyphCache& glyphs) : ui_(ui), glyphs_(glyphs) {}
 
-  void Draw(Engine& engine, glm::ivec2 pixels, bool showHelp);
+  // `focused`: the button the keyboard's focus is on, ringed; none when null.
+  void Draw(Engine& engine, glm::ivec2 pixels, bool showHelp, const Button* focused = nullptr);
+
+  // The colour of a button's picture while it is held down.
+  static glm::vec4 PressedTint(glm::vec4 color);
 
   // Pieces for other overlays (the scene viewer's), between the UiRenderer's Begin and End.
   // A panel of keys and what they do, centred on the screen.
@@ -38,6 +48,7 @@ class UiPainter {
   void DrawCanvases(Engine& engine);
   void DrawWidgets(const GameObject& object, float scale);
   void DrawImage(const Image& image, float scale);
+  void DrawIcon(std::string_view name, const RectTransform::Rect& r, glm::vec4 color);
   void DrawRadial(glm::vec2 min, glm::vec2 max, float amount, glm::vec4 color);
   void DrawTurned(const RectTransform::Rect& r, glm::vec2 pivot, float degrees, glm::vec4 color);
   void DrawSlider(const Slider& slider);
@@ -45,12 +56,14 @@ class UiPainter {
   // Labels placed by no rect (a scene without a canvas) stack down the left edge.
   void DrawLooseLabels(Engine& engine, float scale);
   void DrawToasts(float scale);
+  void DrawFocusRing(const Button& button, float scale);
   // A label's text with a soft shadow, so white text reads on a white button too.
   void Shadowed(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color);
 
   UiRenderer& ui_;
   GlyphCache& glyphs_;
   std::vector<const Canvas*> canvases_;  // kept between frames for its room
+  std::vector<glm::vec2> icon_;          // likewise
 };
 
 }  // namespace ts

@@ -33,27 +33,16 @@ void main() {
 }  // namespace
 
 UiRenderer::~UiRenderer() {
-  if (vao_ == 0) return;  // never initialised: there may be no GL context to free things in
+  if (white_ == 0) return;  // never initialised: there may be no GL context to free things in
   glDeleteTextures(1, &white_);
-  glDeleteBuffers(1, &buffer_);
-  glDeleteVertexArrays(1, &vao_);
 }
 
 bool UiRenderer::Init(std::string& error) {
   if (!program_.Build(kVertex, kFragment, error)) return false;
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  glGenBuffers(1, &buffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, color)));
-  glBindVertexArray(0);
+  stream_.Create(sizeof(Vertex));
+  stream_.Attribute(0, 2, offsetof(Vertex, position));
+  stream_.Attribute(1, 2, offsetof(Vertex, uv));
+  stream_.Attribute(2, 4, offsetof(Vertex, color));
   // Plain shapes sample a one-pixel texture of full coverage, so one shader serves both.
   const unsigned char full = 255;
   glGenTextures(1, &white_);
@@ -110,12 +99,7 @@ void UiRenderer::Flush() {
   glUniform1i(program_.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  glBindVertexArray(0);
+  stream_.Draw(GL_TRIANGLES, vertices_);
   vertices_.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/ShaderProgram.h"
+#include "device/VertexStream.h"
 
 namespace ts {
 
@@ -42,7 +43,8 @@ class UiRenderer {
   void UseTexture(unsigned texture);
 
   ShaderProgram program_;
-  unsigned vao_ = 0, buffer_ = 0, white_ = 0, texture_ = 0;
+  VertexStream stream_;
+  unsigned white_ = 0, texture_ = 0;
   glm::ivec2 pixels_{0};
   std::vector<Vertex> vertices_;
 };

@@ -26,9 +26,9 @@ void DemoListener::ResetCount() {
 }
 
 void DemoListener::Describe(ClassBuilder<DemoListener>& c) {
-  c.field("countLabel", &DemoListener::countLabel)
-      .field("heard", &DemoListener::heard)
-      .op("ResetCount", &DemoListener::ResetCount);
+  c.field(TS_NAMED(DemoListener, countLabel))
+      .field(TS_NAMED(DemoListener, heard))
+      .op(TS_NAMED(DemoListener, ResetCount));
 }
 
 }  // namespace ts

@@ -83,18 +83,18 @@ Sequence EngineDemo::FreezeTime() {
 }
 
 void EngineDemo::Describe(ClassBuilder<EngineDemo>& c) {
-  c.field("runsLabel", &EngineDemo::runsLabel)
-      .field("clockLabel", &EngineDemo::clockLabel)
-      .field("lamp", &EngineDemo::lamp)
-      .field("listener", &EngineDemo::listener)
-      .field("blinkSeconds", &EngineDemo::blinkSeconds)
-      .field("freezeAt", &EngineDemo::freezeAt)
-      .field("freezeRealSeconds", &EngineDemo::freezeRealSeconds)
-      .field("blinks", &EngineDemo::blinks)
-      .staticField("instance", &EngineDemo::instance)
+  c.field(TS_NAMED(EngineDemo, runsLabel))
+      .field(TS_NAMED(EngineDemo, clockLabel))
+      .field(TS_NAMED(EngineDemo, lamp))
+      .field(TS_NAMED(EngineDemo, listener))
+      .field(TS_NAMED(EngineDemo, blinkSeconds))
+      .field(TS_NAMED(EngineDemo, freezeAt))
+      .field(TS_NAMED(EngineDemo, freezeRealSeconds))
+      .field(TS_NAMED(EngineDemo, blinks))
+      .staticField(TS_NAMED(EngineDemo, instance))
       .resetStatic(&EngineDemo::blinked)
-      .op("Announce", &EngineDemo::Announce)
-      .op("Finish", &EngineDemo::Finish);
+      .op(TS_NAMED(EngineDemo, Announce))
+      .op(TS_NAMED(EngineDemo, Finish));
 }
 
 }  // namespace ts

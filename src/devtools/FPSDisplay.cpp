@@ -24,10 +24,10 @@ std::string FPSDisplay::Format(float msec, float fps) {
 }
 
 void FPSDisplay::Describe(ClassBuilder<FPSDisplay>& c) {
-  c.field("deltaTime", &FPSDisplay::deltaTime)
-      .field("msec", &FPSDisplay::msec)
-      .field("fps", &FPSDisplay::fps)
-      .field("fpsText", &FPSDisplay::fpsText);
+  c.field(TS_NAMED(FPSDisplay, deltaTime))
+      .field(TS_NAMED(FPSDisplay, msec))
+      .field(TS_NAMED(FPSDisplay, fps))
+      .field(TS_NAMED(FPSDisplay, fpsText));
 }
 
 }  // namespace ts

@@ -54,23 +54,23 @@ void WidgetDemo::LeverReleased() {
 }
 
 void WidgetDemo::Describe(ClassBuilder<WidgetDemo>& c) {
-  c.field("horn", &WidgetDemo::horn)
-      .field("animator", &WidgetDemo::animator)
-      .field("panel", &WidgetDemo::panel)
-      .field("lever", &WidgetDemo::lever)
-      .field("honks", &WidgetDemo::honks)
-      .field("unlocks", &WidgetDemo::unlocks)
-      .field("speed", &WidgetDemo::speed)
-      .field("braking", &WidgetDemo::braking)
-      .field("grabbed", &WidgetDemo::grabbed)
-      .op("Honk", &WidgetDemo::Honk)
-      .op("Unlock", &WidgetDemo::Unlock)
-      .op("ClosePanel", &WidgetDemo::ClosePanel)
-      .op("SetSpeed", &WidgetDemo::SetSpeed)
-      .op("BrakeOn", &WidgetDemo::BrakeOn)
-      .op("BrakeOff", &WidgetDemo::BrakeOff)
-      .op("LeverGrabbed", &WidgetDemo::LeverGrabbed)
-      .op("LeverReleased", &WidgetDemo::LeverReleased);
+  c.field(TS_NAMED(WidgetDemo, horn))
+      .field(TS_NAMED(WidgetDemo, animator))
+      .field(TS_NAMED(WidgetDemo, panel))
+      .field(TS_NAMED(WidgetDemo, lever))
+      .field(TS_NAMED(WidgetDemo, honks))
+      .field(TS_NAMED(WidgetDemo, unlocks))
+      .field(TS_NAMED(WidgetDemo, speed))
+      .field(TS_NAMED(WidgetDemo, braking))
+      .field(TS_NAMED(WidgetDemo, grabbed))
+      .op(TS_NAMED(WidgetDemo, Honk))
+      .op(TS_NAMED(WidgetDemo, Unlock))
+      .op(TS_NAMED(WidgetDemo, ClosePanel))
+      .op(TS_NAMED(WidgetDemo, SetSpeed))
+      .op(TS_NAMED(WidgetDemo, BrakeOn))
+      .op(TS_NAMED(WidgetDemo, BrakeOff))
+      .op(TS_NAMED(WidgetDemo, LeverGrabbed))
+      .op(TS_NAMED(WidgetDemo, LeverReleased));
 }
 
 }  // namespace ts

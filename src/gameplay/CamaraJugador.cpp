@@ -85,23 +85,23 @@ void CamaraJugador::LateUpdate() {
 }
 
 void CamaraJugador::Describe(ClassBuilder<CamaraJugador>& c) {
-  c.staticField("instant", &CamaraJugador::instant)
-      .field("CameraTarget", &CamaraJugador::CameraTarget)
-      .field("x", &CamaraJugador::x)
-      .field("y", &CamaraJugador::y)
-      .field("mouseXSpeedMod", &CamaraJugador::mouseXSpeedMod)
-      .field("mouseYSpeedMod", &CamaraJugador::mouseYSpeedMod)
-      .field("MaxViewDistance", &CamaraJugador::MaxViewDistance)
-      .field("MinViewDistance", &CamaraJugador::MinViewDistance)
-      .field("ZoomRate", &CamaraJugador::ZoomRate)
-      .field("lerpRate", &CamaraJugador::lerpRate)
-      .field("distance", &CamaraJugador::distance)
-      .field("desireDistance", &CamaraJugador::desireDistance)
-      .field("correctedDistance", &CamaraJugador::correctedDistance)
-      .field("currentDistance", &CamaraJugador::currentDistance)
-      .field("cameraTargetHeight", &CamaraJugador::cameraTargetHeight)
-      .field("yAngle", &CamaraJugador::yAngle)
-      .field("Mybool", &CamaraJugador::Mybool);
+  c.staticField(TS_NAMED(CamaraJugador, instant))
+      .field(TS_NAMED(CamaraJugador, CameraTarget))
+      .field(TS_NAMED(CamaraJugador, x))
+      .field(TS_NAMED(CamaraJugador, y))
+      .field(TS_NAMED(CamaraJugador, mouseXSpeedMod))
+      .field(TS_NAMED(CamaraJugador, mouseYSpeedMod))
+      .field(TS_NAMED(CamaraJugador, MaxViewDistance))
+      .field(TS_NAMED(CamaraJugador, MinViewDistance))
+      .field(TS_NAMED(CamaraJugador, ZoomRate))
+      .field(TS_NAMED(CamaraJugador, lerpRate))
+      .field(TS_NAMED(CamaraJugador, distance))
+      .field(TS_NAMED(CamaraJugador, desireDistance))
+      .field(TS_NAMED(CamaraJugador, correctedDistance))
+      .field(TS_NAMED(CamaraJugador, currentDistance))
+      .field(TS_NAMED(CamaraJugador, cameraTargetHeight))
+      .field(TS_NAMED(CamaraJugador, yAngle))
+      .field(TS_NAMED(CamaraJugador, Mybool));
 }
 
 }  // namespace ts

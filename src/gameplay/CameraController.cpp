@@ -102,19 +102,19 @@ void CameraController::Update() {
 void CameraController::CamPosForPassengers(GameObject*) {}
 
 void CameraController::Describe(ClassBuilder<CameraController>& c) {
-  c.field("smooth", &CameraController::smooth)
-      .field("My_camera", &CameraController::My_camera)
-      .field("button", &CameraController::button)
-      .field("camnum", &CameraController::camnum)
-      .field("campositions", &CameraController::campositions)
-      .field("camAngle", &CameraController::camAngle)
-      .field("rotatecam", &CameraController::rotatecam)
-      .op("SetDefaultCam", &CameraController::SetDefaultCam)
-      .op("RotateCam", &CameraController::RotateCam)
-      .op("ResetCamPosition", &CameraController::ResetCamPosition)
-      .op("SetDoorCam", &CameraController::SetDoorCam)
-      .op("CamBtnClick", &CameraController::CamBtnClick)
-      .op("CamPosForPassengers", &CameraController::CamPosForPassengers);
+  c.field(TS_NAMED(CameraController, smooth))
+      .field(TS_NAMED(CameraController, My_camera))
+      .field(TS_NAMED(CameraController, button))
+      .field(TS_NAMED(CameraController, camnum))
+      .field(TS_NAMED(CameraController, campositions))
+      .field(TS_NAMED(CameraController, camAngle))
+      .field(TS_NAMED(CameraController, rotatecam))
+      .op(TS_NAMED(CameraController, SetDefaultCam))
+      .op(TS_NAMED(CameraController, RotateCam))
+      .op(TS_NAMED(CameraController, ResetCamPosition))
+      .op(TS_NAMED(CameraController, SetDoorCam))
+      .op(TS_NAMED(CameraController, CamBtnClick))
+      .op(TS_NAMED(CameraController, CamPosForPassengers));
 }
 
 }  // namespace ts

@@ -41,12 +41,12 @@ void ChaseCam::LateUpdate() {
 }
 
 void ChaseCam::Describe(ClassBuilder<ChaseCam>& c) {
-  c.field("LookAt", &ChaseCam::LookAt)
-      .field("MoveTo", &ChaseCam::MoveTo)
-      .field("RollTo", &ChaseCam::RollTo)
-      .field("ChaseTime", &ChaseCam::ChaseTime)
-      .field("mVelocity", &ChaseCam::mVelocity)
-      .field("mRollVelocity", &ChaseCam::mRollVelocity);
+  c.field(TS_NAMED(ChaseCam, LookAt))
+      .field(TS_NAMED(ChaseCam, MoveTo))
+      .field(TS_NAMED(ChaseCam, RollTo))
+      .field(TS_NAMED(ChaseCam, ChaseTime))
+      .field(TS_NAMED(ChaseCam, mVelocity))
+      .field(TS_NAMED(ChaseCam, mRollVelocity));
 }
 
 }  // namespace ts

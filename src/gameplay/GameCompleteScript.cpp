@@ -64,18 +64,18 @@ Sequence GameCompleteScript::FailLater() {
 }
 
 void GameCompleteScript::Describe(ClassBuilder<GameCompleteScript>& c) {
-  c.field("LevelCompDialog", &GameCompleteScript::LevelCompDialog)
-      .field("LevelFailDialog", &GameCompleteScript::LevelFailDialog)
-      .field("TimeUpDialog", &GameCompleteScript::TimeUpDialog)
-      .field("RateUsDialoge", &GameCompleteScript::RateUsDialoge)
-      .field("NextButton", &GameCompleteScript::NextButton)
-      .field("sound", &GameCompleteScript::sound)
-      .field("done", &GameCompleteScript::done)
-      .field("starscale", &GameCompleteScript::starscale)
-      .op("LevelComplete", &GameCompleteScript::LevelComplete)
-      .op("LevelFail", &GameCompleteScript::LevelFail)
-      .op("TimeUp", &GameCompleteScript::TimeUp)
-      .op("gameFail", &GameCompleteScript::gameFail);
+  c.field(TS_NAMED(GameCompleteScript, LevelCompDialog))
+      .field(TS_NAMED(GameCompleteScript, LevelFailDialog))
+      .field(TS_NAMED(GameCompleteScript, TimeUpDialog))
+      .field(TS_NAMED(GameCompleteScript, RateUsDialoge))
+      .field(TS_NAMED(GameCompleteScript, NextButton))
+      .field(TS_NAMED(GameCompleteScript, sound))
+      .field(TS_NAMED(GameCompleteScript, done))
+      .field(TS_NAMED(GameCompleteScript, starscale))
+      .op(TS_NAMED(GameCompleteScript, LevelComplete))
+      .op(TS_NAMED(GameCompleteScript, LevelFail))
+      .op(TS_NAMED(GameCompleteScript, TimeUp))
+      .op(TS_NAMED(GameCompleteScript, gameFail));
 }
 
 }  // namespace ts

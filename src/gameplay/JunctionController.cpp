@@ -26,9 +26,9 @@ void JunctionController::sliderReset(float value) {
 }
 
 void JunctionController::Describe(ClassBuilder<JunctionController>& c) {
-  c.field("slider", &JunctionController::slider)
-      .op("usejunction", &JunctionController::usejunction)
-      .op("sliderReset", &JunctionController::sliderReset);
+  c.field(TS_NAMED(JunctionController, slider))
+      .op(TS_NAMED(JunctionController, usejunction))
+      .op(TS_NAMED(JunctionController, sliderReset));
 }
 
 }  // namespace ts

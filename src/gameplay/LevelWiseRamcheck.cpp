@@ -28,17 +28,17 @@ void LevelWiseRamcheck::CamCheck() {
 }
 
 void LevelWiseRamcheck::Describe(ClassBuilder<LevelWiseRamcheck>& c) {
-  c.field("trainCam", &LevelWiseRamcheck::trainCam)
-      .field("trains", &LevelWiseRamcheck::trains)
-      .field("clocks", &LevelWiseRamcheck::clocks)
-      .field("shops", &LevelWiseRamcheck::shops)
-      .field("clock1", &LevelWiseRamcheck::clock1)
-      .field("shop1", &LevelWiseRamcheck::shop1)
-      .field("rainTrigger", &LevelWiseRamcheck::rainTrigger)
-      .field("rainTrigger1", &LevelWiseRamcheck::rainTrigger1)
-      .field("fences", &LevelWiseRamcheck::fences)
-      .field("poles", &LevelWiseRamcheck::poles)
-      .op("CamCheck", &LevelWiseRamcheck::CamCheck);
+  c.field(TS_NAMED(LevelWiseRamcheck, trainCam))
+      .field(TS_NAMED(LevelWiseRamcheck, trains))
+      .field(TS_NAMED(LevelWiseRamcheck, clocks))
+      .field(TS_NAMED(LevelWiseRamcheck, shops))
+      .field(TS_NAMED(LevelWiseRamcheck, clock1))
+      .field(TS_NAMED(LevelWiseRamcheck, shop1))
+      .field(TS_NAMED(LevelWiseRamcheck, rainTrigger))
+      .field(TS_NAMED(LevelWiseRamcheck, rainTrigger1))
+      .field(TS_NAMED(LevelWiseRamcheck, fences))
+      .field(TS_NAMED(LevelWiseRamcheck, poles))
+      .op(TS_NAMED(LevelWiseRamcheck, CamCheck));
 }
 
 }  // namespace ts

@@ -32,10 +32,10 @@ Sequence MDJunctionControl::DeActivateLater(bool isActive) {
 }
 
 void MDJunctionControl::Describe(ClassBuilder<MDJunctionControl>& c) {
-  c.field("UseJunction", &MDJunctionControl::UseJunction)
-      .op("junctionActivate", &MDJunctionControl::junctionActivate)
-      .op("Toggle", &MDJunctionControl::Toggle)
-      .op("deActive", &MDJunctionControl::deActive);
+  c.field(TS_NAMED(MDJunctionControl, UseJunction))
+      .op(TS_NAMED(MDJunctionControl, junctionActivate))
+      .op(TS_NAMED(MDJunctionControl, Toggle))
+      .op(TS_NAMED(MDJunctionControl, deActive));
 }
 
 }  // namespace ts

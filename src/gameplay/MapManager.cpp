@@ -28,14 +28,14 @@ void MapManager::Cancle() {
 }
 
 void MapManager::Describe(ClassBuilder<MapManager>& c) {
-  c.field("mapCamera", &MapManager::mapCamera)
-      .field("MainCamera", &MapManager::MainCamera)
-      .field("MiniMapCanvas", &MapManager::MiniMapCanvas)
-      .field("CancelBtn", &MapManager::CancelBtn)
-      .field("mainCanvas", &MapManager::mainCanvas)
-      .field("mapHint", &MapManager::mapHint)
-      .op("zoom", &MapManager::zoom)
-      .op("Cancle", &MapManager::Cancle);
+  c.field(TS_NAMED(MapManager, mapCamera))
+      .field(TS_NAMED(MapManager, MainCamera))
+      .field(TS_NAMED(MapManager, MiniMapCanvas))
+      .field(TS_NAMED(MapManager, CancelBtn))
+      .field(TS_NAMED(MapManager, mainCanvas))
+      .field(TS_NAMED(MapManager, mapHint))
+      .op(TS_NAMED(MapManager, zoom))
+      .op(TS_NAMED(MapManager, Cancle));
 }
 
 }  // namespace ts

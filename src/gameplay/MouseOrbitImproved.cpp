@@ -31,15 +31,15 @@ void MouseOrbitImproved::RotationTarget() {
 }
 
 void MouseOrbitImproved::Describe(ClassBuilder<MouseOrbitImproved>& c) {
-  c.field("target", &MouseOrbitImproved::target)
-      .field("distance", &MouseOrbitImproved::distance)
-      .field("xSpeed", &MouseOrbitImproved::xSpeed)
-      .field("ySpeed", &MouseOrbitImproved::ySpeed)
-      .field("yMinLimit", &MouseOrbitImproved::yMinLimit)
-      .field("yMaxLimit", &MouseOrbitImproved::yMaxLimit)
-      .field("x", &MouseOrbitImproved::x)
-      .field("y", &MouseOrbitImproved::y)
-      .op("RotationTarget", &MouseOrbitImproved::RotationTarget);
+  c.field(TS_NAMED(MouseOrbitImproved, target))
+      .field(TS_NAMED(MouseOrbitImproved, distance))
+      .field(TS_NAMED(MouseOrbitImproved, xSpeed))
+      .field(TS_NAMED(MouseOrbitImproved, ySpeed))
+      .field(TS_NAMED(MouseOrbitImproved, yMinLimit))
+      .field(TS_NAMED(MouseOrbitImproved, yMaxLimit))
+      .field(TS_NAMED(MouseOrbitImproved, x))
+      .field(TS_NAMED(MouseOrbitImproved, y))
+      .op(TS_NAMED(MouseOrbitImproved, RotationTarget));
 }
 
 }  // namespace ts

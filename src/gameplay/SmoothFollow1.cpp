@@ -37,15 +37,15 @@ void SmoothFollow1::CamBtn() {
 }
 
 void SmoothFollow1::Describe(ClassBuilder<SmoothFollow1>& c) {
-  c.field("target", &SmoothFollow1::target)
-      .field("distance", &SmoothFollow1::distance)
-      .field("height", &SmoothFollow1::height)
-      .field("heightDamping", &SmoothFollow1::heightDamping)
-      .field("rotationDamping", &SmoothFollow1::rotationDamping)
-      .field("cameraSwitch", &SmoothFollow1::cameraSwitch)
-      .field("cameraSwitchView", &SmoothFollow1::cameraSwitchView)
-      .field("Switch", &SmoothFollow1::Switch)
-      .op("CamBtn", &SmoothFollow1::CamBtn);
+  c.field(TS_NAMED(SmoothFollow1, target))
+      .field(TS_NAMED(SmoothFollow1, distance))
+      .field(TS_NAMED(SmoothFollow1, height))
+      .field(TS_NAMED(SmoothFollow1, heightDamping))
+      .field(TS_NAMED(SmoothFollow1, rotationDamping))
+      .field(TS_NAMED(SmoothFollow1, cameraSwitch))
+      .field(TS_NAMED(SmoothFollow1, cameraSwitchView))
+      .field(TS_NAMED(SmoothFollow1, Switch))
+      .op(TS_NAMED(SmoothFollow1, CamBtn));
 }
 
 }  // namespace ts

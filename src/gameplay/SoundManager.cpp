@@ -31,8 +31,10 @@ void SoundManager::PauseMusic(bool isStop) {
   if (source1) source1->SetEnabled(isStop);
 }
 
+// The music source plays whenever it is enabled, so switching it back on after a pause would
+// bring back music the player had switched off: it comes back only while music is on.
 void SoundManager::pauseSounds(bool isPause) {
-  if (source1) source1->SetEnabled(isPause);
+  if (source1) source1->SetEnabled(isPause && MusicOn());
   if (source2) source2->SetEnabled(isPause);
   TrainSoundController::PauseTrainEvent.Invoke(isPause);
 }
@@ -96,29 +98,29 @@ void SoundManager::CheckPostSound(bool isActive) {
 }
 
 void SoundManager::Describe(ClassBuilder<SoundManager>& c) {
-  c.field("source1", &SoundManager::source1)
-      .field("source2", &SoundManager::source2)
-      .field("buttonclick", &SoundManager::buttonclick)
-      .field("HornSoundclip", &SoundManager::HornSoundclip)
-      .field("blinksound", &SoundManager::blinksound)
-      .field("radiosounds", &SoundManager::radiosounds)
-      .field("busdoorOpen", &SoundManager::busdoorOpen)
-      .field("walkieTalkieSound", &SoundManager::walkieTalkieSound)
-      .field("trainBrakeSound", &SoundManager::trainBrakeSound)
-      .field("passengerSound", &SoundManager::passengerSound)
-      .field("count", &SoundManager::count)
-      .op("PauseSound", &SoundManager::PauseSound)
-      .op("PauseMusic", &SoundManager::PauseMusic)
-      .op("pauseSounds", &SoundManager::pauseSounds)
-      .op("ButtonClickSound", &SoundManager::ButtonClickSound)
-      .op("HornSound", &SoundManager::HornSound)
-      .op("HornSoundoff", &SoundManager::HornSoundoff)
-      .op("signalBlinkSounds", &SoundManager::signalBlinkSounds)
-      .op("trainBrakeSounds", &SoundManager::trainBrakeSounds)
-      .op("passengerSounds", &SoundManager::passengerSounds)
-      .op("RadioSounds", &SoundManager::RadioSounds)
-      .op("BusDoorOpenSound", &SoundManager::BusDoorOpenSound)
-      .op("CheckPostSound", &SoundManager::CheckPostSound);
+  c.field(TS_NAMED(SoundManager, source1))
+      .field(TS_NAMED(SoundManager, source2))
+      .field(TS_NAMED(SoundManager, buttonclick))
+      .field(TS_NAMED(SoundManager, HornSoundclip))
+      .field(TS_NAMED(SoundManager, blinksound))
+      .field(TS_NAMED(SoundManager, radiosounds))
+      .field(TS_NAMED(SoundManager, busdoorOpen))
+      .field(TS_NAMED(SoundManager, walkieTalkieSound))
+      .field(TS_NAMED(SoundManager, trainBrakeSound))
+      .field(TS_NAMED(SoundManager, passengerSound))
+      .field(TS_NAMED(SoundManager, count))
+      .op(TS_NAMED(SoundManager, PauseSound))
+      .op(TS_NAMED(SoundManager, PauseMusic))
+      .op(TS_NAMED(SoundManager, pauseSounds))
+      .op(TS_NAMED(SoundManager, ButtonClickSound))
+      .op(TS_NAMED(SoundManager, HornSound))
+      .op(TS_NAMED(SoundManager, HornSoundoff))
+      .op(TS_NAMED(SoundManager, signalBlinkSounds))
+      .op(TS_NAMED(SoundManager, trainBrakeSounds))
+      .op(TS_NAMED(SoundManager, passengerSounds))
+      .op(TS_NAMED(SoundManager, RadioSounds))
+      .op(TS_NAMED(SoundManager, BusDoorOpenSound))
+      .op(TS_NAMED(SoundManager, CheckPostSound));
 }
 
 }  // namespace ts

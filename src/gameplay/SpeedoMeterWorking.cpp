@@ -32,10 +32,10 @@ void SpeedoMeterWorking::Show() {
 }
 
 void SpeedoMeterWorking::Describe(ClassBuilder<SpeedoMeterWorking>& c) {
-  c.field("needleSprite", &SpeedoMeterWorking::needleSprite)
-      .field("kph", &SpeedoMeterWorking::kph)
-      .field("sppedText", &SpeedoMeterWorking::sppedText)
-      .field("speed", &SpeedoMeterWorking::speed);
+  c.field(TS_NAMED(SpeedoMeterWorking, needleSprite))
+      .field(TS_NAMED(SpeedoMeterWorking, kph))
+      .field(TS_NAMED(SpeedoMeterWorking, sppedText))
+      .field(TS_NAMED(SpeedoMeterWorking, speed));
 }
 
 }  // namespace ts

@@ -45,13 +45,13 @@ void Timemanager::Update() {
 }
 
 void Timemanager::Describe(ClassBuilder<Timemanager>& c) {
-  c.field("TimeText", &Timemanager::TimeText)
-      .field("TimeObject", &Timemanager::TimeObject)
-      .field("isTime", &Timemanager::isTime)
-      .field("time", &Timemanager::time)
-      .field("minutes", &Timemanager::minutes)
-      .field("seconds", &Timemanager::seconds)
-      .staticField("instance", &Timemanager::instance);
+  c.field(TS_NAMED(Timemanager, TimeText))
+      .field(TS_NAMED(Timemanager, TimeObject))
+      .field(TS_NAMED(Timemanager, isTime))
+      .field(TS_NAMED(Timemanager, time))
+      .field(TS_NAMED(Timemanager, minutes))
+      .field(TS_NAMED(Timemanager, seconds))
+      .staticField(TS_NAMED(Timemanager, instance));
 }
 
 }  // namespace ts

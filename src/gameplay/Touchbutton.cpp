@@ -17,7 +17,7 @@ void Touchbutton::InputButton2() {
 }
 
 void Touchbutton::Describe(ClassBuilder<Touchbutton>& c) {
-  c.op("InputButton", &Touchbutton::InputButton).op("InputButton2", &Touchbutton::InputButton2);
+  c.op(TS_NAMED(Touchbutton, InputButton)).op(TS_NAMED(Touchbutton, InputButton2));
 }
 
 }  // namespace ts

@@ -100,10 +100,10 @@ void TrainCarManager::CorrectAxles() {
 }
 
 void TrainCarManager::Describe(ClassBuilder<TrainCarManager>& c) {
-  c.field("Waggon", &TrainCarManager::Waggon)
-      .field("FrontAxis", &TrainCarManager::FrontAxis)
-      .field("BackAxis", &TrainCarManager::BackAxis)
-      .field("levelno", &TrainCarManager::levelno);
+  c.field(TS_NAMED(TrainCarManager, Waggon))
+      .field(TS_NAMED(TrainCarManager, FrontAxis))
+      .field(TS_NAMED(TrainCarManager, BackAxis))
+      .field(TS_NAMED(TrainCarManager, levelno));
 }
 
 }  // namespace ts

@@ -68,16 +68,16 @@ void TrainManager::CorrectSpacing() {
 }
 
 void TrainManager::Describe(ClassBuilder<TrainManager>& c) {
-  c.field("Spline", &TrainManager::Spline)
-      .field("Speed", &TrainManager::Speed)
-      .field("Position", &TrainManager::Position)
-      .field("CarSize", &TrainManager::CarSize)
-      .field("AxisDistance", &TrainManager::AxisDistance)
-      .field("CarGap", &TrainManager::CarGap)
-      .field("Limit", &TrainManager::Limit)
-      .field("startCams", &TrainManager::startCams)
-      .field("posi", &TrainManager::posi)
-      .field("levelno", &TrainManager::levelno);
+  c.field(TS_NAMED(TrainManager, Spline))
+      .field(TS_NAMED(TrainManager, Speed))
+      .field(TS_NAMED(TrainManager, Position))
+      .field(TS_NAMED(TrainManager, CarSize))
+      .field(TS_NAMED(TrainManager, AxisDistance))
+      .field(TS_NAMED(TrainManager, CarGap))
+      .field(TS_NAMED(TrainManager, Limit))
+      .field(TS_NAMED(TrainManager, startCams))
+      .field(TS_NAMED(TrainManager, posi))
+      .field(TS_NAMED(TrainManager, levelno));
 }
 
 }  // namespace ts

@@ -40,9 +40,9 @@ void TrainSoundController::PauseSound(bool isActive) {
 }
 
 void TrainSoundController::Describe(ClassBuilder<TrainSoundController>& c) {
-  c.field("engineAudio", &TrainSoundController::engineAudio)
+  c.field(TS_NAMED(TrainSoundController, engineAudio))
       .resetStatic(&TrainSoundController::PauseTrainEvent)
-      .op("PauseSound", &TrainSoundController::PauseSound);
+      .op(TS_NAMED(TrainSoundController, PauseSound));
 }
 
 }  // namespace ts

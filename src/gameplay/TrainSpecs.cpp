@@ -5,10 +5,10 @@
 namespace ts {
 
 void TrainSpecs::Describe(ClassBuilder<TrainSpecs>& c) {
-  c.field("speed", &TrainSpecs::speed)
-      .field("power", &TrainSpecs::power)
-      .field("brake", &TrainSpecs::brake)
-      .field("accel", &TrainSpecs::accel);
+  c.field(TS_NAMED(TrainSpecs, speed))
+      .field(TS_NAMED(TrainSpecs, power))
+      .field(TS_NAMED(TrainSpecs, brake))
+      .field(TS_NAMED(TrainSpecs, accel));
 }
 
 }  // namespace ts

@@ -35,7 +35,7 @@ void TrainWorking::OnTriggerExit(Collider* other) {
 }
 
 void TrainWorking::Describe(ClassBuilder<TrainWorking>& c) {
-  c.field("gameCond", &TrainWorking::gameCond).field("splineSpeed", &TrainWorking::splineSpeed);
+  c.field(TS_NAMED(TrainWorking, gameCond)).field(TS_NAMED(TrainWorking, splineSpeed));
 }
 
 }  // namespace ts

@@ -13,17 +13,25 @@ namespace {
 constexpr int kSnowMode = 2;
 }
 
-// Every return to the view adds another copy and none is removed, as the game always did.
 void onenableCam::OnEnable() {
   if (snow.empty() || !Device::highMemory() || Prefs::GetInt(keys::ModeNo) != kSnowMode) return;
-  GameObject* copy = Resources::Instantiate(snow, gameObject());
-  if (copy == nullptr) return;
-  copy->transform()->localPosition = {0, 0, 0};
-  copy->transform()->localScale = {1, 1, 1};
+  if (HasCopy()) return;
+  copy_ = Resources::Instantiate(snow, gameObject());
+  if (copy_ == nullptr) return;
+  copy_->transform()->localPosition = {0, 0, 0};
+  copy_->transform()->localScale = {1, 1, 1};
+}
+
+bool onenableCam::HasCopy() const {
+  if (copy_ == nullptr) return false;
+  for (int i = 0; i < gameObject()->childCount(); ++i) {
+    if (gameObject()->child(i) == copy_ && !copy_->pendingDestroy()) return true;
+  }
+  return false;
 }
 
 void onenableCam::Describe(ClassBuilder<onenableCam>& c) {
-  c.field("snow", &onenableCam::snow);
+  c.field(TS_NAMED(onenableCam, snow));
 }
 
 }  // namespace ts

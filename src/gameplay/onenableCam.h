@@ -1,6 +1,7 @@
-// Falling snow that rides on a camera: each time the camera's object comes on, in the snow
-// environment on a high-memory device, a fresh copy of the snow effect is hung on it. The effect
-// is a named resource, the engine's way of copying an object tree.
+// Falling snow that rides on a camera: when the camera's object comes on, in the snow
+// environment on a high-memory device, a copy of the snow effect is hung on it. The effect is a
+// named resource, the engine's way of copying an object tree. The camera keeps that one copy:
+// every switch back to the view would otherwise add another few hundred flakes.
 #pragma once
 
 #include <string>
@@ -17,6 +18,11 @@ class onenableCam : public Component {
   void OnEnable() override;
 
   static void Describe(ClassBuilder<onenableCam>& c);
+
+ private:
+  bool HasCopy() const;
+
+  GameObject* copy_ = nullptr;  // compared with the children, never followed
 };
 
 }  // namespace ts

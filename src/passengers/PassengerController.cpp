@@ -91,17 +91,17 @@ void PassengerController::StopAndTurnArround() {
 }
 
 void PassengerController::Describe(ClassBuilder<PassengerController>& c) {
-  c.field("walk", &PassengerController::walk)
-      .field("sitdown", &PassengerController::sitdown)
-      .field("ActiveNow", &PassengerController::ActiveNow)
-      .field("train", &PassengerController::train)
-      .field("exitedPerson", &PassengerController::exitedPerson)
-      .field("lastindex", &PassengerController::lastindex)
-      .field("sitAlready", &PassengerController::sitAlready)
-      .op("MoveNow", &PassengerController::MoveNow)
-      .op("SitNow", &PassengerController::SitNow)
-      .op("walkNow", &PassengerController::walkNow)
-      .op("StopAndTurnArround", &PassengerController::StopAndTurnArround);
+  c.field(TS_NAMED(PassengerController, walk))
+      .field(TS_NAMED(PassengerController, sitdown))
+      .field(TS_NAMED(PassengerController, ActiveNow))
+      .field(TS_NAMED(PassengerController, train))
+      .field(TS_NAMED(PassengerController, exitedPerson))
+      .field(TS_NAMED(PassengerController, lastindex))
+      .field(TS_NAMED(PassengerController, sitAlready))
+      .op(TS_NAMED(PassengerController, MoveNow))
+      .op(TS_NAMED(PassengerController, SitNow))
+      .op(TS_NAMED(PassengerController, walkNow))
+      .op(TS_NAMED(PassengerController, StopAndTurnArround));
 }
 
 }  // namespace ts

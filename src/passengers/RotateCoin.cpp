@@ -11,7 +11,7 @@ void RotateCoin::Update() {
 }
 
 void RotateCoin::Describe(ClassBuilder<RotateCoin>& c) {
-  c.field("rotationvalue", &RotateCoin::rotationvalue);
+  c.field(TS_NAMED(RotateCoin, rotationvalue));
 }
 
 }  // namespace ts

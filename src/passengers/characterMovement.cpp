@@ -40,7 +40,7 @@ void characterMovement::ReachTrain() {
 }
 
 void characterMovement::Describe(ClassBuilder<characterMovement>& c) {
-  c.field("dollar", &characterMovement::dollar).field("cashtext", &characterMovement::cashtext);
+  c.field(TS_NAMED(characterMovement, dollar)).field(TS_NAMED(characterMovement, cashtext));
 }
 
 }  // namespace ts

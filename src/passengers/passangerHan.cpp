@@ -26,7 +26,7 @@ void passangerHan::Board(const std::vector<WaypointPath*>& paths) {
 }
 
 void passangerHan::Describe(ClassBuilder<passangerHan>& c) {
-  c.field("passengers", &passangerHan::passengers);
+  c.field(TS_NAMED(passangerHan, passengers));
 }
 
 }  // namespace ts

@@ -10,7 +10,7 @@ void rotateTyres::Update() {
 }
 
 void rotateTyres::Describe(ClassBuilder<rotateTyres>& c) {
-  c.field("speed", &rotateTyres::speed);
+  c.field(TS_NAMED(rotateTyres, speed));
 }
 
 }  // namespace ts

@@ -25,14 +25,14 @@ void Constants::Start() {
 }
 
 void Constants::Describe(ClassBuilder<Constants>& c) {
-  c.staticField("gameOver", &Constants::gameOver)
-      .staticField("LevelOver", &Constants::LevelOver)
-      .staticField("collectAllCoins", &Constants::collectAllCoins)
-      .staticField("CompleteBeforeTime", &Constants::CompleteBeforeTime)
-      .staticField("vehicleparked", &Constants::vehicleparked)
-      .staticField("starttime", &Constants::starttime)
-      .staticField("tiltcontrol", &Constants::tiltcontrol)
-      .staticField("steercontrol", &Constants::steercontrol);
+  c.staticField(TS_NAMED(Constants, gameOver))
+      .staticField(TS_NAMED(Constants, LevelOver))
+      .staticField(TS_NAMED(Constants, collectAllCoins))
+      .staticField(TS_NAMED(Constants, CompleteBeforeTime))
+      .staticField(TS_NAMED(Constants, vehicleparked))
+      .staticField(TS_NAMED(Constants, starttime))
+      .staticField(TS_NAMED(Constants, tiltcontrol))
+      .staticField(TS_NAMED(Constants, steercontrol));
 }
 
 }  // namespace ts

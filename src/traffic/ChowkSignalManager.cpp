@@ -70,10 +70,10 @@ bool ChowkSignalManager::ShowStep(const char* lamps) {
 }
 
 void ChowkSignalManager::Describe(ClassBuilder<ChowkSignalManager>& c) {
-  c.field("signalChowkType", &ChowkSignalManager::signalChowkType)
-      .field("greenLightDelay", &ChowkSignalManager::greenLightDelay)
-      .field("YellowLightDelay", &ChowkSignalManager::YellowLightDelay)
-      .field("RedLightDelay", &ChowkSignalManager::RedLightDelay);
+  c.field(TS_NAMED(ChowkSignalManager, signalChowkType))
+      .field(TS_NAMED(ChowkSignalManager, greenLightDelay))
+      .field(TS_NAMED(ChowkSignalManager, YellowLightDelay))
+      .field(TS_NAMED(ChowkSignalManager, RedLightDelay));
 }
 
 }  // namespace ts

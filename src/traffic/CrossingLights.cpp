@@ -33,7 +33,7 @@ void CrossingLights::Show(int lamp) {
 }
 
 void CrossingLights::Describe(ClassBuilder<CrossingLights>& c) {
-  c.field("heads", &CrossingLights::heads);
+  c.field(TS_NAMED(CrossingLights, heads));
 }
 
 }  // namespace ts

@@ -42,9 +42,9 @@ void DetectPlayerAhead::Update() {
 }
 
 void DetectPlayerAhead::Describe(ClassBuilder<DetectPlayerAhead>& c) {
-  c.field("left", &DetectPlayerAhead::left)
-      .field("right", &DetectPlayerAhead::right)
-      .field("center", &DetectPlayerAhead::center);
+  c.field(TS_NAMED(DetectPlayerAhead, left))
+      .field(TS_NAMED(DetectPlayerAhead, right))
+      .field(TS_NAMED(DetectPlayerAhead, center));
 }
 
 }  // namespace ts

@@ -32,7 +32,7 @@ void TrafficControler::SetAwake(bool awake) {
 }
 
 void TrafficControler::Describe(ClassBuilder<TrafficControler>& c) {
-  c.op("ActiveNow", &TrafficControler::ActiveNow);
+  c.op(TS_NAMED(TrafficControler, ActiveNow));
 }
 
 }  // namespace ts

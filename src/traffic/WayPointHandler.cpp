@@ -50,10 +50,10 @@ void WayPointHandler::Update() {
 }
 
 void WayPointHandler::Describe(ClassBuilder<WayPointHandler>& c) {
-  c.field("WayPoints", &WayPointHandler::WayPoints)
-      .field("MoveSpeed", &WayPointHandler::MoveSpeed)
-      .field("RotationSpeed", &WayPointHandler::RotationSpeed)
-      .field("posNo", &WayPointHandler::posNo);
+  c.field(TS_NAMED(WayPointHandler, WayPoints))
+      .field(TS_NAMED(WayPointHandler, MoveSpeed))
+      .field(TS_NAMED(WayPointHandler, RotationSpeed))
+      .field(TS_NAMED(WayPointHandler, posNo));
 }
 
 }  // namespace ts

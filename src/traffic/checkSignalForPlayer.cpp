@@ -57,8 +57,8 @@ void checkSignalForPlayer::LookNear(bool farLatched) {
 }
 
 void checkSignalForPlayer::Describe(ClassBuilder<checkSignalForPlayer>& c) {
-  c.field("distance", &checkSignalForPlayer::distance)
-      .field("distance1", &checkSignalForPlayer::distance1);
+  c.field(TS_NAMED(checkSignalForPlayer, distance))
+      .field(TS_NAMED(checkSignalForPlayer, distance1));
 }
 
 }  // namespace ts

@@ -59,8 +59,7 @@ void checkSignals::SetTravelSpeed(float travelSpeed) {
 }
 
 void checkSignals::Describe(ClassBuilder<checkSignals>& c) {
-  c.staticField("StopAtSignal", &checkSignals::StopAtSignal)
-      .op("CheckSig", &checkSignals::CheckSig);
+  c.staticField(TS_NAMED(checkSignals, StopAtSignal)).op(TS_NAMED(checkSignals, CheckSig));
 }
 
 }  // namespace ts

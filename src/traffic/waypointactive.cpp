@@ -10,7 +10,7 @@ void waypointactive::OnTriggerEnter(Collider*) {
 }
 
 void waypointactive::Describe(ClassBuilder<waypointactive>& c) {
-  c.field("handletrain", &waypointactive::handletrain);
+  c.field(TS_NAMED(waypointactive, handletrain));
 }
 
 }  // namespace ts

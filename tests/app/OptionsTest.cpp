@@ -50,6 +50,21 @@ TEST(OptionsTest, BadWindowSizesAreRefusedNamingTheOption) {
   }
 }
 
+TEST(OptionsTest, AQualityPresetIsOneOfTheSix) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--quality", "0"}, options, error)) << error;
+  EXPECT_EQ(options.quality, 0);
+  ASSERT_TRUE(ParseOptions({"--quality", "5"}, options, error)) << error;
+  EXPECT_EQ(options.quality, 5);
+  for (const char* bad : {"6", "-1", "high", "2.5"}) {
+    Options refused;
+    EXPECT_FALSE(ParseOptions({"--quality", bad}, refused, error)) << bad;
+    EXPECT_EQ(error, std::string("--quality needs a preset from 0 to 5, got \"") + bad + "\"");
+    EXPECT_FALSE(refused.quality.has_value());
+  }
+}
+
 TEST(OptionsTest, TheViewerTakesASceneAShotAndACamera) {
   Options options;
   std::string error;

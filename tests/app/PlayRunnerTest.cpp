@@ -33,6 +33,7 @@ class PlayGauge : public Component {
   std::string title;
   int frames = 0;
   int seenPref = -1;
+  GameObject* lamp = nullptr;
 
   void Awake() override { seenPref = Prefs::GetInt("laps", -1); }
   void Update() override { ++frames; }
@@ -46,7 +47,8 @@ class PlayGauge : public Component {
         .field("stopped", &PlayGauge::stopped)
         .field("title", &PlayGauge::title)
         .field("frames", &PlayGauge::frames)
-        .field("seenPref", &PlayGauge::seenPref);
+        .field("seenPref", &PlayGauge::seenPref)
+        .field("lamp", &PlayGauge::lamp);
     c.op("Say", &PlayGauge::Say).op("SetScale", &PlayGauge::SetScale);
   }
 };
@@ -68,7 +70,8 @@ class PlayRunnerTest : public testing::Test {
     // One gauge, two labels: "Text" alone names no single instance.
     WriteScene("Yard", R"({"objects": [
       {"name": "Cab", "components": [
-        {"class": "PlayGauge", "reading": 2.5, "count": 3, "on": true, "title": "cab"},
+        {"class": "PlayGauge", "reading": 2.5, "count": 3, "on": true, "title": "cab",
+         "lamp": "Depot/Sign"},
         {"class": "Text", "text": "Hello"}]},
       {"name": "Depot", "children": [
         {"name": "Sign", "components": [{"class": "Text", "text": "Stop"}]}]}]})");
@@ -256,6 +259,74 @@ expect value PlayGauge.seenPref 7)",
       {"commands before the first frame command find no scene", R"(call PlayGauge.Say early
 scene Yard)",
        "test.play:1: cannot call PlayGauge.Say: no running PlayGauge"},
+  };
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = Run(c.script);
+    EXPECT_EQ(outcome.code, c.failure.empty() ? 0 : 1);
+    EXPECT_EQ(outcome.printed, c.failure.empty() ? "" : c.failure + "\n");
+  }
+}
+
+TEST_F(PlayRunnerTest, ValuesCompareWithOtherNamesAndLogLinesAreCounted) {
+  const std::vector<ScriptCase> cases = {
+      {"a number against another", R"(scene Yard
+expect value PlayGauge.reading < PlayGauge.count
+expect value PlayGauge.count >= PlayGauge.count
+expect value PlayGauge.count == PlayGauge.reading)",
+       "test.play:4: expected value PlayGauge.count == PlayGauge.reading, got 3 against 2.5"},
+      {"a boolean against another", R"(scene Yard
+expect value PlayGauge.on != PlayGauge.stopped
+expect value PlayGauge.on PlayGauge.stopped)",
+       "test.play:3: expected value PlayGauge.on PlayGauge.stopped, got true against false"},
+      {"a boolean is not a number", R"(scene Yard
+expect value PlayGauge.on PlayGauge.count)",
+       "test.play:2: expected value PlayGauge.on PlayGauge.count, got true against 3"},
+      {"the other name is missing", R"(scene Yard
+expect not value PlayGauge.count PlayGauge.nothing
+expect value PlayGauge.count PlayGauge.nothing)",
+       "test.play:3: expected value PlayGauge.count PlayGauge.nothing, got object \"Cab\" has no "
+       "member \"nothing\""},
+      {"counts since the start, whatever log consumed", R"(scene Yard
+expect logs "horn" 0
+call PlayGauge.Say "horn one"
+call PlayGauge.Say bell
+call PlayGauge.Say "horn two"
+expect log "horn two"
+expect logs "horn" 2
+expect logs "horn" >= 1
+expect logs "bell" < 2
+expect logs "horn" 3)",
+       "test.play:10: expected logs \"horn\" 3, got 2 lines"},
+  };
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = Run(c.script);
+    EXPECT_EQ(outcome.code, c.failure.empty() ? 0 : 1);
+    EXPECT_EQ(outcome.printed, c.failure.empty() ? "" : c.failure + "\n");
+  }
+}
+
+TEST_F(PlayRunnerTest, ActivateSwitchesAnObjectByPathOrByTheFieldThatHoldsIt) {
+  const std::vector<ScriptCase> cases = {
+      {"by path, even while inactive", R"(scene Yard
+activate Cab false
+expect not value PlayGauge.count 3
+activate Cab true
+expect value PlayGauge.count 3
+activate Depot/Sign false
+expect inactive PlayGauge.lamp)",
+       ""},
+      {"by field", R"(scene Yard
+activate PlayGauge.lamp false
+expect inactive PlayGauge.lamp
+activate PlayGauge.lamp true
+expect active PlayGauge.lamp)",
+       ""},
+      {"no such object", "scene Yard\nactivate Depot/Shed true",
+       "test.play:2: no object \"Depot/Shed\" in the loaded scenes"},
+      {"a field that holds no object", "scene Yard\nactivate PlayGauge.count true",
+       "test.play:2: PlayGauge.count is 3, not an object"},
   };
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.what);

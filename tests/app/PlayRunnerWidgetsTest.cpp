@@ -24,7 +24,7 @@ constexpr const char* kCab = R"(
     {"name": "Horn", "components": [{"class": "RectTransform", "anchoredPosition": [-300, 0]},
       {"class": "Button", "onClick": [{"op": "Word", "target": "Receiver", "arg": "horn"}]}]},
     {"name": "Lock", "components": [{"class": "RectTransform", "anchoredPosition": [-300, 0]},
-      {"class": "Image"}]},
+      {"class": "Image", "raycastTarget": true}]},
     {"name": "Gear1", "components": [{"class": "RectTransform", "anchoredPosition": [0, 200]},
       {"class": "Button", "onClick": [{"op": "Number", "target": "Receiver", "arg": 1}]}]},
     {"name": "Gear2", "components": [{"class": "RectTransform", "anchoredPosition": [200, 200]},

@@ -107,5 +107,72 @@ TEST_F(DrawListTest, LeavesOutWhatTheCameraCannotSee) {
   EXPECT_EQ(Gather().of(ShapeKind::Box).size(), 5u) << "without a view, everything";
 }
 
+// Eight buildings of two solids each and their ground in the city, two pines in the snow, and a
+// station that is not decor.
+std::string DecorScene() {
+  std::string city = R"({"name": "Ground", "components": [{"class": "Shape", "shape": "plane"}]})";
+  for (int i = 0; i < 8; ++i) {
+    city += R"(, {"name": "Building)" + std::to_string(i) +
+            R"(", "components": [{"class": "Shape"}],
+                 "children": [{"name": "Roof", "components": [{"class": "Shape"}]}]})";
+  }
+  return R"([{"name": "Environment", "children": [
+      {"name": "City", "children": [)" +
+         city + R"(]},
+      {"name": "Snow", "children": [
+        {"name": "Pine0", "components": [{"class": "Shape", "shape": "cylinder"}]},
+        {"name": "Pine1", "components": [{"class": "Shape", "shape": "cylinder"}]}]}]},
+    {"name": "Station", "components": [{"class": "Shape"}]}])";
+}
+
+TEST_F(DrawListTest, TheDecorShareKeepsAnEvenSpreadOfTheEnvironmentsSceneryAndAllElse) {
+  ASSERT_TRUE(Load(DecorScene()));
+  const struct {
+    float share;
+    size_t decor;  // solids of the decor drawn: two a building, one a pine
+  } cases[] = {{1, 18}, {0.5f, 9}, {0.25f, 4}, {0, 0}};
+  for (const auto& c : cases) {
+    list_.Gather(engine_->scenes().loadedScenes(), nullptr, {c.share, false});
+    EXPECT_EQ(list_.decorDrawn(), c.decor) << c.share;
+    EXPECT_EQ(list_.of(ShapeKind::Plane).size(), 1u) << "the ground is never left out";
+    EXPECT_EQ(list_.total(), c.decor + 2) << "the ground and the station always draw";
+  }
+}
+
+TEST_F(DrawListTest, TheSameDecorIsLeftOutEveryFrame) {
+  ASSERT_TRUE(Load(DecorScene()));
+  list_.Gather(engine_->scenes().loadedScenes(), nullptr, {0.5f, false});
+  const std::vector<ShapeInstance> first = list_.of(ShapeKind::Box);
+  list_.Gather(engine_->scenes().loadedScenes(), nullptr, {0.5f, false});
+  ASSERT_EQ(list_.of(ShapeKind::Box).size(), first.size());
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(list_.of(ShapeKind::Box)[i].model, first[i].model) << i;
+  }
+}
+
+TEST_F(DrawListTest, KeepsDecorSpreadsTheShareEvenly) {
+  const struct {
+    float share;
+    const char* kept;  // of the first eight items
+  } cases[] = {{1, "11111111"}, {0.5f, "01010101"}, {0.25f, "00010001"},
+               {0, "00000000"}, {-1, "00000000"},   {2, "11111111"}};
+  for (const auto& c : cases) {
+    std::string kept;
+    for (int i = 0; i < 8; ++i) kept += DrawList::KeepsDecor(i, c.share) ? '1' : '0';
+    EXPECT_EQ(kept, c.kept) << c.share;
+  }
+}
+
+TEST_F(DrawListTest, AShadowPassTakesOnlyTheShapesThatCastShadows) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "Crate", "components": [{"class": "Shape"}]},
+    {"name": "Glass", "components": [{"class": "Shape", "castShadow": false}]}
+  ])"));
+  list_.Gather(engine_->scenes().loadedScenes(), nullptr, {1, true});
+  EXPECT_EQ(list_.total(), 1u);
+  list_.Gather(engine_->scenes().loadedScenes(), nullptr, {1, false});
+  EXPECT_EQ(list_.total(), 2u);
+}
+
 }  // namespace
 }  // namespace ts

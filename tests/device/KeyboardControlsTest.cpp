@@ -191,7 +191,8 @@ TEST_F(KeyboardControlsTest, AKeyWorksNothingThatAPanelCovers) {
         {"class": "Slider", "maxValue": 10, "direction": "vertical",
          "onValueChanged": [{"op": "SetSpeed", "target": "Probe"}]}]},
       {"name": "Panel", "active": false, "components": [
-        {"class": "RectTransform", "sizeDelta": [1000, 600]}, {"class": "Image"}], "children": [
+        {"class": "RectTransform", "sizeDelta": [1000, 600]},
+        {"class": "Image", "raycastTarget": true}], "children": [
         {"name": "Ok", "components": [
           {"class": "RectTransform", "sizeDelta": [120, 60]}, {"class": "Image"},
           {"class": "Button", "onClick": [{"op": "Next", "target": "Probe"}]}]}]}
@@ -227,17 +228,213 @@ TEST(KeyboardKeysTest, TheGameKeysAndOnlyThem) {
               {SDLK_SPACE, GameKey::Brake},    {SDLK_j, GameKey::Junction},
               {SDLK_c, GameKey::Camera},       {SDLK_h, GameKey::Horn},
               {SDLK_r, GameKey::Radio},        {SDLK_m, GameKey::Map},
-              {SDLK_ESCAPE, GameKey::Pause},   {SDLK_p, GameKey::Pause},
-              {SDLK_RETURN, GameKey::Confirm}, {SDLK_KP_ENTER, GameKey::Confirm}};
+              {SDLK_ESCAPE, GameKey::Back},    {SDLK_p, GameKey::Pause},
+              {SDLK_RETURN, GameKey::Confirm}, {SDLK_KP_ENTER, GameKey::Confirm},
+              {SDLK_LEFT, GameKey::Left},      {SDLK_RIGHT, GameKey::Right},
+              {SDLK_TAB, GameKey::FocusNext}};
   for (const auto& k : keys) {
     GameKey key = GameKey::Horn == k.key ? GameKey::Camera : GameKey::Horn;
     EXPECT_TRUE(KeyboardControls::KeyOf(k.code, key)) << SDL_GetKeyName(k.code);
     EXPECT_EQ(key, k.key) << SDL_GetKeyName(k.code);
   }
-  for (SDL_Keycode other : {SDLK_q, SDLK_F1, SDLK_F11, SDLK_a, SDLK_LEFT}) {
+  for (SDL_Keycode other : {SDLK_q, SDLK_F1, SDLK_F11, SDLK_a, SDLK_d}) {
     GameKey key;
     EXPECT_FALSE(KeyboardControls::KeyOf(other, key)) << SDL_GetKeyName(other);
   }
+  GameKey key;
+  ASSERT_TRUE(KeyboardControls::KeyOf(SDLK_TAB, key, KMOD_LSHIFT));
+  EXPECT_EQ(key, GameKey::FocusPrevious) << "Shift+Tab";
+  ASSERT_TRUE(KeyboardControls::KeyOf(SDLK_UP, key, KMOD_LSHIFT));
+  EXPECT_EQ(key, GameKey::SpeedUp) << "Shift changes Tab only";
+}
+
+// A menu on a canvas: a title, three buttons in a row, a settings button below them, and a
+// settings panel (off) that covers the screen with its own close button.
+std::string MenuButton(const std::string& name, int x, int y, const std::string& op,
+                       bool interactable = true) {
+  return R"({"name": ")" + name + R"(", "components": [
+      {"class": "RectTransform", "anchoredPosition": [)" +
+         std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [160, 80]},
+      {"class": "Image"},
+      {"class": "Button", "interactable": )" +
+         (interactable ? "true" : "false") + R"(, "onClick": [{"op": ")" + op +
+         R"(", "target": "Probe"}]}]})";
+}
+
+class MenuFocusKeysTest : public KeyboardControlsTest {
+ protected:
+  void SetUp() override {
+    KeyboardControlsTest::SetUp();
+    ASSERT_TRUE(Load(
+        R"([
+      {"name": "Probe", "components": [{"class": "KeyProbe"}]},
+      {"name": "Canvas", "components": [{"class": "Canvas"}], "children": [)" +
+        MenuButton("Camera", -300, 100, "Camera") + "," + MenuButton("PlayButton", 0, 100, "Next") +
+        "," + MenuButton("Horn", 300, 110, "Horn") + "," + MenuButton("Radio", 0, -150, "Radio") +
+        "," + MenuButton("Locked", 300, -150, "Map", false) + R"(,
+        {"name": "Panel", "active": false, "components": [
+          {"class": "RectTransform", "sizeDelta": [2000, 2000]}, {"class": "Image"}],
+         "children": [)" +
+        MenuButton("CloseButton", 0, 0, "Resume") + "," +
+        MenuButton("ExitButton", 0, -200, "Pause") + R"(]}]}
+    ])"));
+  }
+  std::string Focused() {
+    Button* button = keys_.focused();
+    return button != nullptr ? button->gameObject()->name() : "";
+  }
+  void Tap(GameKey key) {
+    keys_.Press(key);
+    keys_.Release(key);
+  }
+};
+
+TEST_F(MenuFocusKeysTest, TabStepsThroughTheUsableButtonsInReadingOrderAndRoundTheEnd) {
+  EXPECT_EQ(Focused(), "") << "nothing has the focus until a key asks";
+  // Rows top to bottom (the canvas's y runs up), left to right; the locked button never.
+  for (const char* name : {"Camera", "PlayButton", "Horn", "Radio", "Camera"}) {
+    Tap(GameKey::FocusNext);
+    EXPECT_EQ(Focused(), name);
+  }
+  Tap(GameKey::FocusPrevious);
+  EXPECT_EQ(Focused(), "Radio") << "Shift+Tab goes back round the start";
+}
+
+TEST_F(MenuFocusKeysTest, ArrowsGoToTheNearestButtonThatWayAndStopAtTheEdge) {
+  Tap(GameKey::Right);
+  EXPECT_EQ(Focused(), "Camera") << "the first arrow focuses the first button";
+  const struct {
+    GameKey key;
+    const char* to;
+  } moves[] = {{GameKey::Right, "PlayButton"},   {GameKey::Right, "Horn"},
+               {GameKey::Right, "Horn"},         {GameKey::SpeedDown, "Radio"},
+               {GameKey::SpeedUp, "PlayButton"}, {GameKey::Left, "Camera"},
+               {GameKey::Left, "Camera"}};
+  for (const auto& move : moves) {
+    Tap(move.key);
+    EXPECT_EQ(Focused(), move.to);
+  }
+  EXPECT_TRUE(KeyProbe::calls.empty()) << "moving the focus works nothing";
+}
+
+TEST_F(MenuFocusKeysTest, EnterAndSpaceWorkTheFocusedButton) {
+  Tap(GameKey::FocusNext);
+  Tap(GameKey::Confirm);
+  EXPECT_EQ(KeyProbe::calls["camera"], 1);
+  Tap(GameKey::FocusNext);
+  Tap(GameKey::FocusNext);
+  Tap(GameKey::Brake);
+  EXPECT_EQ(KeyProbe::calls["horn"], 1) << "Space, with no brake on the screen";
+  EXPECT_EQ(KeyProbe::calls.size(), 2u);
+}
+
+TEST_F(MenuFocusKeysTest, WithNothingFocusedEnterWorksThePlayButton) {
+  Tap(GameKey::Confirm);
+  EXPECT_EQ(KeyProbe::calls["next"], 1);
+}
+
+TEST_F(MenuFocusKeysTest, AnOpenPanelKeepsTheFocusAndEscClosesItThenPauses) {
+  Tap(GameKey::FocusNext);
+  scene().FindPath("Canvas/Panel")->SetActive(true);
+  EXPECT_EQ(Focused(), "") << "the panel covers the focused button";
+  for (const char* name : {"CloseButton", "ExitButton", "CloseButton"}) {
+    Tap(GameKey::FocusNext);
+    EXPECT_EQ(Focused(), name) << "only the panel's own buttons";
+  }
+  Tap(GameKey::Back);
+  EXPECT_EQ(KeyProbe::calls["resume"], 1) << "Esc works CloseButton before ExitButton";
+  EXPECT_EQ(KeyProbe::calls["pause"], 0);
+  scene().FindPath("Canvas/Panel/CloseButton")->SetActive(false);
+  Tap(GameKey::Back);
+  EXPECT_EQ(KeyProbe::calls["pause"], 1) << "then ExitButton";
+}
+
+// Two bars with their own backdrops, and a dialog (off) that comes up over the top bar's middle
+// and leaves the rest of the screen uncovered.
+std::string Bar(const std::string& name, int y, const std::string& buttons, bool active = true) {
+  return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") +
+         R"(, "components": [
+      {"class": "RectTransform", "anchoredPosition": [0, )" +
+         std::to_string(y) + R"(], "sizeDelta": [1200, 160]}, {"class": "Image"}],
+     "children": [)" +
+         buttons + "]}";
+}
+
+TEST_F(MenuFocusKeysTest, AnOpenDialogKeepsTheFocusAmongItsButtonsEvenWhereOthersShow) {
+  ASSERT_TRUE(
+      Load(R"([
+    {"name": "Probe", "components": [{"class": "KeyProbe"}]},
+    {"name": "Canvas", "components": [{"class": "Canvas"}], "children": [)" +
+           Bar("TopBar", 250,
+               MenuButton("Camera", -400, 0, "Camera") + "," + MenuButton("Horn", 40, 0, "Horn")) +
+           "," + Bar("BottomBar", -250, MenuButton("Radio", 0, 0, "Radio")) + "," +
+           Bar("Dialog", 150,
+               MenuButton("OkButton", -100, 0, "Next") + "," +
+                   MenuButton("CloseButton", 100, 0, "Resume"),
+               false) +
+           R"(]}])"));
+  std::vector<std::string> seen;
+  for (int i = 0; i < 3; ++i) {
+    Tap(GameKey::FocusNext);
+    seen.push_back(Focused());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Camera", "Horn", "Radio"}))
+      << "bars side by side are not panels: Tab goes through both";
+  scene().FindPath("Canvas/Dialog")->SetActive(true);
+  seen.clear();
+  for (int i = 0; i < 3; ++i) {
+    Tap(GameKey::FocusNext);
+    seen.push_back(Focused());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"OkButton", "CloseButton", "OkButton"}))
+      << "the dialog over the top bar keeps the focus, though Camera and Radio still show";
+}
+
+TEST_F(MenuFocusKeysTest, EscWithNothingToCloseKeepsThePauseRule) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "Probe", "components": [{"class": "KeyProbe"}]},
+    {"name": "Canvas", "components": [{"class": "Canvas"}], "children": [)" +
+                   MenuButton("PauseButton", 0, 0, "Pause") + R"(]}])"));
+  Tap(GameKey::Back);
+  EXPECT_EQ(KeyProbe::calls["pause"], 1);
+}
+
+TEST_F(MenuFocusKeysTest, WhileDrivingTheArrowsAndSpaceStayTheLeversAndTheBrakes) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "Probe", "components": [{"class": "KeyProbe"}]},
+    {"name": "Canvas", "components": [{"class": "Canvas"}], "children": [)" +
+                   MenuButton("Horn", -300, 0, "Horn") + "," +
+                   MenuButton("Camera", 0, 0, "Camera") +
+                   R"(,
+      {"name": "Brake", "components": [
+        {"class": "RectTransform", "anchoredPosition": [300, -200], "sizeDelta": [100, 100]},
+        {"class": "Image"},
+        {"class": "PointerEvents", "onPointerDown": [{"op": "BrakeOn", "target": "Probe"}],
+         "onPointerUp": [{"op": "BrakeOff", "target": "Probe"}]}]},
+      {"name": "SpeedLever", "components": [
+        {"class": "RectTransform", "anchoredPosition": [300, 100], "sizeDelta": [60, 300]},
+        {"class": "Slider", "maxValue": 10, "direction": "vertical",
+         "onValueChanged": [{"op": "SetSpeed", "target": "Probe"}]}]}]}])"));
+  Tap(GameKey::FocusNext);
+  ASSERT_EQ(Focused(), "Horn") << "Tab still reaches the HUD's buttons";
+  keys_.Press(GameKey::SpeedUp);
+  keys_.Update(1.0f);
+  keys_.Release(GameKey::SpeedUp);
+  EXPECT_EQ(KeyProbe::speed, 5.0f) << "Up moved the lever";
+  Tap(GameKey::Right);
+  EXPECT_EQ(Focused(), "Horn") << "the sideways arrows leave the focus alone while driving";
+  Tap(GameKey::Brake);
+  EXPECT_EQ(KeyProbe::calls["brake on"], 1);
+  EXPECT_EQ(KeyProbe::calls["horn"], 0) << "Space brakes rather than work the focus";
+}
+
+TEST_F(MenuFocusKeysTest, TheFocusGoesWithItsScene) {
+  Tap(GameKey::FocusNext);
+  ASSERT_EQ(Focused(), "Camera");
+  ASSERT_TRUE(Load(R"([{"name": "Probe", "components": [{"class": "KeyProbe"}]}])"));
+  EXPECT_EQ(Focused(), "");
+  Tap(GameKey::Confirm);
+  EXPECT_TRUE(KeyProbe::calls.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -134,6 +135,133 @@ TEST_F(WindowProgramTest, TheViewerMarksTriggerVolumesAndWaypointChainsAndTheGam
   EXPECT_EQ(CountIn(view, true, Cyan), 0) << "nothing cyan on the volume's side";
   EXPECT_EQ(CountIn(game, true, Red) + CountIn(game, false, Red), 0) << "the game shows no volume";
   EXPECT_EQ(CountIn(game, true, Cyan) + CountIn(game, false, Cyan), 0) << "nor a waypoint";
+}
+
+TEST_F(WindowProgramTest, ThePresetWithShadowsDarkensTheGroundUnderABoxAndTheOneWithoutDoesNot) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  const std::string xvfb = "xvfb-run -a -s '-screen 0 640x480x24'";
+  std::map<int, PngPicture> shots;
+  for (int quality : {3, 4}) {
+    const std::string shot = data_.File("quality" + std::to_string(quality) + ".png");
+    std::string output;
+    ASSERT_EQ(Run(xvfb,
+                  "--width 320 --height 180 --no-vsync --quality " + std::to_string(quality) +
+                      " --script '" +
+                      Script("scene ShadowTest\nframes 2\nscreenshot " + shot + "\n") + "'",
+                  output),
+              0)
+        << output;
+    ASSERT_TRUE(ReadPng(shot, shots[quality])) << output;
+  }
+  // Where the box's shadow falls (below it on the screen), and open ground far from it.
+  const auto brightness = [](const PngPicture& p, int x, int y) {
+    const std::vector<int> c = p.at(x, y);
+    return c[0] + c[1] + c[2];
+  };
+  const int under3 = brightness(shots[3], 164, 84), under4 = brightness(shots[4], 164, 84);
+  const int open3 = brightness(shots[3], 60, 150), open4 = brightness(shots[4], 60, 150);
+  EXPECT_LT(under4, under3 - 150) << "preset 4 casts the box's shadow on the ground";
+  EXPECT_NEAR(under3, open3, 30) << "preset 3 casts none: the ground under the box is lit";
+  EXPECT_NEAR(open3, open4, 30) << "the open ground is lit alike in both";
+}
+
+TEST_F(WindowProgramTest, TheLowestPresetDrawsAQuarterOfTheDecor) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  const std::string xvfb = "xvfb-run -a -s '-screen 0 640x480x24'";
+  std::map<int, int> red;
+  for (int quality : {0, 3}) {
+    const std::string shot = data_.File("decor" + std::to_string(quality) + ".png");
+    std::string output;
+    ASSERT_EQ(Run(xvfb,
+                  "--width 320 --height 180 --no-vsync --quality " + std::to_string(quality) +
+                      " --script '" +
+                      Script("scene DecorTest\nframes 2\nscreenshot " + shot + "\n") + "'",
+                  output),
+              0)
+        << output;
+    PngPicture picture;
+    ASSERT_TRUE(ReadPng(shot, picture)) << output;
+    red[quality] = CountIn(picture, true, Red) + CountIn(picture, false, Red);
+  }
+  // Eight red buildings of the city in a row: preset 0 keeps two of them.
+  ASSERT_GT(red[3], 400) << "all eight show at preset 3";
+  EXPECT_NEAR(red[0], red[3] / 4, red[3] / 10) << "a quarter of them at preset 0";
+}
+
+TEST_F(WindowProgramTest, TheLowestPresetCutsTheDrawDistance) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  const std::string xvfb = "xvfb-run -a -s '-screen 0 640x480x24'";
+  std::map<int, PngPicture> shots;
+  for (int quality : {0, 3}) {
+    const std::string shot = data_.File("distance" + std::to_string(quality) + ".png");
+    std::string output;
+    ASSERT_EQ(Run(xvfb,
+                  "--width 320 --height 180 --no-vsync --quality " + std::to_string(quality) +
+                      " --script '" +
+                      Script("scene DistanceTest\nframes 2\nscreenshot " + shot + "\n") + "'",
+                  output),
+              0)
+        << output;
+    ASSERT_TRUE(ReadPng(shot, shots[quality])) << output;
+  }
+  // Deep blue, unlike the pale blue of the sky.
+  const auto blue = [](const std::vector<int>& c) { return c[0] < 90 && c[1] < 110 && c[2] > 150; };
+  // The camera's far clip is 100 m: the blue box at 30 m shows in both, the red one at 70 m only
+  // where the whole far clip is drawn (preset 0 draws 45 m).
+  EXPECT_GT(CountIn(shots[3], false, Red), 40);
+  EXPECT_EQ(CountIn(shots[0], false, Red), 0);
+  EXPECT_GT(CountIn(shots[3], true, blue), 40);
+  EXPECT_NEAR(CountIn(shots[0], true, blue), CountIn(shots[3], true, blue), 10);
+}
+
+bool HaveXdotool() {
+  return std::system("command -v xdotool > /dev/null 2>&1") == 0;
+}
+
+bool Amber(const std::vector<int>& c) {
+  return c[0] > 200 && c[1] > 140 && c[2] < 110;
+}
+bool NearBlack(const std::vector<int>& c) {
+  return c[0] < 60 && c[1] < 60 && c[2] < 60;
+}
+
+TEST_F(WindowProgramTest, TabRingsOneButtonAtATimeOnLightAndDarkAndEnterWorksIt) {
+  if (!HaveXvfb() || !HaveXdotool()) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  const std::string light = data_.File("light.png"), dark = data_.File("dark.png");
+  // Each button's click sets the marker slider, so the script knows when the keys have come;
+  // it waits in frames, which run fast, so the limit is generous for a loaded machine.
+  const std::string script = Script(
+      "scene FocusTest\n"
+      "until value Canvas/Marker:Slider.value >= 1 timeout 600\nframes 2\nscreenshot " +
+      light +
+      "\n"
+      "until value Canvas/Marker:Slider.value >= 2 timeout 600\nframes 2\nscreenshot " +
+      dark + "\n");
+  // Real X key presses, once the window is up and again once the first picture is written.
+  const std::string keys = data_.File("keys.sh");
+  std::ofstream(keys)
+      << "for i in $(seq 400); do xdotool search --onlyvisible --name '^Trackside$' "
+         ">/dev/null 2>&1 && break; sleep 0.05; done\n"
+         "sleep 0.2; xdotool key Tab Return\n"
+         "for i in $(seq 400); do [ -e '"
+      << light
+      << "' ] && break; sleep 0.05; done\n"
+         "xdotool key Tab Return\n";
+  std::string output;
+  ASSERT_EQ(
+      Run("xvfb-run -a -s '-screen 0 640x480x24' sh -c '(sh \"$0\" &); exec \"$@\"' '" + keys + "'",
+          "--width 640 --height 360 --no-vsync --script '" + script + "'", output),
+      0)
+      << output;
+  PngPicture first, second;
+  ASSERT_TRUE(ReadPng(light, first)) << output;
+  ASSERT_TRUE(ReadPng(dark, second)) << output;
+  // The left half is white with a light button, the right half near black with a dark one.
+  EXPECT_GT(CountIn(first, true, Amber), 300) << "the ring round the light button";
+  EXPECT_GT(CountIn(first, true, NearBlack), 300) << "edged in black on the white";
+  EXPECT_EQ(CountIn(first, false, Amber), 0) << "one ring at a time";
+  EXPECT_GT(CountIn(second, false, Amber), 300) << "Tab took it to the dark button";
+  EXPECT_EQ(CountIn(second, true, Amber), 0);
 }
 
 TEST_F(WindowProgramTest, WithNoDisplaySaysSoAndExitsWithItsOwnCode) {

@@ -272,3 +272,48 @@ TEST_F(CamerasTest, TheMapFreezesTimedGameplayAndClosingItAlwaysResumes) {
 
 }  // namespace
 }  // namespace ts
+
+namespace ts {
+namespace {
+
+// A camera that rides the snow: the copy comes with the view in the snow environment on a
+// high-memory device, once, however often the player returns to the view.
+class SnowOnCameraTest : public GameplayFixture {
+ protected:
+  void SetUp() override {
+    GameplayFixture::SetUp();
+    std::filesystem::create_directories(data_.path() / "resources");
+    std::ofstream(data_.path() / "resources" / "Flakes.json") << R"({"name": "Flakes"})";
+    WriteScene("Views", R"({"objects": [
+      {"name": "Cam", "active": false, "components": [{"class": "onenableCam", "snow": "Flakes"}]}]})");
+  }
+
+  // Starts the scene, then shows and hides the camera three times.
+  int CopiesAfterThreeVisits(int mode, int memoryMB) {
+    Prefs::SetInt("ModeNo", mode);
+    Start("Views");
+    engine_->device().systemMemoryMB = memoryMB;
+    GameObject* cam = engine_->scenes().activeScene()->FindPath("Cam");
+    for (int visit = 0; visit < 3; ++visit) {
+      cam->SetActive(true);
+      Frames(1);
+      cam->SetActive(false);
+    }
+    return cam->childCount();
+  }
+};
+
+TEST_F(SnowOnCameraTest, OneCopyInTheSnowOnAHighMemoryDeviceAndNoneOtherwise) {
+  struct Case {
+    int mode;
+    int memoryMB;
+    int copies;
+  };
+  for (const Case& c : {Case{2, 3097, 1}, Case{2, 3096, 0}, Case{1, 8000, 0}, Case{3, 8000, 0}}) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.memoryMB) + " MB");
+    EXPECT_EQ(CopiesAfterThreeVisits(c.mode, c.memoryMB), c.copies);
+  }
+}
+
+}  // namespace
+}  // namespace ts

@@ -108,6 +108,17 @@ TEST_F(InstrumentsTest, PausingSoundsSwitchesSourcesAndEngineTogether) {
   EXPECT_TRUE(Get<AudioSource>("Engine")->enabled());
 }
 
+TEST_F(InstrumentsTest, MusicSwitchedOffStaysOffWhenSoundsComeBackAfterAPause) {
+  for (const int music : {0, 1}) {
+    SCOPED_TRACE("stored music " + std::to_string(music));
+    Prefs::SetInt("music", music);
+    sound_->pauseSounds(false);
+    sound_->pauseSounds(true);
+    EXPECT_EQ(music_->enabled(), music != 1);
+    EXPECT_TRUE(effects_->enabled());
+  }
+}
+
 TEST_F(InstrumentsTest, BrakeSquealsFromFiveUnitsWhenTheEffectsAreIdle) {
   sound_->trainBrakeSounds(4.9f);
   EXPECT_FALSE(effects_->isPlaying());

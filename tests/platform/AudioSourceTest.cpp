@@ -140,7 +140,7 @@ TEST(AudioClipTableTest, TheGamesClipsAreAllThere) {
       {"radio1", 30, false},         {"radio2", 30, false},      {"radio3", 30, false},
       {"dooropen", 1.5f, false},     {"walkietalkie", 3, false}, {"brake", 2.5f, false},
       {"passengers", 4, false},      {"rain", 8, true},          {"engine", 4, true},
-      {"menumusic", 60, true}};
+      {"menumusic", 60, true},       {"gameplaymusic", 48, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const AudioClip* clip = AudioClip::Find(c.name);

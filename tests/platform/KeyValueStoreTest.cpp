@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -25,40 +26,14 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "support/TempData.h"
+#include "FaultVfs.h"
+#include "StoreTestFiles.h"
+#include "platform/core/Engine.h"
 
 namespace ts {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-int LogLinesContaining(const std::string& text) {
-  const auto& lines = Log::Lines();
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.find(text) != std::string::npos;
-  }));
-}
-
-// The one log line that mentions every piece, or "" when there is none.
-std::string LogLineWith(const std::vector<std::string>& pieces) {
-  for (const std::string& line : Log::Lines()) {
-    if (std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
-          return line.find(piece) != std::string::npos;
-        })) {
-      return line;
-    }
-  }
-  return "";
-}
 
 // Makes a SQLite database with whatever the SQL says, as another program would.
 void MakeDatabase(const std::string& path, const std::string& sql) {
@@ -721,6 +696,297 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndChangesNothing) {
   EXPECT_EQ(store->GetInt("score"), 2);
   EXPECT_FALSE(store->HasKey("big"));
   EXPECT_EQ(LogLinesContaining("store:"), 0);
+}
+
+// ---- Creation, sharing and damage under way ---------------------------------------------------
+
+// The child dies by SIGKILL at its n-th file operation, for every n from the first until the
+// creation and a first write get through: no kill may leave a file that the next start cannot use.
+TEST_F(KeyValueStoreTest, ACreationKilledAtAnyFileOperationLeavesAStoreThatOpens) {
+  int kills = 0;
+  for (int n = 1; n < 400; ++n) {
+    SCOPED_TRACE("killed at file operation " + std::to_string(n));
+    TempData dir{"store"};
+    const std::string path = dir.File("prefs.db");
+    const int status = InChild([&] {
+      FaultVfs::Install();
+      FaultVfs::Arm(FaultVfs::Op::Any, n, FaultVfs::Action::Kill);
+      auto store = KeyValueStore::Open(path);
+      store->SetInt("score", 7);
+      return store->IsInMemory() ? 1 : 0;
+    });
+    if (status == 0) break;  // n is past the last operation: nothing left to kill
+    ASSERT_EQ(status, 128 + SIGKILL);
+    ++kills;
+    Log::Clear();
+    {
+      auto store = KeyValueStore::Open(path);
+      ASSERT_FALSE(store->IsInMemory()) << ::testing::PrintToString(Log::Lines());
+      EXPECT_EQ(store->GetInt("score", 7), 7) << "a value nobody wrote";
+      store->SetInt("levelno", 3);
+    }
+    EXPECT_EQ(KeyValueStore::Open(path)->GetInt("levelno"), 3);
+    EXPECT_TRUE(MovedAside(dir, "damaged").empty()) << ::testing::PrintToString(dir.Entries());
+    EXPECT_EQ(LogLinesContaining("store:"), 0) << ::testing::PrintToString(Log::Lines());
+  }
+  EXPECT_GT(kills, 10) << "the creation should have been cut at many points";
+}
+
+// Both start at the same moment on a folder with no store: they share one file, and neither takes
+// the other's live or half-made file for damage nor falls back to memory.
+TEST_F(KeyValueStoreTest, TwoProcessesStartingTogetherShareOneNewStore) {
+  for (int trial = 0; trial < 20; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    TempData dir{"store"};
+    const std::string path = dir.File("prefs.db");
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+      children[i] = ::fork();
+      ASSERT_GE(children[i], 0);
+      if (children[i] == 0) {
+        Log::SetEcho(false);
+        ::close(gate[1]);
+        char go;
+        (void)::read(gate[0], &go, 1);  // returns when the parent closes the gate: both at once
+        auto store = KeyValueStore::Open(path);
+        store->SetInt("child" + std::to_string(i), i + 1);
+        ::_exit(store->IsInMemory() ? 1 : store->failedWrites() != 0 ? 2 : 0);
+      }
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (const pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_TRUE(MovedAside(dir, "damaged").empty()) << ::testing::PrintToString(dir.Entries());
+    EXPECT_TRUE(MovedAside(dir, "foreign").empty()) << ::testing::PrintToString(dir.Entries());
+    auto store = KeyValueStore::Open(path);
+    EXPECT_EQ(store->GetInt("child0"), 1);
+    EXPECT_EQ(store->GetInt("child1"), 2);
+  }
+}
+
+// After a frame the write-ahead log is empty, so a log that is later scribbled over or cut costs
+// at most the writes since that frame, and its state is logged instead of passing in silence.
+TEST_F(KeyValueStoreTest, ADamagedWalCostsAtMostTheWritesOfTheLastFrame) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> damage;
+  } cases[] = {
+      {"garbage",
+       [](const std::string& wal) { WriteBytes(wal, std::string(ReadBytes(wal).size(), '\x5a')); }},
+      {"cut inside its header",
+       [](const std::string& wal) { WriteBytes(wal, ReadBytes(wal).substr(0, 10)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempData dir{"store"};
+    const std::string path = dir.File("prefs.db");
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Log::SetEcho(false);
+      auto store = KeyValueStore::Open(path);
+      Prefs::Use(store.get());
+      Engine engine(dir.path());
+      Prefs::SetInt("score", 1500);
+      Prefs::SetString("RewardVideo", "true");
+      engine.Frame(1.0f / 60.0f);
+      Prefs::SetInt("levelno", 3);  // a new frame's write, still in the log
+      const char y = 'y';
+      if (::write(done[1], &y, 1) != 1) ::_exit(3);
+      for (;;) ::pause();
+    }
+    char y = 0;
+    ASSERT_EQ(::read(done[0], &y, 1), 1);
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    ::close(done[0]);
+    ::close(done[1]);
+    ASSERT_GT(fs::file_size(path + "-wal"), 32u);
+    c.damage(path + "-wal");
+
+    auto store = KeyValueStore::Open(path);
+    EXPECT_FALSE(store->IsInMemory());
+    EXPECT_EQ(store->GetInt("score"), 1500);
+    EXPECT_EQ(store->GetString("RewardVideo"), "true");
+    EXPECT_NE(LogLineWith({path + "-wal", "unusable"}), "")
+        << ::testing::PrintToString(Log::Lines());
+    store->SetInt("levelno", 4);
+    store.reset();
+    EXPECT_EQ(KeyValueStore::Open(path)->GetInt("levelno"), 4) << "the store works on";
+  }
+}
+
+// A folder or file the game may read but not write (root ignores permissions, so the child runs
+// as "nobody" then): the saved progress shows, the game plays on in memory, one line says so.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenStillShowsItsProgress) {
+  const struct {
+    const char* what;
+    bool folderWritable, fileWritable;
+  } cases[] = {
+      {"read-only folder", false, true},
+      {"read-only folder and file", false, false},
+      {"read-only file", true, false},
+  };
+  const bool root = ::geteuid() == 0;
+  const uid_t nobody = 65534;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempData dir{"store"};
+    const std::string path = dir.File("prefs.db");
+    KeyValueStore::Open(path)->SetInt("score", 1500);
+    const std::string bytes = ReadBytes(path);
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+    auto grant = [&](const std::string& name, bool writable, mode_t writableMode, mode_t readMode) {
+      ASSERT_EQ(::chmod(name.c_str(), writable ? writableMode : readMode), 0);
+      if (root) {
+        ASSERT_EQ(::chown(name.c_str(), writable ? nobody : 0, writable ? nobody : 0), 0);
+      }
+    };
+    grant(dir.path(), c.folderWritable, 0755, 0555);
+    grant(path, c.fileWritable, 0644, 0444);
+
+    const int status = InChild([&] {
+      if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) return 9;
+      Log::Clear();
+      auto store = KeyValueStore::Open(path);
+      if (store->GetInt("score") != 1500) return 10;
+      if (!store->IsInMemory()) return 11;
+      if (LogLinesContaining("store:") != 1 || LogLinesContaining("cannot be written") != 1)
+        return 12;
+      store->SetInt("score", 2000);  // the run goes on with its own changes
+      if (store->GetInt("score") != 2000 || store->failedWrites() != 0) return 13;
+      return 0;
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
+    EXPECT_EQ(ReadBytes(path), bytes) << "the file is untouched";
+    EXPECT_EQ(KeyValueStore::Open(path)->GetInt("score"), 1500);
+  }
+}
+
+// Another process that takes the store's write lock and keeps it for `seconds`; `sql` says how
+// (the default lets readers on).
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, unsigned seconds, const char* sql = "BEGIN IMMEDIATE") {
+    int held[2];
+    if (::pipe(held) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      sqlite3* db = nullptr;
+      if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) ::_exit(2);
+      if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(3);
+      const char y = 'y';
+      if (::write(held[1], &y, 1) != 1) ::_exit(4);
+      ::sleep(seconds);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      ::_exit(0);
+    }
+    char y = 0;
+    holding_ = pid_ > 0 && ::read(held[0], &y, 1) == 1;
+    ::close(held[0]);
+    ::close(held[1]);
+  }
+  ~LockHolder() { EXPECT_EQ(Wait(), 0) << "the holder failed"; }
+  bool holding() const { return holding_; }
+  int Wait() {
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) exit_ = WEXITSTATUS(status);
+    pid_ = -1;
+    return exit_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool holding_ = false;
+  int exit_ = 0;
+};
+
+// Held for longer than SQLite's own busy wait, the write waits it out and lands instead of failing
+// with "database is locked"; held past the store's patience, it gives up, says why, and the old
+// value stays.
+TEST_F(KeyValueStoreTest, AWriteWaitsOutAnotherProcessHoldingTheFileOrSaysWhy) {
+  const struct {
+    unsigned seconds;
+    bool lands;
+  } cases[] = {{3, true}, {8, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("held for " + std::to_string(c.seconds) + " s");
+    TempData dir{"store"};
+    const std::string path = dir.File("prefs.db");
+    auto store = KeyValueStore::Open(path);
+    store->SetInt("score", 1);
+    Log::Clear();
+    LockHolder holder(path, c.seconds);
+    ASSERT_TRUE(holder.holding());
+    store->SetInt("score", 2);
+    EXPECT_EQ(store->failedWrites(), c.lands ? 0 : 1) << ::testing::PrintToString(Log::Lines());
+    EXPECT_EQ(LogLineWith({"could not write \"score\"", "another program held the file"}) != "",
+              !c.lands)
+        << ::testing::PrintToString(Log::Lines());
+    EXPECT_EQ(holder.Wait(), 0);
+    EXPECT_EQ(store->GetInt("score"), c.lands ? 2 : 1);
+  }
+}
+
+// A program that keeps the store to itself for a while (exclusive locking: no reader gets in) makes
+// the start wait; a busy file is not damage, and not a reason to play on memory.
+TEST_F(KeyValueStoreTest, AStartWaitsOutAFileHeldExclusively) {
+  TempData dir{"store"};
+  const std::string path = dir.File("prefs.db");
+  KeyValueStore::Open(path)->SetInt("score", 1500);
+  LockHolder holder(path, 3,
+                    "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                    "UPDATE prefs SET value = value WHERE key = 'score'");
+  ASSERT_TRUE(holder.holding());
+  Log::Clear();
+  auto store = KeyValueStore::Open(path);
+  EXPECT_FALSE(store->IsInMemory()) << ::testing::PrintToString(Log::Lines());
+  EXPECT_EQ(store->GetInt("score"), 1500);
+  EXPECT_TRUE(MovedAside(dir, "damaged").empty()) << ::testing::PrintToString(dir.Entries());
+  EXPECT_EQ(holder.Wait(), 0);
+}
+
+// A store left by an older build that was killed while creating it: a hot rollback journal beside
+// a half-made file. It is rolled back, not given up on.
+TEST_F(KeyValueStoreTest, AHotJournalIsRolledBackInsteadOfLeavingTheStoreUnusable) {
+  TempData dir{"store"};
+  const std::string path = dir.File("prefs.db");
+  {
+    auto store = KeyValueStore::Open(path);
+    store->SetInt("score", 900);
+  }
+  // A rollback-journal writer killed inside its transaction, as the old creation was.
+  const int status = InChild([&] {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 2;
+    sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 1;", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db, "BEGIN; UPDATE prefs SET value = 1 WHERE key = 'score';", nullptr, nullptr,
+                 nullptr);
+    for (int i = 0; i < 200; ++i) {
+      const std::string sql = "INSERT INTO prefs VALUES ('k" + std::to_string(i) +
+                              "', 'string', '" + std::string(2000, 'x') + "')";
+      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    ::raise(SIGKILL);  // pages spilled into the file, the journal is hot
+    return 0;
+  });
+  ASSERT_EQ(status, 128 + SIGKILL);
+  ASSERT_TRUE(fs::exists(path + "-journal"));
+  auto store = KeyValueStore::Open(path);
+  EXPECT_FALSE(store->IsInMemory()) << ::testing::PrintToString(Log::Lines());
+  EXPECT_EQ(store->GetInt("score"), 900);
+  EXPECT_FALSE(store->HasKey("k0"));
 }
 
 // ---- Prefs -----------------------------------------------------------------------------------

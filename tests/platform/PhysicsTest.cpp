@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/TempData.h"
+#include "platform/core/Time.h"
 
 namespace ts {
 namespace {
@@ -69,6 +71,13 @@ class Listener : public Component {
   }
 
   std::map<std::string, std::function<void()>> actions_;
+};
+
+// Drives its object along x in its frame update, as the game drives a train's cars.
+class FrameMover : public Component {
+ public:
+  float speed = 0;
+  void Update() override { transform()->localPosition.x += speed * Time::deltaTime(); }
 };
 
 class PhysicsTest : public testing::Test {
@@ -336,6 +345,27 @@ TEST_F(PhysicsTest, AKinematicBodysVelocityFollowsItsMotion) {
   car->SetActive(true);
   Step();
   EXPECT_EQ(body->velocity(), glm::vec3(0)) << "a body switched back on starts afresh";
+}
+
+TEST_F(PhysicsTest, ABodyMovedEveryFrameMeasuresItsTrueSpeedAtAnyFrameStep) {
+  // Frames shorter than, equal to and longer than the fixed step, and ones that hold two steps.
+  for (const float dt : {1.0f / 144, 1.0f / 60, 0.02f, 1.0f / 30, 0.05f, 0.1f}) {
+    SCOPED_TRACE(dt);
+    GameObject* car = Car("Car", {0, 0, 0});
+    car->AddComponent<FrameMover>()->speed = 10;
+    auto* body = car->GetComponent<Rigidbody>();
+    float slowest = 1e9f, fastest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      engine_->Frame(dt);
+      if (frame < 10) continue;
+      slowest = std::min(slowest, body->velocity().x);
+      fastest = std::max(fastest, body->velocity().x);
+    }
+    EXPECT_NEAR(slowest, 10.0f, 1e-3f);
+    EXPECT_NEAR(fastest, 10.0f, 1e-3f);
+    GameObject::Destroy(car);
+    engine_->Frame(dt);
+  }
 }
 
 // ---- Queries ----------------------------------------------------------------------------------

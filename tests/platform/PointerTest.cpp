@@ -55,9 +55,14 @@ TEST_F(PointerTest, TheTopmostWidgetUnderThePointerTakesTheClick) {
   };
   const Case cases[] = {
       {"a lone button", CanvasOf("C", 0, ButtonAt("Go", {0, 0})), {"Word(Go)"}},
-      {"an image drawn over the button swallows it",
-       CanvasOf("C", 0, ButtonAt("Go", {0, 0}) + "," + ImageAt("Lock", {10, 10})),
+      {"an image that receives presses drawn over the button swallows it",
+       CanvasOf(
+           "C", 0,
+           ButtonAt("Go", {0, 0}) + "," + ImageAt("Lock", {10, 10}, R"(, "raycastTarget": true)")),
        {}},
+      {"a plain image drawn over the button is decoration and lets it through",
+       CanvasOf("C", 0, ButtonAt("Go", {0, 0}) + "," + ImageAt("RainDrops", {10, 10})),
+       {"Word(Go)"}},
       {"an image under the button does not",
        CanvasOf("C", 0, ImageAt("Back", {0, 0}) + "," + ButtonAt("Go", {0, 0})),
        {"Word(Go)"}},
@@ -69,7 +74,8 @@ TEST_F(PointerTest, TheTopmostWidgetUnderThePointerTakesTheClick) {
       {"an inactive overlay lets it through",
        CanvasOf("C", 0,
                 ButtonAt("Go", {0, 0}) + R"(, {"name": "Panel", "active": false, "components": [
-         {"class": "RectTransform", "sizeDelta": [600, 600]}, {"class": "Image"}]})"),
+         {"class": "RectTransform", "sizeDelta": [600, 600]},
+         {"class": "Image", "raycastTarget": true}]})"),
        {"Word(Go)"}},
       {"the later of two overlapping buttons",
        CanvasOf("C", 0, ButtonAt("First", {0, 0}) + "," + ButtonAt("Second", {20, 0})),

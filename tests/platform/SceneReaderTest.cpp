@@ -50,6 +50,7 @@ class ReaderProbe : public Component {
   void Ping() { ++pings; }
   void SetCount(int value) { count = value; }
   void SetFlag(bool value) { flag = value; }
+  void SetSpeed(float value) { speed = value; }
   void Go(GameObject* where) { went = where; }
 
   static void Describe(ClassBuilder<ReaderProbe>& c) {
@@ -65,6 +66,7 @@ class ReaderProbe : public Component {
     c.op("Ping", &ReaderProbe::Ping)
         .op("SetCount", &ReaderProbe::SetCount)
         .op("SetFlag", &ReaderProbe::SetFlag)
+        .op("SetSpeed", &ReaderProbe::SetSpeed)
         .op("Go", &ReaderProbe::Go);
   }
 };
@@ -269,6 +271,30 @@ std::vector<Refusal> Refusals() {
        "/objects/2" + Repeat("/children/1", 100) + "/children", "nest deeper than 100 levels"},
       {"children not an array", SceneWith("", R"(, {"name": "Yard", "children": {}})"),
        "/objects/2/children", "expected an array, got an object"},
+      // Numbers no double holds stop the parse itself; the message still says where.
+      {"number too big for a double", SceneWith(R"("speed": 1e400)"), kProbe + "/speed",
+       "number overflow parsing '1e400'"},
+      {"number too big under an escaped key", SceneWith(R"("a/b": -1e400)"), kProbe + "/a~1b",
+       "number overflow"},
+      {"number too big in an array", SceneWith(R"("counts": [1, 2, 1e400])"), kProbe + "/counts/2",
+       "number overflow"},
+      {"number too big in a transform",
+       SceneWith("", R"(, {"name": "Yard", "transform": {"position": [0, 1e999, 0]}})"),
+       "/objects/2/transform/position/1", "number overflow"},
+      {"number too big as the whole file", "1e400", "/", "number overflow"},
+      // Doubles that no float holds would become infinity.
+      {"float field past a float's range", SceneWith(R"("speed": 1e39)"), kProbe + "/speed",
+       "number 1e+39 is out of range"},
+      {"float field near a double's limit", SceneWith(R"("speed": 1e308)"), kProbe + "/speed",
+       "out of range"},
+      {"vector element past a float's range", SceneWith(R"("offset": [1, -1e39, 3])"),
+       kProbe + "/offset/1", "out of range"},
+      {"rotation past a float's range",
+       SceneWith("", R"(, {"name": "Yard", "transform": {"rotation": [1e300, 0, 0]}})"),
+       "/objects/2/transform/rotation/0", "out of range"},
+      {"float argument past a float's range",
+       SceneWith(R"("onTap": [{"op": "SetSpeed", "target": "Probe", "arg": 1e308}])"),
+       kProbe + "/onTap/0/arg", "out of range"},
   };
 }
 

@@ -21,6 +21,10 @@ std::vector<void (*)()>& PartResets() {
   static std::vector<void (*)()> resets;
   return resets;
 }
+std::vector<void (*)()>& EndOfFrameHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
 }  // namespace
 
 Engine::Engine(std::string dataDir) : dataDir_(std::move(dataDir)), scenes_(dataDir_ + "/scenes") {
@@ -45,6 +49,11 @@ bool Engine::ResetWithEachEngine(void (*reset)()) {
   return true;
 }
 
+bool Engine::AtEndOfEachFrame(void (*hook)()) {
+  EndOfFrameHooks().push_back(hook);
+  return true;
+}
+
 Engine& Engine::Current() {
   return *current;
 }
@@ -61,6 +70,7 @@ void Engine::Frame(float unscaledDelta) {
   ForEachLive([](Component* c) { c->LateUpdate(); });
   FlushDestroyed();
   scenes_.EndOfFrame();
+  for (void (*hook)() : EndOfFrameHooks()) hook();
 }
 
 // Walks the components that existed when the walk began; those added meanwhile join next frame.

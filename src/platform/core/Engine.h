@@ -47,6 +47,9 @@ class Engine {
   // whenever an engine is made. A part calls it once, from a static initialiser of its .cpp, so
   // only parts linked into the program take part. Returns true, for that initialiser.
   static bool ResetWithEachEngine(void (*reset)());
+  // Runs `hook` at the very end of every frame of every engine, after the frame's destroys and
+  // scene changes (the store empties its write-ahead log there). Registered the same way.
+  static bool AtEndOfEachFrame(void (*hook)());
 
   // One frame of `unscaledDelta` real seconds.
   void Frame(float unscaledDelta);

@@ -99,11 +99,19 @@ std::string LoadVector(const Json& j, int size, float* out, const std::string& p
            (j.is_array() ? " of " + std::to_string(j.size()) : "");
   }
   for (int i = 0; i < size; ++i) {
-    if (!j[i].is_number()) {
-      return pointer + "/" + std::to_string(i) + ": expected a number, got " + JsonTypeName(j[i]);
-    }
-    out[i] = j[i].get<float>();
+    const std::string error = ToFloat(j[i], out[i]);
+    if (!error.empty()) return pointer + "/" + std::to_string(i) + ": " + error;
   }
+  return "";
+}
+
+std::string ToFloat(const Json& j, float& out) {
+  if (!j.is_number()) return "expected a number, got " + JsonTypeName(j);
+  const double value = j.get<double>();
+  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+    return "number " + j.dump() + " is out of range";
+  }
+  out = static_cast<float>(value);
   return "";
 }
 
@@ -156,10 +164,13 @@ std::string ConvertArg(OpBinding& f, const Json& data, LoadContext& ctx,
       f.arg = value;
       return error;
     }
-    case ArgKind::Float:
+    case ArgKind::Float: {
       if (!data.is_number()) return wrong;
-      f.arg = data.get<float>();
-      return "";
+      float value = 0;
+      const std::string error = ToFloat(data, value);
+      f.arg = value;
+      return error;
+    }
     case ArgKind::String:
       if (!data.is_string()) return wrong;
       f.arg = data.get<std::string>();
@@ -241,9 +252,8 @@ std::string FieldCodec<bool>::Load(bool& f, const Json& j, LoadContext&,
 
 std::string FieldCodec<float>::Load(float& f, const Json& j, LoadContext&,
                                     const std::string& pointer) {
-  if (!j.is_number()) return pointer + ": expected a number, got " + JsonTypeName(j);
-  f = j.get<float>();
-  return "";
+  const std::string error = ToFloat(j, f);
+  return error.empty() ? "" : pointer + ": " + error;
 }
 
 std::string FieldCodec<std::string>::Load(std::string& f, const Json& j, LoadContext&,

@@ -276,6 +276,9 @@ std::string JsonTypeName(const Json& j);
 // A key as one step of a JSON pointer ('~' and '/' escaped), for messages.
 std::string JsonPointerToken(const std::string& key);
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer);
+// Reads a number that a float can hold; returns what is wrong ("" when it fits). A double such as
+// 1e39 would silently become infinity.
+std::string ToFloat(const Json& j, float& out);
 
 // Reads a path to a scene object: "" when the data is null or a string, which then becomes a
 // reference that `resolve` gets once every object exists.

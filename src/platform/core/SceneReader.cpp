@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -200,6 +202,68 @@ class SceneReader::Builder {
   int depth_ = 0;
 };
 
+namespace {
+
+// The library's own words without its "[json.exception.kind.N] " prefix.
+std::string WhatJsonSays(const Json::exception& e) {
+  const std::string what = e.what();
+  const size_t end = what.find("] ");
+  return end == std::string::npos ? what : what.substr(end + 2);
+}
+
+// Follows the parse from its callbacks, so a value the library refuses mid-parse (a number too big
+// for a double) can be named by its JSON pointer: the place the next value would go.
+class ParsePointer {
+ public:
+  bool operator()(int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        open_.push_back({event == Json::parse_event_t::array_start, 0, {}, false});
+        break;
+      case Json::parse_event_t::key:
+        open_.back().key = parsed.get<std::string>();
+        open_.back().hasKey = true;
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        open_.pop_back();
+        Completed();
+        break;
+      case Json::parse_event_t::value:
+        Completed();
+        break;
+    }
+    return true;
+  }
+
+  std::string Pointer() const {
+    std::string pointer;
+    for (const Level& level : open_) {
+      if (level.array) {
+        pointer += "/" + std::to_string(level.index);
+      } else if (level.hasKey) {
+        pointer += "/" + JsonPointerToken(level.key);
+      }
+    }
+    return pointer.empty() ? "/" : pointer;
+  }
+
+ private:
+  struct Level {
+    bool array;
+    size_t index;  // of the element being read, in an array
+    std::string key;
+    bool hasKey;
+  };
+  void Completed() {
+    if (!open_.empty() && open_.back().array) ++open_.back().index;
+  }
+  std::vector<Level> open_;
+};
+
+}  // namespace
+
 BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Scene* scene,
                                 bool single) {
   BuiltObjects out;
@@ -219,6 +283,10 @@ BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Sce
   } catch (const DataError& e) {
     out.objects.clear();
     out.error = source + ": " + e.message;
+  } catch (const Json::exception& e) {
+    // Only a reader bug lets the library throw here; still a refusal, never a crash.
+    out.objects.clear();
+    out.error = source + ": /: " + WhatJsonSays(e);
   }
   return out;
 }
@@ -230,10 +298,13 @@ BuiltObjects SceneReader::ReadFile(const std::string& path, Scene* scene) {
   buffer << file.rdbuf();
   const std::string text = buffer.str();
   Json data;
+  ParsePointer where;
   try {
-    data = Json::parse(text);
+    data = Json::parse(text, std::ref(where));
   } catch (const Json::parse_error& e) {
     return {{}, path + ": /: invalid JSON at " + PositionOf(text, e.byte > 0 ? e.byte - 1 : 0)};
+  } catch (const Json::exception& e) {
+    return {{}, path + ": " + where.Pointer() + ": " + WhatJsonSays(e)};
   }
   return Build(data, path, scene);
 }

@@ -191,7 +191,7 @@ bool Physics::Cast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float
 }
 
 void Physics::Step() {
-  for (Rigidbody* body : bodies_) body->Measure(TimeState::kFixedDeltaTime);
+  for (Rigidbody* body : bodies_) body->Measure(Time::time());
   FindContacts();
   QueueNotices();
   Deliver();

@@ -22,10 +22,21 @@ void Rigidbody::OnDisable() {
   if (world_ != nullptr) world_->Remove(this);
 }
 
-void Rigidbody::Measure(float step) {
+// The game moves bodies in its frame updates, so the distance since the last measurement was
+// covered in the game time of the frames between the two, which is not one fixed step: at 60
+// frames a second a step sees 1/60 s of motion, and sometimes two frames' worth. A second step in
+// the same frame has seen no frame pass and keeps what the first one measured.
+void Rigidbody::Measure(double gameTime) {
   const glm::vec3 now = transform()->position();
-  velocity_ = measured_ ? (now - lastPosition_) / step : glm::vec3(0.0f);
+  if (!measured_) {
+    velocity_ = glm::vec3(0.0f);
+  } else if (gameTime > lastTime_) {
+    velocity_ = (now - lastPosition_) / static_cast<float>(gameTime - lastTime_);
+  } else {
+    return;
+  }
   lastPosition_ = now;
+  lastTime_ = gameTime;
   measured_ = true;
 }
 

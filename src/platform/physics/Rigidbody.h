@@ -20,9 +20,9 @@ class Rigidbody : public Component {
   bool isKinematic = true;
   float mass = 1.0f;
 
-  // World metres per second over the last fixed step: how far the object moved since the step
-  // before, divided by the step. Zero in the first step after it is enabled; unchanged while time
-  // stands still, as no steps run then.
+  // World metres per second, measured at each fixed step: how far the object moved since the
+  // last measurement, divided by the game time that passed between the two. Zero in the first
+  // step after it is enabled; unchanged while time stands still, as no steps run then.
   glm::vec3 velocity() const { return velocity_; }
 
   // Subclasses that override these must call them: they join and leave the physics world.
@@ -33,11 +33,12 @@ class Rigidbody : public Component {
 
  private:
   friend class Physics;
-  // Called by the world once a fixed step.
-  void Measure(float step);
+  // Called by the world once a fixed step, with the game time of the frame it runs in.
+  void Measure(double gameTime);
 
   glm::vec3 velocity_{0.0f};
   glm::vec3 lastPosition_{0.0f};
+  double lastTime_ = 0;    // game time at which lastPosition_ was taken
   bool measured_ = false;  // lastPosition_ holds the position of an earlier step
   Physics* world_ = nullptr;
 };

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -101,6 +105,186 @@ std::string Timestamp() {
   return text;
 }
 
+// How long a call waits for another process that holds the file (a second instance, a tool)
+// before it gives up and says so. The game is single-threaded: this is a stall, kept short.
+constexpr auto kPatience = std::chrono::seconds(5);
+constexpr int kBusyTimeoutMs = 1000;
+
+bool Busy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void Nap() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Steps a statement, starting it again while another process holds the file. SQLite's own busy
+// wait does not cover every case (a snapshot gone stale, a recovery running elsewhere).
+int StepPatiently(sqlite3_stmt* stmt) {
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  int rc = sqlite3_step(stmt);
+  while (Busy(rc) && std::chrono::steady_clock::now() < giveUp) {
+    sqlite3_reset(stmt);  // keeps the bindings
+    Nap();
+    rc = sqlite3_step(stmt);
+  }
+  return rc;
+}
+
+// Holds an exclusive lock on the store's folder while a process judges, moves and creates store
+// files, so two instances starting together never take each other's half-made or live file for
+// damage. Where the file system has no locks, creation stays safe on its own (see CreateStore).
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder) {
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    fd_ = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) {
+        ::close(fd_);
+        fd_ = -1;
+      } else {
+        Nap();
+      }
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+void RemoveWithCompanions(const std::string& path) {
+  ::unlink(path.c_str());
+  for (const char* c : kCompanions) ::unlink((path + c).c_str());
+}
+
+std::string CreationName(const std::string& path, long pid) {
+  return path + ".creating-" + std::to_string(pid);
+}
+
+// Leftovers of a creation killed before its rename. They never hold a setting: a store gets its
+// first value only after it is in place.
+void RemoveStaleCreations(const std::string& path) {
+  const fs::path store(path);
+  const std::string prefix = store.filename().string() + ".creating-";
+  std::error_code ec;
+  const fs::path folder = store.parent_path().empty() ? fs::path(".") : store.parent_path();
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlink(entry.path().c_str());
+  }
+}
+
+std::string InitSql() {
+  return "PRAGMA synchronous = FULL; BEGIN IMMEDIATE;"
+         "PRAGMA application_id = " +
+         std::to_string(KeyValueStore::kApplicationId) +
+         "; PRAGMA user_version = " + std::to_string(KeyValueStore::kSchemaVersion) + "; " +
+         kSchema + "; COMMIT";
+}
+
+int Exec(sqlite3* db, const char* sql, std::string& error);
+
+// Makes a whole, empty store under a name of this process and renames it into place, so `path`
+// only ever names a complete store: a kill at any moment leaves nothing there, or all of it.
+// `replace` takes the place of a file that holds nothing. Returns "" or what went wrong; another
+// process that put its store in place first is not an error (that store is used).
+std::string CreateStore(const std::string& path, bool replace) {
+  const std::string temp = CreationName(path, ::getpid());
+  RemoveWithCompanions(temp);
+  sqlite3* db = nullptr;
+  std::string error;
+  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  // The header is final before anyone can see the file; WAL is a mark in that header too.
+  if (rc == SQLITE_OK) rc = Exec(db, InitSql().c_str(), error);
+  if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA journal_mode = WAL", error);
+  sqlite3_close_v2(db);
+  if (rc != SQLITE_OK) {
+    RemoveWithCompanions(temp);
+    return error;
+  }
+  const int err = replace ? (::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno)
+                          : RenameNoReplace(temp, path);
+  if (err != 0) RemoveWithCompanions(temp);
+  if (err != 0 && err != EEXIST)
+    return std::string("cannot rename it into place: ") + std::strerror(err);
+  SyncDir(fs::path(path).parent_path());
+  return "";
+}
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+         std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
+}
+
+std::uint32_t LittleEndian32(const unsigned char* bytes) {
+  return std::uint32_t{bytes[3]} << 24 | std::uint32_t{bytes[2]} << 16 |
+         std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[0]};
+}
+
+// What is wrong with the write-ahead log beside `path`, or "" when it is absent or sound. SQLite
+// silently ignores a log whose header does not check out, and everything in it.
+std::string WalTrouble(const std::string& path) {
+  const int fd = ::open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  struct stat st;
+  unsigned char header[32];
+  const bool sized = ::fstat(fd, &st) == 0;
+  const ssize_t got = ::pread(fd, header, sizeof header, 0);
+  ::close(fd);
+  if (!sized || st.st_size == 0) return "";
+  if (got != static_cast<ssize_t>(sizeof header)) return "it is shorter than a log's header";
+  const std::uint32_t magic = BigEndian32(header);
+  if ((magic & ~1u) != 0x377f0682u) return "it is not a write-ahead log";
+  // The header's checksum: pairs of 32-bit words, in the byte order the magic number names.
+  std::uint32_t s0 = 0, s1 = 0;
+  for (int i = 0; i < 24; i += 8) {
+    std::uint32_t a, b;
+    if (magic & 1u) {
+      a = BigEndian32(header + i);
+      b = BigEndian32(header + i + 4);
+    } else {
+      a = LittleEndian32(header + i);
+      b = LittleEndian32(header + i + 4);
+    }
+    s0 += a + s1;
+    s1 += b + s0;
+  }
+  if (s0 != BigEndian32(header + 24) || s1 != BigEndian32(header + 28)) {
+    return "its header is damaged";
+  }
+  // A cut-off last frame is not reported: it is what any write killed or refused midway leaves,
+  // and that write was never acknowledged.
+  return "";
+}
+
+// A path as a URI file name: the characters that URIs give a meaning are escaped.
+std::string UriPath(const std::string& path) {
+  std::string uri;
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#' || static_cast<unsigned char>(c) < 0x21 ||
+        static_cast<unsigned char>(c) >= 0x7f) {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
 struct Moved {
   std::string to;                 // the new name of whatever was at `path`
   std::vector<std::string> also;  // companions that moved with it ("-wal", ...)
@@ -153,6 +337,7 @@ struct Verdict {
     Unreadable,  // cannot tell (no permission, I/O error, locked): leave it alone
   } kind;
   std::string reason;
+  int code = SQLITE_OK;  // what SQLite answered, for Unreadable
 };
 
 Verdict::Kind KindOf(int rc) {
@@ -215,18 +400,20 @@ std::optional<Verdict> LookAtHeader(const std::string& path) {
 
 // Looks at an existing file through a read-only connection, so a file that is not ours keeps its
 // bytes (a read-write connection would checkpoint its WAL on close). SQLite may rebuild the -shm,
-// which is only an index of the -wal.
-Verdict Inspect(const std::string& path) {
+// which is only an index of the -wal. `immutable` reads the main file alone, with no locks and no
+// -wal or -shm: the way to read a store in a folder we cannot write.
+Verdict Inspect(const std::string& path, bool immutable) {
   if (auto verdict = LookAtHeader(path)) return *verdict;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const std::string name = immutable ? "file:" + UriPath(path) + "?immutable=1" : path;
+  int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   auto fail = [&](int code) {
-    Verdict v{KindOf(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+    Verdict v{KindOf(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(code), code};
     sqlite3_close_v2(db);
     return v;
   };
   if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
   long long appId = 0, version = 0, objects = 0;
   if ((rc = QueryInt(db, "PRAGMA application_id", appId)) != SQLITE_OK) return fail(rc);
@@ -261,6 +448,42 @@ Verdict Inspect(const std::string& path) {
     return {Verdict::Damaged, check.empty() ? "quick_check gave no answer" : check.front()};
   }
   return {Verdict::Ours, ""};
+}
+
+// A killed writer's rollback journal is rolled back the way SQLite does on any read-write open;
+// a read-only look cannot, and would call a sound store unreadable for good.
+bool RollBackHotJournal(const std::string& path) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  std::vector<std::string> rows;
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    rc = QueryColumn(db, "SELECT count(*) FROM sqlite_schema", rows);
+  }
+  sqlite3_close_v2(db);
+  return rc == SQLITE_OK;
+}
+
+// Inspect, waiting out another process that holds the file, and reading a file we cannot write
+// as it is. Damage is judged only from what SQLite says once it could read the file.
+Verdict InspectPatiently(const std::string& path) {
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  bool rolledBack = false;
+  for (;;) {
+    const Verdict verdict = Inspect(path, false);
+    if (verdict.kind != Verdict::Unreadable) return verdict;
+    if (Busy(verdict.code) && std::chrono::steady_clock::now() < giveUp) {
+      Nap();
+    } else if (verdict.code == SQLITE_READONLY_ROLLBACK && !rolledBack &&
+               RollBackHotJournal(path)) {
+      rolledBack = true;
+    } else if ((verdict.code & 0xff) == SQLITE_READONLY ||
+               (verdict.code & 0xff) == SQLITE_CANTOPEN) {
+      return Inspect(path, true);
+    } else {
+      return verdict;
+    }
+  }
 }
 
 int Exec(sqlite3* db, const char* sql, std::string& error) {
@@ -300,42 +523,24 @@ KeyValueStore::~KeyValueStore() {
   sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Adopt(sqlite3* db, std::string path, bool fresh) {
-  std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, std::move(path)));
-  if (!db) return store;
+std::string KeyValueStore::Prepare() {
   std::string error;
-  const bool memory = store->path_ == kMemoryPath;
   int rc = SQLITE_OK;
-  const bool readOnly = !memory && sqlite3_db_readonly(db, "main") == 1;
-  if (readOnly) {
-    // Happens to a file we may read but not write: show the progress, log every lost write.
-    Say(store->path_ + " is read-only; settings can be read but changes will not be kept");
-  }
-  // Another process on the same file (a tool, a second instance) makes us wait, not fail.
-  if (!memory) sqlite3_busy_timeout(db, 2000);
-  if (!memory && !readOnly) rc = Exec(db, "PRAGMA synchronous = FULL", error);
-  if (rc == SQLITE_OK && fresh) {
-    // Before WAL is switched on, so the mark lands in the main file itself and a crash between
-    // here and the first checkpoint cannot leave a file whose header says "not ours".
-    const std::string init =
-        "BEGIN IMMEDIATE;"
-        "PRAGMA application_id = " +
-        std::to_string(kApplicationId) +
-        ";"
-        "PRAGMA user_version = " +
-        std::to_string(kSchemaVersion) + ";" + kSchema + ";COMMIT";
-    rc = Exec(db, init.c_str(), error);
-    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  if (rc == SQLITE_OK && !memory && !readOnly) {
+  if (IsInMemory()) {
+    rc = Exec(db_, InitSql().c_str(), error);
+    if (rc != SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  } else {
+    // Another process on the same file (a tool, a second instance) makes us wait, not fail.
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    rc = Exec(db_, "PRAGMA synchronous = FULL", error);
     // journal_mode answers with the mode it got; a file system without shared memory keeps the
     // rollback journal, which is still durable with synchronous=FULL.
     std::vector<std::string> mode;
-    rc = QueryColumn(db, "PRAGMA journal_mode = WAL", mode);
-    if (rc != SQLITE_OK) {
-      error = sqlite3_errmsg(db);
-    } else if (mode.empty() || mode.front() != "wal") {
-      Say(store->path_ + " could not use WAL journaling (got " +
+    if (rc == SQLITE_OK) rc = QueryColumn(db_, "PRAGMA journal_mode = WAL", mode);
+    if (rc != SQLITE_OK && error.empty()) {
+      error = sqlite3_errmsg(db_);
+    } else if (rc == SQLITE_OK && (mode.empty() || mode.front() != "wal")) {
+      Say(path_ + " could not use WAL journaling (got " +
           (mode.empty() ? std::string("nothing") : mode.front()) + "); writes stay durable");
     }
   }
@@ -343,32 +548,34 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Adopt(sqlite3* db, std::string pat
     sqlite3_stmt** stmt;
     const char* sql;
   } statements[] = {
-      {&store->get_, "SELECT type, value FROM prefs WHERE key = ?1"},
-      {&store->set_,
+      {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
+      {&set_,
        "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
        " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-      {&store->has_, "SELECT 1 FROM prefs WHERE key = ?1"},
-      {&store->delete_, "DELETE FROM prefs WHERE key = ?1"},
+      {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+      {&delete_, "DELETE FROM prefs WHERE key = ?1"},
   };
   for (const auto& s : statements) {
     if (rc != SQLITE_OK) break;
-    rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
-    if (rc != SQLITE_OK) error = sqlite3_errmsg(db);
+    rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+    if (rc != SQLITE_OK) error = sqlite3_errmsg(db_);
   }
-  if (rc == SQLITE_OK) return store;
+  if (rc == SQLITE_OK) return "";
+  for (sqlite3_stmt** stmt : {&get_, &set_, &has_, &delete_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  return error.empty() ? sqlite3_errstr(rc) : error;
+}
 
-  if (memory) {
-    // Only a machine out of memory gets here; keep a store that answers defaults and logs.
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemoryFrom(sqlite3* db) {
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, kMemoryPath));
+  if (!db) return store;
+  const std::string error = store->Prepare();
+  // Only a machine out of memory gets here; keep a store that answers defaults and logs.
+  if (!error.empty())
     Say("cannot set up the in-memory store: " + error + "; settings will not be kept");
-    for (sqlite3_stmt** stmt : {&store->get_, &store->set_, &store->has_, &store->delete_}) {
-      sqlite3_finalize(*stmt);
-      *stmt = nullptr;
-    }
-    return store;
-  }
-  Say("cannot set up " + store->path_ + ": " + error +
-      "; keeping the settings in memory for this run");
-  return InMemory();
+  return store;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
@@ -380,7 +587,39 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
     sqlite3_close_v2(db);
     db = nullptr;
   }
-  return Adopt(db, kMemoryPath, true);
+  return InMemoryFrom(db);
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::ReadOnlyCopy(const std::string& path,
+                                                           const std::string& why) {
+  // First with the -wal, which may hold the last values; then the main file alone.
+  for (const bool immutable : {false, true}) {
+    const std::string name = immutable ? "file:" + UriPath(path) + "?immutable=1" : path;
+    sqlite3* file = nullptr;
+    sqlite3* memory = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_open_v2(kMemoryPath, &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+    }
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(file, kBusyTimeoutMs);
+      sqlite3_backup* copy = sqlite3_backup_init(memory, "main", file, "main");
+      rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(memory);
+      const int finished = sqlite3_backup_finish(copy);
+      if (rc == SQLITE_DONE) rc = finished;
+    }
+    sqlite3_close_v2(file);
+    if (rc == SQLITE_OK) {
+      Say(path + " cannot be written (" + why +
+          "); showing its saved progress, but nothing of this run will be kept");
+      return InMemoryFrom(memory);
+    }
+    sqlite3_close_v2(memory);
+  }
+  Say("cannot write or read " + path + " (" + why +
+      "); keeping the settings in memory for this run");
+  return InMemory();
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
@@ -412,20 +651,29 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& path) 
     }
     if (made) SyncDir(folder.parent_path());
   }
+  const FolderLock lock(folder);
+  RemoveStaleCreations(path);
 
   struct stat st;
-  bool fresh = true;
+  bool create = true, replace = false;
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
       Say(path + " is not a regular file; left it untouched" + inMemory);
       return InMemory();
     }
-    const Verdict verdict = Inspect(path);
+    Verdict verdict = InspectPatiently(path);
+    bool companions = false;
+    for (const char* c : kCompanions) companions = companions || Exists(path + c);
+    if (verdict.kind == Verdict::Empty && companions) {
+      // Its journal files would be replayed into the new store that takes its place.
+      verdict = {Verdict::Damaged, "an empty database with journal files beside it"};
+    }
     switch (verdict.kind) {
       case Verdict::Ours:
-        fresh = false;
+        create = false;
         break;
       case Verdict::Empty:
+        replace = true;
         break;
       case Verdict::Unreadable:
         Say("cannot read " + path + " (" + verdict.reason + "); left it untouched" + inMemory);
@@ -469,18 +717,31 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& path) 
           " and started an empty store at " + path);
     }
   }
+  if (create) {
+    const std::string error = CreateStore(path, replace);
+    if (!error.empty()) {
+      Say("cannot create " + path + ": " + error + inMemory);
+      return InMemory();
+    }
+  } else if (const std::string trouble = WalTrouble(path); !trouble.empty()) {
+    Say(path + "-wal is unusable (" + trouble +
+        "); SQLite ignores what it cannot read, so the last writes before it broke are lost");
+  }
 
   sqlite3* db = nullptr;
-  const int rc =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    Say("cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + inMemory);
+  // Never SQLITE_OPEN_CREATE: a store file comes into being only whole, from CreateStore.
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  std::string error = rc == SQLITE_OK ? "" : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) error = "the file is read-only";
+  if (!error.empty()) {
     sqlite3_close_v2(db);
-    return InMemory();
+    return ReadOnlyCopy(path, error);
   }
-  auto store = Adopt(db, path, fresh);
-  if (fresh && !store->IsInMemory()) SyncDir(folder);
-  return store;
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, path));
+  error = store->Prepare();
+  if (error.empty()) return store;
+  store.reset();
+  return ReadOnlyCopy(path, error);
 }
 
 std::string KeyValueStore::DefaultPath() {
@@ -500,7 +761,7 @@ std::string KeyValueStore::DefaultPath() {
 bool KeyValueStore::Find(const std::string& key) const {
   if (!get_) return false;
   int rc = BindText(get_, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(get_);
+  if (rc == SQLITE_OK) rc = StepPatiently(get_);
   if (rc == SQLITE_ROW) return true;
   if (rc != SQLITE_DONE) {
     Say("could not read " + Quote(key) + " from " + path_ + ": " + sqlite3_errmsg(db_) +
@@ -560,9 +821,12 @@ void KeyValueStore::Write(const std::string& key, const char* type, Bind bind) {
     rc = BindText(set_, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_text(set_, 2, type, -1, SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = bind(set_);
-    if (rc == SQLITE_OK) rc = sqlite3_step(set_);
-    if (rc == SQLITE_DONE) return;
-    error = rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : sqlite3_errmsg(db_);
+    if (rc == SQLITE_OK) rc = StepPatiently(set_);
+    if (rc == SQLITE_DONE) {
+      unsaved_ = true;
+      return;
+    }
+    error = rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : WhyFailed(rc);
   }
   ++failedWrites_;
   Say("could not write " + Quote(key) + " (" + type + ") to " + path_ + ": " + error +
@@ -585,7 +849,7 @@ bool KeyValueStore::HasKey(const std::string& key) const {
   if (!has_) return false;
   ResetOnExit reset(has_);
   int rc = BindText(has_, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(has_);
+  if (rc == SQLITE_OK) rc = StepPatiently(has_);
   if (rc == SQLITE_ROW) return true;
   if (rc != SQLITE_DONE) {
     Say("could not look up " + Quote(key) + " in " + path_ + ": " + sqlite3_errmsg(db_));
@@ -599,13 +863,44 @@ void KeyValueStore::DeleteKey(const std::string& key) {
   if (delete_) {
     ResetOnExit reset(delete_);
     rc = BindText(delete_, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
-    if (rc == SQLITE_DONE) return;
-    error = sqlite3_errmsg(db_);
+    if (rc == SQLITE_OK) rc = StepPatiently(delete_);
+    if (rc == SQLITE_DONE) {
+      unsaved_ = true;
+      return;
+    }
+    error = WhyFailed(rc);
   }
   ++failedWrites_;
   Say("could not delete " + Quote(key) + " from " + path_ + ": " + error +
       "; the stored value is unchanged");
+}
+
+std::string KeyValueStore::WhyFailed(int rc) const {
+  std::string why = sqlite3_errmsg(db_);
+  if (Busy(rc)) {
+    why += " (another program held the file for " +
+           std::to_string(std::chrono::seconds(kPatience).count()) + " s)";
+  }
+  return why;
+}
+
+void KeyValueStore::Checkpoint() {
+  if (!unsaved_ || !db_ || IsInMemory()) return;
+  // Never stalls a frame: a reader in another process only postpones the truncation.
+  sqlite3_busy_timeout(db_, 0);
+  int inLog = 0, moved = 0;
+  int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &inLog, &moved);
+  if (Busy(rc))
+    rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &inLog, &moved);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (rc == SQLITE_OK && inLog == moved) {
+    unsaved_ = false;
+    checkpointFailed_ = false;
+  } else if (rc != SQLITE_OK && !Busy(rc) && !checkpointFailed_) {
+    checkpointFailed_ = true;  // said once; the values are safe in the log meanwhile
+    Say("could not copy the write-ahead log of " + path_ +
+        " into the file: " + sqlite3_errmsg(db_) + "; the values stay in the log");
+  }
 }
 
 const std::string& KeyValueStore::path() const {

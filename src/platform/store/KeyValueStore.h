@@ -1,7 +1,18 @@
 // The persistent key-value store: the game's only save data. Keys are
 // case-sensitive strings; a value is a 32-bit int, a 32-bit float or a string, and remembers its
 // type. Every write is durable when the call returns: each Set is its own SQLite transaction in
-// WAL mode with synchronous=FULL, so a process killed right after a Set keeps the value.
+// WAL mode with synchronous=FULL, so a process killed right after a Set keeps the value. The
+// engine calls Checkpoint() after every frame, so the write-ahead log holds at most the writes of
+// one frame: a damaged or cut -wal (logged on open) costs no more than those.
+//
+// A new store is made whole under a temporary name and renamed into place, so a kill at any moment
+// of its creation leaves no file or a complete one. Opening holds a lock on the folder while it
+// judges and creates files, so two instances starting together share one store; a file that is
+// busy is waited for, never judged damaged. Calls that find the file locked by another process
+// retry for a few seconds, then fail with a log line saying so.
+//
+// A store that cannot be written (a read-only file or folder) is copied into memory: the saved
+// progress shows and the game plays on, but nothing of the run is kept; this is logged once.
 //
 // A store file that is damaged or not ours is moved aside (never deleted, never overwritten) and
 // the game starts with an empty store at the original path; if no file can be made at all the
@@ -71,13 +82,24 @@ class KeyValueStore {
   bool IsInMemory() const;
   // Writes and deletes that failed since the store was opened (each one was logged).
   int failedWrites() const;
+  // Ends a burst of writes: copies the write-ahead log into the main file and empties it, so a
+  // damaged log can cost nothing written before now. Does nothing when nothing was written, and
+  // never waits for another process (a busy file is tried again after the next writes).
+  void Checkpoint();
 
  private:
   KeyValueStore(sqlite3* db, std::string path);
-  // Takes the open connection (or null, for a store that can do nothing but log), makes sure the
-  // schema exists and prepares the statements. Always returns a store.
-  static std::unique_ptr<KeyValueStore> Adopt(sqlite3* db, std::string path, bool fresh);
+  // Takes an open in-memory connection (or null, for a store that can do nothing but log), makes
+  // sure the schema exists and prepares the statements. Always returns a store.
+  static std::unique_ptr<KeyValueStore> InMemoryFrom(sqlite3* db);
   static std::unique_ptr<KeyValueStore> OpenFile(const std::string& path);
+  // The store's contents, copied into memory, for a file that cannot be written (`why`).
+  static std::unique_ptr<KeyValueStore> ReadOnlyCopy(const std::string& path,
+                                                     const std::string& why);
+  // Sets the connection up (pragmas, schema in memory, statements); "" or what went wrong.
+  std::string Prepare();
+  // The log text for a failed step.
+  std::string WhyFailed(int rc) const;
 
   // Runs the upsert for one key; `bind` binds the value to parameter 3 and returns a SQLite code.
   template <typename Bind>
@@ -92,6 +114,8 @@ class KeyValueStore {
   sqlite3_stmt* delete_ = nullptr;
   std::string path_;
   int failedWrites_ = 0;
+  bool unsaved_ = false;  // written since the last checkpoint
+  bool checkpointFailed_ = false;
 };
 
 }  // namespace ts

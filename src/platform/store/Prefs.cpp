@@ -1,5 +1,7 @@
 #include "platform/store/Prefs.h"
 
+#include "platform/core/Engine.h"
+
 namespace ts {
 
 KeyValueStore*& Prefs::Current() {
@@ -17,6 +19,13 @@ void Prefs::Use(KeyValueStore* store) {
   // Going back to the built-in store starts it empty, so tests do not see each other's keys.
   if (!store) Fallback().reset();
 }
+
+namespace {
+// A frame's writes are one burst: the store's write-ahead log is emptied after it, so a damaged
+// log can cost at most one frame's writes.
+void CheckpointAfterFrame() { Prefs::Store().Checkpoint(); }
+[[maybe_unused]] const bool checkpointsEachFrame = Engine::AtEndOfEachFrame(&CheckpointAfterFrame);
+}  // namespace
 
 KeyValueStore& Prefs::Store() {
   if (KeyValueStore* store = Current()) return *store;

@@ -1,0 +1,34 @@
+// Puts a short notice on the screen before a full-screen advert. Every screen asks for its
+// interstitials through the shared `instance`, which lives from its first start to the end of the
+// program.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Describe.h"
+
+namespace ts {
+
+class AdShowInterstitial : public Component {
+ public:
+  static AdShowInterstitial* instance;
+
+  GameObject* adShowPanel = nullptr;      // shown for 0.8 s before an interstitial
+  GameObject* adShowPanelopen = nullptr;  // shown while the app-open advert opens
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // With an interstitial ready: the notice, 0.8 s of real time, the advert, then the medium
+  // rectangle when `mrec`. With none ready only the medium rectangle, when `mrec`.
+  void Show_Interstitial(bool mrec);
+
+  // Through `instance` when there is one; a scene without it shows nothing.
+  static void Request(bool mrec);
+
+  static void Describe(ClassBuilder<AdShowInterstitial>& c);
+
+ private:
+  Sequence InterstitialSequence(bool mrec);
+};
+
+}  // namespace ts

@@ -1,0 +1,57 @@
+// The window with everything that draws into it, as the game and the scene viewer both use it:
+// the GL window, the 3D renderer, the flat layer with its glyphs and the interface painter, the
+// event pump, the real frame clock and screenshots.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "device/GlWindow.h"
+#include "device/GlyphCache.h"
+#include "device/SceneRenderer.h"
+#include "device/UiPainter.h"
+#include "device/UiRenderer.h"
+
+union SDL_Event;
+
+namespace ts {
+
+class Screen {
+ public:
+  // A frame after a stall (a breakpoint, a dragged window) counts as this long at most.
+  static constexpr float kLongestFrame = 0.1f;
+  // The flat layer is laid out for a screen this tall and scaled to the window's.
+  static constexpr float kReferenceHeight = 720;
+
+  // `who` names the log lines ("Window", "Viewer"). Opens the window and readies the drawing;
+  // false with the reason in `error` (no display). A missing font is logged, not fatal.
+  bool Open(const WindowSettings& settings, const std::string& who, std::string& error);
+
+  // Hands every waiting event to `onEvent`.
+  void Pump(const std::function<void(const SDL_Event&)>& onEvent);
+  // Real seconds since the last call (the first call: since Open), at most kLongestFrame.
+  float NextFrameSeconds();
+  // Draws a frame with `draw` (the back buffer is undefined after a swap) and writes it as a PNG.
+  bool Screenshot(const std::string& file, const std::function<void()>& draw);
+
+  glm::ivec2 pixels() const { return window_.drawableSize(); }
+  float scale() const { return static_cast<float>(pixels().y) / kReferenceHeight; }
+
+  GlWindow& window() { return window_; }
+  const GlWindow& window() const { return window_; }
+  SceneRenderer& scene() { return scene_; }
+  UiRenderer& ui() { return ui_; }
+  UiPainter& painter() { return painter_; }
+
+ private:
+  std::string who_;
+  GlWindow window_;
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  GlyphCache glyphs_;
+  UiPainter painter_{ui_, glyphs_};
+  uint64_t lastFrame_ = 0;
+};
+
+}  // namespace ts

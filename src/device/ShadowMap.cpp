@@ -1,0 +1,100 @@
+#include "device/ShadowMap.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace ts {
+
+namespace {
+
+// The same instanced solids as the lit pass (position at 0, model matrix at 2..5), depth only.
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); })";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
+
+// The sun stands this far behind the focus, so tall things beyond the square still cast.
+constexpr float kSunDistance = 300;
+// Depth slope and constant offsets that keep a lit face from shadowing itself.
+constexpr float kSlopeOffset = 2, kConstantOffset = 4;
+
+}  // namespace
+
+ShadowMap::~ShadowMap() {
+  if (framebuffer_ == 0) return;  // never made: there may be no GL context to free things in
+  glDeleteFramebuffers(1, &framebuffer_);
+  glDeleteTextures(1, &texture_);
+}
+
+glm::mat4 ShadowMap::LightViewProjection(glm::vec3 lightDirection, glm::vec3 focus) {
+  const glm::vec3 d = glm::normalize(lightDirection);
+  const glm::vec3 up = std::fabs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 view = glm::lookAtLH(focus - d * kSunDistance, focus, up);
+  glm::mat4 projection = glm::orthoLH_NO(-kReach, kReach, -kReach, kReach, 0.0f, 2 * kSunDistance);
+  // Snap the world's origin to a whole texel of the picture.
+  const glm::vec4 origin = projection * view * glm::vec4(0, 0, 0, 1);
+  const glm::vec2 texels = glm::vec2(origin) * (kSize / 2.0f);
+  const glm::vec2 shift = (glm::round(texels) - texels) * (2.0f / kSize);
+  projection[3][0] += shift.x;
+  projection[3][1] += shift.y;
+  return projection * view;
+}
+
+bool ShadowMap::Create(std::string& error) {
+  if (!depth_.Build(kDepthVertex, kDepthFragment, error)) return false;
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  // Linear filtering of a compared depth gives four-sample soft edges at no extra cost.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) error = "the driver cannot render into a depth texture";
+  return complete;
+}
+
+bool ShadowMap::Begin(const glm::mat4& lightViewProjection, std::string& error) {
+  if (failed_) return false;
+  if (framebuffer_ == 0 && !Create(error)) {
+    failed_ = true;
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, kSize, kSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(kSlopeOffset, kConstantOffset);
+  depth_.Use();
+  glUniformMatrix4fv(depth_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(lightViewProjection));
+  return true;
+}
+
+void ShadowMap::End() {
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace ts

@@ -1,0 +1,52 @@
+#include "frontend/SceneLoader.h"
+
+#include "ads/AdShowInterstitial.h"
+#include "ads/SideBannerAds.h"
+#include "frontend/ScreenSteps.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+namespace ts {
+
+void SceneLoader::Start() {
+  Time::SetTimeScale(1);
+  Invoke("activeNext", 3.0);
+}
+
+void SceneLoader::activeNext() {
+  AdShowInterstitial::Request(true);
+  sceneName = "gameplay";
+  StartHeldLoad();
+}
+
+void SceneLoader::LoadScene(const std::string& scene) {
+  sceneName = scene;
+  StartHeldLoad();
+}
+
+void SceneLoader::StartHeldLoad() {
+  StartCoroutine(HeldLoad(sceneName,
+                          {.realtimeWait = false,
+                           .wait = 1.0,
+                           .captionFirst = false,
+                           .caption = loadingtxt,
+                           .tapToContinue = tapToContinueBtn},
+                          &asyncOperation));
+}
+
+void SceneLoader::TabToContinue() {
+  SideBannerAds::Hide();
+  if (asyncOperation != nullptr) asyncOperation->allowSceneActivation = true;
+}
+
+void SceneLoader::Describe(ClassBuilder<SceneLoader>& c) {
+  c.field(TS_NAMED(SceneLoader, sceneName))
+      .field(TS_NAMED(SceneLoader, tapToContinueBtn))
+      .field(TS_NAMED(SceneLoader, loadingtxt))
+      .op(TS_NAMED(SceneLoader, activeNext))
+      .op(TS_NAMED(SceneLoader, LoadScene))
+      .op(TS_NAMED(SceneLoader, TabToContinue));
+}
+
+}  // namespace ts

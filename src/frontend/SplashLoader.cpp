@@ -1,0 +1,53 @@
+#include "frontend/SplashLoader.h"
+
+#include "ads/AdShowInterstitial.h"
+#include "frontend/ScreenSteps.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneManager.h"
+
+namespace ts {
+
+bool SplashLoader::splashInter = true;
+
+void SplashLoader::Start() {
+  splashInter = true;
+  Invoke("GameStart", 8.0);
+}
+
+void SplashLoader::GameStart() {
+  sceneName = "MainMenu";
+  StartHeldLoad();
+}
+
+void SplashLoader::LoadScene(const std::string& scene) {
+  sceneName = scene;
+  StartHeldLoad();
+}
+
+void SplashLoader::StartHeldLoad() {
+  StartCoroutine(HeldLoad(sceneName,
+                          {.realtimeWait = true,
+                           .wait = 0.5,
+                           .captionFirst = true,
+                           .caption = loadingTxt,
+                           .tapToContinue = tapToContinueBtn},
+                          &asyncOperation));
+}
+
+void SplashLoader::TabToContinue() {
+  // A second tap releases nothing new but asks for one more interstitial, as each tap does.
+  if (asyncOperation != nullptr) asyncOperation->allowSceneActivation = true;
+  AdShowInterstitial::Request(false);
+}
+
+void SplashLoader::Describe(ClassBuilder<SplashLoader>& c) {
+  c.staticField(TS_NAMED(SplashLoader, splashInter))
+      .field(TS_NAMED(SplashLoader, sceneName))
+      .field(TS_NAMED(SplashLoader, tapToContinueBtn))
+      .field(TS_NAMED(SplashLoader, loadingTxt))
+      .op(TS_NAMED(SplashLoader, GameStart))
+      .op(TS_NAMED(SplashLoader, LoadScene))
+      .op(TS_NAMED(SplashLoader, TabToContinue));
+}
+
+}  // namespace ts

@@ -1,0 +1,367 @@
+#include "frontend/trainselection.h"
+
+#include <cstdio>
+
+#include "ads/AdShowInterstitial.h"
+#include "ads/SideBannerAds.h"
+#include "frontend/ScreenSteps.h"
+#include "frontend/StoredValue.h"
+#include "gameplay/TrainSpecs.h"
+#include "platform/ads/AdService.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioClipCodec.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "state/StoredKeys.h"
+
+namespace ts {
+
+namespace {
+
+template <class T>
+T At(const std::vector<T>& list, int index, T fallback) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : fallback;
+}
+
+// A bar's fill as its label shows it: times 100, up to 7 significant digits, no trailing zeros.
+std::string BarPercent(const Image* bar) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", bar->fillAmount * 100.0f);
+  return std::string(text) + "%";
+}
+
+void ShowBar(Image* bar, float value, Text* label) {
+  if (bar == nullptr) return;
+  bar->SetFillAmount(value);
+  SetLabel(label, BarPercent(bar));
+}
+
+constexpr double kParticlesFor = 3.0;
+// City progress that opens the snow environment for good.
+constexpr int kSnowOpensAtCityLevel = 5;
+
+}  // namespace
+
+int trainselection::TrainCount() const {
+  return vehicles != nullptr ? vehicles->childCount() : 0;
+}
+
+int trainselection::VideoTarget(int train) const {
+  return At(totalVideoveh, train, 0);
+}
+
+int trainselection::VideosWatched(int train) const {
+  return StoredInt(keys::VehicleVideo(train), 0, std::max(0, VideoTarget(train)));
+}
+
+std::string trainselection::VideoCounter(int train) const {
+  return std::to_string(VideosWatched(train)) + "/" + std::to_string(VideoTarget(train));
+}
+
+void trainselection::Start() {
+  Time::SetTimeScale(1);
+  SetLabel(adCounter, VideoCounter(vehicleCount));
+  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  // Anything but 1 in either key opens on the trains, so a bad value cannot leave both hidden.
+  const bool modes = Prefs::GetInt(keys::toMode) == 1 || Prefs::GetInt(keys::ModeOn) == 1;
+  SetShown(modes ? modeSelection : trainSelection, true);
+  Prefs::SetInt(keys::toMode, 0);
+  Prefs::SetInt(keys::vehicle, 0);
+  Prefs::SetInt(keys::VehicleLock(0), 1);
+  ShowLockState();
+  TotalCash();
+  SetShown(prev, false);
+}
+
+void trainselection::Click() {
+  PlayClip(btns, btnclik);
+}
+
+void trainselection::ShowLockState() {
+  for (int n = 0; n < TrainCount(); ++n) {
+    if (!vehicles->child(n)->activeSelf()) continue;
+    const bool owned = Prefs::GetInt(keys::VehicleLock(n)) == 1;
+    SetShown(watchAdBtn, !owned);
+    SetShown(buyBtn, !owned);
+    SetShown(locksImg, !owned);
+    SetShown(selectBtn, owned);
+    SetLabel(trainPrice, owned ? "0" : std::to_string(At(vehicleprices, vehicleCount, 0)));
+  }
+}
+
+void trainselection::SetLeaving(int train, bool leaving) {
+  Animator* animator = At<Animator*>(ani, train, nullptr);
+  if (animator != nullptr) animator->SetBool("state", leaving);
+}
+
+void trainselection::ShowPreview(int train, bool shown) {
+  if (train >= 0 && train < TrainCount()) vehicles->child(train)->SetActive(shown);
+}
+
+void trainselection::StartSwap(double comeInAfter, const char* leaveOp) {
+  Click();
+  PlayClip(btns, trainc);
+  SetShown(buyBtn, false);
+  SetShown(selectBtn, false);
+  SetLeaving(vehicleCount, true);
+  SetShown(nxt, false);
+  SetShown(prev, false);
+  Invoke("trainon", comeInAfter);
+  Invoke(leaveOp, 1.0);
+}
+
+void trainselection::ShowTrainData() {
+  SetLabel(nametxt, At<std::string>(trainName, vehicleCount, ""));
+  Animator* animator = At<Animator*>(ani, vehicleCount, nullptr);
+  const TrainSpecs* specs = animator ? animator->GetComponent<TrainSpecs>() : nullptr;
+  if (specs != nullptr) {
+    ShowBar(speed, specs->speed, speedTxt);
+    ShowBar(brake, specs->brake, brakeTxt);
+    ShowBar(power, specs->power, powerTxt);
+    ShowBar(accel, specs->accel, accelTxt);
+  }
+  SetLabel(adCounter, VideoCounter(vehicleCount));
+  SetShown(watchAdBtn, false);
+}
+
+void trainselection::NextBtn() {
+  StartSwap(0.8, "nxttrainoff");
+  if (vehicleCount + 1 <= TrainCount() - 1) ++vehicleCount;
+  ShowTrainData();
+}
+
+void trainselection::PrevBtn() {
+  StartSwap(0.7, "pretrainoff");
+  if (vehicleCount - 1 >= 0) --vehicleCount;
+  ShowTrainData();
+}
+
+void trainselection::trainon() {
+  ShowPreview(vehicleCount, true);
+}
+
+void trainselection::nxttrainoff() {
+  SetLeaving(vehicleCount - 1, false);
+  ShowPreview(vehicleCount - 1, false);
+  Prefs::SetInt(keys::vehicle, vehicleCount);
+  ShowLockState();
+  SetShown(prev, true);
+  SetShown(nxt, TrainCount() >= vehicleCount + 2);
+}
+
+void trainselection::pretrainoff() {
+  SetLeaving(vehicleCount + 1, false);
+  ShowPreview(vehicleCount + 1, false);
+  Prefs::SetInt(keys::vehicle, vehicleCount);
+  ShowLockState();
+  SetShown(nxt, true);
+  SetShown(prev, vehicleCount >= 1);
+}
+
+void trainselection::Celebrate() {
+  PlayClip(btns, opentrain);
+  SetShown(particlefire, true);
+  Invoke("ParticlOff", kParticlesFor);
+}
+
+void trainselection::BuyBtn() {
+  const int price = At(vehicleprices, vehicleCount, 0);
+  const int cash = StoredCash();
+  if (cash < price) {
+    SetShown(noCash, true);
+    SideBannerAds::Show();
+  } else {
+    Prefs::SetInt(keys::score, cash - price);
+    Prefs::SetInt(keys::VehicleLock(vehicleCount), 1);
+    Celebrate();
+  }
+  TotalCash();
+  ShowLockState();
+  Click();
+}
+
+void trainselection::NotNow() {
+  SetShown(noCash, false);
+  Click();
+  SideBannerAds::Hide();
+}
+
+void trainselection::Rewardedvideovehicle() {
+  RequestMenuVideo([this](bool completed, const std::string& advertiser) {
+    CompleteMethodVehicle(completed, advertiser);
+  });
+}
+
+void trainselection::CompleteMethodVehicle(bool completed, const std::string& advertiser) {
+  LogRewardedClosed(completed, advertiser);
+  if (completed) WatchvideoAdSuccessed();
+}
+
+void trainselection::WatchvideoAdSuccessed() {
+  const int n = vehicleCount;
+  const int target = VideoTarget(n);
+  int watched = VideosWatched(n);
+  if (watched < target) {
+    Prefs::SetInt(keys::VehicleVideo(n), ++watched);
+    SetLabel(adCounter, VideoCounter(n));
+  }
+  if (watched != target) return;
+  Prefs::SetInt(keys::UnlockSingleVehicle(n), 1);
+  SetShown(buyBtn, false);
+  SetShown(watchAdBtn, false);
+  Prefs::SetInt(keys::VehicleLock(n), 1);
+  Celebrate();
+  TotalCash();
+  ShowLockState();
+  Click();
+}
+
+void trainselection::Rewardedvideo() {
+  RequestMenuVideo([this](bool completed, const std::string& advertiser) {
+    CompleteMethod(completed, advertiser);
+  });
+}
+
+void trainselection::CompleteMethod(bool completed, const std::string& advertiser) {
+  if (PayForCashVideo(completed, advertiser)) TotalCash();
+}
+
+void trainselection::TrainSelectionNext() {
+  SetShown(loadingPanel, true);
+  Invoke("TrainNext", 3.5);
+}
+
+void trainselection::TrainNext() {
+  SetShown(loadingPanel, false);
+  AdShowInterstitial::Request(false);
+  SetShown(trainSelection, false);
+  SetShown(modeSelection, true);
+  Click();
+}
+
+void trainselection::ModeSelectionBack() {
+  SetShown(trainSelection, true);
+  SetShown(modeSelection, false);
+  Click();
+}
+
+void trainselection::ModeSelection(int modeNo) {
+  const bool snowLocked =
+      Prefs::GetInt(keys::watchvideindia) != 1 &&
+      StoredInt(keys::unlocklevelno1, 0, keys::kLastLevel) < kSnowOpensAtCityLevel;
+  if (modeNo == keys::kModeSnow && snowLocked) {
+    SetShown(alertPanel, true);
+    SideBannerAds::Show();
+    return;
+  }
+  Prefs::SetInt(keys::ModeNo, modeNo);
+  Click();
+  LoadNeighbourScene(*this, +1);
+}
+
+void trainselection::Rewardedvideoindia() {
+  AdService::ShowRewarded([this](bool completed, const std::string& advertiser) {
+    CompleteMethodvideo(completed, advertiser);
+  });
+}
+
+void trainselection::CompleteMethodvideo(bool completed, const std::string& advertiser) {
+  LogRewardedClosed(completed, advertiser);
+  if (!completed) return;
+  SetShown(alertPanel, false);
+  Prefs::SetInt(keys::watchvideindia, 1);
+  SideBannerAds::Hide();
+}
+
+void trainselection::crossBtnAds() {
+  SetShown(alertPanel, false);
+  SideBannerAds::Hide();
+}
+
+void trainselection::Play_Button() {
+  LoadNeighbourScene(*this, +1);
+  Click();
+}
+
+void trainselection::BackButton() {
+  LoadNeighbourScene(*this, -1);
+  Click();
+}
+
+void trainselection::BackBtnAd() {
+  AdShowInterstitial::Request(false);
+}
+
+void trainselection::ParticlOff() {
+  SetShown(particlefire, false);
+}
+
+void trainselection::TotalCash() {
+  SetLabel(totalCash, CashText());
+}
+
+void trainselection::Describe(ClassBuilder<trainselection>& c) {
+  c.field(TS_NAMED(trainselection, vehicles))
+      .field(TS_NAMED(trainselection, ani))
+      .field(TS_NAMED(trainselection, trainName))
+      .field(TS_NAMED(trainselection, vehicleprices))
+      .field(TS_NAMED(trainselection, totalVideoveh))
+      .field(TS_NAMED(trainselection, vehicleCount))
+      .field(TS_NAMED(trainselection, trainSelection))
+      .field(TS_NAMED(trainselection, modeSelection))
+      .field(TS_NAMED(trainselection, loadingPanel))
+      .field(TS_NAMED(trainselection, noCash))
+      .field(TS_NAMED(trainselection, alertPanel))
+      .field(TS_NAMED(trainselection, buyBtn))
+      .field(TS_NAMED(trainselection, watchAdBtn))
+      .field(TS_NAMED(trainselection, locksImg))
+      .field(TS_NAMED(trainselection, selectBtn))
+      .field(TS_NAMED(trainselection, prev))
+      .field(TS_NAMED(trainselection, nxt))
+      .field(TS_NAMED(trainselection, particlefire))
+      .field(TS_NAMED(trainselection, nametxt))
+      .field(TS_NAMED(trainselection, trainPrice))
+      .field(TS_NAMED(trainselection, totalCash))
+      .field(TS_NAMED(trainselection, adCounter))
+      .field(TS_NAMED(trainselection, speed))
+      .field(TS_NAMED(trainselection, power))
+      .field(TS_NAMED(trainselection, brake))
+      .field(TS_NAMED(trainselection, accel))
+      .field(TS_NAMED(trainselection, speedTxt))
+      .field(TS_NAMED(trainselection, powerTxt))
+      .field(TS_NAMED(trainselection, accelTxt))
+      .field(TS_NAMED(trainselection, brakeTxt))
+      .field(TS_NAMED(trainselection, btns))
+      .field(TS_NAMED(trainselection, btnclik))
+      .field(TS_NAMED(trainselection, trainc))
+      .field(TS_NAMED(trainselection, opentrain))
+      .op(TS_NAMED(trainselection, NextBtn))
+      .op(TS_NAMED(trainselection, PrevBtn))
+      .op(TS_NAMED(trainselection, BuyBtn))
+      .op(TS_NAMED(trainselection, NotNow))
+      .op(TS_NAMED(trainselection, Rewardedvideovehicle))
+      .op(TS_NAMED(trainselection, WatchvideoAdSuccessed))
+      .op(TS_NAMED(trainselection, Rewardedvideo))
+      .op(TS_NAMED(trainselection, TrainSelectionNext))
+      .op(TS_NAMED(trainselection, TrainNext))
+      .op(TS_NAMED(trainselection, ModeSelectionBack))
+      .op(TS_NAMED(trainselection, ModeSelection))
+      .op(TS_NAMED(trainselection, Rewardedvideoindia))
+      .op(TS_NAMED(trainselection, crossBtnAds))
+      .op(TS_NAMED(trainselection, Play_Button))
+      .op(TS_NAMED(trainselection, BackButton))
+      .op(TS_NAMED(trainselection, BackBtnAd))
+      .op(TS_NAMED(trainselection, trainon))
+      .op(TS_NAMED(trainselection, nxttrainoff))
+      .op(TS_NAMED(trainselection, pretrainoff))
+      .op(TS_NAMED(trainselection, ParticlOff))
+      .op(TS_NAMED(trainselection, TotalCash));
+}
+
+}  // namespace ts

@@ -1,0 +1,78 @@
+// The game's own front-end scenes from data/, an engine on them, and a fresh in-memory store,
+// so each test plays a screen exactly as the player gets it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Components.h"
+#include "platform/ads/AdService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/store/Prefs.h"
+#include "platform/core/Scene.h"
+
+namespace ts {
+
+class FrontendFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::Clear();
+    RegisterAllComponents();
+    Prefs::Use(nullptr);
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    AdService::Reset();
+    Prefs::Use(nullptr);
+  }
+
+  // A fresh engine that starts the scene `name`, then one frame so every Start has run. `before`
+  // runs on the new engine first (a new engine puts every static back, so flags are set there).
+  void Start(const std::string& name, const std::function<void()>& before = {}) {
+    engine_.reset();
+    Log::Clear();
+    engine_ = std::make_unique<Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    AdService::Reset();
+    if (before) before();
+    ASSERT_TRUE(engine_->scenes().LoadNow(name))
+        << (Log::Lines().empty() ? "" : Log::Lines().back());
+    Frames(1);
+  }
+
+  void Frames(int count, float step = 1.0f / 60.0f) {
+    for (int i = 0; i < count; ++i) engine_->Frame(step);
+  }
+  void Seconds(double seconds, float step = 1.0f / 60.0f) {
+    Frames(static_cast<int>(seconds / step + 0.5), step);
+  }
+
+  std::string SceneName() const { return engine_->scenes().activeScene()->name(); }
+
+  static bool Shown(const GameObject* object) {
+    return object != nullptr && object->activeInHierarchy();
+  }
+  // The component on the active object at `path`.
+  template <class T>
+  T* Get(const std::string& path) const {
+    GameObject* object = GameObject::Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object ? object->GetComponent<T>() : nullptr;
+  }
+
+  int LinesWith(const std::string& text) const {
+    int count = 0;
+    for (const std::string& line : Log::Lines()) count += line.find(text) != std::string::npos;
+    return count;
+  }
+
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace ts

@@ -1,0 +1,260 @@
+// Walks the driving scene as it ships (data/scenes/gameplay.json) and checks that every train and
+// every level carries the pieces the game relies on, with their references set, so a component
+// that is built but never placed, or placed with a reference left empty, fails here instead of
+// going unnoticed by a player.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Components.h"
+#include "gameplay/ChaseCam.h"
+#include "gameplay/GameCompleteScript.h"
+#include "gameplay/GameController.h"
+#include "gameplay/LevelWiseRamcheck.h"
+#include "gameplay/MouseOrbitImproved.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/SoundManager.h"
+#include "gameplay/SpeedoMeterWorking.h"
+#include "gameplay/Timemanager.h"
+#include "gameplay/TrainCarManager.h"
+#include "gameplay/TrainManager.h"
+#include "gameplay/TrainSoundController.h"
+#include "gameplay/TrainWorking.h"
+#include "gameplay/onenableCam.h"
+#include "passengers/passangerHan.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/core/Log.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Slider.h"
+#include "platform/spline/SplineController.h"
+
+namespace ts {
+namespace {
+
+constexpr int kTrains = 8;
+constexpr int kLevels = 15;
+
+class DrivingSceneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    RegisterAllComponents();
+    Prefs::Use(nullptr);
+    engine_ = std::make_unique<Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    ASSERT_TRUE(engine_->scenes().LoadNow("gameplay"))
+        << (Log::Lines().empty() ? "" : Log::Lines().back());
+  }
+  void TearDown() override {
+    engine_.reset();
+    Prefs::Use(nullptr);
+  }
+
+  // Any object of the scene, active or not.
+  GameObject* At(const std::string& path) const {
+    return engine_->scenes().activeScene()->FindPath(path);
+  }
+  template <class T>
+  T* On(const std::string& path) const {
+    GameObject* o = At(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+
+  std::unique_ptr<Engine> engine_;
+};
+
+using Named = std::vector<std::pair<const char*, const GameObject*>>;
+
+void ExpectAllSet(const Named& references) {
+  for (const auto& [name, object] : references) EXPECT_NE(object, nullptr) << name;
+}
+
+bool IsControl(const GameObject& o) {
+  return o.GetComponent<Button>() || o.GetComponent<Slider>() || o.GetComponent<PointerEvents>() ||
+         o.GetComponent<Joystick>();
+}
+
+void ExpectPlaysWhenEnabled(const AudioSource* source, const char* what) {
+  ASSERT_NE(source, nullptr) << what;
+  EXPECT_NE(source->clip, nullptr) << what << " has no clip";
+  EXPECT_TRUE(source->playOnAwake) << what << " stays silent when it is enabled";
+  EXPECT_TRUE(source->loop) << what;
+}
+
+TEST_F(DrivingSceneTest, EveryTrainCarriesItsControllerCamerasInstrumentsAndSound) {
+  const GameController* level = On<GameController>("Canvas");
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->trainmanager.size(), static_cast<size_t>(kTrains));
+  for (int k = 0; k < kTrains; ++k) {
+    const std::string root = "Trains/Train" + std::to_string(k);
+    SCOPED_TRACE(root);
+    GameObject* train = At(root);
+    ASSERT_NE(train, nullptr);
+    const TrainManager* manager = train->GetComponent<TrainManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(level->trainmanager[k], manager);
+    EXPECT_NE(train->GetComponent<Rigidbody>(), nullptr);
+    ASSERT_EQ(manager->Spline.size(), static_cast<size_t>(kLevels));
+    ASSERT_EQ(manager->Position.size(), static_cast<size_t>(kLevels));
+    ASSERT_NE(manager->startCams, nullptr);
+    EXPECT_GE(manager->startCams->childCount(), 3);
+
+    const PlayerController* player = train->GetComponent<PlayerController>();
+    ASSERT_NE(player, nullptr);
+    ExpectAllSet({{"aboveImg", player->aboveImg},
+                  {"maincam", player->maincam},
+                  {"passangercam", player->passangercam},
+                  {"Drivecam", player->Drivecam},
+                  {"rotationcam", player->rotationcam},
+                  {"maincontrol", player->maincontrol},
+                  {"dooropenbtn", player->dooropenbtn},
+                  {"doorclosebtn", player->doorclosebtn},
+                  {"firstWarning", player->firstWarning},
+                  {"secondWarning", player->secondWarning},
+                  {"stop", player->stop},
+                  {"rain", player->rain},
+                  {"directionL", player->directionL},
+                  {"drivercamrain", player->drivercamrain},
+                  {"rotaioncamrain", player->rotaioncamrain}});
+    EXPECT_NE(player->door, nullptr);
+    EXPECT_NE(player->sound, nullptr);
+    EXPECT_NE(player->parkingsld, nullptr);
+    ExpectPlaysWhenEnabled(player->rains, "the rain sound");
+    ASSERT_EQ(player->parking1.size(), static_cast<size_t>(kLevels));
+    ASSERT_EQ(player->parking2.size(), static_cast<size_t>(kLevels));
+    for (int l = 0; l < kLevels; ++l) {
+      const std::string levelPath = "Levels/Level" + std::to_string(l);
+      EXPECT_EQ(player->parking1[l], At(levelPath + "/Park1")) << l;
+      EXPECT_EQ(player->parking2[l], At(levelPath + "/Park2")) << l;
+      const passangerHan* waiting = On<passangerHan>(levelPath + "/Park1");
+      ASSERT_NE(waiting, nullptr);
+      EXPECT_GE(player->path.size(), waiting->passengers.size()) << l;
+    }
+    for (const WaypointPath* path : player->path) EXPECT_NE(path, nullptr);
+
+    // Cameras: the orbit view by its name, the snow that rides on the outside and cab views.
+    ASSERT_NE(player->rotationcam, nullptr);
+    EXPECT_EQ(player->rotationcam->name(), "rotationcam");
+    EXPECT_NE(player->rotationcam->GetComponent<MouseOrbitImproved>(), nullptr);
+    ASSERT_NE(player->maincam, nullptr);
+    EXPECT_NE(player->maincam->GetComponent<ChaseCam>(), nullptr);
+    for (const GameObject* view : {player->maincam, player->Drivecam}) {
+      const onenableCam* snow = view ? view->GetComponent<onenableCam>() : nullptr;
+      ASSERT_NE(snow, nullptr) << (view ? view->name() : "a view");
+      EXPECT_FALSE(snow->snow.empty());
+    }
+
+    // The memory trimming of the train's camera and the decor trains.
+    const LevelWiseRamcheck* trimming = train->GetComponent<LevelWiseRamcheck>();
+    ASSERT_NE(trimming, nullptr);
+    EXPECT_EQ(trimming->trainCam, player->maincam->GetComponent<Camera>());
+    EXPECT_FALSE(trimming->trains.empty());
+    for (const GameObject* decor : trimming->trains) EXPECT_NE(decor, nullptr);
+
+    // The cars ride on controllers tagged "Player"; the locomotive hums and checks parking zones.
+    const auto cars = train->GetComponentsInChildren<TrainCarManager>(true);
+    ASSERT_FALSE(cars.empty());
+    for (const TrainCarManager* car : cars) {
+      for (const SplineController* c : {car->Waggon, car->FrontAxis, car->BackAxis}) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->gameObject()->tag(), "Player");
+      }
+    }
+    const GameObject* loco = cars.front()->Waggon->gameObject();
+    EXPECT_NE(loco->GetComponent<TrainSoundController>(), nullptr);
+    ExpectPlaysWhenEnabled(loco->GetComponent<AudioSource>(), "the engine sound");
+    const TrainWorking* parking = loco->GetComponent<TrainWorking>();
+    ASSERT_NE(parking, nullptr);
+    EXPECT_NE(parking->gameCond, nullptr);
+
+    const auto dials = train->GetComponentsInChildren<SpeedoMeterWorking>(true);
+    ASSERT_EQ(dials.size(), 1u);
+    EXPECT_NE(dials[0]->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_NE(dials[0]->needleSprite, nullptr);
+    EXPECT_NE(dials[0]->sppedText, nullptr);
+  }
+}
+
+TEST_F(DrivingSceneTest, EveryLevelHasItsTrackStationsRainAndEnds) {
+  for (int l = 0; l < kLevels; ++l) {
+    const std::string root = "Levels/Level" + std::to_string(l);
+    SCOPED_TRACE(root);
+    GameObject* level = At(root);
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(At(root + "/MainLine"), nullptr);
+    for (const char* station : {"/Park1", "/Park2"}) {
+      GameObject* stop = At(root + station);
+      ASSERT_NE(stop, nullptr) << station;
+      EXPECT_EQ(stop->tag(), "park");
+      const passangerHan* waiting = stop->GetComponent<passangerHan>();
+      ASSERT_NE(waiting, nullptr) << station;
+      EXPECT_FALSE(waiting->passengers.empty());
+      for (const WaypointMover* p : waiting->passengers) EXPECT_NE(p, nullptr);
+    }
+    int rain = 0, over = 0;
+    for (int i = 0; i < level->childCount(); ++i) {
+      rain += level->child(i)->tag() == "rain";
+      over += level->child(i)->tag() == "over";
+    }
+    // One volume starts the rain and the next one stops it.
+    EXPECT_EQ(rain, 2);
+    EXPECT_GE(over, 1);
+  }
+}
+
+TEST_F(DrivingSceneTest, TheSceneWideControllersAndOverlaysAreWired) {
+  const GameController* level = On<GameController>("Canvas");
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(level->sound, nullptr);
+  ExpectPlaysWhenEnabled(level->sound->source1, "the music");
+  EXPECT_NE(level->sound->source2, nullptr);
+  EXPECT_NE(Timemanager::instance, nullptr);
+
+  const auto outcomes = At("GameComplete")
+                            ? At("GameComplete")->GetComponentsInChildren<GameCompleteScript>(true)
+                            : std::vector<GameCompleteScript*>{};
+  ASSERT_EQ(outcomes.size(), 1u);
+  ExpectAllSet({{"LevelCompDialog", outcomes[0]->LevelCompDialog},
+                {"LevelFailDialog", outcomes[0]->LevelFailDialog},
+                {"NextButton", outcomes[0]->NextButton}});
+  EXPECT_NE(outcomes[0]->sound, nullptr);
+
+  // The drops on the lens take no press; the panels over the HUD take every press.
+  ASSERT_NE(level->raindrop, nullptr);
+  const Image* drops = level->raindrop->GetComponent<Image>();
+  ASSERT_NE(drops, nullptr);
+  EXPECT_FALSE(drops->raycastTarget);
+  EXPECT_FALSE(IsControl(*level->raindrop));
+  for (const GameObject* panel :
+       {level->pause_pennel, level->game_fail_pennel, level->time_over_pennel,
+        level->level_com_pennel, level->rate_us_pennel, level->obj_pannel}) {
+    ASSERT_NE(panel, nullptr);
+    const Image* backdrop = panel->GetComponent<Image>();
+    ASSERT_NE(backdrop, nullptr) << panel->name();
+    EXPECT_TRUE(backdrop->raycastTarget) << panel->name();
+  }
+  // Any other image that takes presses on its own is a whole-screen backdrop, never decoration.
+  for (const auto& o : engine_->scenes().activeScene()->objects()) {
+    const Image* image = o->GetComponent<Image>();
+    if (image == nullptr || !image->raycastTarget || IsControl(*o)) continue;
+    const RectTransform* rect = o->GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr) << o->path();
+    EXPECT_EQ(rect->anchorMin, glm::vec2(0, 0)) << o->path();
+    EXPECT_EQ(rect->anchorMax, glm::vec2(1, 1)) << o->path();
+  }
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,569 @@
+#!/usr/bin/env python3
+"""Writes the four front-end scenes: data/scenes/Splash.json, MainMenu.json, Trainselection.json and
+Levelselection.json.
+
+Every screen shares one palette, one type scale and one way of building buttons and panels, so they
+are generated; the output is committed. The trains in the main menu's backdrop and in the showroom
+are the driving scene's own train models (tools/make_gameplay.py). Run it from the project root:
+python3 tools/make_frontend.py
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_gameplay as gameplay  # noqa: E402  (the train models and the scene-object helpers)
+
+obj, comp, bind = gameplay.obj, gameplay.comp, gameplay.bind
+
+TRAINS = gameplay.TRAINS
+LEVELS = gameplay.LEVELS
+LEVELS_PER_PAGE = 5
+PAGES = LEVELS // LEVELS_PER_PAGE
+
+# ---- Look: the one palette and type scale of every screen -----------------------------------
+
+PALETTE = {
+    "backdrop": (0.06, 0.08, 0.15, 1),
+    "panel": (0.11, 0.14, 0.24, 0.96),
+    "card": (0.17, 0.21, 0.34, 1),
+    "dim": (0, 0, 0, 0.62),
+    "primary": (0.98, 0.6, 0.12, 1),    # play, select, confirm
+    "secondary": (0.22, 0.5, 0.95, 1),  # ordinary controls
+    "success": (0.2, 0.72, 0.36, 1),    # owned, buy
+    "danger": (0.85, 0.24, 0.22, 1),    # exit, close
+    "video": (0.62, 0.3, 0.9, 1),       # rewarded videos
+    "cash": (1.0, 0.82, 0.2, 1),
+    "text": (1, 1, 1, 1),
+    "muted": (0.72, 0.77, 0.88, 1),
+    "lock": (0.05, 0.06, 0.1, 0.82),
+    "bar_back": (0.08, 0.1, 0.18, 1),
+}
+
+# Sizes in canvas units of the 1280 x 720 reference; at phone size the smallest is still readable.
+TYPE = {"display": 84, "title": 44, "heading": 32, "body": 26, "caption": 21}
+
+CANVAS_SIZE = [1280, 720]
+
+
+def colour(name, alpha=None):
+    c = list(PALETTE[name])
+    if alpha is not None:
+        c[3] = alpha
+    return c
+
+
+# ---- Widgets --------------------------------------------------------------------------------
+
+def rect(anchor, pos, size, stretch=False):
+    if stretch:
+        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0], sizeDelta=[0, 0])
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), anchoredPosition=list(pos),
+                sizeDelta=list(size))
+
+
+def image(color, raycast, sprite=None, **extra):
+    c = comp("Image", color=list(color), raycastTarget=raycast, **extra)
+    if sprite:
+        c["sprite"] = sprite
+    return c
+
+
+def label(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(400, 50), font="body", color="text", active=True):
+    return obj(name, [rect(anchor, pos, size), comp("Text", text=text, fontSize=TYPE[font], color=colour(color))],
+               active=active)
+
+
+def icon(name, anchor=(0.5, 0.5), pos=(0, 0), size=(48, 48), color="text", obj_name="Icon", active=True):
+    return obj(obj_name, [rect(anchor, pos, size), image(colour(color), False, f"icon:{name}")], active=active)
+
+
+# Every screen's sound player (a SoundManager on "Audio"), for the click of controls whose own
+# operation plays none.
+CLICK = bind("ButtonClickSound", "Audio")
+
+
+def button(name, calls, anchor, pos, size, color="secondary", caption=None, icon_name=None, font="body",
+           active=True, children=(), click=False):
+    """A control: its background image takes the press; an icon and a caption sit on it."""
+    calls = ([CLICK] if click else []) + list(calls)
+    kids = []
+    w, h = size
+    if icon_name and caption:
+        side = h * 0.55
+        kids.append(icon(icon_name, (0, 0.5), (side * 0.5 + 16, 0), (side, side)))
+        kids.append(label("Label", caption, (0.5, 0.5), (side * 0.5, 0), (w - side - 24, h), font))
+    elif icon_name:
+        side = min(w, h) * 0.6
+        kids.append(icon(icon_name, size=(side, side)))
+    elif caption:
+        kids.append(label("Label", caption, size=(w, h), font=font))
+    return obj(name, [rect(anchor, pos, size), image(colour(color), True),
+                      comp("Button", onClick=list(calls))], kids + list(children), active=active)
+
+
+def stretch(name, color, raycast, children=(), active=True, components=()):
+    return obj(name, [rect(None, None, None, stretch=True), image(color, raycast)] + list(components),
+               list(children), active=active)
+
+
+def panel(name, title, children, size=(760, 440), active=False, components=()):
+    """A dialog: a dimmed screen that keeps taps off what lies under it, and a card with a title."""
+    card = obj("Card", [rect((0.5, 0.5), (0, 0), size), image(colour("panel"), True)],
+               [label("Title", title, (0.5, 1), (0, -52), (size[0] - 40, 60), "title")] + list(children))
+    return stretch(name, colour("dim"), True, [card], active=active, components=components)
+
+
+def close_button(target, op, anchor=(1, 1), pos=(-34, -34), click=False):
+    return button("CloseButton", [bind(op, target)], anchor, pos, (56, 56), "danger", icon_name="close", click=click)
+
+
+def cash_pill(label_name="CashText", anchor=(0.5, 1), pos=(0, -44)):
+    return obj("Cash", [rect(anchor, pos, (230, 60)), image(colour("card"), False)], [
+        icon("cash", (0, 0.5), (34, 0), (40, 40), "cash"),
+        label(label_name, "0", (0.5, 0.5), (20, 0), (170, 60), "heading", "cash")])
+
+
+def top_bar(target, title):
+    """Back (with its advert), the screen's title, the cash and the free-cash video."""
+    return [
+        button("BackButton", [bind("BackButton", target), bind("BackBtnAd", target)], (0, 1), (60, -44), (72, 72),
+               "secondary", icon_name="back"),
+        label("Title", title, (0.5, 1), (-60, -44), (520, 60), "heading"),
+        cash_pill("CashText", (1, 1), (-300, -44)),
+        button("FreeCashButton", [bind("Rewardedvideo", target)], (1, 1), (-100, -44), (150, 64), "video",
+               caption="+300", icon_name="video", font="caption", click=True),
+    ]
+
+
+def fill_bar(name, anchor, pos, size, color, fill=0.0):
+    return obj(name, [rect(anchor, pos, size), image(colour("bar_back"), False)], [
+        obj("Fill", [rect(None, None, None, stretch=True),
+                     image(colour(color), False, fillAmount=fill, fillMethod="horizontal")])])
+
+
+def ads_object():
+    """The shared advert components; each screen carries a copy, the first one made stays."""
+    notice = "An advert follows..."
+    return obj("Ads", [comp("Canvas", referenceResolution=CANVAS_SIZE, sortingOrder=100),
+                       comp("AdShowInterstitial", adShowPanel="Ads/AdShowPanel", adShowPanelopen="Ads/AdShowPanelOpen"),
+                       comp("SideBannerAds")], [
+        stretch("AdShowPanel", colour("dim", 0.85), True, [label("Notice", notice, size=(900, 80), font="title")],
+                active=False),
+        stretch("AdShowPanelOpen", colour("dim", 0.85), True,
+                [label("Notice", "Welcome back! An advert follows...", size=(900, 80), font="title")], active=False),
+    ])
+
+
+def journey_object():
+    """Writes the journey to the log (the account of a headless ./play); the first one made stays."""
+    return obj("Journey", [comp("JourneyLog")])
+
+
+def audio(name, clip=None, loop=False, play_on_awake=False):
+    c = comp("AudioSource", loop=loop, playOnAwake=play_on_awake)
+    if clip:
+        c["clip"] = clip
+    return obj(name, [c])
+
+
+def sound_player(extra=()):
+    """The screen's effects source and its click; the stored "sounds" switch silences both."""
+    return obj("Audio", list(extra) + [comp("SoundManager", source2="Audio/Effects", buttonclick="buttonclick")],
+               [audio("Effects")])
+
+
+def scene_root(objects):
+    return {"objects": objects}
+
+
+def write(name, scene):
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "..", "data", "scenes", f"{name}.json")
+    with open(out, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+# ---- 3D: the trains, the menu's backdrop and the showroom -----------------------------------
+
+def train_model(index, cars):
+    """Train `index` as the driving scene builds it, `cars` long, its nose towards +z."""
+    look = gameplay.LOOKS[index]
+    pitch = gameplay.CAR_SIZE + gameplay.CAR_GAP
+    parts = []
+    for k in range(cars):
+        z = -k * pitch
+        body = gameplay.car_visuals(look, k == 0)
+        bogies = [gameplay.solid(f"Bogie{b}", "box", (0.1, 0.1, 0.1, 1), (0, 0.45, dz), (2.4, 0.6, 2.4))
+                  for b, dz in enumerate((3.2, -3.2))]
+        parts.append(obj(f"Car{k}", [], body + bogies, position=(0, 0, z)))
+    return parts
+
+
+def sun(rotation=(50, -30, 0), intensity=1.1):
+    return obj("Sun", [comp("Light", type=0, color=[1, 0.95, 0.85, 1], intensity=intensity)], rotation=list(rotation))
+
+
+def menu_backdrop():
+    """A green valley with a line across it and a train that keeps passing, seen from a hillside."""
+    solid = gameplay.solid
+    scenery = [
+        solid("Ground", "plane", (0.33, 0.55, 0.3, 1), (0, 0, 0), (900, 1, 900)),
+        solid("Ballast", "box", (0.45, 0.42, 0.38, 1), (0, 0.1, 0), (600, 0.2, 5)),
+        solid("RailL", "box", (0.6, 0.6, 0.65, 1), (0, 0.35, -0.75), (600, 0.15, 0.15)),
+        solid("RailR", "box", (0.6, 0.6, 0.65, 1), (0, 0.35, 0.75), (600, 0.15, 0.15)),
+    ]
+    for k, (x, z, h) in enumerate([(-60, -40, 14), (-25, -55, 20), (18, -48, 16), (55, -60, 24), (90, -45, 12),
+                                   (-95, -58, 18), (35, -90, 30), (-45, -95, 26)]):
+        scenery.append(solid(f"Building{k}", "box", (0.7 - 0.04 * (k % 3), 0.68, 0.64 + 0.05 * (k % 2), 1),
+                             (x, h / 2, z), (12, h, 12)))
+    for k, (x, z) in enumerate([(-70, 14), (-48, 18), (62, 20), (95, 15), (-100, 25),
+                                (10, -20), (-30, -18), (70, -22)]):
+        scenery.append(obj(f"Tree{k}", [], [
+            solid("Trunk", "cylinder", (0.4, 0.28, 0.15, 1), (0, 1.5, 0), (0.6, 3, 0.6)),
+            solid("Crown", "sphere", (0.2, 0.5, 0.22, 1), (0, 4.2, 0), (3.6, 4, 3.6))], position=(x, 0, z)))
+    # The line runs along x in front of the camera; the loop closes far behind it, out of sight.
+    loop = [(-260, 0), (260, 0), (260, 400), (-260, 400)]
+    route = obj("Route", [comp("WaypointPath")],
+                [obj(f"W{k}", [], position=(z, 0, x)) for k, (z, x) in enumerate(loop)])
+    passing = obj("PassingTrain", [
+        comp("NavigationAgent", speed=24, acceleration=8, deceleration=8, angularSpeed=120),
+        comp("NavWaypointMover", path="Backdrop/Route", startPoint=1, loop=True, arrivalRadius=4)],
+        train_model(1, 4), position=(-200, 0, 0), rotation=[0, 90, 0])
+    camera = obj("MenuCamera", [comp("Camera", fieldOfView=50, farClipPlane=900)], position=(-8, 9, 46),
+                 rotation=[9, 180 - 8, 0])
+    return [sun(), obj("World", [comp("RenderSettings", sky="day", ambient=[0.55, 0.55, 0.6, 1])]), camera,
+            obj("Backdrop", [], scenery + [route, passing])]
+
+
+# The trains as the showroom sells them: name, price, rewarded videos that open it, and ratings.
+TRAIN_TABLE = [
+    ("City Commuter", 0, 0, (0.45, 0.55, 0.6, 0.7)),
+    ("Blue Express", 1500, 2, (0.7, 0.6, 0.4, 0.9)),
+    ("Valley Runner", 2500, 3, (0.55, 0.75, 0.7, 0.55)),
+    ("Sunset Freight", 4000, 3, (0.5, 0.95, 0.6, 0.4)),
+    ("Royal Violet", 6000, 4, (0.75, 0.7, 0.75, 0.75)),
+    ("White Bullet", 9000, 5, (0.98, 0.65, 0.85, 0.9)),
+    ("Night Hauler", 12000, 5, (0.65, 1.0, 0.8, 0.5)),
+    ("Coastal Arrow", 15000, 6, (0.9, 0.8, 0.9, 0.85)),
+]
+
+
+def showroom():
+    """The eight trains on a turntable in a lit hall; only the one on show is active."""
+    solid = gameplay.solid
+    hall = [
+        solid("Floor", "plane", (0.16, 0.17, 0.2, 1), (0, 0, 0), (120, 1, 120)),
+        solid("BackWall", "box", (0.12, 0.14, 0.22, 1), (0, 15, -30), (120, 30, 1)),
+        solid("Turntable", "cylinder", (0.32, 0.34, 0.4, 1), (0, 0.15, 0), (30, 0.3, 30)),
+        solid("TurntableRim", "cylinder", (0.98, 0.6, 0.12, 1), (0, 0.05, 0), (31.5, 0.1, 31.5), emissive=True),
+    ]
+    for k, x in enumerate((-36, -18, 18, 36)):
+        hall.append(solid(f"Lamp{k}", "sphere", (1, 0.95, 0.8, 1), (x, 24, -20), (2.5, 2.5, 2.5), emissive=True))
+    trains = []
+    for n, (_, _, _, (speed, power, brake, accel)) in enumerate(TRAIN_TABLE):
+        # Centred on the turntable: two cars, their middle over its axis.
+        model = obj("Model", [], train_model(n, 2), position=(0, 0.3, (gameplay.CAR_SIZE + gameplay.CAR_GAP) / 2))
+        trains.append(obj(f"Train{n}", [comp("Animator", parameters=["state"]),
+                                        comp("TrainSpecs", speed=speed, power=power, brake=brake, accel=accel)],
+                          [model], active=n == 0))
+    # The spinner turns about its own z; tipped over, that axis stands upright.
+    spinner = obj("Spinner", [comp("RotateCoin", rotationvalue=0.35)],
+                  [obj("Vehicles", [], trains, rotation=[90, 0, 0])], rotation=[-90, 0, 0])
+    camera = obj("ShowroomCamera", [comp("Camera", fieldOfView=45, farClipPlane=400)], position=(9, 10, 40),
+                 rotation=[12, 180, 0])
+    return [sun((40, -20, 0), 1.3), obj("World", [comp("RenderSettings", sky="dusk", ambient=[0.5, 0.5, 0.58, 1])]),
+            camera, obj("Showroom", [], hall + [spinner])]
+
+
+# ---- Splash ---------------------------------------------------------------------------------
+
+def splash_scene():
+    loader = "Splash"
+    canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE)], [
+        stretch("Background", colour("backdrop"), False),
+        icon("train", (0.5, 0.62), (0, 40), (200, 200), "primary", obj_name="Logo"),
+        label("Title", "TRACKSIDE", (0.5, 0.5), (0, 0), (1000, 110), "display"),
+        label("Subtitle", "Drive the line. Stop at every station.", (0.5, 0.5), (0, -80), (1000, 50), "body",
+              "muted"),
+        label("LoadingText", "Loading...", (0.5, 0.18), (0, 0), (600, 50), "heading", "muted"),
+        button("TapToContinueButton", [bind("TabToContinue", loader)], (0.5, 0.18), (0, 0), (420, 90), "primary",
+               caption="TAP TO CONTINUE", font="heading", active=False, click=True),
+    ])
+    loader_obj = obj(loader, [comp("SplashLoader", tapToContinueBtn="Canvas/TapToContinueButton",
+                                   loadingTxt="Canvas/LoadingText")])
+    return scene_root([sound_player(), ads_object(), journey_object(), canvas, loader_obj])
+
+
+# ---- Main menu ------------------------------------------------------------------------------
+
+def settings_panel():
+    """The settings card; its switches show one of two pictures each."""
+    gs = "Canvas/SettingsPanel"
+
+    def switch(name, y, title, op, on_name, off_name, on_icon, off_icon, on_text="ON", off_text="OFF",
+               off_color="danger"):
+        row = f"{gs}/Card/{name}"
+        return obj(name, [rect((0.5, 1), (0, y), (640, 64))], [
+            label("Caption", title, (0, 0.5), (150, 0), (300, 64), "body"),
+            button("Switch", [bind(op, gs)], (1, 0.5), (-110, 0), (200, 60), "card", children=[
+                obj(on_name, [rect(None, None, None, stretch=True), image(colour("success"), False)],
+                    [icon(on_icon, (0, 0.5), (34, 0), (36, 36)), label("Label", on_text, (0.5, 0.5), (20, 0),
+                                                                        (120, 60))]),
+                obj(off_name, [rect(None, None, None, stretch=True), image(colour(off_color), False)],
+                    [icon(off_icon, (0, 0.5), (34, 0), (36, 36)), label("Label", off_text, (0.5, 0.5), (20, 0),
+                                                                         (120, 60))], active=False)]),
+        ]), row
+
+    rows = []
+    refs = {}
+    for name, y, title, op, on, off, on_icon, off_icon, texts, off_color in [
+        ("Sound", -130, "Sound effects", "soundNext", "SoundOn", "SoundOff", "sound", "sound-off", ("ON", "OFF"),
+         "danger"),
+        ("Music", -200, "Music", "MusicNext", "MusicOn", "MusicOff", "music", "music-off", ("ON", "OFF"), "danger"),
+        ("Transmission", -270, "Transmission", "TransmissionControl", "Auto", "Manual", "settings", "settings",
+         ("AUTO", "MANUAL"), "secondary"),
+        ("Shadows", -340, "Shadows", "ShadowNext", "ShadowOn", "ShadowOff", "shadow", "shadow", ("ON", "OFF"),
+         "danger"),
+    ]:
+        row, path = switch(name, y, title, op, on, off, on_icon, off_icon, *texts, off_color=off_color)
+        rows.append(row)
+        refs[on] = f"{path}/Switch/{on}"
+        refs[off] = f"{path}/Switch/{off}"
+    tilt = obj("Tilt", [rect((0.5, 1), (0, -410), (640, 64))], [
+        label("Caption", "Tilt sensitivity", (0, 0.5), (150, 0), (300, 64), "body"),
+        obj("Slider", [rect((1, 0.5), (-140, 0), (260, 36)), image(colour("bar_back"), True),
+                       comp("Slider", minValue=0.2, maxValue=2.0, value=1.0,
+                            onValueChanged=[bind("TiltSensitivity", gs)])]),
+    ])
+    settings = comp("GameSettings", sound="Audio",
+                    soundActive=refs["SoundOn"], soundInActive=refs["SoundOff"],
+                    musicActive=refs["MusicOn"], musicInActive=refs["MusicOff"],
+                    tiltslider=f"{gs}/Card/Tilt/Slider",
+                    Automatic=refs["Auto"], Manual=refs["Manual"],
+                    ShadowOn=refs["ShadowOn"], ShadowOff=refs["ShadowOff"])
+    return panel("SettingsPanel", "SETTINGS", rows + [tilt, close_button("Canvas", "SettingBtnYes")],
+                 size=(760, 500), components=[settings])
+
+
+def main_menu_scene():
+    mm = "Canvas"
+    menu = obj("MainMenuPanel", [rect(None, None, None, stretch=True)], [
+        obj("TitleBand", [rect((0.5, 1), (0, -110), (760, 130)), image(colour("panel", 0.8), False)], [
+            label("Title", "TRACKSIDE", size=(760, 110), font="display"),
+        ]),
+        cash_pill("CashText", (0, 1), (150, -44)),
+        button("PlayButton", [bind("Play", mm)], (0.5, 0.3), (0, 0), (360, 110), "primary", caption="PLAY",
+               icon_name="play", font="title"),
+        button("SoundButton", [bind("SoundBtn", mm)], (0, 0), (70, 70), (84, 84), "secondary", icon_name="music",
+               click=True),
+        button("SettingsButton", [bind("SettingBtn", mm)], (0, 0), (170, 70), (84, 84), "secondary",
+               icon_name="settings"),
+        button("RateButton", [bind("OpenLinks", mm, "store")], (0, 0), (270, 70), (84, 84), "secondary",
+               icon_name="star"),
+        button("FreeCashButton", [bind("Rewardedvideo", mm)], (1, 0), (-170, 70), (240, 84), "video",
+               caption="+300", icon_name="video", font="heading", click=True),
+        button("ExitButton", [bind("ExitButton", mm)], (1, 1), (-60, -44), (72, 72), "danger", icon_name="exit"),
+    ])
+    splash = stretch("Splash", colour("backdrop"), True, [
+        label("Title", "TRACKSIDE", (0.5, 0.55), (0, 0), (1000, 110), "display"),
+        button("TapToContinueButton", [bind("TapToContinue", mm)], (0.5, 0.25), (0, 0), (420, 90), "primary",
+               caption="TAP TO CONTINUE", font="heading", active=False, click=True),
+    ], active=False)
+    start_img = stretch("StartImg", colour("backdrop"), True, [
+        label("Title", "TRACKSIDE", (0.5, 0.5), (0, 0), (1000, 110), "display")])
+    exit_panel = panel("ExitPanel", "LEAVE TRACKSIDE?", [
+        label("Question", "Your progress is saved.", (0.5, 0.5), (0, 30), (600, 50), "body", "muted"),
+        button("CloseButton", [bind("NotNow", mm)], (0.5, 0), (-150, 90), (240, 80), "secondary", caption="STAY"),
+        button("OkButton", [bind("OK", mm)], (0.5, 0), (150, 90), (240, 80), "danger", caption="LEAVE",
+               icon_name="exit"),
+    ], size=(700, 360))
+    loading = stretch("Loading", colour("backdrop"), True, [
+        label("Caption", "Loading...", (0.5, 0.5), (0, 60), (600, 60), "title"),
+        fill_bar("LoadingBar", (0.5, 0.5), (0, -20), (640, 30), "primary"),
+        label("Percent", "0%", (0.5, 0.5), (0, -80), (300, 50), "heading", "muted"),
+    ], active=False, components=[comp("LoadingBar", percentTxt="Canvas/Loading/Percent",
+                                      fillImg="Canvas/Loading/LoadingBar/Fill")])
+    main_menu = comp("MainMenu", splash="Canvas/Splash", mainmenuPanel="Canvas/MainMenuPanel",
+                     startImg="Canvas/StartImg", tapTocontinue="Canvas/Splash/TapToContinueButton",
+                     exit_Pannel="Canvas/ExitPanel", setingPanel="Canvas/SettingsPanel", loading="Canvas/Loading",
+                     loading_bar="Canvas/Loading/LoadingBar/Fill", totalCash="Canvas/MainMenuPanel/Cash/CashText",
+                     btnclics="Audio/Effects", btnclip="buttonclick", onSnd="icon:music", offSnd="icon:music-off",
+                     SndImg="Canvas/MainMenuPanel/SoundButton/Icon")
+    canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), main_menu],
+                 [menu, settings_panel(), exit_panel, splash, loading, start_img])
+    sound = obj("Audio", [comp("SoundManagerMM", source1="Audio/Music"),
+                          comp("SoundManager", source1="Audio/Music", source2="Audio/Effects",
+                               buttonclick="buttonclick")],
+                [audio("Music", "menumusic", loop=True, play_on_awake=True), audio("Effects")])
+    return scene_root(menu_backdrop() + [sound, ads_object(), journey_object(), canvas])
+
+
+# ---- Train and mode selection --------------------------------------------------------------
+
+def spec_row(name, title, y, value):
+    return obj(name, [rect((0, 1), (210, y), (380, 40))], [
+        label("Caption", title, (0, 0.5), (60, 0), (120, 40), "caption", "muted"),
+        fill_bar("Bar", (0, 0.5), (230, 0), (200, 18), "primary", value),
+        label("Percent", f"{round(value * 100)}%", (1, 0.5), (-10, 0), (80, 40), "caption"),
+    ])
+
+
+def train_panel():
+    """The showroom's controls. Select is the panel's OkButton, so Enter selects the train on show."""
+    ts = "Canvas"
+    first = TRAIN_TABLE[0]
+    speed, power, brake, accel = first[3]
+    info = obj("Info", [rect((0, 0.5), (230, -40), (420, 420)), image(colour("panel", 0.9), False)], [
+        label("Name", first[0], (0.5, 1), (0, -40), (400, 60), "heading"),
+        spec_row("Speed", "Speed", -100, speed),
+        spec_row("Power", "Power", -150, power),
+        spec_row("Brake", "Brake", -200, brake),
+        spec_row("Accel", "Accel", -250, accel),
+        obj("Price", [rect((0.5, 0), (0, 60), (380, 64)), image(colour("card"), False)], [
+            icon("cash", (0, 0.5), (40, 0), (40, 40), "cash"),
+            label("PriceText", "0", (0.5, 0.5), (0, 0), (200, 64), "heading", "cash")]),
+        icon("lock", (1, 0), (-60, 60), (44, 44), "cash", obj_name="Lock", active=False),
+    ])
+    p = "Canvas/TrainSelection"
+    return obj("TrainSelection", [rect(None, None, None, stretch=True)], top_bar(ts, "CHOOSE YOUR TRAIN") + [
+        info,
+        button("PrevTrain", [bind("PrevBtn", ts)], (0, 0.5), (510, -40), (80, 80), "secondary", icon_name="prev",
+               active=False),
+        button("NextTrain", [bind("NextBtn", ts)], (1, 0.5), (-60, -40), (80, 80), "secondary", icon_name="next"),
+        button("BuyButton", [bind("BuyBtn", ts)], (0.5, 0), (90, 70), (230, 84), "success", caption="BUY",
+               icon_name="cash", font="heading", active=False),
+        button("WatchVideoButton", [bind("Rewardedvideovehicle", ts)], (0.5, 0), (350, 70), (260, 84), "video",
+               caption="0/0", icon_name="video", font="heading", active=False, click=True),
+        button("OkButton", [bind("TrainSelectionNext", ts)], (0.5, 0), (220, 70), (300, 90), "primary",
+               caption="SELECT", icon_name="check", font="title"),
+    ], active=False), p
+
+
+def mode_panel():
+    ts = "Canvas"
+    cards = []
+    for k, (mode, title, icon_name, color) in enumerate([(1, "CITY", "city", (0.25, 0.5, 0.85, 1)),
+                                                          (2, "SNOW", "snow", (0.55, 0.75, 0.95, 1)),
+                                                          (3, "VILLAGE", "village", (0.3, 0.65, 0.3, 1))]):
+        cards.append(obj(f"Mode{mode}", [rect((0.5, 0.5), (-340 + k * 340, -20), (300, 360)),
+                                         image(list(color), True),
+                                         comp("Button", onClick=[bind("ModeSelection", ts, mode)])], [
+            icon(icon_name, (0.5, 0.5), (0, 40), (150, 150)),
+            label("Label", title, (0.5, 0), (0, 60), (280, 60), "title")]))
+    return obj("ModeSelection", [rect(None, None, None, stretch=True), image(colour("backdrop", 0.85), False)], [
+        button("BackButton", [bind("ModeSelectionBack", ts)], (0, 1), (60, -44), (72, 72), "secondary",
+               icon_name="back"),
+        label("Title", "CHOOSE YOUR ROUTE", (0.5, 1), (0, -44), (700, 60), "heading"),
+    ] + cards, active=False)
+
+
+def train_selection_scene():
+    ts = "Canvas"
+    trains_panel, p = train_panel()
+    loading = stretch("LoadingPanel", colour("backdrop", 0.9), True, [
+        label("Caption", "Coupling your train...", size=(800, 60), font="title")], active=False)
+    no_cash = panel("NoCash", "NOT ENOUGH CASH", [
+        label("Text", "Drive levels or watch a video for more cash.", (0.5, 0.5), (0, 20), (680, 50), "body",
+              "muted"),
+        button("OkButton", [bind("Rewardedvideo", ts), bind("NotNow", ts)], (0.5, 0), (0, 80), (300, 80), "video",
+               caption="+300", icon_name="video", font="heading"),
+        close_button(ts, "NotNow")], size=(720, 360))
+    alert = panel("AlertPanel", "SNOW IS LOCKED", [
+        label("Text", "Reach city level 6, or watch one video to open it.", (0.5, 0.5), (0, 20), (700, 50),
+              "body", "muted"),
+        button("OkButton", [bind("Rewardedvideoindia", ts)], (0.5, 0), (0, 80), (320, 80), "video",
+               caption="OPEN", icon_name="video", font="heading", click=True),
+        close_button(ts, "crossBtnAds", click=True)], size=(760, 360))
+    particles = obj("ParticleFire", [rect((0.5, 0.5), (0, 60), (420, 420)), image(colour("cash", 0.85), False,
+                                                                                    "icon:star")], active=False)
+    names = [t[0] for t in TRAIN_TABLE]
+    selection = comp(
+        "trainselection", vehicles="Showroom/Spinner/Vehicles",
+        ani=[f"Showroom/Spinner/Vehicles/Train{n}" for n in range(TRAINS)],
+        trainName=names, vehicleprices=[t[1] for t in TRAIN_TABLE], totalVideoveh=[t[2] for t in TRAIN_TABLE],
+        trainSelection="Canvas/TrainSelection", modeSelection="Canvas/ModeSelection",
+        loadingPanel="Canvas/LoadingPanel", noCash="Canvas/NoCash", alertPanel="Canvas/AlertPanel",
+        buyBtn=f"{p}/BuyButton", watchAdBtn=f"{p}/WatchVideoButton", locksImg=f"{p}/Info/Lock",
+        selectBtn=f"{p}/OkButton", prev=f"{p}/PrevTrain", nxt=f"{p}/NextTrain", particlefire="Canvas/ParticleFire",
+        nametxt=f"{p}/Info/Name", trainPrice=f"{p}/Info/Price/PriceText", totalCash=f"{p}/Cash/CashText",
+        adCounter=f"{p}/WatchVideoButton/Label",
+        speed=f"{p}/Info/Speed/Bar/Fill", power=f"{p}/Info/Power/Bar/Fill", brake=f"{p}/Info/Brake/Bar/Fill",
+        accel=f"{p}/Info/Accel/Bar/Fill",
+        speedTxt=f"{p}/Info/Speed/Percent", powerTxt=f"{p}/Info/Power/Percent", accelTxt=f"{p}/Info/Accel/Percent",
+        brakeTxt=f"{p}/Info/Brake/Percent",
+        btns="Audio/Effects", btnclik="buttonclick", trainc="blink", opentrain="horn")
+    canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), selection],
+                 [trains_panel, mode_panel(), particles, loading, no_cash, alert])
+    return scene_root(showroom() + [sound_player(), ads_object(), journey_object(), canvas])
+
+
+# ---- Level selection ----------------------------------------------------------------------
+
+def level_button(k):
+    ls = "Canvas"
+    page = k // LEVELS_PER_PAGE
+    slot = k % LEVELS_PER_PAGE
+    lock = obj("Lock", [rect(None, None, None, stretch=True), image(colour("lock"), True),
+                        comp("Button", onClick=[bind("LockButton", ls)])], [
+        icon("lock", (0.5, 0.5), (0, 40), (70, 70), "muted"),
+        button("WatchVideo", [bind("LevelWtachVideo_Button", ls, k)], (0.5, 0), (0, 50), (170, 60), "video",
+               caption="PLAY", icon_name="video", font="caption", click=True)])
+    return obj(f"Level{k}", [rect((0.5, 0.5), (-440 + slot * 220, -10), (190, 260)), image(colour("card"), True),
+                             comp("Button", onClick=[bind("LevelSelect", ls, k)])], [
+        obj("Mark", [rect(None, None, None, stretch=True), image(colour("primary", 0.55), False)], active=False),
+        label("Caption", "LEVEL", (0.5, 1), (0, -36), (180, 40), "caption", "muted"),
+        label("Number", str(k + 1), (0.5, 0.5), (0, -10), (180, 100), "display"),
+        lock]), f"Canvas/Pages/Page{page}/Level{k}"
+
+
+def level_selection_scene():
+    ls = "Canvas"
+    pages = []
+    paths = []
+    for page in range(PAGES):
+        buttons = []
+        for k in range(page * LEVELS_PER_PAGE, (page + 1) * LEVELS_PER_PAGE):
+            b, path = level_button(k)
+            buttons.append(b)
+            paths.append(path)
+        pages.append(obj(f"Page{page}", [rect(None, None, None, stretch=True)], buttons, active=page == 0))
+    sceneloader = comp("SceneLoader", tapToContinueBtn="Canvas/Loading/TapToContinueButton",
+                       loadingtxt="Canvas/Loading/Caption")
+    loading = stretch("Loading", colour("backdrop"), True, [
+        label("Title", "NEXT STOP: THE LINE", (0.5, 0.6), (0, 0), (1000, 80), "title"),
+        label("Caption", "Loading...", (0.5, 0.3), (0, 0), (600, 60), "heading", "muted"),
+        button("TapToContinueButton", [bind("TabToContinue", "Canvas/Loading")], (0.5, 0.3), (0, 0), (420, 90),
+               "primary", caption="TAP TO CONTINUE", font="heading", active=False, click=True),
+    ], active=False, components=[sceneloader])
+    lock_dialog = panel("LockDialog", "LEVEL LOCKED", [
+        label("Text", "Finish the level before it, or watch a video to play it once.", (0.5, 0.5), (0, 20),
+              (700, 50), "body", "muted"),
+        button("OkButton", [bind("Ok", ls)], (0.5, 0), (0, 80), (240, 80), "primary", caption="OK"),
+        close_button(ls, "Ok")], size=(780, 360))
+    selection = comp("LevelSelection", levelLock=[f"{p}/Lock" for p in paths],
+                     levels=[f"Canvas/Pages/Page{k}" for k in range(PAGES)],
+                     WatchVideo_levelBtn=[f"{p}/Lock/WatchVideo" for p in paths],
+                     lockDialog="Canvas/LockDialog", loading="Canvas/Loading", totalCash="Canvas/Top/Cash/CashText",
+                     btns="Audio/Effects", btnc="buttonclick")
+    top = obj("Top", [rect(None, None, None, stretch=True)], top_bar(ls, "SELECT LEVEL") + [
+        button("PrevPage", [bind("prevButton", ls)], (0, 0), (80, 70), (84, 84), "secondary", icon_name="prev"),
+        button("NextPage", [bind("NextButton", ls)], (1, 0), (-80, 70), (84, 84), "secondary", icon_name="next"),
+    ])
+    canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), selection], [
+        stretch("Background", colour("backdrop"), False),
+        top, obj("Pages", [rect(None, None, None, stretch=True)], pages), lock_dialog, loading])
+    return scene_root([obj("World", [comp("RenderSettings", sky="day", ambient=[0.55, 0.55, 0.6, 1])]),
+                       sound_player(), ads_object(), journey_object(), canvas])
+
+
+def main():
+    write("Splash", splash_scene())
+    write("MainMenu", main_menu_scene())
+    write("Trainselection", train_selection_scene())
+    write("Levelselection", level_selection_scene())
+
+
+if __name__ == "__main__":
+    main()
