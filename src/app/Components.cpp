@@ -1,5 +1,7 @@
 #include "app/Components.h"
 
+#include "ads/AdNetworkAdapter.h"
+#include "ads/AppOpenAds.h"
 #include "devtools/DemoListener.h"
 #include "devtools/EngineDemo.h"
 #include "devtools/FPSDisplay.h"
@@ -36,7 +38,10 @@
 #include "passengers/passangerHan.h"
 #include "passengers/rotateTyres.h"
 #include "passengers/rotation.h"
+#include "platform/AdService.h"
 #include "platform/EngineComponents.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "state/Constants.h"
 #include "traffic/ChowkSignalManager.h"
 #include "traffic/CrossingLights.h"
@@ -99,6 +104,13 @@ void RegisterAllComponents() {
   registry.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
   registry.Register<Touchbutton>("Touchbutton");
   registry.Register<onenableCam>("onenableCam");
+  registry.Register<AdNetworkAdapter>("AdNetworkAdapter");
+  registry.Register<AppOpenAds>("AppOpenAds");
+}
+
+void CreateAdComponents() {
+  if (GameObject* ads = Resources::Instantiate("AdNetwork")) GameObject::DontDestroyOnLoad(ads);
+  AdService::Initialize();
 }
 
 }  // namespace ts
