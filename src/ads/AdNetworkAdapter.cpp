@@ -60,6 +60,23 @@ AdPosition PlacementFor(AdService::BannerPosition position) {
   return AdPosition::TopRight;
 }
 
+// The tier whose state answers "ready": the first that exists and is not marked failed; -1 when
+// none exists yet.
+template <class Ad>
+int DecidingTier(const std::array<std::unique_ptr<Ad>, 3>& ads, bool highFailed, bool medFailed) {
+  if (ads[AdNetworkAdapter::kHigh] && !highFailed) return AdNetworkAdapter::kHigh;
+  if (ads[AdNetworkAdapter::kMedium] && !medFailed) return AdNetworkAdapter::kMedium;
+  if (ads[AdNetworkAdapter::kLow]) return AdNetworkAdapter::kLow;
+  return -1;
+}
+
+template <class Ad>
+bool DecidingTierLoaded(const std::array<std::unique_ptr<Ad>, 3>& ads, bool highFailed,
+                        bool medFailed) {
+  const int tier = DecidingTier(ads, highFailed, medFailed);
+  return tier >= 0 && ads[tier]->IsLoaded();
+}
+
 void LogFailure(const std::string& what, const std::string& unit, const AdError& error) {
   Log::Write("Ads: " + what + " " + unit + " failed to load: " + error.message + " " +
              error.responseInfo);
@@ -145,24 +162,21 @@ void AdNetworkAdapter::OnInterstitialFailed(Tier tier, const AdError& error) {
   if (tier == kHigh) highFail = true;
   if (tier == kMedium) medFail = true;
   LogFailure("interstitial", interstitialUnits_[tier], error);
-  if (currentRetryInterstitial >= maxRetryCount) return;
-  ++currentRetryInterstitial;
-  if (debug) Log::Write("Ads: interstitial retry " + std::to_string(currentRetryInterstitial));
+  if (!CountFailure(currentRetryInterstitial, "interstitial")) return;
   bool* due[] = {&interstitialFailedToLoad, &interstitialFailedToLoadMed,
                  &interstitialFailedToLoadLow};
   *due[tier] = true;
 }
 
-int AdNetworkAdapter::DecidingInterstitialTier() const {
-  if (interstitials_[kHigh] && !highFail) return kHigh;
-  if (interstitials_[kMedium] && !medFail) return kMedium;
-  if (interstitials_[kLow]) return kLow;
-  return -1;
+bool AdNetworkAdapter::CountFailure(int& counter, const char* kind) {
+  if (counter >= maxRetryCount) return false;
+  ++counter;
+  if (debug) Log::Write(std::string("Ads: ") + kind + " retry " + std::to_string(counter));
+  return true;
 }
 
 bool AdNetworkAdapter::IsInterstitialReady() {
-  const int tier = DecidingInterstitialTier();
-  return tier >= 0 && interstitials_[tier]->IsLoaded();
+  return DecidingTierLoaded(interstitials_, highFail, medFail);
 }
 
 void AdNetworkAdapter::ShowInterstitial(AdService::ClosedHandler onClosed,
@@ -229,28 +243,17 @@ void AdNetworkAdapter::OnRewardedFailed(Tier tier, const AdError& error) {
   if (tier == kHigh) highFailreward = true;
   if (tier == kMedium) medFailreward = true;
   LogFailure("rewarded video", rewardedUnits_[tier], error);
-  if (currentRetryRewardedVideo >= maxRetryCount) return;
-  ++currentRetryRewardedVideo;
-  if (debug) Log::Write("Ads: rewarded retry " + std::to_string(currentRetryRewardedVideo));
-  rewardedVideoFailedToLoad = true;
-}
-
-int AdNetworkAdapter::DecidingRewardedTier() const {
-  if (rewardeds_[kHigh] && !highFailreward) return kHigh;
-  if (rewardeds_[kMedium] && !medFailreward) return kMedium;
-  if (rewardeds_[kLow]) return kLow;
-  return -1;
+  if (CountFailure(currentRetryRewardedVideo, "rewarded")) rewardedVideoFailedToLoad = true;
 }
 
 bool AdNetworkAdapter::IsRewardedReady() {
-  const int tier = DecidingRewardedTier();
-  return tier >= 0 && rewardeds_[tier]->IsLoaded();
+  return DecidingTierLoaded(rewardeds_, highFailreward, medFailreward);
 }
 
 void AdNetworkAdapter::ShowRewarded(AdService::CompletedHandler onDone,
                                     AdService::CompletedFromHandler onDoneFrom) {
   if (!IsRewardedReady()) return;
-  const int tier = DecidingRewardedTier();
+  const int tier = DecidingTier(rewardeds_, highFailreward, medFailreward);
   Log::Write(std::string(kTierNames[tier]) + " reward showing");
   completed_ = std::move(onDone);
   completedFrom_ = std::move(onDoneFrom);

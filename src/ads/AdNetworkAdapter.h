@@ -97,9 +97,8 @@ class AdNetworkAdapter : public Component, public AdService::Backend {
   void OnRewardedFailed(Tier tier, const AdError& error);
   void DropInterstitial(Tier tier);
   void DropRewarded(Tier tier);
-  // The tier whose state answers "ready": the first that exists and is not marked failed.
-  int DecidingInterstitialTier() const;
-  int DecidingRewardedTier() const;
+  // Counts one more failed load against the kind's shared counter; false at the limit.
+  bool CountFailure(int& counter, const char* kind);
   void LoadBanner(Tier tier);
   void DropBanner();
   void OnBannerFailed(Tier tier, const AdError& error);
