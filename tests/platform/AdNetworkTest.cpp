@@ -331,5 +331,21 @@ TEST_F(AdNetworkTest, TheRecentAdvertFlagComesDown15SecondsOfGameTimeAfterTheFir
   EXPECT_FALSE(AdService::recentAdvert());  // the lowering due from the request at 10
 }
 
+TEST_F(AdNetworkTest, WithNoAdapterPluggedInNothingIsReadyAndNoHandlerRuns) {
+  bool called = false;
+  EXPECT_FALSE(AdService::IsInterstitialReady());
+  EXPECT_FALSE(AdService::IsRewardedReady());
+  EXPECT_FALSE(AdService::IsAppOpenAdLoaded());
+  AdService::ShowRewarded([&](bool, const std::string&) { called = true; });
+  AdService::ShowInterstitial([&] { called = true; });
+  AdService::ShowAppOpenAdIfLoaded();
+  Frames(100);
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(AdNetwork::ShowingAny());
+  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  EXPECT_TRUE(AdService::bannerShown());
+  EXPECT_TRUE(AdNetwork::Banners().empty());
+}
+
 }  // namespace
 }  // namespace ts
