@@ -1,6 +1,8 @@
 #include "app/Components.h"
 
+#include "ads/AdNetworkAdapter.h"
 #include "ads/AdShowInterstitial.h"
+#include "ads/AppOpenAds.h"
 #include "ads/SideBannerAds.h"
 #include "devtools/DemoListener.h"
 #include "devtools/EngineDemo.h"
@@ -49,7 +51,10 @@
 #include "passengers/passangerHan.h"
 #include "passengers/rotateTyres.h"
 #include "passengers/rotation.h"
+#include "platform/AdService.h"
 #include "platform/EngineComponents.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "state/Constants.h"
 #include "traffic/ChowkSignalManager.h"
 #include "traffic/CrossingLights.h"
@@ -125,6 +130,15 @@ void RegisterAllComponents() {
   registry.Register<LevelSelection>("LevelSelection");
   registry.Register<GameSettings>("GameSettings");
   registry.Register<JourneyLog>("JourneyLog");
+  registry.Register<AdNetworkAdapter>("AdNetworkAdapter");
+  registry.Register<AppOpenAds>("AppOpenAds");
+}
+
+void CreateAdComponents() {
+  // The splash variants of the interstitial units serve while the game is coming from the splash.
+  AdNetworkAdapter::splashFlag = [] { return SplashLoader::splashInter; };
+  if (GameObject* ads = Resources::Instantiate("AdNetwork")) GameObject::DontDestroyOnLoad(ads);
+  AdService::Initialize();
 }
 
 }  // namespace ts

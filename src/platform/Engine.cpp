@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/AdNetwork.h"
 #include "platform/AdService.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -51,6 +52,8 @@ Engine* Engine::TryCurrent() {
 
 void Engine::Frame(float unscaledDelta) {
   time_.Advance(unscaledDelta);
+  // The ad network's events reach the game here, on its main thread, before anything of the frame.
+  AdNetwork::DeliverDue();
   RunStarts();
   RunFixedSteps();
   ForEachLive([](Component* c) { c->Update(); });

@@ -1,7 +1,7 @@
 // The engine: one instance runs the game. It owns the scenes, the clock, the scheduler of timed
 // work and the device info, and steps a frame in a fixed order:
-//   pending Starts -> fixed physics steps (0.02 s of game time each) -> Update ->
-//   timed calls and timed sequences -> LateUpdate -> end of frame (destroys, scene loads).
+//   ad network events -> pending Starts -> fixed physics steps (0.02 s of game time each) -> Update
+//   -> timed calls and timed sequences -> LateUpdate -> end of frame (destroys, scene loads).
 // Making an engine puts every registered static of the game back to its start-up value.
 #pragma once
 
