@@ -53,7 +53,9 @@ reach "splash screen" 10
 sleep 9                      # the splash holds the menu for 8 s, then waits for the tap
 click 640 590                # TAP TO CONTINUE
 reach "main menu" 5
-sleep 2.5                    # the cover over the menu lifts 1.5 s after the splash
+# The tap's interstitial (the config fills every unit) covers the menu from 0.8 s to 2.8 s; the
+# cover over the menu lifts 1.5 s after the splash, counted while the game is in front.
+sleep 4.5
 click 640 504                # PLAY
 reach "train selection" 8
 sleep 0.5
@@ -61,9 +63,9 @@ click 1220 400               # next train
 sleep 2
 click 60 44                  # back to the main menu
 reach "main menu, 0 cash" 5
-sleep 0.5
+sleep 3.5                    # the back control's interstitial comes and goes
 click 1220 44                # exit
-sleep 0.5
+sleep 3.5                    # and so does the exit panel's
 xdotool key --window "$window" Return   # Enter works the exit panel's leave control
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the program did not quit from the exit panel"
