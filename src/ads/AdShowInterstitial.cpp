@@ -46,15 +46,35 @@ Sequence AdShowInterstitial::InterstitialSequence(bool mrec) {
   if (mrec) SideBannerAds::Show();
 }
 
+void AdShowInterstitial::Show_Appopen() {
+  if (AdService::IsAppOpenAdLoaded()) StartCoroutine(AppOpenSequence());
+}
+
+Sequence AdShowInterstitial::AppOpenSequence() {
+  SetShown(adShowPanelopen, true);
+  AdService::ShowAppOpenAdIfLoaded();
+  co_await WaitRealtime(1.5);
+  SetShown(adShowPanelopen, false);
+}
+
 void AdShowInterstitial::Request(bool mrec) {
   if (instance != nullptr) instance->Show_Interstitial(mrec);
+}
+
+void AdShowInterstitial::RequestAppOpen() {
+  if (instance != nullptr) instance->Show_Appopen();
+}
+
+void AdShowInterstitial::OnGameResumed() {
+  if (!AdService::recentAdvert()) RequestAppOpen();
 }
 
 void AdShowInterstitial::Describe(ClassBuilder<AdShowInterstitial>& c) {
   c.staticField("instance", &AdShowInterstitial::instance)
       .field("adShowPanel", &AdShowInterstitial::adShowPanel)
       .field("adShowPanelopen", &AdShowInterstitial::adShowPanelopen)
-      .op("Show_Interstitial", &AdShowInterstitial::Show_Interstitial);
+      .op("Show_Interstitial", &AdShowInterstitial::Show_Interstitial)
+      .op("Show_Appopen", &AdShowInterstitial::Show_Appopen);
 }
 
 }  // namespace ts

@@ -1,5 +1,6 @@
 #include "frontend/LevelManager.h"
 
+#include "ads/AdShowInterstitial.h"
 #include "frontend/StoredValue.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -30,6 +31,10 @@ void LevelManager::OnEnable() {
   levelno = StoredChoice(keys::levelno, levels);
   Activate(levels, levelno);
   Activate(train, trainnumber);
+}
+
+void LevelManager::OnApplicationPause(bool paused) {
+  if (!paused) AdShowInterstitial::OnGameResumed();
 }
 
 void LevelManager::Describe(ClassBuilder<LevelManager>& c) {

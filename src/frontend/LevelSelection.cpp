@@ -167,6 +167,10 @@ void LevelSelection::loadLevel() {
   StartCoroutine(FillBarAdvance(this, loading_bar));
 }
 
+void LevelSelection::OnApplicationPause(bool paused) {
+  if (!paused) AdShowInterstitial::OnGameResumed();
+}
+
 void LevelSelection::Describe(ClassBuilder<LevelSelection>& c) {
   c.field("levelLock", &LevelSelection::levelLock)
       .field("levels", &LevelSelection::levels)

@@ -155,6 +155,19 @@ void MainMenu::SplashFalseInter() {
   SetShown(startImg, false);
 }
 
+void MainMenu::ShowAppOpeneAds() {
+  if (AdService::IsAppOpenAdLoaded()) {
+    AdService::ShowAppOpenAdIfLoaded();
+  } else {
+    Invoke("ShowAppOpeneAds", 0.4);
+  }
+}
+
+void MainMenu::OnApplicationPause(bool paused) {
+  // Coming back from the splash's own interstitial is not a return to the game.
+  if (!paused && !SplashLoader::splashInter) AdShowInterstitial::OnGameResumed();
+}
+
 void MainMenu::Describe(ClassBuilder<MainMenu>& c) {
   c.field("splash", &MainMenu::splash)
       .field("mainmenuPanel", &MainMenu::mainmenuPanel)
@@ -184,7 +197,8 @@ void MainMenu::Describe(ClassBuilder<MainMenu>& c) {
       .op("SplashOff", &MainMenu::SplashOff)
       .op("TapToContinue", &MainMenu::TapToContinue)
       .op("TotalCash", &MainMenu::TotalCash)
-      .op("SplashFalseInter", &MainMenu::SplashFalseInter);
+      .op("SplashFalseInter", &MainMenu::SplashFalseInter)
+      .op("ShowAppOpeneAds", &MainMenu::ShowAppOpeneAds);
 }
 
 }  // namespace ts

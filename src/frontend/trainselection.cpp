@@ -304,6 +304,10 @@ void trainselection::TotalCash() {
   SetLabel(totalCash, CashText());
 }
 
+void trainselection::OnApplicationPause(bool paused) {
+  if (!paused) AdShowInterstitial::OnGameResumed();
+}
+
 void trainselection::Describe(ClassBuilder<trainselection>& c) {
   c.field("vehicles", &trainselection::vehicles)
       .field("ani", &trainselection::ani)

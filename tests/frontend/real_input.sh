@@ -49,6 +49,16 @@ reach() {
   fail "never reached: $1"
 }
 
+# Waits up to 5 s for an app-open advert on show to close.
+app_open_done() {
+  for _ in $(seq 50); do
+    [ "$(grep -c 'Displayed app open ad' "$work/log")" = "$(grep -c 'Closed app open ad' "$work/log")" ] &&
+      { sleep 0.3; return 0; }
+    sleep 0.1
+  done
+  fail "the app-open advert did not close"
+}
+
 reach "splash screen" 10
 sleep 9                      # the splash holds the menu for 8 s, then waits for the tap
 click 640 590                # TAP TO CONTINUE
@@ -66,6 +76,8 @@ reach "main menu, 0 cash" 5
 sleep 3.5                    # the back control's interstitial comes and goes
 click 1220 44                # exit
 sleep 3.5                    # and so does the exit panel's
+# Coming back from it may bring the app-open advert (the first request's 15 s are up by then).
+app_open_done
 xdotool key --window "$window" Return   # Enter works the exit panel's leave control
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the program did not quit from the exit panel"
