@@ -47,15 +47,35 @@ Sequence AdShowInterstitial::InterstitialSequence(bool mrec) {
   if (mrec) SideBannerAds::Show();
 }
 
+void AdShowInterstitial::Show_Appopen() {
+  if (AdService::IsAppOpenAdLoaded()) StartCoroutine(AppOpenSequence());
+}
+
+Sequence AdShowInterstitial::AppOpenSequence() {
+  SetShown(adShowPanelopen, true);
+  AdService::ShowAppOpenAdIfLoaded();
+  co_await WaitRealtime(1.5);
+  SetShown(adShowPanelopen, false);
+}
+
 void AdShowInterstitial::Request(bool mrec) {
   if (instance != nullptr) instance->Show_Interstitial(mrec);
+}
+
+void AdShowInterstitial::RequestAppOpen() {
+  if (instance != nullptr) instance->Show_Appopen();
+}
+
+void AdShowInterstitial::OnGameResumed() {
+  if (!AdService::recentAdvert()) RequestAppOpen();
 }
 
 void AdShowInterstitial::Describe(ClassBuilder<AdShowInterstitial>& c) {
   c.staticField(TS_NAMED(AdShowInterstitial, instance))
       .field(TS_NAMED(AdShowInterstitial, adShowPanel))
       .field(TS_NAMED(AdShowInterstitial, adShowPanelopen))
-      .op(TS_NAMED(AdShowInterstitial, Show_Interstitial));
+      .op(TS_NAMED(AdShowInterstitial, Show_Interstitial))
+      .op(TS_NAMED(AdShowInterstitial, Show_Appopen));
 }
 
 }  // namespace ts

@@ -22,13 +22,22 @@ class AdShowInterstitial : public Component {
   // rectangle when `mrec`. With none ready only the medium rectangle, when `mrec`.
   void Show_Interstitial(bool mrec);
 
+  // With an app-open advert loaded: its notice for 1.5 s of real time while it opens. With none,
+  // nothing.
+  void Show_Appopen();
+
   // Through `instance` when there is one; a scene without it shows nothing.
   static void Request(bool mrec);
+  static void RequestAppOpen();
+  // The rule of every screen when the game comes back from the background: the app-open advert,
+  // unless a full-screen advert was asked for within the last 15 s.
+  static void OnGameResumed();
 
   static void Describe(ClassBuilder<AdShowInterstitial>& c);
 
  private:
   Sequence InterstitialSequence(bool mrec);
+  Sequence AppOpenSequence();
 };
 
 }  // namespace ts

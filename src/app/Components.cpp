@@ -1,6 +1,8 @@
 #include "app/Components.h"
 
+#include "ads/AdNetworkAdapter.h"
 #include "ads/AdShowInterstitial.h"
+#include "ads/AppOpenAds.h"
 #include "ads/SideBannerAds.h"
 #include "devtools/DemoListener.h"
 #include "devtools/EngineDemo.h"
@@ -50,7 +52,10 @@
 #include "passengers/rotateTyres.h"
 #include "passengers/rotation.h"
 #include "platform/EngineComponents.h"
+#include "platform/ads/AdService.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Resources.h"
 #include "state/Constants.h"
 #include "traffic/ChowkSignalManager.h"
 #include "traffic/CrossingLights.h"
@@ -126,6 +131,15 @@ void RegisterAllComponents() {
   registry.Register<LevelSelection>("LevelSelection");
   registry.Register<GameSettings>("GameSettings");
   registry.Register<JourneyLog>("JourneyLog");
+  registry.Register<AdNetworkAdapter>("AdNetworkAdapter");
+  registry.Register<AppOpenAds>("AppOpenAds");
+}
+
+void CreateAdComponents() {
+  // The splash variants of the interstitial units serve while the game is coming from the splash.
+  AdNetworkAdapter::splashFlag = [] { return SplashLoader::splashInter; };
+  if (GameObject* ads = Resources::Instantiate("AdNetwork")) GameObject::DontDestroyOnLoad(ads);
+  AdService::Initialize();
 }
 
 }  // namespace ts

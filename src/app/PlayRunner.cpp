@@ -7,7 +7,7 @@
 #include "app/FieldPath.h"
 #include "gameplay/GameController.h"
 #include "gameplay/PlayerController.h"
-#include "platform/ads/AdService.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -142,6 +142,8 @@ PlayRunner::PlayRunner(Engine& engine, PlayScript script)
 int PlayRunner::Run() {
   logMark_ = Log::Dropped() + Log::Lines().size();
   startMark_ = logMark_;
+  // A script sees an advert only where it asks for one.
+  AdNetwork::StartScripted();
   for (const PlayCommand& command : script_.commands) {
     if (!started_ && StartsTheGame(command.verb) && !StartGame(command)) return 1;
     if (!Execute(command)) return 1;
@@ -489,6 +491,11 @@ PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
       return {Toast::IsShowing(condition.subject),
               Toast::Showing().empty() ? "no toast"
                                        : "the toast \"" + Toast::Showing().back().text + "\""};
+    case Kind::Advert:
+    case Kind::Banner:
+    case Kind::Loads:
+    case Kind::Shown:
+      return EvaluateAdvert(condition);
     case Kind::Quality: {
       const int level = QualitySettings::GetQualityLevel();
       return {std::to_string(level) == condition.literal,
@@ -553,24 +560,48 @@ PlayRunner::Check PlayRunner::EvaluateLog(const PlayCondition& condition, bool w
   return {!wanted, "no such line"};
 }
 
-// What the simulated network can be told so far: whether an interstitial or a rewarded video is
-// ready, and whether a rewarded video is watched to the end.
+// Steers the simulated ad network: fill by kind or by unit, the load delay, whether rewarded
+// videos are watched to the end, and the player closing the advert on show.
 bool PlayRunner::SteerAds(const PlayCommand& command) {
-  const std::string& kind = command.args[0];
-  const std::string& what = command.args[1];
-  if (kind == "interstitial" && (what == "ready" || what == "none")) {
-    AdService::SetInterstitialReady(what == "ready");
-    return true;
+  const std::string& what = command.args[0];
+  if (what == "close") {
+    AdNetwork::CloseShowing();
+  } else if (what == "delay") {
+    AdNetwork::SetDelay(command.seconds);
+  } else if (what == "unit") {
+    AdNetwork::SetUnitFill(command.args[1], command.args[2] == "ok");
+  } else if (command.args[1] == "complete" || command.args[1] == "skip") {
+    AdNetwork::SetRewardedCompletes(command.args[1] == "complete");
+  } else {
+    AdKind kind;
+    ParseAdKind(what, kind);
+    // `none` takes back what is loaded too; `fail` only stops new adverts coming.
+    AdNetwork::SetKindFill(kind, command.args[1] == "ready", command.args[1] == "none");
   }
-  if (kind == "rewarded" && (what == "ready" || what == "none")) {
-    AdService::SetRewardedReady(what == "ready");
-    return true;
+  return true;
+}
+
+PlayRunner::Check PlayRunner::EvaluateAdvert(const PlayCondition& condition) {
+  AdKind kind;
+  switch (condition.kind) {
+    case Kind::Advert: {
+      ParseAdKind(condition.subject, kind);
+      const std::string got =
+          AdNetwork::ShowingAny() ? "an advert of " + AdNetwork::showingUnit() : "no advert";
+      return {AdNetwork::Showing(kind), got};
+    }
+    case Kind::Banner: {
+      kind = condition.subject == "mrec" ? AdKind::MediumRectangle : AdKind::Banner;
+      const bool visible = AdNetwork::BannerVisible(kind);
+      return {visible, visible ? "visible" : "not visible"};
+    }
+    default: {
+      const int count = condition.kind == Kind::Loads ? AdNetwork::Loads(condition.subject)
+                                                      : AdNetwork::Shown(condition.subject);
+      return {Compare(count, condition.compare, std::stod(condition.literal)),
+              std::to_string(count)};
+    }
   }
-  if (kind == "rewarded" && (what == "complete" || what == "skip")) {
-    AdService::SetRewardedCompletes(what == "complete");
-    return true;
-  }
-  return NotAvailable(command, "ads " + kind + " " + what);
 }
 
 bool PlayRunner::Fail(const PlayCommand& command, const std::string& message) {

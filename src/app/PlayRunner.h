@@ -55,6 +55,7 @@ class PlayRunner {
   Check EvaluateValue(const PlayCondition& condition);
   Check EvaluateLog(const PlayCondition& condition, bool wanted);
   Check CountLogs(const PlayCondition& condition);
+  Check EvaluateAdvert(const PlayCondition& condition);
   bool Activate(const PlayCommand& command);
   bool Fail(const PlayCommand& command, const std::string& message);
   bool SteerAds(const PlayCommand& command);

@@ -280,6 +280,23 @@ void ReadAnim(Words args, PlayCondition& condition) {
   condition.literal = args[2].text;
 }
 
+void ReadAdvertKind(Words args, PlayCondition& condition) {
+  RequireOneOf(args[0], {"interstitial", "rewarded", "appopen"});
+  condition.subject = args[0].text;
+}
+
+void ReadBannerKind(Words args, PlayCondition& condition) {
+  RequireOneOf(args[0], {"standard", "mrec"});
+  condition.subject = args[0].text;
+}
+
+// `loads UNIT [OP] N` and `shown UNIT [OP] N`: an ad unit, then a whole count.
+void ReadUnitCount(Words args, PlayCondition& condition) {
+  ReadSubject(args, condition);
+  ReadComparison(args.subspan(1), false, condition);
+  NonNegativeInteger(args.back());
+}
+
 struct ConditionRule {
   std::string_view name;
   Kind kind;
@@ -304,6 +321,10 @@ const ConditionRule kConditionRules[] = {
     {"toast", Kind::Toast, "toast \"T\"", 1, 1, ReadLogText},
     {"playing", Kind::Playing, "playing NAME", 1, 1, ReadSubject},
     {"anim", Kind::Anim, "anim NAME PARAM true|false", 3, 3, ReadAnim},
+    {"advert", Kind::Advert, "advert interstitial|rewarded|appopen", 1, 1, ReadAdvertKind},
+    {"banner", Kind::Banner, "banner standard|mrec", 1, 1, ReadBannerKind},
+    {"loads", Kind::Loads, "loads UNIT [OP] N", 2, 3, ReadUnitCount},
+    {"shown", Kind::Shown, "shown UNIT [OP] N", 2, 3, ReadUnitCount},
 };
 
 PlayCondition ReadCondition(Words words) {
@@ -402,18 +423,27 @@ void ReadDevice(Words args, PlayCommand&) {
 }
 
 constexpr std::string_view kAdsUsage =
-    "ads KIND ready|none|fail, ads rewarded complete|skip, or ads unit ID ok|fail";
+    "ads KIND ready|none|fail, ads rewarded complete|skip, ads unit UNIT ok|fail, ads delay S, or "
+    "ads close";
 
-void ReadAds(Words args, PlayCommand&) {
-  RequireOneOf(args[0], {"interstitial", "rewarded", "banner", "appopen", "unit"});
-  if (args[0].text == "unit") {
+void ReadAds(Words args, PlayCommand& command) {
+  RequireOneOf(args[0],
+               {"interstitial", "rewarded", "banner", "mrec", "appopen", "unit", "delay", "close"});
+  const std::string& what = args[0].text;
+  if (what == "close") {
+    RequireCount(args, 1, 1, kAdsUsage);
+    return;
+  }
+  if (what == "unit") {
     RequireCount(args, 3, 3, kAdsUsage);
     RequireName(args[1]);
     RequireOneOf(args[2], {"ok", "fail"});
     return;
   }
   RequireCount(args, 2, 2, kAdsUsage);
-  if (args[0].text == "rewarded") {
+  if (what == "delay") {
+    command.seconds = NonNegativeSeconds(args[1]);
+  } else if (what == "rewarded") {
     RequireOneOf(args[1], {"ready", "none", "fail", "complete", "skip"});
   } else {
     RequireOneOf(args[1], {"ready", "none", "fail"});
@@ -470,7 +500,7 @@ const CommandRule kCommandRules[] = {
     {"delete", Verb::Delete, "delete KEY", 1, 1, ReadName},
     {"device", Verb::Device, "device memory MB, or device platform phone|tablet|desktop", 2, 2,
      ReadDevice},
-    {"ads", Verb::Ads, kAdsUsage, 2, 3, ReadAds},
+    {"ads", Verb::Ads, kAdsUsage, 1, 3, ReadAds},
     {"focus", Verb::Focus, "focus lost|gained", 1, 1, ReadFocus},
     {"pause", Verb::Pause, "pause", 0, 0, nullptr},
     {"resume", Verb::Resume, "resume", 0, 0, nullptr},

@@ -29,11 +29,16 @@ struct PlayCondition {
     Logs,
     Toast,
     Playing,
-    Anim
+    Anim,
+    Advert,
+    Banner,
+    Loads,
+    Shown
   };
   Kind kind;
   bool negated = false;        // "not COND" (may nest: "not not X" flips twice)
-  std::string subject{};       // scene name or number; Class.field name; pref key; log/toast text
+  std::string subject{};       // scene name or number; Class.field name; pref key; log/toast text;
+                               // advert kind; banner kind; ad unit
   std::string compare = "==";  // Value and Timescale: one of == < > <= >= !=
   std::string literal{};       // expected text / number / true|false / pref value / anim true|false
   bool literalIsName = false;  // Value: the literal is another Class.field to compare with

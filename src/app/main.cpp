@@ -17,6 +17,7 @@
 #include "app/Options.h"
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Links.h"
 #include "platform/core/Log.h"
@@ -212,6 +213,8 @@ int main(int argc, char** argv) {
       ts::Toast::Show("Progress will not be saved", 6.0f);
     }
     ApplyDeviceConfig(dataDir, engine.device());
+    ts::AdNetwork::ConfigureFromFile(dataDir + "/config.json");
+    ts::CreateAdComponents();
     if (options.memoryMB) engine.device().systemMemoryMB = *options.memoryMB;
     if (options.platform) engine.device().platform = *options.platform;
     if (options.quality) ts::QualitySettings::SetQualityLevel(*options.quality);

@@ -1,5 +1,6 @@
 #include "frontend/LevelManager.h"
 
+#include "ads/AdShowInterstitial.h"
 #include "frontend/StoredValue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -31,6 +32,10 @@ void LevelManager::OnEnable() {
   levelno = StoredChoice(keys::levelno, levels);
   Activate(levels, levelno);
   Activate(train, trainnumber);
+}
+
+void LevelManager::OnApplicationPause(bool paused) {
+  if (!paused) AdShowInterstitial::OnGameResumed();
 }
 
 void LevelManager::Describe(ClassBuilder<LevelManager>& c) {

@@ -16,6 +16,7 @@ class LevelManager : public Component {
   int trainnumber = 0;
 
   void OnEnable() override;
+  void OnApplicationPause(bool paused) override;
 
   static void Describe(ClassBuilder<LevelManager>& c);
 };

@@ -32,6 +32,7 @@ class LevelSelection : public Component {
   const AudioClip* btnc = nullptr;
 
   void Start() override;
+  void OnApplicationPause(bool paused) override;
 
   void LevelSelect(int levelnum);
   void LockButton();

@@ -157,6 +157,19 @@ void MainMenu::SplashFalseInter() {
   SetShown(startImg, false);
 }
 
+void MainMenu::ShowAppOpeneAds() {
+  if (AdService::IsAppOpenAdLoaded()) {
+    AdService::ShowAppOpenAdIfLoaded();
+  } else {
+    Invoke("ShowAppOpeneAds", 0.4);
+  }
+}
+
+void MainMenu::OnApplicationPause(bool paused) {
+  // Coming back from the splash's own interstitial is not a return to the game.
+  if (!paused && !SplashLoader::splashInter) AdShowInterstitial::OnGameResumed();
+}
+
 void MainMenu::Describe(ClassBuilder<MainMenu>& c) {
   c.field(TS_NAMED(MainMenu, splash))
       .field(TS_NAMED(MainMenu, mainmenuPanel))
@@ -186,7 +199,8 @@ void MainMenu::Describe(ClassBuilder<MainMenu>& c) {
       .op(TS_NAMED(MainMenu, SplashOff))
       .op(TS_NAMED(MainMenu, TapToContinue))
       .op(TS_NAMED(MainMenu, TotalCash))
-      .op(TS_NAMED(MainMenu, SplashFalseInter));
+      .op(TS_NAMED(MainMenu, SplashFalseInter))
+      .op(TS_NAMED(MainMenu, ShowAppOpeneAds));
 }
 
 }  // namespace ts

@@ -33,6 +33,7 @@ class MainMenu : public Component {
   int SndIndex = 0;
 
   void Start() override;
+  void OnApplicationPause(bool paused) override;
 
   void Play();
   void loadLevel();
@@ -49,6 +50,8 @@ class MainMenu : public Component {
   void TapToContinue();
   void TotalCash();
   void SplashFalseInter();
+  // Shows the app-open advert as soon as one is loaded, asking again every 0.4 s until then.
+  void ShowAppOpeneAds();
 
   static void Describe(ClassBuilder<MainMenu>& c);
 

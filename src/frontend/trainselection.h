@@ -57,6 +57,7 @@ class trainselection : public Component {
   const AudioClip* opentrain = nullptr;
 
   void Start() override;
+  void OnApplicationPause(bool paused) override;
 
   void NextBtn();
   void PrevBtn();

@@ -80,6 +80,10 @@ void GameController::Start() {
   AdService::ShowBanner(AdService::BannerPosition::TopRight);
 }
 
+void GameController::OnDestroy() {
+  if (inst == this) inst = nullptr;
+}
+
 TrainManager* GameController::ChosenTrain() const {
   return trainnumber >= 0 && trainnumber < static_cast<int>(trainmanager.size())
              ? trainmanager[trainnumber]
@@ -342,8 +346,10 @@ void GameController::TwoxBtn() {
     Toast::Show("ADS NOT AVAILABLE");
     return;
   }
-  AdService::ShowRewarded([this](bool completed, const std::string& advertiser) {
-    CompleteMethod(completed, advertiser);
+  // The handler runs after the video has closed and the game has the focus back; by then the
+  // player may have moved on to another level, so it goes to whichever controller runs then.
+  AdService::ShowRewarded([](bool completed, const std::string& advertiser) {
+    if (inst != nullptr) inst->CompleteMethod(completed, advertiser);
   });
 }
 

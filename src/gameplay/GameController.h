@@ -79,6 +79,7 @@ class GameController : public Component {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   void ReverseButtonPressed();
   void ReverseButtonReleased();

@@ -173,6 +173,13 @@ TEST_F(PlayRunnerTest, ConditionsHoldOrFailWithWhatWasExpectedAndWhatWasThere) {
       // A new engine starts at the default preset.
       {"expect quality 3", ""},
       {"expect quality 4", "expected quality 4, got quality 3 (High)"},
+      // The simulated ad network: nothing on show and nothing asked for yet.
+      {"expect advert rewarded", "expected advert rewarded, got no advert"},
+      {"expect not advert interstitial", ""},
+      {"expect banner mrec", "expected banner mrec, got not visible"},
+      {"expect loads inter-high 0", ""},
+      {"expect shown inter-high > 0", "expected shown inter-high > 0, got 0"},
+      {"ads close", ""},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);

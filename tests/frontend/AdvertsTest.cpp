@@ -18,22 +18,22 @@ TEST_F(AdvertsTest, WithNothingReadyTheRectangleComesAtOnceAndNoNotice) {
   EXPECT_TRUE(AdService::mediumRectangleShown());
   EXPECT_FALSE(ads->adShowPanel->activeSelf());
   Seconds(1);
-  EXPECT_EQ(LinesWith("Ads: interstitial shown"), 0);
+  EXPECT_EQ(InterstitialsShown(), 0);
 }
 
 TEST_F(AdvertsTest, TheNoticeRunsOnRealTimeWhileTheGameIsPaused) {
-  Start("MainMenu");
+  Start("MainMenu", [] { AdService::SetInterstitialReady(true); });
+  WaitForAdverts();
   AdShowInterstitial* ads = AdShowInterstitial::instance;
-  AdService::SetInterstitialReady(true);
   Time::SetTimeScale(0);
   ads->Show_Interstitial(true);
   EXPECT_TRUE(ads->adShowPanel->activeSelf());
   EXPECT_FALSE(AdService::mediumRectangleShown()) << "the rectangle follows the advert";
   Seconds(0.7);
-  EXPECT_EQ(LinesWith("Ads: interstitial shown"), 0);
+  EXPECT_EQ(InterstitialsShown(), 0);
   Seconds(0.2);
   EXPECT_FALSE(ads->adShowPanel->activeSelf());
-  EXPECT_EQ(LinesWith("Ads: interstitial shown"), 1);
+  EXPECT_EQ(InterstitialsShown(), 1);
   EXPECT_TRUE(AdService::mediumRectangleShown());
 }
 

@@ -9,12 +9,13 @@
 #include <string>
 
 #include "app/Components.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/store/Prefs.h"
 #include "platform/core/Scene.h"
+#include "platform/store/Prefs.h"
 
 namespace ts {
 
@@ -35,11 +36,15 @@ class FrontendFixture : public testing::Test {
 
   // A fresh engine that starts the scene `name`, then one frame so every Start has run. `before`
   // runs on the new engine first (a new engine puts every static back, so flags are set there).
+  // The ad components exist as in the game, on a network where no unit fills: a test that wants
+  // an advert sets the fill in `before`, so that the first loads get one, and waits for them.
   void Start(const std::string& name, const std::function<void()>& before = {}) {
     engine_.reset();
     Log::Clear();
     engine_ = std::make_unique<Engine>(TRACKSIDE_SOURCE_DIR "/data");
     AdService::Reset();
+    AdNetwork::StartScripted();
+    CreateAdComponents();
     if (before) before();
     ASSERT_TRUE(engine_->scenes().LoadNow(name))
         << (Log::Lines().empty() ? "" : Log::Lines().back());
@@ -51,6 +56,21 @@ class FrontendFixture : public testing::Test {
   }
   void Seconds(double seconds, float step = 1.0f / 60.0f) {
     Frames(static_cast<int>(seconds / step + 0.5), step);
+  }
+
+  // The first loads of the ad network end.
+  void WaitForAdverts() { Seconds(AdNetwork::settings().delay + 0.1); }
+  // Interstitials the network put on screen since the engine started, over every unit.
+  static int InterstitialsShown() {
+    int shown = 0;
+    for (const std::string& unit : AdNetwork::settings().units.OfKind(AdKind::Interstitial))
+      shown += AdNetwork::Shown(unit);
+    return shown;
+  }
+  // The full-screen advert on show runs to its end, and its handler reaches the game.
+  void WatchAdvert() {
+    while (AdNetwork::ShowingAny()) Frames(1);
+    Frames(2);
   }
 
   std::string SceneName() const { return engine_->scenes().activeScene()->name(); }

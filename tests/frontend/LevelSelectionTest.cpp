@@ -12,8 +12,8 @@ namespace {
 
 class LevelSelectionTest : public FrontendFixture {
  protected:
-  void Open() {
-    Start("Levelselection");
+  void Open(const std::function<void()>& before = {}) {
+    Start("Levelselection", before);
     screen_ = Get<LevelSelection>("Canvas");
     ASSERT_NE(screen_, nullptr);
   }
@@ -147,9 +147,10 @@ TEST_F(LevelSelectionTest, ALockedLevelsVideoNeedsAReadyAdvert) {
 }
 
 TEST_F(LevelSelectionTest, ACompletedLevelVideoOpensThatLevelForThisVisit) {
-  Open();
-  AdService::SetRewardedReady(true);
+  Open([] { AdService::SetRewardedReady(true); });
+  WaitForAdverts();
   screen_->LevelWtachVideo_Button(4);
+  WatchAdvert();
   EXPECT_EQ(Prefs::GetString("RewardVideo"), "true");
   EXPECT_FALSE(screen_->WatchVideo_levelBtn[4]->activeSelf());
   EXPECT_FALSE(screen_->levelLock[4]->activeSelf());

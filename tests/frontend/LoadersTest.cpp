@@ -8,9 +8,9 @@
 #include "frontend/SceneLoader.h"
 #include "frontend/SplashLoader.h"
 #include "frontend/TextTyping.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Time.h"
 
 namespace ts {
 namespace {
@@ -54,10 +54,9 @@ TEST_F(LoadersTest, SplashWaitsRealTimeEvenWhileTheGameIsPaused) {
 }
 
 TEST_F(LoadersTest, SplashTapEntersTheMainMenuAndAsksForOneInterstitialPerTap) {
-  Start("Splash");
+  Start("Splash", [] { AdService::SetInterstitialReady(true); });
   auto* splash = Get<SplashLoader>("Splash");
   Seconds(9, 0.1f);
-  AdService::SetInterstitialReady(true);
   splash->TabToContinue();
   splash->TabToContinue();
   Frames(1);
@@ -66,7 +65,7 @@ TEST_F(LoadersTest, SplashTapEntersTheMainMenuAndAsksForOneInterstitialPerTap) {
   EXPECT_TRUE(AdShowInterstitial::instance->adShowPanel->activeSelf());
   Seconds(1);
   EXPECT_FALSE(AdShowInterstitial::instance->adShowPanel->activeSelf());
-  EXPECT_EQ(LinesWith("Ads: interstitial shown"), 1) << "the network had one loaded";
+  EXPECT_EQ(InterstitialsShown(), 1) << "the second tap finds the first on show";
 }
 
 TEST_F(LoadersTest, TheAdvertObjectSurvivesSceneChangesAndStaysSingle) {
@@ -86,9 +85,8 @@ TEST_F(LoadersTest, TheAdvertObjectSurvivesSceneChangesAndStaysSingle) {
 
 TEST_F(LoadersTest, LoadingScreenAsksForItsInterstitialThreeSecondsInThenLoadsGameplay) {
   Prefs::SetInt("ModeNo", 1);
-  Start("Levelselection");
+  Start("Levelselection", [] { AdService::SetInterstitialReady(true); });
   auto* levels = Get<LevelSelection>("Canvas");
-  AdService::SetInterstitialReady(true);
   levels->LevelSelect(0);
   Frames(1);
   auto* loader = levels->loading->GetComponent<SceneLoader>();

@@ -7,12 +7,12 @@
 #include "frontend/SoundManagerMM.h"
 #include "frontend/SplashLoader.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Links.h"
+#include "platform/core/Time.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Time.h"
 
 namespace ts {
 namespace {
@@ -92,17 +92,19 @@ TEST_F(MainMenuTest, QualityPresetFollowsTheDeviceMemoryOnPhonesAndTablets) {
 }
 
 TEST_F(MainMenuTest, EachCompletedFreeCashVideoPaysThreeHundredAndASkippedOneNothing) {
-  Open();
-  AdService::SetRewardedReady(true);
-  menu_->Rewardedvideo();
-  AdService::SetRewardedReady(true);
-  menu_->Rewardedvideo();
+  Open([] { AdService::SetRewardedReady(true); });
+  for (int video = 0; video < 2; ++video) {
+    WaitForAdverts();
+    menu_->Rewardedvideo();
+    WatchAdvert();
+  }
   EXPECT_EQ(Prefs::GetInt("score"), 600);
   EXPECT_EQ(menu_->totalCash->text, "600");
   EXPECT_EQ(Prefs::GetInt("rewardvideo"), 1);
-  AdService::SetRewardedReady(true);
+  WaitForAdverts();
   AdService::SetRewardedCompletes(false);
   menu_->Rewardedvideo();
+  WatchAdvert();
   EXPECT_EQ(Prefs::GetInt("score"), 600);
   EXPECT_EQ(LinesWith("Closed rewarded from: simulated -> Completed True"), 2);
   EXPECT_EQ(LinesWith("Closed rewarded from: simulated -> Completed False"), 1);

@@ -11,8 +11,8 @@ namespace {
 
 class TrainSelectionTest : public FrontendFixture {
  protected:
-  void Open() {
-    Start("Trainselection");
+  void Open(const std::function<void()>& before = {}) {
+    Start("Trainselection", before);
     screen_ = Get<trainselection>("Canvas");
     ASSERT_NE(screen_, nullptr);
   }
@@ -23,9 +23,11 @@ class TrainSelectionTest : public FrontendFixture {
       Seconds(1.1);
     }
   }
+  // The rewarded units fill from the start, and each video closes before the next one loads.
   void WatchTrainVideo() {
-    AdService::SetRewardedReady(true);
+    WaitForAdverts();
     screen_->Rewardedvideovehicle();
+    WatchAdvert();
   }
   trainselection* screen_ = nullptr;
 };
@@ -147,7 +149,7 @@ TEST_F(TrainSelectionTest, ANegativeBalanceBuysNothingAndShowsAsZero) {
 }
 
 TEST_F(TrainSelectionTest, ATrainOpensOnItsLastVideoAndTheCounterCountsUp) {
-  Open();
+  Open([] { AdService::SetRewardedReady(true); });
   BrowseTo(2);
   ASSERT_EQ(screen_->totalVideoveh[2], 3);
   EXPECT_EQ(screen_->adCounter->text, "0/3");
@@ -214,10 +216,11 @@ TEST_F(TrainSelectionTest, SnowStaysClosedBelowCityLevelFiveWithoutItsVideo) {
 }
 
 TEST_F(TrainSelectionTest, TheSnowVideoOpensItForGood) {
-  Open();
+  Open([] { AdService::SetRewardedReady(true); });
+  WaitForAdverts();
   screen_->ModeSelection(2);
-  AdService::SetRewardedReady(true);
   screen_->Rewardedvideoindia();
+  WatchAdvert();
   EXPECT_FALSE(Shown(screen_->alertPanel));
   EXPECT_FALSE(AdService::mediumRectangleShown());
   EXPECT_EQ(Prefs::GetInt("watchvideindia"), 1);

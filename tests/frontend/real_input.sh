@@ -49,11 +49,23 @@ reach() {
   fail "never reached: $1"
 }
 
+# Waits up to 5 s for an app-open advert on show to close.
+app_open_done() {
+  for _ in $(seq 50); do
+    [ "$(grep -c 'Displayed app open ad' "$work/log")" = "$(grep -c 'Closed app open ad' "$work/log")" ] &&
+      { sleep 0.3; return 0; }
+    sleep 0.1
+  done
+  fail "the app-open advert did not close"
+}
+
 reach "splash screen" 10
 sleep 9                      # the splash holds the menu for 8 s, then waits for the tap
 click 640 590                # TAP TO CONTINUE
 reach "main menu" 5
-sleep 2.5                    # the cover over the menu lifts 1.5 s after the splash
+# The tap's interstitial (the config fills every unit) covers the menu from 0.8 s to 2.8 s; the
+# cover over the menu lifts 1.5 s after the splash, counted while the game is in front.
+sleep 4.5
 click 640 504                # PLAY
 reach "train selection" 8
 sleep 0.5
@@ -61,9 +73,11 @@ click 1220 400               # next train
 sleep 2
 click 60 44                  # back to the main menu
 reach "main menu, 0 cash" 5
-sleep 0.5
+sleep 3.5                    # the back control's interstitial comes and goes
 click 1220 44                # exit
-sleep 0.5
+sleep 3.5                    # and so does the exit panel's
+# Coming back from it may bring the app-open advert (the first request's 15 s are up by then).
+app_open_done
 xdotool key --window "$window" Return   # Enter works the exit panel's leave control
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the program did not quit from the exit panel"

@@ -1,6 +1,7 @@
-// The game's side of advertising: asks the ad network whether an advert is ready and shows it.
-// The network here is simulated; until it is given adverts it has none ready, so every placement
-// simply shows nothing, as a real one does when it has no fill.
+// The game's side of advertising: the ad service every screen calls. It asks the ad-network
+// adapter whether an advert is ready and has it shown; the adapter (and the app-open component)
+// plug in here when they are created, so the engine never depends on the game's ad components.
+// With none plugged in (unit tests of a screen) nothing is ever ready and nothing is shown.
 #pragma once
 
 #include <functional>
@@ -10,15 +11,63 @@ namespace ts {
 
 class AdService {
  public:
-  enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+  enum class BannerPosition {
+    Top,
+    Bottom,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+    TopLeftRectangle
+  };
+  enum class BannerType { Banner, SmartBanner, Adaptive };
+  using ClosedHandler = std::function<void()>;
+  using ClosedFromHandler = std::function<void(const std::string& advertiser)>;
+  using CompletedHandler = std::function<void(bool completed)>;
+  using CompletedFromHandler = std::function<void(bool completed, const std::string& advertiser)>;
+  using BannerResult = std::function<void(bool shown, BannerPosition, BannerType)>;
+
+  // What serves interstitials, rewarded videos and the standard banner.
+  class Backend {
+   public:
+    virtual ~Backend() = default;
+    virtual void Initialize() = 0;
+    virtual bool IsInterstitialReady() = 0;
+    virtual void ShowInterstitial(ClosedHandler onClosed, ClosedFromHandler onClosedFrom) = 0;
+    virtual bool IsRewardedReady() = 0;
+    virtual void ShowRewarded(CompletedHandler onDone, CompletedFromHandler onDoneFrom) = 0;
+    virtual void ShowBanner(BannerPosition position, BannerType type, BannerResult result) = 0;
+    virtual void HideBanner() = 0;
+  };
+  // What serves the app-open advert.
+  class AppOpenBackend {
+   public:
+    virtual ~AppOpenBackend() = default;
+    virtual bool IsAdAvailable() = 0;
+    virtual void ShowAdIfAvailable() = 0;
+  };
+  // Plugs a backend in (null unplugs it; so does Reset).
+  static void Use(Backend* backend);
+  static void UseAppOpen(AppOpenBackend* backend);
+
+  // Starts serving adverts; further calls do nothing.
+  static void Initialize();
 
   static bool IsInterstitialReady();
-  // Shows a loaded interstitial; one that is not ready is not shown.
+  // Shows a loaded interstitial; one that is not ready is not shown. Every request raises the
+  // recent-advert flag. A closed handler runs one frame after the game has the focus back.
   static void ShowInterstitial();
+  static void ShowInterstitial(ClosedHandler onClosed);
+  static void ShowInterstitial(ClosedFromHandler onClosed);
   static bool IsRewardedReady();
-  // Shows a loaded rewarded video; `onClosed(completed, advertiser)` runs when it closes.
-  static void ShowRewarded(std::function<void(bool, const std::string&)> onClosed);
+  // Shows a loaded rewarded video; `onClosed(completed, advertiser)` runs once, one frame after
+  // the game has the focus back, with completed true only when the reward was earned. Raises the
+  // recent-advert flag.
+  static void ShowRewarded(CompletedFromHandler onClosed);
+  // As above with the one-argument handler; leaves the recent-advert flag alone.
+  static void ShowRewarded(CompletedHandler onClosed);
   static void ShowBanner(BannerPosition position);
+  static void ShowBanner(BannerPosition position, BannerType type, BannerResult result);
   static void HideBanner();
   // The medium-rectangle banner beside the gameplay panels.
   static void ShowMediumRectangle();
@@ -26,13 +75,23 @@ class AdService {
   static bool bannerShown();
   static bool mediumRectangleShown();
 
-  // The simulated network's fill, for play scripts and tests: whether an interstitial or a
-  // rewarded video is ready, and whether the next rewarded video is watched to the end.
+  static bool IsAppOpenAdLoaded();
+  static void ShowAppOpenAdIfLoaded();
+
+  // Raised by every interstitial request and every two-argument rewarded request; each request
+  // lowers it again 15 s of game time later (a later request does not put an earlier lowering
+  // off). While it is up, coming back to the game shows no app-open advert.
+  static bool recentAdvert();
+  static constexpr double kRecentAdvertSeconds = 15;
+
+  // The simulated network's fill, for play scripts and tests: whether every interstitial or
+  // rewarded unit fills (false also takes back what is loaded); the adapter's next load of each
+  // tier then gets an advert or none. And whether the next rewarded video is watched to the end.
   static void SetInterstitialReady(bool ready);
   static void SetRewardedReady(bool ready);
   static void SetRewardedCompletes(bool completes);
 
-  // A new engine starts with nothing loaded and nothing shown.
+  // A new engine starts with nothing loaded, nothing shown and nothing plugged in.
   static void Reset();
 };
 

@@ -25,6 +25,10 @@ std::vector<void (*)()>& EndOfFrameHooks() {
   static std::vector<void (*)()> hooks;
   return hooks;
 }
+std::vector<void (*)()>& StartOfFrameHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
 }  // namespace
 
 Engine::Engine(std::string dataDir) : dataDir_(std::move(dataDir)), scenes_(dataDir_ + "/scenes") {
@@ -54,6 +58,11 @@ bool Engine::AtEndOfEachFrame(void (*hook)()) {
   return true;
 }
 
+bool Engine::AtStartOfEachFrame(void (*hook)()) {
+  StartOfFrameHooks().push_back(hook);
+  return true;
+}
+
 Engine& Engine::Current() {
   return *current;
 }
@@ -63,6 +72,7 @@ Engine* Engine::TryCurrent() {
 
 void Engine::Frame(float unscaledDelta) {
   time_.Advance(unscaledDelta);
+  for (void (*hook)() : StartOfFrameHooks()) hook();
   RunStarts();
   RunFixedSteps();
   ForEachLive([](Component* c) { c->Update(); });

@@ -1,7 +1,7 @@
 // The engine: one instance runs the game. It owns the scenes, the clock, the scheduler of timed
 // work and the device info, and steps a frame in a fixed order:
-//   pending Starts -> fixed physics steps (0.02 s of game time each) -> Update ->
-//   timed calls and timed sequences -> LateUpdate -> end of frame (destroys, scene loads).
+//   ad network events -> pending Starts -> fixed physics steps (0.02 s of game time each) -> Update
+//   -> timed calls and timed sequences -> LateUpdate -> end of frame (destroys, scene loads).
 // Making an engine puts every registered static of the game back to its start-up value.
 #pragma once
 
@@ -50,6 +50,9 @@ class Engine {
   // Runs `hook` at the very end of every frame of every engine, after the frame's destroys and
   // scene changes (the store empties its write-ahead log there). Registered the same way.
   static bool AtEndOfEachFrame(void (*hook)());
+  // Runs `hook` at the start of every frame, once time has advanced and before any component of
+  // the frame (the ad network delivers its events there, on the main thread).
+  static bool AtStartOfEachFrame(void (*hook)());
 
   // One frame of `unscaledDelta` real seconds.
   void Frame(float unscaledDelta);
