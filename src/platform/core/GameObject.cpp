@@ -75,22 +75,21 @@ std::string GameObject::path() const {
   return parent() ? parent()->path() + "/" + name_ : name_;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o != nullptr; o = o->parent()) {
-    if (!o->activeSelf_) return false;
-  }
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const GameObject* up = parent();
+  const bool now = activeSelf_ && (up == nullptr || up->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (int i = 0; i < childCount(); ++i) child(i)->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
-  if (building_) {
-    activeSelf_ = active;
-    return;
-  }
-  const bool was = activeInHierarchy();
+  const bool was = activeInHierarchy_;
   activeSelf_ = active;
-  const bool now = activeInHierarchy();
+  RefreshActiveInHierarchy();
+  if (building_) return;
+  const bool now = activeInHierarchy_;
   if (was == now) return;
   if (now) {
     BecameActive();
@@ -128,6 +127,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, const 
   Component* added = component.get();
   added->AttachTo(this, info);
   components_.push_back(std::move(component));
+  Scene::NoteContentsChanged();
   if (!building_) {
     Engine::Current().Track(added);
     if (activeInHierarchy()) {
