@@ -3,10 +3,6 @@
 // timed frame is a driving frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "app/Components.h"
 #include "gameplay/GameController.h"
 #include "gameplay/PlayerController.h"
@@ -16,31 +12,11 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "state/StoredKeys.h"
+#include "support/AllocationCounter.h"
 
 #ifndef TRACKSIDE_SOURCE_DIR
 #define TRACKSIDE_SOURCE_DIR "."
 #endif
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Every allocation of the program is counted; the frees pair with the malloc below.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -74,9 +50,9 @@ void BM_DrivingFrame(benchmark::State& state) {
   long allocated = 0;
   long timedFrames = 0;
   for (auto _ : state) {
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = ts::alloc_count::Count();
     engine.Frame(kFrame);
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += ts::alloc_count::Count() - before;
     ++timedFrames;
     if (++frames == kFramesPerLevel) {
       state.PauseTiming();

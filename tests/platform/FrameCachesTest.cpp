@@ -4,11 +4,8 @@
 // allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -19,27 +16,8 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "support/AllocationCounter.h"
 #include "support/TempData.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts every allocation of this test program; the frees pair with the malloc below.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace ts {
 namespace {
@@ -154,7 +132,8 @@ TEST_F(FrameCachesTest, ComponentsEnabledOrDestroyedDuringAFrameJoinOrLeaveTheNe
   auto* waiting = second->AddComponent<Ticker>();
   waiting->SetEnabled(false);
   GameObject* third = Make("Third");
-  auto* doomed = third->AddComponent<Ticker>();
+  int doomedUpdates = 0;
+  third->AddComponent<Ticker>()->onUpdate = [&](Ticker& self) { doomedUpdates = self.updates; };
   Ticker* added = nullptr;
   starter->onUpdate = [&](Ticker& self) {
     if (self.updates != 2) return;
@@ -163,7 +142,7 @@ TEST_F(FrameCachesTest, ComponentsEnabledOrDestroyedDuringAFrameJoinOrLeaveTheNe
     added = first->AddComponent<Ticker>();
   };
   Frames(2);
-  EXPECT_EQ(doomed->updates, 2);   // destroyed at the end of the frame that asked
+  EXPECT_EQ(doomedUpdates, 2);     // destroyed at the end of the frame that asked
   EXPECT_EQ(waiting->updates, 0);  // first enabled mid-frame: it starts with the next one
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->updates, 0);
@@ -228,9 +207,9 @@ TEST_F(FrameCachesTest, ASteadyFrameAllocatesNothing) {
   }
   Make("Eye")->AddComponent<Camera>();
   Frames(10);
-  const long before = allocations.load();
+  const long before = ts::alloc_count::Count();
   Frames(300);
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(ts::alloc_count::Count() - before, 0);
 }
 
 }  // namespace
