@@ -129,6 +129,12 @@ bool AnyTranslucent(const std::vector<ShapeInstance>& instances) {
                      [](const ShapeInstance& i) { return i.color.a < 1.0f; });
 }
 
+bool AnyMirrored(const std::vector<ShapeInstance>& instances) {
+  return std::any_of(instances.begin(), instances.end(), [](const ShapeInstance& i) {
+    return glm::determinant(glm::mat3(i.model)) < 0;
+  });
+}
+
 void SetVec3(int location, glm::vec3 v) {
   glUniform3fv(location, 1, glm::value_ptr(v));
 }
@@ -299,8 +305,9 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
   glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  // Mirrored objects turn their triangles round; both sides are lit instead of culling.
-  glDisable(GL_CULL_FACE);
+  // The solids turn their corners right-handed about their outward normals; the view's change
+  // from the engine's left-handed axes makes those faces clockwise on the screen.
+  glCullFace(GL_FRONT);
   solid_.Use();
   glUniformMatrix4fv(solid_.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(view.viewProjection));
@@ -332,9 +339,16 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
     } else {
       glDisable(GL_BLEND);
     }
+    // A closed solid shows only its outer faces, unless a mirror turns its triangles round.
+    if (static_cast<ShapeKind>(kind) != ShapeKind::Plane && !AnyMirrored(instances)) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     DrawInstances(static_cast<ShapeKind>(kind), instances);
   }
   glEnable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 
