@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/EngineComponents.h"
@@ -190,6 +191,42 @@ TEST_F(FrameCachesTest, MainCameraOfTheActiveSceneComesBeforeThePersistentOnes) 
   EXPECT_EQ(Camera::main(), lens);
   lens->SetEnabled(false);
   EXPECT_EQ(Camera::main(), kept);
+}
+
+// Names of the objects FindGameObjectsWithTag returns, in its order.
+std::vector<std::string> NamesTagged(std::string_view tag) {
+  std::vector<std::string> names;
+  for (const GameObject* o : GameObject::FindGameObjectsWithTag(tag)) names.push_back(o->name());
+  return names;
+}
+
+TEST_F(FrameCachesTest, TagLookupsFollowRetaggingActivationDestructionAndSceneOrder) {
+  GameObject* depot = Make("Depot");
+  GameObject* first = Make("First", depot);
+  GameObject* second = Make("Second");
+  first->SetTag("door");
+  second->SetTag("door");
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(GameObject::FindWithTag("door"), first);
+  EXPECT_EQ(NamesTagged("door"), (Names{"First", "Second"}));
+  depot->SetActive(false);
+  EXPECT_EQ(GameObject::FindWithTag("door"), second);
+  depot->SetActive(true);
+  first->SetTag("Players");
+  EXPECT_EQ(GameObject::FindWithTag("door"), second);
+  EXPECT_EQ(GameObject::FindWithTag("Players"), first);
+  // The loaded scene's objects come before the persistent ones, whenever they were made.
+  ASSERT_TRUE(engine_->scenes().LoadNow("Platform"));
+  GameObject* lens = engine_->scenes().activeScene()->FindPath("Lens");
+  lens->SetTag("door");
+  EXPECT_EQ(NamesTagged("door"), (Names{"Lens", "Second"}));
+  GameObject::Destroy(lens);
+  EXPECT_EQ(GameObject::FindWithTag("door"), lens);  // still there until the frame ends
+  Frames(1);
+  EXPECT_EQ(NamesTagged("door"), (Names{"Second"}));
+  second->SetTag("Untagged");
+  EXPECT_EQ(GameObject::FindWithTag("door"), nullptr);
+  EXPECT_EQ(GameObject::FindWithTag("Untagged"), depot);
 }
 
 TEST_F(FrameCachesTest, ASteadyFrameAllocatesNothing) {
