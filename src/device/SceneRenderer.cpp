@@ -334,13 +334,16 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
     const std::vector<ShapeInstance>& instances = drawList_.of(static_cast<ShapeKind>(kind));
     // Blending an opaque colour gives the same pixel; software GL pays dearly for reading it.
-    if (AnyTranslucent(instances)) {
+    // A closed opaque solid shows only its outer faces, unless a mirror turns its triangles
+    // round; a translucent one shows its far side through the near one.
+    const bool translucent = AnyTranslucent(instances);
+    if (translucent) {
       glEnable(GL_BLEND);
     } else {
       glDisable(GL_BLEND);
     }
-    // A closed solid shows only its outer faces, unless a mirror turns its triangles round.
-    if (static_cast<ShapeKind>(kind) != ShapeKind::Plane && !AnyMirrored(instances)) {
+    if (!translucent && static_cast<ShapeKind>(kind) != ShapeKind::Plane &&
+        !AnyMirrored(instances)) {
       glEnable(GL_CULL_FACE);
     } else {
       glDisable(GL_CULL_FACE);
