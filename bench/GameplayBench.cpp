@@ -3,10 +3,19 @@
 // trigger volumes, the level controller, the HUD).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <variant>
+
 #include "app/Components.h"
+#include "app/PlayRunner.h"
+#include "app/PlayScript.h"
 #include "gameplay/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "state/StoredKeys.h"
@@ -34,6 +43,47 @@ void BM_LoadGameplayScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
+
+// Every scene of the game, by its place in the scene list.
+void BM_LoadScene(benchmark::State& state) {
+  const std::string& name = ts::SceneManager::BuildList().at(state.range(0));
+  ts::Log::SetEcho(false);
+  ts::RegisterAllComponents();
+  StoreChoices();
+  for (auto _ : state) {
+    ts::Engine engine(TRACKSIDE_SOURCE_DIR "/data");
+    benchmark::DoNotOptimize(engine.scenes().LoadNow(name));
+  }
+  state.SetLabel(name);
+}
+BENCHMARK(BM_LoadScene)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// A whole level played by the built-in driver, from loading the scene to the completion panel;
+// reported with the game time it covered as a multiple of the time it took.
+void BM_WholeLevelByTheDriver(benchmark::State& state) {
+  ts::Log::SetEcho(false);
+  ts::RegisterAllComponents();
+  std::ifstream file(TRACKSIDE_SOURCE_DIR "/tests/scenarios/autopilot.play");
+  std::stringstream text;
+  text << file.rdbuf();
+  auto parsed = ts::ParsePlayScript("autopilot.play", text.str());
+  if (!std::holds_alternative<ts::PlayScript>(parsed)) {
+    state.SkipWithError("the driver's play script does not parse");
+    return;
+  }
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    ts::Prefs::Use(nullptr);
+    ts::Engine engine(TRACKSIDE_SOURCE_DIR "/data");
+    ts::PlayRunner runner(engine, std::get<ts::PlayScript>(parsed));
+    if (runner.Run() != 0) state.SkipWithError("the driver did not finish the level");
+    gameSeconds += ts::Time::time();
+  }
+  state.counters["gameSeconds"] =
+      benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["timesRealTime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeLevelByTheDriver)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GameplayFrameAtSpeed(benchmark::State& state) {
   ts::Log::SetEcho(false);

@@ -3,6 +3,7 @@
 // step (velocities, contacts and their events) and per 1,000 ray casts.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -102,5 +103,30 @@ void BM_1000RayCasts(benchmark::State& state) {
   state.counters["hitsPer1000"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_1000RayCasts)->Unit(benchmark::kMicrosecond);
+
+// One ray among N box colliders spread over a square 10 m apart, each ray crossing a few of them:
+// the cost per ray as the scene grows.
+void BM_RayCastAmongColliders(benchmark::State& state) {
+  ts::Log::SetEcho(false);
+  ts::RegisterEngineComponents();
+  ts::Engine engine("/nonexistent");
+  ts::Scene* scene = engine.scenes().persistentScene();
+  const int count = static_cast<int>(state.range(0));
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+  for (int i = 0; i < count; ++i) {
+    ts::GameObject* o = scene->CreateObject("box" + std::to_string(i));
+    o->transform()->localPosition = {(i % side) * 10.0f, 0, (i / side) * 10.0f};
+    AddBox(o, {2, 2, 2}, false);
+  }
+  int ray = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    const float z = static_cast<float>(ray++ % side) * 10.0f + 0.5f;
+    ts::RaycastHit hit;
+    if (ts::Physics::Raycast({-5, 0, z}, {1, 0, 0}, hit, 25.0f)) ++hits;
+  }
+  state.counters["hitShare"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RayCastAmongColliders)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The window's figures on one Xvfb server with Mesa's software GL, 1280x720, no vsync:
+# The window's figures on one Xvfb server with Mesa's software GL, 1280x720, no vsync, on two cores
+# (CORES=0,1 and LP_NUM_THREADS=2 unless set; a phone has no more to give):
 #   - frames per second of the driving scene at quality presets 0, 3 and 4;
 #   - whole-process time from start to the first drawn frame: the program's own log line (timed
 #     from when it is loaded) and the wall time of a run that stops after that frame, exit
@@ -25,7 +26,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 export DISPLAY=$display
-run=("$program" --store :memory: --width 1280 --height 720 --no-vsync)
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+run=(taskset -c "${CORES:-0,1}" "$program" --store :memory: --width 1280 --height 720 --no-vsync)
 
 echo "Frames per second, driving scene, $frames frames:"
 for quality in 0 3 4; do

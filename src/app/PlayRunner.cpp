@@ -1,5 +1,6 @@
 #include "app/PlayRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,17 +122,34 @@ bool WiredPointer(const GameObject& o, const std::string& op, const std::string*
          (Wired(events->onPointerDown, op, arg) || Wired(events->onPointerUp, op, arg));
 }
 
+bool IsShownControl(const GameObject& o, const std::string& op, const std::string* arg) {
+  if (o.pendingDestroy() || !o.activeInHierarchy()) return false;
+  const Button* button = o.GetComponent<Button>();
+  if (button && button->isActiveAndEnabled() && Wired(button->onClick, op, arg)) return true;
+  return WiredPointer(o, op, arg);
+}
+
 // The first shown control wired to `op` (with that argument when given), in hierarchy order.
 GameObject* FindControl(const std::string& op, const std::string* arg) {
   for (Scene* scene : Engine::Current().scenes().loadedScenes()) {
     for (const auto& o : scene->objects()) {
-      if (o->pendingDestroy() || !o->activeInHierarchy()) continue;
-      const Button* button = o->GetComponent<Button>();
-      if (button && button->isActiveAndEnabled() && Wired(button->onClick, op, arg)) return o.get();
-      if (WiredPointer(*o, op, arg)) return o.get();
+      if (IsShownControl(*o, op, arg)) return o.get();
     }
   }
   return nullptr;
+}
+
+// Every object that could be a control (a button, a slider or pointer events on it), in hierarchy
+// order, so the built-in driver looks its controls up among a few objects rather than the scene.
+void GatherControls(std::vector<GameObject*>& controls) {
+  controls.clear();
+  for (Scene* scene : Engine::Current().scenes().loadedScenes()) {
+    for (const auto& o : scene->objects()) {
+      if (o->GetComponent<Button>() || o->GetComponent<Slider>() ||
+          o->GetComponent<PointerEvents>())
+        controls.push_back(o.get());
+    }
+  }
 }
 
 }  // namespace
@@ -313,9 +331,16 @@ bool PlayRunner::Point(const PlayCommand& command) {
 void PlayRunner::DriveByAutopilot() {
   const GameController* level = GameController::inst;
   if (level == nullptr || level->gameObject() == nullptr) return;
-  for (const char* op : {"Ok", "DoorOpen", "DoorClose"}) {
-    GameObject* control = FindControl(op, nullptr);
-    const RectTransform* rect = control ? control->GetComponent<RectTransform>() : nullptr;
+  if (controlsRevision_ != Scene::contentsRevision()) {
+    GatherControls(controls_);
+    controlsRevision_ = Scene::contentsRevision();
+  }
+  static const std::string kDriverOps[] = {"Ok", "DoorOpen", "DoorClose"};
+  for (const std::string& op : kDriverOps) {
+    auto shown = [&op](const GameObject* o) { return IsShownControl(*o, op, nullptr); };
+    auto control = std::find_if(controls_.begin(), controls_.end(), shown);
+    const RectTransform* rect =
+        control != controls_.end() ? (*control)->GetComponent<RectTransform>() : nullptr;
     if (rect == nullptr) continue;
     const glm::vec2 at = rect->ScreenRect().center();
     PointerInput::PointerDown(kAutopilotPointer, at);

@@ -7,12 +7,14 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/PlayScript.h"
 
 namespace ts {
 
 class Engine;
+class GameObject;
 
 class PlayRunner {
  public:
@@ -67,6 +69,9 @@ class PlayRunner {
   float dt_ = 1.0f / 60.0f;
   bool started_ = false;
   bool autopilot_ = false;
+  // The built-in driver's candidate controls, gathered again when the scenes' contents change.
+  std::vector<GameObject*> controls_;
+  unsigned long long controlsRevision_ = ~0ull;
   static constexpr int kAutopilotPointer = 99;
   size_t logMark_ = 0;
   size_t startMark_ = 0;  // log lines written before the script started

@@ -21,24 +21,25 @@ namespace ts {
 namespace {
 
 // The sky is one triangle over the whole screen; each pixel looks up its view ray.
+// The far point of the view ray is linear across the screen, so it is worked out per corner; at
+// the far plane, the sky is drawn only where no shape is in front.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+out vec4 vFar;
+uniform mat4 uInverseViewProjection;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 })";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec4 vFar;
 out vec4 outColor;
-uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
 uniform vec3 uZenith, uHorizon, uGround, uFogColor;
 uniform float uFog;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 ray = normalize(far.xyz / far.w - uEye);
+  vec3 ray = normalize(vFar.xyz / vFar.w - uEye);
   vec3 color = ray.y >= 0.0 ? mix(uHorizon, uZenith, pow(ray.y, 0.6))
                             : mix(uHorizon, uGround, min(1.0, -ray.y * 6.0));
   // Fog thickens toward the horizon, where the far ground meets the sky.
@@ -121,6 +122,17 @@ const Light* FindSun(Engine& engine) {
     }
   }
   return nullptr;
+}
+
+bool AnyTranslucent(const std::vector<ShapeInstance>& instances) {
+  return std::any_of(instances.begin(), instances.end(),
+                     [](const ShapeInstance& i) { return i.color.a < 1.0f; });
+}
+
+bool AnyMirrored(const std::vector<ShapeInstance>& instances) {
+  return std::any_of(instances.begin(), instances.end(), [](const ShapeInstance& i) {
+    return glm::determinant(glm::mat3(i.model)) < 0;
+  });
 }
 
 void SetVec3(int location, glm::vec3 v) {
@@ -230,10 +242,16 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   glViewport(0, 0, pixels.x, pixels.y);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky(view_);
   const Frustum frustum(view_.viewProjection);
   drawList_.Gather(engine.scenes().loadedScenes(), &frustum, {quality.decorShare, false});
+  // Drawn after opaque shapes, the sky shades only the pixels left to it; a translucent shape
+  // needs the sky behind it first.
+  bool translucent = false;
+  for (int kind = 0; kind < kShapeKindCount; ++kind)
+    translucent = translucent || AnyTranslucent(drawList_.of(static_cast<ShapeKind>(kind)));
+  if (translucent) DrawSky(view_);
   DrawShapes(view_, sun);
+  if (!translucent) DrawSky(view_);
 }
 
 glm::vec3 SceneRenderer::SunDirection(const Light* sun) {
@@ -262,7 +280,9 @@ bool SceneRenderer::DrawShadows(Engine& engine, glm::vec3 lightDirection, const 
 
 void SceneRenderer::DrawSky(const View& view) {
   const SkyPalette palette = SkyPalette::For(RenderSettings::skybox);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   sky_.Use();
   const glm::mat4 inverse = glm::inverse(view.viewProjection);
@@ -275,6 +295,9 @@ void SceneRenderer::DrawSky(const View& view) {
   glUniform1f(sky_.Uniform("uFog"), RenderSettings::fogEnabled ? 1.0f : 0.0f);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_BLEND);
 }
 
 void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
@@ -282,8 +305,9 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
   glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  // Mirrored objects turn their triangles round; both sides are lit instead of culling.
-  glDisable(GL_CULL_FACE);
+  // The solids turn their corners right-handed about their outward normals; the view's change
+  // from the engine's left-handed axes makes those faces clockwise on the screen.
+  glCullFace(GL_FRONT);
   solid_.Use();
   glUniformMatrix4fv(solid_.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(view.viewProjection));
@@ -308,8 +332,26 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
   glUniform2f(solid_.Uniform("uFogRange"), view.farClip * kFogStart, view.farClip);
   glUniform1f(solid_.Uniform("uFog"), RenderSettings::fogEnabled ? 1.0f : 0.0f);
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
-    DrawInstances(static_cast<ShapeKind>(kind), drawList_.of(static_cast<ShapeKind>(kind)));
+    const std::vector<ShapeInstance>& instances = drawList_.of(static_cast<ShapeKind>(kind));
+    // Blending an opaque colour gives the same pixel; software GL pays dearly for reading it.
+    // A closed opaque solid shows only its outer faces, unless a mirror turns its triangles
+    // round; a translucent one shows its far side through the near one.
+    const bool translucent = AnyTranslucent(instances);
+    if (translucent) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    if (!translucent && static_cast<ShapeKind>(kind) != ShapeKind::Plane &&
+        !AnyMirrored(instances)) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    DrawInstances(static_cast<ShapeKind>(kind), instances);
   }
+  glEnable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 

@@ -48,6 +48,29 @@ TEST(ShapeMeshTest, EverySolidFillsItsSizeWithOutwardUnitNormals) {
   }
 }
 
+// The window culls the faces it sees from behind, so every triangle of a closed solid must turn the
+// same way about its outward normal (the right-hand turn of its corners points out).
+TEST(ShapeMeshTest, EveryTriangleOfAClosedSolidTurnsTheSameWayAboutItsOutwardNormal) {
+  for (const Solid& solid : kSolids) {
+    if (!solid.closed) continue;
+    SCOPED_TRACE(solid.name);
+    const std::vector<MeshVertex> mesh = ShapeMesh::Build(solid.kind);
+    int backwards = 0;
+    int turned = 0;
+    for (size_t i = 0; i + 2 < mesh.size(); i += 3) {
+      const glm::vec3 turn = glm::cross(mesh[i + 1].position - mesh[i].position,
+                                        mesh[i + 2].position - mesh[i].position);
+      const glm::vec3 outward = mesh[i].normal + mesh[i + 1].normal + mesh[i + 2].normal;
+      // Degenerate slivers at a sphere's poles have no turn to speak of.
+      if (glm::length(turn) <= 1e-7f) continue;
+      ++turned;
+      if (glm::dot(turn, outward) < 0) ++backwards;
+    }
+    EXPECT_GT(turned, 0);
+    EXPECT_EQ(backwards, 0);
+  }
+}
+
 TEST(ShapeMeshTest, TheShapeNamesOfSceneDataAreTheSolidsThereAre) {
   for (const Solid& solid : kSolids) {
     ShapeKind kind = ShapeKind::Box;

@@ -24,12 +24,13 @@ class Component {
   Component& operator=(const Component&) = delete;
   virtual ~Component();
 
-  // Lifecycle hooks; the defaults do nothing.
+  // Lifecycle hooks; the defaults do nothing. The default Update and LateUpdate also note that the
+  // class has none of its own, so the frame stops calling them.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { ownUpdate_ = false; }
+  virtual void LateUpdate() { ownLateUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider*) {}
@@ -95,6 +96,8 @@ class Component {
   bool started_ = false;
   bool enabledHooked_ = false;  // OnEnable ran and its OnDisable has not yet
   bool destroyed_ = false;
+  bool ownUpdate_ = true;
+  bool ownLateUpdate_ = true;
 };
 
 }  // namespace ts

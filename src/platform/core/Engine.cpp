@@ -75,9 +75,11 @@ void Engine::Frame(float unscaledDelta) {
   for (void (*hook)() : StartOfFrameHooks()) hook();
   RunStarts();
   RunFixedSteps();
-  ForEachLive([](Component* c) { c->Update(); });
+  RunFrameHook(
+      updaters_, [](Component* c) { c->Update(); }, &Component::ownUpdate_);
   scheduler_.Run();
-  ForEachLive([](Component* c) { c->LateUpdate(); });
+  RunFrameHook(
+      lateUpdaters_, [](Component* c) { c->LateUpdate(); }, &Component::ownLateUpdate_);
   FlushDestroyed();
   scenes_.EndOfFrame();
   for (void (*hook)() : EndOfFrameHooks()) hook();
@@ -91,6 +93,19 @@ void Engine::ForEachLive(Hook hook) {
     Component* c = components_[i];
     if (c->started() && c->isActiveAndEnabled()) hook(c);
   }
+}
+
+template <class Hook>
+void Engine::RunFrameHook(std::vector<Component*>& list, Hook hook, bool Component::*ownHook) {
+  const size_t count = list.size();
+  bool sawDefault = false;
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (!c->started() || !c->isActiveAndEnabled()) continue;
+    hook(c);
+    sawDefault = sawDefault || !(c->*ownHook);
+  }
+  if (sawDefault) std::erase_if(list, [ownHook](Component* c) { return !(c->*ownHook); });
 }
 
 void Engine::RunStarts() {
@@ -123,6 +138,8 @@ void Engine::SendPause(bool paused) {
 
 void Engine::Track(Component* component) {
   components_.push_back(component);
+  updaters_.push_back(component);
+  lateUpdaters_.push_back(component);
 }
 
 void Engine::QueueStart(Component* component) {
@@ -160,8 +177,9 @@ void Engine::TearDown(Scene& scene) {
 
 void Engine::Untrack() {
   auto gone = [](Component* c) { return c->destroyed(); };
-  components_.erase(std::remove_if(components_.begin(), components_.end(), gone),
-                    components_.end());
+  std::erase_if(components_, gone);
+  std::erase_if(updaters_, gone);
+  std::erase_if(lateUpdaters_, gone);
   pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), gone),
                        pendingStarts_.end());
 }

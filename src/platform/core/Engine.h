@@ -94,6 +94,10 @@ class Engine {
   void RunFixedSteps();
   template <class Hook>
   void ForEachLive(Hook hook);
+  // Runs a frame hook on the live components of `list`, then drops those whose class turned out
+  // to have no such hook of its own.
+  template <class Hook>
+  void RunFrameHook(std::vector<Component*>& list, Hook hook, bool Component::*ownHook);
   void FlushDestroyed();
   // Drops destroyed components from the frame lists before their memory goes.
   void Untrack();
@@ -106,6 +110,9 @@ class Engine {
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
   SceneManager scenes_;
   std::vector<Component*> components_;
+  // The tracked components that may have an Update / a LateUpdate of their own, in tracking order.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> startScratch_;
   std::vector<GameObject*> pendingDestroys_;

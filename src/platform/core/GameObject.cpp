@@ -1,5 +1,9 @@
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
@@ -27,6 +31,50 @@ void ForEachObject(Visit visit) {
   }
 }
 
+constexpr std::string_view kUntagged = "Untagged";
+
+struct TagHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+};
+
+// Every living object with a tag other than "Untagged", by tag, in no particular order.
+std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>>& Tagged() {
+  static std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> index;
+  return index;
+}
+
+void Unindex(GameObject* object) {
+  if (object->tag() == kUntagged) return;
+  auto found = Tagged().find(object->tag());
+  if (found != Tagged().end()) std::erase(found->second, object);
+}
+
+// Whether `o` takes part in the engine's frame now, as a walk of the loaded scenes would see it.
+bool Findable(const GameObject* o, Engine& engine) {
+  const Scene* scene = o->scene();
+  return !o->pendingDestroy() && o->activeInHierarchy() && scene != nullptr &&
+         (scene == engine.scenes().activeScene() || scene == engine.scenes().persistentScene());
+}
+
+// Walk order: the active scene before the persistent one, then the order within the scene.
+bool WalkedBefore(const GameObject* a, const GameObject* b, Engine& engine) {
+  const bool aLater = a->scene() == engine.scenes().persistentScene();
+  const bool bLater = b->scene() == engine.scenes().persistentScene();
+  if (aLater != bLater) return bLater;
+  return a->sceneOrder() < b->sceneOrder();
+}
+
+// The findable objects tagged `tag`, unsorted; empty for "Untagged", which is not indexed.
+template <class Visit>
+void ForEachTagged(std::string_view tag, Engine& engine, Visit visit) {
+  auto found = Tagged().find(tag);
+  if (found == Tagged().end()) return;
+  for (GameObject* o : found->second) {
+    if (Findable(o, engine)) visit(o);
+  }
+}
+
 }  // namespace
 
 GameObject::GameObject(std::string name, Scene* scene)
@@ -35,6 +83,14 @@ GameObject::GameObject(std::string name, Scene* scene)
 // Components go before the transform, so none of them sees a half-destroyed object.
 GameObject::~GameObject() {
   components_.clear();
+  Unindex(this);
+}
+
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  Unindex(this);
+  tag_ = std::move(tag);
+  if (tag_ != kUntagged) Tagged()[tag_].push_back(this);
 }
 
 const ClassInfo* GameObject::RegisteredClass(const std::type_info& type) {
@@ -75,22 +131,21 @@ std::string GameObject::path() const {
   return parent() ? parent()->path() + "/" + name_ : name_;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o != nullptr; o = o->parent()) {
-    if (!o->activeSelf_) return false;
-  }
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const GameObject* up = parent();
+  const bool now = activeSelf_ && (up == nullptr || up->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (int i = 0; i < childCount(); ++i) child(i)->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
-  if (building_) {
-    activeSelf_ = active;
-    return;
-  }
-  const bool was = activeInHierarchy();
+  const bool was = activeInHierarchy_;
   activeSelf_ = active;
-  const bool now = activeInHierarchy();
+  RefreshActiveInHierarchy();
+  if (building_) return;
+  const bool now = activeInHierarchy_;
   if (was == now) return;
   if (now) {
     BecameActive();
@@ -128,6 +183,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, const 
   Component* added = component.get();
   added->AttachTo(this, info);
   components_.push_back(std::move(component));
+  Scene::NoteContentsChanged();
   if (!building_) {
     Engine::Current().Track(added);
     if (activeInHierarchy()) {
@@ -177,18 +233,35 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   GameObject* found = nullptr;
-  ForEachObject([&](GameObject* o) {
-    if (o->activeInHierarchy() && o->CompareTag(tag)) found = o;
-    return found == nullptr;
+  if (tag == kUntagged) {
+    ForEachObject([&](GameObject* o) {
+      if (o->activeInHierarchy() && o->CompareTag(tag)) found = o;
+      return found == nullptr;
+    });
+    return found;
+  }
+  Engine* engine = Engine::TryCurrent();
+  if (engine == nullptr) return nullptr;
+  ForEachTagged(tag, *engine, [&](GameObject* o) {
+    if (found == nullptr || WalkedBefore(o, found, *engine)) found = o;
   });
   return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> found;
-  ForEachObject([&](GameObject* o) {
-    if (o->activeInHierarchy() && o->CompareTag(tag)) found.push_back(o);
-    return true;
+  if (tag == kUntagged) {
+    ForEachObject([&](GameObject* o) {
+      if (o->activeInHierarchy() && o->CompareTag(tag)) found.push_back(o);
+      return true;
+    });
+    return found;
+  }
+  Engine* engine = Engine::TryCurrent();
+  if (engine == nullptr) return found;
+  ForEachTagged(tag, *engine, [&](GameObject* o) { found.push_back(o); });
+  std::sort(found.begin(), found.end(), [engine](const GameObject* a, const GameObject* b) {
+    return WalkedBefore(a, b, *engine);
   });
   return found;
 }

@@ -25,7 +25,8 @@ class GameObject {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  // Tagged objects are indexed by tag, so finding them never walks the scenes.
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   Transform* transform() { return &transform_; }
@@ -43,8 +44,12 @@ class GameObject {
   std::string path() const;
 
   bool activeSelf() const { return activeSelf_; }
-  // This object and all its parents are active.
-  bool activeInHierarchy() const;
+  // This object and all its parents are active. Kept as a flag, refreshed down the subtree when
+  // an object is activated, deactivated or re-parented, because the frame asks it of every
+  // component.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Place in its scene's object list: a later object has a larger number.
+  unsigned long long sceneOrder() const { return sceneOrder_; }
   // Runs OnEnable / OnDisable down the hierarchy where the active-in-hierarchy state changes.
   void SetActive(bool active);
 
@@ -106,6 +111,8 @@ class GameObject {
   friend class Resources;
   friend class SceneManager;
   friend class SceneReader;
+  friend class Scene;
+  friend class Transform;
   void SetBuilding(bool building) { building_ = building; }
   void MarkPendingDestroy() { pendingDestroy_ = true; }
   // Wakes the components of every active object of this subtree (after building).
@@ -122,10 +129,13 @@ class GameObject {
   }
   void BecameActive();
   void BecameInactive();
+  void RefreshActiveInHierarchy();
 
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  unsigned long long sceneOrder_ = 0;
   bool building_ = false;
   bool pendingDestroy_ = false;
   Scene* scene_;

@@ -6,22 +6,32 @@
 
 namespace ts {
 
+namespace {
+// Shared by every scene, so objects of two scenes also compare in the order they joined them.
+unsigned long long nextSceneOrder = 0;
+}  // namespace
+
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
 // Children first, so no transform outlives the parent it points to.
 Scene::~Scene() {
+  NoteContentsChanged();
   while (!objects_.empty()) objects_.pop_back();
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(std::move(name), this);
   GameObject* made = object.get();
+  made->sceneOrder_ = ++nextSceneOrder;
+  NoteContentsChanged();
   objects_.push_back(std::move(object));
   if (parent != nullptr) made->transform()->SetParent(parent->transform(), false);
   return made;
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
+  object->sceneOrder_ = ++nextSceneOrder;
+  NoteContentsChanged();
   objects_.push_back(std::move(object));
 }
 
@@ -31,6 +41,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
   if (it == objects_.end()) return nullptr;
   std::unique_ptr<GameObject> released = std::move(*it);
   objects_.erase(it);
+  NoteContentsChanged();
   return released;
 }
 
@@ -58,9 +69,8 @@ void Scene::RemoveDestroyed() {
   for (const auto& o : objects_) {
     if (o->pendingDestroy()) o->transform()->SetParent(nullptr, false);
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const auto& o) { return o->pendingDestroy(); }),
-                 objects_.end());
+  std::erase_if(objects_, [](const auto& o) { return o->pendingDestroy(); });
+  NoteContentsChanged();
 }
 
 }  // namespace ts

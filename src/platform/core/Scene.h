@@ -33,6 +33,11 @@ class Scene {
   // An object by its path from a root ("Canvas/HUD/SpeedLever"); inactive ones too.
   GameObject* FindPath(std::string_view path) const;
 
+  // Grows whenever any scene gains or loses an object or an object gains a component, so a list
+  // gathered from the scenes knows when to gather again.
+  static unsigned long long contentsRevision() { return contentsRevision_; }
+  static void NoteContentsChanged() { ++contentsRevision_; }
+
  private:
   // At the end of the frame, and only then, the engine frees what was destroyed in it.
   friend class Engine;
@@ -42,6 +47,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  static inline unsigned long long contentsRevision_ = 0;
 };
 
 }  // namespace ts

@@ -30,7 +30,9 @@ std::string SceneManager::NameOf(int buildIndex) {
 
 SceneManager::SceneManager(std::string scenesDir)
     : scenesDir_(std::move(scenesDir)),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+  ListLoaded();
+}
 
 SceneManager::~SceneManager() = default;
 
@@ -38,11 +40,10 @@ std::string SceneManager::FileOf(std::string_view name) const {
   return scenesDir_ + "/" + std::string(name) + ".json";
 }
 
-std::vector<Scene*> SceneManager::loadedScenes() const {
-  std::vector<Scene*> scenes;
-  if (active_) scenes.push_back(active_.get());
-  scenes.push_back(persistent_.get());
-  return scenes;
+void SceneManager::ListLoaded() {
+  loaded_.clear();
+  if (active_) loaded_.push_back(active_.get());
+  loaded_.push_back(persistent_.get());
 }
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -97,8 +98,10 @@ void SceneManager::Replace(std::unique_ptr<Scene> next) {
   if (active_) {
     engine.TearDown(*active_);
     active_.reset();
+    ListLoaded();
   }
   active_ = std::move(next);
+  ListLoaded();
   // Roots taken first: an Awake that creates objects must not disturb the walk.
   for (GameObject* root : active_->roots()) root->WakeHierarchy();
 }
@@ -141,9 +144,11 @@ void SceneManager::UnloadAll() {
   if (active_) {
     engine.TearDown(*active_);
     active_.reset();
+    ListLoaded();
   }
   engine.TearDown(*persistent_);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  ListLoaded();
 }
 
 }  // namespace ts

@@ -52,7 +52,7 @@ class SceneManager {
   Scene* activeScene() const { return active_.get(); }
   Scene* persistentScene() const { return persistent_.get(); }
   // The scenes whose objects take part in the frame: the active one and the persistent one.
-  std::vector<Scene*> loadedScenes() const;
+  const std::vector<Scene*>& loadedScenes() const { return loaded_; }
 
   std::string FileOf(std::string_view name) const;
 
@@ -68,10 +68,12 @@ class SceneManager {
   void Replace(std::unique_ptr<Scene> next);
   void Advance(AsyncOperation& op);
   static std::string NameOf(int buildIndex);
+  void ListLoaded();
 
   std::string scenesDir_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
+  std::vector<Scene*> loaded_;  // kept with active_ and persistent_, so asking allocates nothing
   std::string pendingLoad_;
   bool hasPendingLoad_ = false;
   std::vector<std::unique_ptr<AsyncOperation>> asyncLoads_;

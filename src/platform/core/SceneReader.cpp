@@ -1,10 +1,11 @@
 #include "platform/core/SceneReader.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -181,15 +182,15 @@ class SceneReader::Builder {
     if (!error.empty()) throw DataError{error};
   }
 
-  GameObject* FindPath(const std::string& path) const {
-    const size_t slash = path.find('/');
-    const std::string first = path.substr(0, slash);
-    for (const auto& o : out_.objects) {
-      if (o->parent() != nullptr || o->name() != first) continue;
-      if (slash == std::string::npos) return o.get();
-      if (GameObject* found = o->FindChild(path.substr(slash + 1))) return found;
+  // Siblings' names are unique, so each path names one object: a map of every path answers the
+  // thousands of references of a level without walking the objects for each.
+  GameObject* FindPath(const std::string& path) {
+    if (byPath_.empty()) {
+      byPath_.reserve(out_.objects.size());
+      for (const auto& o : out_.objects) byPath_.emplace(o->path(), o.get());
     }
-    return nullptr;
+    const auto found = byPath_.find(path);
+    return found == byPath_.end() ? nullptr : found->second;
   }
 
   // The engine walks hierarchies recursively; a deeper scene is surely broken data and would
@@ -200,6 +201,7 @@ class SceneReader::Builder {
   BuiltObjects& out_;
   LoadContext context_;
   int depth_ = 0;
+  std::unordered_map<std::string, GameObject*> byPath_;
 };
 
 namespace {
@@ -298,13 +300,18 @@ BuiltObjects SceneReader::ReadFile(const std::string& path, Scene* scene) {
   buffer << file.rdbuf();
   const std::string text = buffer.str();
   Json data;
-  ParsePointer where;
   try {
-    data = Json::parse(text, std::ref(where));
+    data = Json::parse(text);
   } catch (const Json::parse_error& e) {
     return {{}, path + ": /: invalid JSON at " + PositionOf(text, e.byte > 0 ? e.byte - 1 : 0)};
-  } catch (const Json::exception& e) {
-    return {{}, path + ": " + where.Pointer() + ": " + WhatJsonSays(e)};
+  } catch (const Json::exception&) {
+    // Rare enough to read again, following the parse this time to say where it stopped.
+    ParsePointer where;
+    try {
+      data = Json::parse(text, std::ref(where));
+    } catch (const Json::exception& e) {
+      return {{}, path + ": " + where.Pointer() + ": " + WhatJsonSays(e)};
+    }
   }
   return Build(data, path, scene);
 }

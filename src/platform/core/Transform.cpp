@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
+
 namespace ts {
 
 namespace {
@@ -74,6 +76,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (!worldPositionStays) {
     Detach();
     Attach(newParent);
+    if (owner_ != nullptr) owner_->RefreshActiveInHierarchy();
     return true;
   }
   const glm::vec3 worldPosition = position();
@@ -82,6 +85,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                                   VectorToWorld(kForward)};
   Detach();
   Attach(newParent);
+  if (owner_ != nullptr) owner_->RefreshActiveInHierarchy();
   KeepWorldPose(worldPosition, worldRotation, worldAxes);
   return true;
 }

@@ -14,8 +14,12 @@ class Camera : public Component {
   float farClipPlane = 1000;
   float depth = 0;
 
-  // The camera the game is seen through now, or null.
+  // The camera the game is seen through now, or null: of the enabled cameras on active objects,
+  // the one with the highest depth, the first in scene order among equals.
   static Camera* main();
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   static void Describe(ClassBuilder<Camera>& c);
 };
