@@ -1,0 +1,72 @@
+// The game in headless Chromium at a phone's size (844 x 390 CSS pixels, touch): the splash
+// shows its title, a tap reaches the main menu, and after a reload the store the first visit
+// wrote is read back from the browser's storage. Usage: node --experimental-websocket
+// tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is installed.
+import { execFileSync } from "node:child_process";
+import { writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { Browser } from "./Browser.mjs";
+import { serve } from "../../tools/web_server.mjs";
+
+const site = process.argv[2];
+try {
+  execFileSync("sh", ["-c", `command -v ${process.env.CHROMIUM || "chromium"}`]);
+} catch {
+  console.log("no Chromium");
+  process.exit(77);
+}
+
+const sleep = (seconds) => new Promise((done) => setTimeout(done, seconds * 1000));
+const server = await serve(site);
+const address = `http://127.0.0.1:${server.address().port}/`;
+const browser = await Browser.open(address, { width: 844, height: 390, pixelRatio: 1 });
+let failed = false;
+function check(holds, what) {
+  console.log(`${holds ? "ok" : "FAILED"}: ${what}`);
+  if (!holds) failed = true;
+}
+
+try {
+  await browser.waitForLog("Journey: splash screen", 20);
+  const firstFrame = await browser.waitForLog("Browser: first frame shown", 20);
+  console.log(firstFrame);
+  const canvas = await browser.evaluate(
+      "[document.getElementById('canvas').width, document.getElementById('canvas').height]");
+  check(canvas[0] === 844 && canvas[1] === 390, `the canvas fills the page (${canvas})`);
+  const shot = await browser.screenshot();
+  writeFileSync(join(tmpdir(), "trackside-browser-splash.png"), shot);
+  check(shot.length > 5000, "the splash draws something (a screenshot of more than a blank)");
+
+  // The tap control shows once loading is over; taps before it do nothing.
+  await sleep(9);
+  writeFileSync(join(tmpdir(), "trackside-browser-tap.png"), await browser.screenshot());
+  await browser.tap(422, 320);  // "TAP TO CONTINUE", low in the middle
+  await browser.waitForLog("Journey: main menu", 10);
+  check(true, "a tap on the splash reaches the main menu");
+  check(await browser.evaluate("Module.tsStorageRefused === false"),
+        "the browser's storage took the store's folder");
+
+  // The store's files as the page sees them: does any of them hold the key?
+  const storeHolds = (key) => browser.evaluate(`(() => {
+    const names = FS.readdir("/store").filter((n) => n.startsWith("prefs.db"));
+    const text = names.map((n) => new TextDecoder("latin1").decode(FS.readFile("/store/" + n)));
+    return text.join("").includes(${JSON.stringify(key)});
+  })()`);
+  console.log("store: " + await browser.evaluate(
+      `JSON.stringify(FS.readdir("/store").filter((n) => n[0] != ".")` +
+      `.map((n) => [n, FS.stat("/store/" + n).size]))`));
+  check(await storeHolds("RewardVideo"), "the main menu wrote its settings to the store");
+  await sleep(2);  // the store's folder is written back once a second
+  await browser.reload();
+  await browser.waitForLog("Journey: splash screen", 20);
+  check(await storeHolds("RewardVideo"),
+        "after a reload the store still holds what the first visit wrote");
+} catch (error) {
+  check(false, error.message);
+  console.log(browser.console.slice(-20).join("\n"));
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(failed ? 1 : 0);
