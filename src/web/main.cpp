@@ -2,6 +2,7 @@
 // browser's storage and loaded the data before this runs.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,20 @@ EM_JS(void, ts_web_show_problem, (const char* text), {
 // True when the page could not reach the browser's storage (private browsing, refused, full).
 EM_JS(int, ts_web_storage_refused, (), { return Module.tsStorageRefused ? 1 : 0; });
 
+// The scene named by the address's "scene" parameter (a level designer's shortcut, and how the
+// frame-rate benchmark opens the driving scene), or "" for the game's own first scene.
+EM_JS(char*, ts_web_chosen_scene, (), {
+  const name = new URLSearchParams(location.search).get("scene") || "";
+  return allocateUTF8(name);
+});
+
+std::string StartScene() {
+  char* chosen = ts_web_chosen_scene();
+  std::string name(chosen);
+  free(chosen);
+  return name.empty() ? ts::SceneManager::BuildList().front() : name;
+}
+
 }  // namespace
 
 int main() {
@@ -45,7 +60,7 @@ int main() {
     ts_web_show_problem(("Trackside cannot start: " + error + ".").c_str());
     return 1;
   }
-  if (!game.Start(ts::SceneManager::BuildList().front())) {
+  if (!game.Start(StartScene())) {
     ts_web_show_problem("Trackside cannot start: its first scene did not load.");
     return 1;
   }

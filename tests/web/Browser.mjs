@@ -7,9 +7,10 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 export class Browser {
-  static async open(url, { width = 844, height = 390, pixelRatio = 1 } = {}) {
+  // `flags`: more Chromium switches (one that takes WebGL2 away, say).
+  static async open(url, { width = 844, height = 390, pixelRatio = 1, flags = [] } = {}) {
     const browser = new Browser();
-    await browser.start();
+    await browser.start(flags);
     await browser.send("Page.enable");
     await browser.send("Runtime.enable");
     await browser.send("Emulation.setDeviceMetricsOverride",
@@ -27,13 +28,13 @@ export class Browser {
     this.waiters = [];
   }
 
-  async start() {
+  async start(flags) {
     const command = process.env.CHROMIUM || "chromium";
     this.process = spawn(command, [
       "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
       "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
       "--autoplay-policy=user-gesture-required", `--user-data-dir=${this.profile}`,
-      "--remote-debugging-port=0", "about:blank",
+      "--remote-debugging-port=0", ...flags, "about:blank",
     ], { stdio: ["ignore", "ignore", "pipe"] });
     const address = await new Promise((resolve, reject) => {
       let text = "";
@@ -103,6 +104,13 @@ export class Browser {
     return result.result.value;
   }
 
+  // The value a promise-returning expression settles to.
+  async evaluateAsync(expression) {
+    const result = await this.send("Runtime.evaluate",
+                                   { expression, returnByValue: true, awaitPromise: true });
+    return result.result.value;
+  }
+
   // One finger down at (x, y) in CSS pixels and up again.
   async tap(x, y) {
     await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
@@ -111,9 +119,31 @@ export class Browser {
     await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   }
 
-  async screenshot() {
-    const { data } = await this.send("Page.captureScreenshot", { format: "png" });
+  // Fingers down at `points` ([{x, y}] in CSS pixels), then moved together in `steps` to `to`,
+  // then lifted.
+  async drag(points, to, steps = 10) {
+    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points });
+    for (let i = 1; i <= steps; ++i) {
+      await new Promise((done) => setTimeout(done, 50));
+      const at = points.map((p, k) => ({
+        x: p.x + (to[k].x - p.x) * i / steps, y: p.y + (to[k].y - p.y) * i / steps, id: k }));
+      await this.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at });
+    }
+    await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
+  // The page's pixels as a PNG, all of them or the CSS-pixel rectangle `clip` ({x, y, width,
+  // height}).
+  async screenshot(clip) {
+    const params = { format: "png" };
+    if (clip) params.clip = { ...clip, scale: 1 };
+    const { data } = await this.send("Page.captureScreenshot", params);
     return Buffer.from(data, "base64");
+  }
+
+  async navigate(url) {
+    this.console = [];
+    await this.send("Page.navigate", { url });
   }
 
   async reload() {

@@ -1,6 +1,7 @@
 // The game in headless Chromium at a phone's size (844 x 390 CSS pixels, touch): the splash
-// shows its title, a tap reaches the main menu, and after a reload the store the first visit
-// wrote is read back from the browser's storage. Usage: node --experimental-websocket
+// shows its title, a tap reaches the main menu, after a reload the store the first visit wrote
+// is read back from the browser's storage, and in the driving scene a dragged lever moves the
+// train. Usage: node --experimental-websocket
 // tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is installed.
 import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
@@ -53,20 +54,44 @@ try {
     const text = names.map((n) => new TextDecoder("latin1").decode(FS.readFile("/store/" + n)));
     return text.join("").includes(${JSON.stringify(key)});
   })()`);
-  console.log("store: " + await browser.evaluate(
-      `JSON.stringify(FS.readdir("/store").filter((n) => n[0] != ".")` +
-      `.map((n) => [n, FS.stat("/store/" + n).size]))`));
   check(await storeHolds("RewardVideo"), "the main menu wrote its settings to the store");
   await sleep(2);  // the store's folder is written back once a second
   await browser.reload();
   await browser.waitForLog("Journey: splash screen", 20);
   check(await storeHolds("RewardVideo"),
         "after a reload the store still holds what the first visit wrote");
+
+  // The driving scene: the level's notice closed by a tap, the speed lever dragged forward by one
+  // finger; the speedometer shows the train moving.
+  await browser.navigate(address + "?scene=gameplay");
+  await browser.waitForLog("Browser: first frame shown", 30);
+  await sleep(2);
+  await browser.tap(422, 253);  // the notice's "OK"
+  await sleep(1);
+  const speedometer = { x: 157, y: 285, width: 108, height: 93 };
+  const standing = await browser.screenshot(speedometer);
+  await browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }]);  // the lever, bottom to top
+  await sleep(4);
+  const moving = await browser.screenshot(speedometer);
+  writeFileSync(join(tmpdir(), "trackside-browser-driving.png"), await browser.screenshot());
+  check(!standing.equals(moving), "the lever dragged by touch moves the train (the speedometer)");
 } catch (error) {
   check(false, error.message);
   console.log(browser.console.slice(-20).join("\n"));
 } finally {
   await browser.close();
+}
+
+// A browser without WebGL2 gets a sentence saying so, not a blank canvas.
+const bare = await Browser.open(address, { flags: ["--disable-webgl2"] });
+try {
+  await sleep(2);
+  const problem = await bare.evaluate("document.getElementById('problem').textContent");
+  check(problem.includes("needs WebGL2"), `without WebGL2 the page says so ("${problem}")`);
+} catch (error) {
+  check(false, error.message);
+} finally {
+  await bare.close();
   server.close();
 }
 process.exit(failed ? 1 : 0);
