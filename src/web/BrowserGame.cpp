@@ -86,6 +86,7 @@ void BrowserGame::Frame() {
   SyncCanvasSize();
   keys_.Update(dt);
   engine_.Frame(dt);
+  sound_.Pump(engine_.time().unscaledTime);
   ts_web_save_store();
   if (hidden_) return;
   scene_.Draw(engine_, pixels_);
@@ -115,6 +116,7 @@ glm::vec2 BrowserGame::ToPixels(long cssX, long cssY) const {
 }
 
 void BrowserGame::OnTouch(int type, const EmscriptenTouchEvent& event) {
+  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) sound_.Unlock();
   for (int i = 0; i < event.numTouches; ++i) {
     const EmscriptenTouchPoint& touch = event.touches[i];
     if (!touch.isChanged) continue;
@@ -140,6 +142,7 @@ void BrowserGame::OnMouse(int type, const EmscriptenMouseEvent& event) {
   if (event.button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return;
   const glm::vec2 at = ToPixels(event.targetX, event.targetY);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    sound_.Unlock();
     mouseDown_ = true;
     PointerInput::PointerDown(kMousePointer, at);
   } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && mouseDown_) {

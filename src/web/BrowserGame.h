@@ -1,8 +1,9 @@
 // The game in a browser tab: the engine stepped once per animation frame, the window's renderers
 // drawing into a WebGL2 canvas that fills the page at the device's pixel ratio, touch and mouse as
 // pointers (several fingers at once), the page hidden or shown as pause, leaving or regaining
-// focus as focus. The store's folder lives in the browser's storage and is written back to it
-// after each burst of writes and when the page is hidden.
+// focus as focus, sound through Web Audio from the first touch. The store's folder lives in the
+// browser's storage and is written back to it after each burst of writes and when the page is
+// hidden.
 #pragma once
 
 #include <emscripten/html5.h>
@@ -16,6 +17,7 @@
 #include "device/SceneRenderer.h"
 #include "device/UiPainter.h"
 #include "device/UiRenderer.h"
+#include "web/BrowserSound.h"
 
 namespace ts {
 
@@ -47,6 +49,7 @@ class BrowserGame {
   GlyphCache glyphs_;
   UiPainter painter_{ui_, glyphs_};
   KeyboardControls keys_;
+  BrowserSound sound_;
   glm::ivec2 pixels_{0};
   double pixelRatio_ = 1;
   double lastFrame_ = 0;

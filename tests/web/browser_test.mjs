@@ -42,9 +42,15 @@ try {
   // The tap control shows once loading is over; taps before it do nothing.
   await sleep(9);
   writeFileSync(join(tmpdir(), "trackside-browser-tap.png"), await browser.screenshot());
+  check(await browser.evaluate("Module.tsAudio === undefined"), "no sound before the first touch");
   await browser.tap(422, 320);  // "TAP TO CONTINUE", low in the middle
   await browser.waitForLog("Journey: main menu", 10);
   check(true, "a tap on the splash reaches the main menu");
+  check(browser.console.some((l) => l.includes("Audio: playing through Web Audio")),
+        "the first touch starts the sound");
+  await sleep(0.5);
+  const audio = await browser.evaluate("[Module.tsAudio.state, Module.tsAudioNext]");
+  check(audio[0] === "running" && audio[1] > 0, `sound is queued to Web Audio (${audio})`);
   check(await browser.evaluate("Module.tsStorageRefused === false"),
         "the browser's storage took the store's folder");
 
