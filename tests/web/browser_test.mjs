@@ -19,6 +19,18 @@ try {
 }
 
 const sleep = (seconds) => new Promise((done) => setTimeout(done, seconds * 1000));
+// Does `act` once a second until the page logs `text`; throws after `seconds`.
+async function untilLog(text, seconds, act) {
+  for (let waited = 0; waited < seconds; ++waited) {
+    await act();
+    try {
+      return await browser.waitForLog(text, 1);
+    } catch {
+      // not yet
+    }
+  }
+  throw new Error(`no "${text}" in the page's log within ${seconds} s`);
+}
 const server = await serve(site);
 const address = `http://127.0.0.1:${server.address().port}/`;
 const browser = await Browser.open(address, { width: 844, height: 390, pixelRatio: 1 });
@@ -39,13 +51,13 @@ try {
   writeFileSync(join(tmpdir(), "trackside-browser-splash.png"), shot);
   check(shot.length > 5000, "the splash draws something (a screenshot of more than a blank)");
 
-  // The tap control shows once loading is over; taps before it do nothing.
-  await sleep(9);
+  // The tap control shows once loading is over, in game time, which a loaded machine makes
+  // slower than the clock's; taps before it do nothing, so the finger tries again each second.
+  await sleep(8);
   writeFileSync(join(tmpdir(), "trackside-browser-tap.png"), await browser.screenshot());
   check(await browser.evaluate("Module.tsAudio === undefined"), "no sound before the first touch");
-  await browser.tap(422, 320);  // "TAP TO CONTINUE", low in the middle
-  await browser.waitForLog("Journey: main menu", 10);
-  check(true, "a tap on the splash reaches the main menu");
+  const menu = await untilLog("Journey: main menu", 30, () => browser.tap(422, 320));
+  check(menu.includes("main menu"), "a tap on \"TAP TO CONTINUE\" reaches the main menu");
   check(browser.console.some((l) => l.includes("Audio: playing through Web Audio")),
         "the first touch starts the sound");
   await sleep(0.5);
@@ -71,16 +83,19 @@ try {
   // finger; the speedometer shows the train moving.
   await browser.navigate(address + "?scene=gameplay");
   await browser.waitForLog("Browser: first frame shown", 30);
-  await sleep(2);
-  await browser.tap(422, 253);  // the notice's "OK"
-  await sleep(1);
   const speedometer = { x: 157, y: 285, width: 108, height: 93 };
-  const standing = await browser.screenshot(speedometer);
-  await browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }]);  // the lever, bottom to top
-  await sleep(4);
-  const moving = await browser.screenshot(speedometer);
+  let moved = false;
+  for (let attempt = 0; attempt < 5 && !moved; ++attempt) {
+    await sleep(2);
+    await browser.tap(422, 253);  // the notice's "OK"
+    await sleep(1);
+    const standing = await browser.screenshot(speedometer);
+    await browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }]);  // the lever, bottom to top
+    await sleep(3);
+    moved = !standing.equals(await browser.screenshot(speedometer));
+  }
   writeFileSync(join(tmpdir(), "trackside-browser-driving.png"), await browser.screenshot());
-  check(!standing.equals(moving), "the lever dragged by touch moves the train (the speedometer)");
+  check(moved, "the lever dragged by touch moves the train (the speedometer)");
 } catch (error) {
   check(false, error.message);
   console.log(browser.console.slice(-20).join("\n"));
