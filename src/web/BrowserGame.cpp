@@ -23,6 +23,10 @@ EM_JS(void, ts_web_save_store, (), {
   if (Module.tsSaveStore) Module.tsSaveStore();
 });
 
+// True while a phone is held upright: the page asks to turn it, and the game waits meanwhile.
+EM_JS(int, ts_web_turned_upright, (),
+      { return matchMedia("(orientation: portrait) and (pointer: coarse)").matches ? 1 : 0; });
+
 }  // namespace
 
 bool BrowserGame::Open(std::string& error) {
@@ -84,6 +88,7 @@ void BrowserGame::Frame() {
   const float dt = std::min(kLongestFrame, static_cast<float>((now - lastFrame_) / 1000.0));
   lastFrame_ = now;
   SyncCanvasSize();
+  SyncOrientation();
   keys_.Update(dt);
   engine_.Frame(dt);
   sound_.Pump(engine_.time().unscaledTime);
@@ -153,11 +158,27 @@ void BrowserGame::OnMouse(int type, const EmscriptenMouseEvent& event) {
   }
 }
 
+void BrowserGame::SyncOrientation() {
+  const bool upright = ts_web_turned_upright() != 0;
+  if (upright == upright_) return;
+  upright_ = upright;
+  Log::Write(upright ? "Browser: the phone is upright; the game waits until it is turned back"
+                     : "Browser: the phone is sideways again");
+  SyncPause();
+}
+
 void BrowserGame::OnVisibility(bool hidden) {
   if (hidden == hidden_) return;
   hidden_ = hidden;
-  engine_.SendPause(hidden);
-  engine_.SendFocus(!hidden);
+  SyncPause();
+}
+
+void BrowserGame::SyncPause() {
+  const bool paused = hidden_ || upright_;
+  if (paused == paused_) return;
+  paused_ = paused;
+  engine_.SendPause(paused);
+  engine_.SendFocus(!paused);
 }
 
 }  // namespace ts

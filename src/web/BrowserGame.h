@@ -1,9 +1,9 @@
 // The game in a browser tab: the engine stepped once per animation frame, the window's renderers
 // drawing into a WebGL2 canvas that fills the page at the device's pixel ratio, touch and mouse as
-// pointers (several fingers at once), the page hidden or shown as pause, leaving or regaining
-// focus as focus, sound through Web Audio from the first touch. The store's folder lives in the
-// browser's storage and is written back to it after each burst of writes and when the page is
-// hidden.
+// pointers (several fingers at once), the page hidden or the phone held upright as pause, leaving
+// or regaining focus as focus, sound through Web Audio from the first touch. The store's folder
+// lives in the browser's storage and is written back to it after each burst of writes and when
+// the page is hidden.
 #pragma once
 
 #include <emscripten/html5.h>
@@ -41,6 +41,10 @@ class BrowserGame {
   void OnTouch(int type, const EmscriptenTouchEvent& event);
   void OnMouse(int type, const EmscriptenMouseEvent& event);
   void OnVisibility(bool hidden);
+  // The page hidden, or the phone upright, pause the game and take its focus; both gone, it goes
+  // on.
+  void SyncOrientation();
+  void SyncPause();
 
   Engine& engine_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
@@ -55,6 +59,8 @@ class BrowserGame {
   double lastFrame_ = 0;
   bool mouseDown_ = false;
   bool hidden_ = false;
+  bool upright_ = false;
+  bool paused_ = false;
   bool firstFrameLogged_ = false;
   // The browser's touch identifiers, each with the pointer id the engine knows it by.
   std::map<long, int> fingers_;

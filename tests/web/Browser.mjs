@@ -141,6 +141,14 @@ export class Browser {
     return Buffer.from(data, "base64");
   }
 
+  // The phone turned: a new viewport of `width` x `height` CSS pixels, portrait when taller.
+  async turn(width, height, pixelRatio = 1) {
+    const screenOrientation = height > width ? { type: "portraitPrimary", angle: 0 }
+                                             : { type: "landscapePrimary", angle: 90 };
+    await this.send("Emulation.setDeviceMetricsOverride",
+                    { width, height, deviceScaleFactor: pixelRatio, mobile: true, screenOrientation });
+  }
+
   async navigate(url) {
     this.console = [];
     await this.send("Page.navigate", { url });

@@ -1,7 +1,7 @@
 // The game in headless Chromium at a phone's size (844 x 390 CSS pixels, touch): the splash
 // shows its title, a tap reaches the main menu, after a reload the store the first visit wrote
-// is read back from the browser's storage, and in the driving scene a dragged lever moves the
-// train. Usage: node --experimental-websocket
+// is read back from the browser's storage, the phone held upright waits, and in the driving scene
+// a dragged lever moves the train. Usage: node --experimental-websocket
 // tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is installed.
 import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
@@ -50,6 +50,15 @@ try {
   const shot = await browser.screenshot();
   writeFileSync(join(tmpdir(), "trackside-browser-splash.png"), shot);
   check(shot.length > 5000, "the splash draws something (a screenshot of more than a blank)");
+
+  // Held upright, the phone is asked to turn and the game waits; turned back, it goes on.
+  const turnShown = "getComputedStyle(document.getElementById('turn')).display !== 'none'";
+  await browser.turn(390, 844);
+  await browser.waitForLog("Browser: the phone is upright", 5);
+  check(await browser.evaluate(turnShown), "upright, the page asks to turn the phone");
+  await browser.turn(844, 390);
+  await browser.waitForLog("Browser: the phone is sideways again", 5);
+  check(!(await browser.evaluate(turnShown)), "sideways again, the game shows");
 
   // The tap control shows once loading is over, in game time, which a loaded machine makes
   // slower than the clock's; taps before it do nothing, so the finger tries again each second.
