@@ -44,6 +44,16 @@ std::string StartScene() {
 
 }  // namespace
 
+// The page calls this when the browser's storage refuses a write (full, or taken away): the game
+// plays on, and the player is told once that progress will not be kept.
+extern "C" EMSCRIPTEN_KEEPALIVE void ts_web_storage_failed() {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  ts::Log::Write("Browser: the browser's storage refused the store; progress will not be saved");
+  ts::Toast::Show("Progress will not be saved", 6.0f);
+}
+
 int main() {
   ts::RegisterAllComponents();
   // The store, the engine and the game live as long as the page: the browser runs the frames.

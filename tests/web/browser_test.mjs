@@ -88,6 +88,13 @@ try {
   check(await storeHolds("RewardVideo"),
         "after a reload the store still holds what the first visit wrote");
 
+  // Storage that fills up later: the game plays on and says so once, however many writes fail.
+  await browser.evaluate(
+      "FS.syncfs = (populate, done) => done(new Error('QuotaExceededError'))");
+  await sleep(3.5);
+  const told = browser.console.filter((l) => l.includes("storage refused the store")).length;
+  check(told === 1, `a full storage is told once (${told} times in 3 s of failing writes)`);
+
   // The driving scene: the level's notice closed by a tap, the speed lever dragged forward by one
   // finger; the speedometer shows the train moving.
   await browser.navigate(address + "?scene=gameplay");
