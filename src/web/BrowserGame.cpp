@@ -1,8 +1,11 @@
 #include "web/BrowserGame.h"
 
+#include <SDL.h>  // the toolchain's: only for the key codes the keyboard controls read
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include "device/GlApi.h"
 #include "platform/core/Engine.h"
@@ -26,6 +29,25 @@ EM_JS(void, ts_web_save_store, (), {
 // True while a phone is held upright: the page asks to turn it, and the game waits meanwhile.
 EM_JS(int, ts_web_turned_upright, (),
       { return matchMedia("(orientation: portrait) and (pointer: coarse)").matches ? 1 : 0; });
+
+// The SDL key code of a browser key name, or 0 for a key the game does not use.
+int KeyCodeOf(const char* key) {
+  static const struct {
+    const char* name;
+    int code;
+  } kKeys[] = {
+      {"ArrowUp", SDLK_UP},       {"ArrowDown", SDLK_DOWN}, {"ArrowLeft", SDLK_LEFT},
+      {"ArrowRight", SDLK_RIGHT}, {" ", SDLK_SPACE},        {"Escape", SDLK_ESCAPE},
+      {"Enter", SDLK_RETURN},     {"Tab", SDLK_TAB},
+  };
+  for (const auto& k : kKeys) {
+    if (std::strcmp(key, k.name) == 0) return k.code;
+  }
+  // Letters are their own lower-case character, as in SDL.
+  if (key[0] != 0 && key[1] == 0 && std::isalpha(static_cast<unsigned char>(key[0])))
+    return std::tolower(static_cast<unsigned char>(key[0]));
+  return 0;
+}
 
 }  // namespace
 
@@ -61,6 +83,11 @@ bool BrowserGame::Open(std::string& error) {
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, mouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, mouse);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, mouse);
+  const auto keyboard = [](int type, const EmscriptenKeyboardEvent* event, void* self) -> EM_BOOL {
+    return static_cast<BrowserGame*>(self)->OnKey(type, *event) ? EM_TRUE : EM_FALSE;
+  };
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, keyboard);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, keyboard);
   emscripten_set_visibilitychange_callback(
       this, EM_TRUE, [](int, const EmscriptenVisibilityChangeEvent* event, void* self) -> EM_BOOL {
         static_cast<BrowserGame*>(self)->OnVisibility(event->hidden);
@@ -156,6 +183,19 @@ void BrowserGame::OnMouse(int type, const EmscriptenMouseEvent& event) {
   } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && mouseDown_) {
     PointerInput::PointerMove(kMousePointer, at);
   }
+}
+
+bool BrowserGame::OnKey(int type, const EmscriptenKeyboardEvent& event) {
+  const int code = KeyCodeOf(event.key);
+  GameKey game;
+  if (code == 0 || !KeyboardControls::KeyOf(code, game, event.shiftKey ? KMOD_SHIFT : 0))
+    return false;
+  if (type == EMSCRIPTEN_EVENT_KEYUP) {
+    keys_.Release(game);
+  } else if (!event.repeat) {
+    keys_.Press(game);
+  }
+  return true;  // the page neither scrolls nor moves its focus for the game's keys
 }
 
 void BrowserGame::SyncOrientation() {

@@ -40,6 +40,8 @@ class BrowserGame {
   glm::vec2 ToPixels(long cssX, long cssY) const;
   void OnTouch(int type, const EmscriptenTouchEvent& event);
   void OnMouse(int type, const EmscriptenMouseEvent& event);
+  // True when the key is one of the game's (and was handled).
+  bool OnKey(int type, const EmscriptenKeyboardEvent& event);
   void OnVisibility(bool hidden);
   // The page hidden, or the phone upright, pause the game and take its focus; both gone, it goes
   // on.

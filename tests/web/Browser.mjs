@@ -141,6 +141,13 @@ export class Browser {
     return Buffer.from(data, "base64");
   }
 
+  // A key held for `seconds` (a name as the browser gives it: "ArrowUp", " ", "w").
+  async holdKey(key, seconds) {
+    await this.send("Input.dispatchKeyEvent", { type: "keyDown", key });
+    await new Promise((done) => setTimeout(done, seconds * 1000));
+    await this.send("Input.dispatchKeyEvent", { type: "keyUp", key });
+  }
+
   // The phone turned: a new viewport of `width` x `height` CSS pixels, portrait when taller.
   async turn(width, height, pixelRatio = 1) {
     const screenOrientation = height > width ? { type: "portraitPrimary", angle: 0 }

@@ -19,6 +19,22 @@ try {
 }
 
 const sleep = (seconds) => new Promise((done) => setTimeout(done, seconds * 1000));
+// Closes the level's notice and works the speed lever with `work`: true once the speedometer
+// shows the train moving. The notice shows after the scene's loads, so both are tried again.
+async function leverMovesTheTrain(work) {
+  const speedometer = { x: 157, y: 285, width: 108, height: 93 };
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    await sleep(2);
+    await browser.tap(422, 253);  // the notice's "OK"
+    await sleep(1);
+    const standing = await browser.screenshot(speedometer);
+    await work();
+    await sleep(3);
+    if (!standing.equals(await browser.screenshot(speedometer))) return true;
+  }
+  return false;
+}
+
 // Does `act` once a second until the page logs `text`; throws after `seconds`.
 async function untilLog(text, seconds, act) {
   for (let waited = 0; waited < seconds; ++waited) {
@@ -99,19 +115,14 @@ try {
   // finger; the speedometer shows the train moving.
   await browser.navigate(address + "?scene=gameplay");
   await browser.waitForLog("Browser: first frame shown", 30);
-  const speedometer = { x: 157, y: 285, width: 108, height: 93 };
-  let moved = false;
-  for (let attempt = 0; attempt < 5 && !moved; ++attempt) {
-    await sleep(2);
-    await browser.tap(422, 253);  // the notice's "OK"
-    await sleep(1);
-    const standing = await browser.screenshot(speedometer);
-    await browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }]);  // the lever, bottom to top
-    await sleep(3);
-    moved = !standing.equals(await browser.screenshot(speedometer));
-  }
+  check(await leverMovesTheTrain(() => browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }])),
+        "the lever dragged by touch moves the train (the speedometer)");
   writeFileSync(join(tmpdir(), "trackside-browser-driving.png"), await browser.screenshot());
-  check(moved, "the lever dragged by touch moves the train (the speedometer)");
+  // The same with the keyboard of a desktop browser.
+  await browser.navigate(address + "?scene=gameplay");
+  await browser.waitForLog("Browser: first frame shown", 30);
+  check(await leverMovesTheTrain(() => browser.holdKey("ArrowUp", 2)),
+        "the Up key held moves the train (the speedometer)");
 } catch (error) {
   check(false, error.message);
   console.log(browser.console.slice(-20).join("\n"));
