@@ -122,7 +122,8 @@ export class Browser {
   // Fingers down at `points` ([{x, y}] in CSS pixels), then moved together in `steps` to `to`,
   // then lifted.
   async drag(points, to, steps = 10) {
-    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points });
+    await this.send("Input.dispatchTouchEvent",
+                    { type: "touchStart", touchPoints: points.map((p, k) => ({ ...p, id: k })) });
     for (let i = 1; i <= steps; ++i) {
       await new Promise((done) => setTimeout(done, 50));
       const at = points.map((p, k) => ({

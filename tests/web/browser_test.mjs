@@ -118,6 +118,15 @@ try {
   check(await leverMovesTheTrain(() => browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }])),
         "the lever dragged by touch moves the train (the speedometer)");
   writeFileSync(join(tmpdir(), "trackside-browser-driving.png"), await browser.screenshot());
+  // Two fingers: one rests on the brake while the other pulls the lever back; the lever's readout
+  // follows the second finger.
+  const leverReadout = { x: 740, y: 95, width: 75, height: 45 };
+  const before = await browser.screenshot(leverReadout);
+  await browser.drag([{ x: 692, y: 342 }, { x: 776, y: 165 }],
+                     [{ x: 692, y: 342 }, { x: 776, y: 350 }]);
+  await sleep(1);
+  check(!before.equals(await browser.screenshot(leverReadout)),
+        "a second finger moves the lever while the first rests on the brake");
   // The same with the keyboard of a desktop browser.
   await browser.navigate(address + "?scene=gameplay");
   await browser.waitForLog("Browser: first frame shown", 30);
