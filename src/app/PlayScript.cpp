@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <span>
 #include <utility>
@@ -135,10 +137,21 @@ std::string_view WithoutPlus(std::string_view s) {
 std::optional<double> ToNumber(std::string_view s) {
   if (!IsDecimal(s)) return std::nullopt;
   s = WithoutPlus(s);
+#if defined(__cpp_lib_to_chars)
   double value = 0;
   auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
   return value;
+#else
+  // The WebAssembly toolchain's C++ library reads no floating-point from_chars; the text is a plain
+  // decimal by now and the program keeps the "C" locale, so strtod reads it the same way.
+  const std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &end);
+  if (errno == ERANGE || end != text.c_str() + text.size()) return std::nullopt;
+  return value;
+#endif
 }
 
 // Integers fit an int: that is what the store and the engine hold.

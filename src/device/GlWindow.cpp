@@ -1,10 +1,10 @@
 #include "device/GlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 
+#include "device/GlApi.h"
 #include "device/PngWriter.h"
 #include "platform/core/Log.h"
 

@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "device/GlApi.h"
 #include "device/UiRenderer.h"
 
 namespace ts {

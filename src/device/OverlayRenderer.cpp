@@ -1,10 +1,9 @@
 #include "device/OverlayRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "device/GlApi.h"
 #include "device/SceneRenderer.h"
 #include "device/UiPainter.h"
 

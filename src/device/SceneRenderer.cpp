@@ -1,11 +1,10 @@
 #include "device/SceneRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "device/GlApi.h"
 #include "device/SkyPalette.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -1,6 +1,8 @@
 #include "device/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include <string_view>
+
+#include "device/GlApi.h"
 
 namespace ts {
 
@@ -16,9 +18,28 @@ std::string InfoLog(GLuint object, bool program) {
   return log;
 }
 
+#ifdef __EMSCRIPTEN__
+// The shaders are written for GLSL 3.30 core; GLSL ES 3.00 reads the same code under its own
+// version line once it is told the precision desktop GL takes for granted.
+std::string ForThisGl(const char* source) {
+  constexpr std::string_view kDesktop = "#version 330 core\n";
+  std::string_view text(source);
+  if (text.substr(0, kDesktop.size()) == kDesktop) text.remove_prefix(kDesktop.size());
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+         "precision highp sampler2DShadow;\n" +
+         std::string(text);
+}
+#else
+std::string ForThisGl(const char* source) {
+  return source;
+}
+#endif
+
 GLuint Compile(GLenum stage, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string text = ForThisGl(source);
+  const char* code = text.c_str();
+  glShaderSource(shader, 1, &code, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

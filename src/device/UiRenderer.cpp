@@ -1,8 +1,8 @@
 #include "device/UiRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
+
+#include "device/GlApi.h"
 
 namespace ts {
 

@@ -1,6 +1,6 @@
 #include "device/VertexStream.h"
 
-#include <epoxy/gl.h>
+#include "device/GlApi.h"
 
 namespace ts {
 

@@ -12,8 +12,9 @@
 // A sequence ends for good when its object is deactivated or its component destroyed.
 #pragma once
 
-#include <coroutine>
 #include <exception>
+
+#include "platform/core/Coroutine.h"
 
 namespace ts {
 
@@ -31,17 +32,17 @@ class Sequence {
   struct promise_type {
     WakeCondition wake;
     Sequence get_return_object() {
-      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
     // Created suspended: StartCoroutine runs it up to its first wait, as a caller expects.
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     // Kept alive at the end so the scheduler sees done() and frees it itself.
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     // The game's logic has no exceptions; one escaping a sequence is a programming error.
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
   Sequence& operator=(Sequence&& other) noexcept;

@@ -83,8 +83,10 @@ void SyncDir(const fs::path& dir) {
 
 // Renames without ever replacing an existing file. Returns 0 or an errno value.
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE  // Linux's C library; the WebAssembly one has no renameat2
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // The file system cannot do RENAME_NOREPLACE: a hard link fails atomically when `to` exists.
   if (::link(from.c_str(), to.c_str()) == 0) {
     ::unlink(from.c_str());

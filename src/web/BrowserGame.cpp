@@ -1,0 +1,224 @@
+#include "web/BrowserGame.h"
+
+#include <SDL.h>  // the toolchain's: only for the key codes the keyboard controls read
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "device/GlApi.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PointerInput.h"
+
+namespace ts {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// A frame after a stall (a background tab, a debugger) counts as this long at most.
+constexpr float kLongestFrame = 0.1f;
+
+// Writes the store's folder back to the browser's storage; the page calls it when hidden too.
+EM_JS(void, ts_web_save_store, (), {
+  if (Module.tsSaveStore) Module.tsSaveStore();
+});
+
+// True while a phone is held upright: the page asks to turn it, and the game waits meanwhile.
+EM_JS(int, ts_web_turned_upright, (),
+      { return matchMedia("(orientation: portrait) and (pointer: coarse)").matches ? 1 : 0; });
+
+// The SDL key code of a browser key name, or 0 for a key the game does not use.
+int KeyCodeOf(const char* key) {
+  static const struct {
+    const char* name;
+    int code;
+  } kKeys[] = {
+      {"ArrowUp", SDLK_UP},       {"ArrowDown", SDLK_DOWN}, {"ArrowLeft", SDLK_LEFT},
+      {"ArrowRight", SDLK_RIGHT}, {" ", SDLK_SPACE},        {"Escape", SDLK_ESCAPE},
+      {"Enter", SDLK_RETURN},     {"Tab", SDLK_TAB},
+  };
+  for (const auto& k : kKeys) {
+    if (std::strcmp(key, k.name) == 0) return k.code;
+  }
+  // Letters are their own lower-case character, as in SDL.
+  if (key[0] != 0 && key[1] == 0 && std::isalpha(static_cast<unsigned char>(key[0])))
+    return std::tolower(static_cast<unsigned char>(key[0]));
+  return 0;
+}
+
+}  // namespace
+
+bool BrowserGame::Open(std::string& error) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = false;
+  attributes.antialias = true;
+  context_ = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context_ <= 0) {
+    error = "this browser has no WebGL2";
+    return false;
+  }
+  emscripten_webgl_make_context_current(context_);
+  if (!scene_.Init(error) || !ui_.Init(error)) return false;
+  std::string fontError;
+  if (!glyphs_.Init(fontError)) Log::Write("Browser: " + fontError);
+
+  const auto touch = [](int type, const EmscriptenTouchEvent* event, void* self) -> EM_BOOL {
+    static_cast<BrowserGame*>(self)->OnTouch(type, *event);
+    return EM_TRUE;
+  };
+  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, touch);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, touch);
+  emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, touch);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, touch);
+  const auto mouse = [](int type, const EmscriptenMouseEvent* event, void* self) -> EM_BOOL {
+    static_cast<BrowserGame*>(self)->OnMouse(type, *event);
+    return EM_TRUE;
+  };
+  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, mouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, mouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, mouse);
+  const auto keyboard = [](int type, const EmscriptenKeyboardEvent* event, void* self) -> EM_BOOL {
+    return static_cast<BrowserGame*>(self)->OnKey(type, *event) ? EM_TRUE : EM_FALSE;
+  };
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, keyboard);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, keyboard);
+  emscripten_set_visibilitychange_callback(
+      this, EM_TRUE, [](int, const EmscriptenVisibilityChangeEvent* event, void* self) -> EM_BOOL {
+        static_cast<BrowserGame*>(self)->OnVisibility(event->hidden);
+        return EM_FALSE;
+      });
+  const auto focus = [](int type, const EmscriptenFocusEvent*, void* self) -> EM_BOOL {
+    static_cast<BrowserGame*>(self)->engine_.SendFocus(type == EMSCRIPTEN_EVENT_FOCUS);
+    return EM_FALSE;
+  };
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, focus);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, focus);
+  return true;
+}
+
+bool BrowserGame::Start(const std::string& scene) {
+  if (!engine_.scenes().LoadNow(scene)) return false;
+  lastFrame_ = emscripten_get_now();
+  emscripten_set_main_loop_arg([](void* self) { static_cast<BrowserGame*>(self)->Frame(); }, this,
+                               0, EM_FALSE);
+  return true;
+}
+
+void BrowserGame::Frame() {
+  const double now = emscripten_get_now();
+  const float dt = std::min(kLongestFrame, static_cast<float>((now - lastFrame_) / 1000.0));
+  lastFrame_ = now;
+  SyncCanvasSize();
+  SyncOrientation();
+  keys_.Update(dt);
+  engine_.Frame(dt);
+  sound_.Pump(engine_.time().unscaledTime);
+  ts_web_save_store();
+  if (hidden_) return;
+  scene_.Draw(engine_, pixels_);
+  painter_.Draw(engine_, pixels_, false, keys_.focused());
+  if (firstFrameLogged_) return;
+  firstFrameLogged_ = true;
+  Log::Write("Browser: first frame shown " + std::to_string(static_cast<long>(now)) +
+             " ms after the page started");
+}
+
+void BrowserGame::SyncCanvasSize() {
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  pixelRatio_ = emscripten_get_device_pixel_ratio();
+  const glm::ivec2 pixels(static_cast<int>(cssWidth * pixelRatio_ + 0.5),
+                          static_cast<int>(cssHeight * pixelRatio_ + 0.5));
+  if (pixels != pixels_ && pixels.x > 0 && pixels.y > 0) {
+    pixels_ = pixels;
+    emscripten_set_canvas_element_size(kCanvas, pixels.x, pixels.y);
+  }
+  Canvas::SetScreenSize(glm::vec2(pixels_));
+}
+
+glm::vec2 BrowserGame::ToPixels(long cssX, long cssY) const {
+  return glm::vec2(static_cast<float>(cssX), static_cast<float>(cssY)) *
+         static_cast<float>(pixelRatio_);
+}
+
+void BrowserGame::OnTouch(int type, const EmscriptenTouchEvent& event) {
+  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) sound_.Unlock();
+  for (int i = 0; i < event.numTouches; ++i) {
+    const EmscriptenTouchPoint& touch = event.touches[i];
+    if (!touch.isChanged) continue;
+    const glm::vec2 at = ToPixels(touch.targetX, touch.targetY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      const int id = nextFinger_++;
+      fingers_[touch.identifier] = id;
+      PointerInput::PointerDown(id, at);
+      continue;
+    }
+    auto it = fingers_.find(touch.identifier);
+    if (it == fingers_.end()) continue;
+    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+      PointerInput::PointerMove(it->second, at);
+      continue;
+    }
+    PointerInput::PointerUp(it->second, at);
+    fingers_.erase(it);
+  }
+}
+
+void BrowserGame::OnMouse(int type, const EmscriptenMouseEvent& event) {
+  if (event.button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return;
+  const glm::vec2 at = ToPixels(event.targetX, event.targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    sound_.Unlock();
+    mouseDown_ = true;
+    PointerInput::PointerDown(kMousePointer, at);
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && mouseDown_) {
+    mouseDown_ = false;
+    PointerInput::PointerUp(kMousePointer, at);
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && mouseDown_) {
+    PointerInput::PointerMove(kMousePointer, at);
+  }
+}
+
+bool BrowserGame::OnKey(int type, const EmscriptenKeyboardEvent& event) {
+  const int code = KeyCodeOf(event.key);
+  GameKey game;
+  if (code == 0 || !KeyboardControls::KeyOf(code, game, event.shiftKey ? KMOD_SHIFT : 0))
+    return false;
+  if (type == EMSCRIPTEN_EVENT_KEYUP) {
+    keys_.Release(game);
+  } else if (!event.repeat) {
+    keys_.Press(game);
+  }
+  return true;  // the page neither scrolls nor moves its focus for the game's keys
+}
+
+void BrowserGame::SyncOrientation() {
+  const bool upright = ts_web_turned_upright() != 0;
+  if (upright == upright_) return;
+  upright_ = upright;
+  Log::Write(upright ? "Browser: the phone is upright; the game waits until it is turned back"
+                     : "Browser: the phone is sideways again");
+  SyncPause();
+}
+
+void BrowserGame::OnVisibility(bool hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  SyncPause();
+}
+
+void BrowserGame::SyncPause() {
+  const bool paused = hidden_ || upright_;
+  if (paused == paused_) return;
+  paused_ = paused;
+  engine_.SendPause(paused);
+  engine_.SendFocus(!paused);
+}
+
+}  // namespace ts

@@ -1,0 +1,72 @@
+// The game in a browser tab: the engine stepped once per animation frame, the window's renderers
+// drawing into a WebGL2 canvas that fills the page at the device's pixel ratio, touch and mouse as
+// pointers (several fingers at once), the page hidden or the phone held upright as pause, leaving
+// or regaining focus as focus, sound through Web Audio from the first touch. The store's folder
+// lives in the browser's storage and is written back to it after each burst of writes and when
+// the page is hidden.
+#pragma once
+
+#include <emscripten/html5.h>
+
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+
+#include "device/GlyphCache.h"
+#include "device/KeyboardControls.h"
+#include "device/SceneRenderer.h"
+#include "device/UiPainter.h"
+#include "device/UiRenderer.h"
+#include "web/BrowserSound.h"
+
+namespace ts {
+
+class Engine;
+
+class BrowserGame {
+ public:
+  explicit BrowserGame(Engine& engine) : engine_(engine) {}
+
+  // Makes the WebGL2 context and readies the renderers; false with the reason in `error`.
+  bool Open(std::string& error);
+  // Loads the first scene and hands the frame loop to the browser; returns at once.
+  bool Start(const std::string& scene);
+
+ private:
+  static constexpr int kMousePointer = 0;
+
+  void Frame();
+  void SyncCanvasSize();
+  glm::vec2 ToPixels(long cssX, long cssY) const;
+  void OnTouch(int type, const EmscriptenTouchEvent& event);
+  void OnMouse(int type, const EmscriptenMouseEvent& event);
+  // True when the key is one of the game's (and was handled).
+  bool OnKey(int type, const EmscriptenKeyboardEvent& event);
+  void OnVisibility(bool hidden);
+  // The page hidden, or the phone upright, pause the game and take its focus; both gone, it goes
+  // on.
+  void SyncOrientation();
+  void SyncPause();
+
+  Engine& engine_;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  GlyphCache glyphs_;
+  UiPainter painter_{ui_, glyphs_};
+  KeyboardControls keys_;
+  BrowserSound sound_;
+  glm::ivec2 pixels_{0};
+  double pixelRatio_ = 1;
+  double lastFrame_ = 0;
+  bool mouseDown_ = false;
+  bool hidden_ = false;
+  bool upright_ = false;
+  bool paused_ = false;
+  bool firstFrameLogged_ = false;
+  // The browser's touch identifiers, each with the pointer id the engine knows it by.
+  std::map<long, int> fingers_;
+  int nextFinger_ = 1;
+};
+
+}  // namespace ts

@@ -1,0 +1,177 @@
+// A small driver for headless Chromium over its DevTools protocol: starts the installed browser,
+// opens one page with a phone's viewport and touch, and lets a test tap, read the page's console
+// and take screenshots. Needs Node 20 with --experimental-websocket (Node 22 has it built in).
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+export class Browser {
+  // `flags`: more Chromium switches (one that takes WebGL2 away, say).
+  static async open(url, { width = 844, height = 390, pixelRatio = 1, flags = [] } = {}) {
+    const browser = new Browser();
+    await browser.start(flags);
+    await browser.send("Page.enable");
+    await browser.send("Runtime.enable");
+    await browser.send("Emulation.setDeviceMetricsOverride",
+                       { width, height, deviceScaleFactor: pixelRatio, mobile: true });
+    await browser.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await browser.send("Page.navigate", { url });
+    return browser;
+  }
+
+  constructor() {
+    this.profile = mkdtempSync(join(tmpdir(), "trackside-browser-"));
+    this.nextId = 1;
+    this.pending = new Map();
+    this.console = [];
+    this.waiters = [];
+  }
+
+  async start(flags) {
+    const command = process.env.CHROMIUM || "chromium";
+    this.process = spawn(command, [
+      "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+      "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
+      "--autoplay-policy=user-gesture-required", `--user-data-dir=${this.profile}`,
+      "--remote-debugging-port=0", ...flags, "about:blank",
+    ], { stdio: ["ignore", "ignore", "pipe"] });
+    const address = await new Promise((resolve, reject) => {
+      let text = "";
+      this.process.stderr.on("data", (chunk) => {
+        text += chunk;
+        const found = text.match(/DevTools listening on (ws:\/\/\S+)/);
+        if (found) resolve(found[1]);
+      });
+      this.process.on("exit", (code) => reject(new Error(`chromium exited (${code}): ${text}`)));
+    });
+    const port = new URL(address).port;
+    const pages = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+    const page = pages.find((p) => p.type === "page");
+    this.socket = new WebSocket(page.webSocketDebuggerUrl);
+    await new Promise((resolve, reject) => {
+      this.socket.onopen = resolve;
+      this.socket.onerror = reject;
+    });
+    this.socket.onmessage = (message) => this.receive(JSON.parse(message.data));
+  }
+
+  receive(message) {
+    if (message.id && this.pending.has(message.id)) {
+      const { resolve, reject } = this.pending.get(message.id);
+      this.pending.delete(message.id);
+      if (message.error) reject(new Error(JSON.stringify(message.error)));
+      else resolve(message.result);
+      return;
+    }
+    if (message.method === "Runtime.consoleAPICalled") {
+      const line = message.params.args.map((a) => a.value ?? a.description ?? "").join(" ");
+      this.console.push(line);
+      if (process.env.TRACKSIDE_BROWSER_LOG) console.log("page: " + line);
+      this.waiters = this.waiters.filter((w) => !w.check());
+    }
+  }
+
+  send(method, params = {}) {
+    const id = this.nextId++;
+    this.socket.send(JSON.stringify({ id, method, params }));
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+  }
+
+  // Resolves with the first console line that contains `text`, or rejects after `seconds`.
+  waitForLog(text, seconds) {
+    return new Promise((resolve, reject) => {
+      const waiter = {
+        check: () => {
+          const line = this.console.find((l) => l.includes(text));
+          if (line === undefined) return false;
+          clearTimeout(waiter.timer);
+          resolve(line);
+          return true;
+        },
+      };
+      if (waiter.check()) return;
+      waiter.timer = setTimeout(() => {
+        this.waiters = this.waiters.filter((w) => w !== waiter);
+        reject(new Error(`no "${text}" in the page's log within ${seconds} s`));
+      }, seconds * 1000);
+      this.waiters.push(waiter);
+    });
+  }
+
+  async evaluate(expression) {
+    const result = await this.send("Runtime.evaluate", { expression, returnByValue: true });
+    return result.result.value;
+  }
+
+  // The value a promise-returning expression settles to.
+  async evaluateAsync(expression) {
+    const result = await this.send("Runtime.evaluate",
+                                   { expression, returnByValue: true, awaitPromise: true });
+    return result.result.value;
+  }
+
+  // One finger down at (x, y) in CSS pixels and up again.
+  async tap(x, y) {
+    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+    // A finger rests a moment: the game sees it down for a few frames, then up.
+    await new Promise((done) => setTimeout(done, 120));
+    await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
+  // Fingers down at `points` ([{x, y}] in CSS pixels), then moved together in `steps` to `to`,
+  // then lifted.
+  async drag(points, to, steps = 10) {
+    await this.send("Input.dispatchTouchEvent",
+                    { type: "touchStart", touchPoints: points.map((p, k) => ({ ...p, id: k })) });
+    for (let i = 1; i <= steps; ++i) {
+      await new Promise((done) => setTimeout(done, 50));
+      const at = points.map((p, k) => ({
+        x: p.x + (to[k].x - p.x) * i / steps, y: p.y + (to[k].y - p.y) * i / steps, id: k }));
+      await this.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at });
+    }
+    await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
+  // The page's pixels as a PNG, all of them or the CSS-pixel rectangle `clip` ({x, y, width,
+  // height}).
+  async screenshot(clip) {
+    const params = { format: "png" };
+    if (clip) params.clip = { ...clip, scale: 1 };
+    const { data } = await this.send("Page.captureScreenshot", params);
+    return Buffer.from(data, "base64");
+  }
+
+  // A key held for `seconds` (a name as the browser gives it: "ArrowUp", " ", "w").
+  async holdKey(key, seconds) {
+    await this.send("Input.dispatchKeyEvent", { type: "keyDown", key });
+    await new Promise((done) => setTimeout(done, seconds * 1000));
+    await this.send("Input.dispatchKeyEvent", { type: "keyUp", key });
+  }
+
+  // The phone turned: a new viewport of `width` x `height` CSS pixels, portrait when taller.
+  async turn(width, height, pixelRatio = 1) {
+    const screenOrientation = height > width ? { type: "portraitPrimary", angle: 0 }
+                                             : { type: "landscapePrimary", angle: 90 };
+    await this.send("Emulation.setDeviceMetricsOverride",
+                    { width, height, deviceScaleFactor: pixelRatio, mobile: true, screenOrientation });
+  }
+
+  async navigate(url) {
+    this.console = [];
+    await this.send("Page.navigate", { url });
+  }
+
+  async reload() {
+    this.console = [];
+    await this.send("Page.reload", { ignoreCache: false });
+  }
+
+  async close() {
+    try { this.socket.close(); } catch { /* already gone */ }
+    const exited = new Promise((done) => this.process.once("exit", done));
+    this.process.kill();
+    await exited;
+    rmSync(this.profile, { recursive: true, force: true });
+  }
+}

@@ -1,0 +1,154 @@
+// The game in headless Chromium at a phone's size (844 x 390 CSS pixels, touch): the splash
+// shows its title, a tap reaches the main menu, after a reload the store the first visit wrote
+// is read back from the browser's storage, the phone held upright waits, and in the driving scene
+// a dragged lever moves the train. Usage: node --experimental-websocket
+// tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is installed.
+import { execFileSync } from "node:child_process";
+import { writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { Browser } from "./Browser.mjs";
+import { serve } from "../../tools/web_server.mjs";
+
+const site = process.argv[2];
+try {
+  execFileSync("sh", ["-c", `command -v ${process.env.CHROMIUM || "chromium"}`]);
+} catch {
+  console.log("no Chromium");
+  process.exit(77);
+}
+
+const sleep = (seconds) => new Promise((done) => setTimeout(done, seconds * 1000));
+// Closes the level's notice and works the speed lever with `work`: true once the speedometer
+// shows the train moving. The notice shows after the scene's loads, so both are tried again.
+async function leverMovesTheTrain(work) {
+  const speedometer = { x: 157, y: 285, width: 108, height: 93 };
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    await sleep(2);
+    await browser.tap(422, 253);  // the notice's "OK"
+    await sleep(1);
+    const standing = await browser.screenshot(speedometer);
+    await work();
+    await sleep(3);
+    if (!standing.equals(await browser.screenshot(speedometer))) return true;
+  }
+  return false;
+}
+
+// Does `act` once a second until the page logs `text`; throws after `seconds`.
+async function untilLog(text, seconds, act) {
+  for (let waited = 0; waited < seconds; ++waited) {
+    await act();
+    try {
+      return await browser.waitForLog(text, 1);
+    } catch {
+      // not yet
+    }
+  }
+  throw new Error(`no "${text}" in the page's log within ${seconds} s`);
+}
+const server = await serve(site);
+const address = `http://127.0.0.1:${server.address().port}/`;
+const browser = await Browser.open(address, { width: 844, height: 390, pixelRatio: 1 });
+let failed = false;
+function check(holds, what) {
+  console.log(`${holds ? "ok" : "FAILED"}: ${what}`);
+  if (!holds) failed = true;
+}
+
+try {
+  await browser.waitForLog("Journey: splash screen", 20);
+  const firstFrame = await browser.waitForLog("Browser: first frame shown", 20);
+  console.log(firstFrame);
+  const canvas = await browser.evaluate(
+      "[document.getElementById('canvas').width, document.getElementById('canvas').height]");
+  check(canvas[0] === 844 && canvas[1] === 390, `the canvas fills the page (${canvas})`);
+  const shot = await browser.screenshot();
+  writeFileSync(join(tmpdir(), "trackside-browser-splash.png"), shot);
+  check(shot.length > 5000, "the splash draws something (a screenshot of more than a blank)");
+
+  // Held upright, the phone is asked to turn and the game waits; turned back, it goes on.
+  const turnShown = "getComputedStyle(document.getElementById('turn')).display !== 'none'";
+  await browser.turn(390, 844);
+  await browser.waitForLog("Browser: the phone is upright", 5);
+  check(await browser.evaluate(turnShown), "upright, the page asks to turn the phone");
+  await browser.turn(844, 390);
+  await browser.waitForLog("Browser: the phone is sideways again", 5);
+  check(!(await browser.evaluate(turnShown)), "sideways again, the game shows");
+
+  // The tap control shows once loading is over, in game time, which a loaded machine makes
+  // slower than the clock's; taps before it do nothing, so the finger tries again each second.
+  await sleep(8);
+  writeFileSync(join(tmpdir(), "trackside-browser-tap.png"), await browser.screenshot());
+  check(await browser.evaluate("Module.tsAudio === undefined"), "no sound before the first touch");
+  const menu = await untilLog("Journey: main menu", 30, () => browser.tap(422, 320));
+  check(menu.includes("main menu"), "a tap on \"TAP TO CONTINUE\" reaches the main menu");
+  check(browser.console.some((l) => l.includes("Audio: playing through Web Audio")),
+        "the first touch starts the sound");
+  await sleep(0.5);
+  const audio = await browser.evaluate("[Module.tsAudio.state, Module.tsAudioNext]");
+  check(audio[0] === "running" && audio[1] > 0, `sound is queued to Web Audio (${audio})`);
+  check(await browser.evaluate("Module.tsStorageRefused === false"),
+        "the browser's storage took the store's folder");
+
+  // The store's files as the page sees them: does any of them hold the key?
+  const storeHolds = (key) => browser.evaluate(`(() => {
+    const names = FS.readdir("/store").filter((n) => n.startsWith("prefs.db"));
+    const text = names.map((n) => new TextDecoder("latin1").decode(FS.readFile("/store/" + n)));
+    return text.join("").includes(${JSON.stringify(key)});
+  })()`);
+  check(await storeHolds("RewardVideo"), "the main menu wrote its settings to the store");
+  await sleep(2);  // the store's folder is written back once a second
+  await browser.reload();
+  await browser.waitForLog("Journey: splash screen", 20);
+  check(await storeHolds("RewardVideo"),
+        "after a reload the store still holds what the first visit wrote");
+
+  // Storage that fills up later: the game plays on and says so once, however many writes fail.
+  await browser.evaluate(
+      "FS.syncfs = (populate, done) => done(new Error('QuotaExceededError'))");
+  await sleep(3.5);
+  const told = browser.console.filter((l) => l.includes("storage refused the store")).length;
+  check(told === 1, `a full storage is told once (${told} times in 3 s of failing writes)`);
+
+  // The driving scene: the level's notice closed by a tap, the speed lever dragged forward by one
+  // finger; the speedometer shows the train moving.
+  await browser.navigate(address + "?scene=gameplay");
+  await browser.waitForLog("Browser: first frame shown", 30);
+  check(await leverMovesTheTrain(() => browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }])),
+        "the lever dragged by touch moves the train (the speedometer)");
+  writeFileSync(join(tmpdir(), "trackside-browser-driving.png"), await browser.screenshot());
+  // Two fingers: one rests on the brake while the other pulls the lever back; the lever's readout
+  // follows the second finger.
+  const leverReadout = { x: 740, y: 95, width: 75, height: 45 };
+  const before = await browser.screenshot(leverReadout);
+  await browser.drag([{ x: 692, y: 342 }, { x: 776, y: 165 }],
+                     [{ x: 692, y: 342 }, { x: 776, y: 350 }]);
+  await sleep(1);
+  check(!before.equals(await browser.screenshot(leverReadout)),
+        "a second finger moves the lever while the first rests on the brake");
+  // The same with the keyboard of a desktop browser.
+  await browser.navigate(address + "?scene=gameplay");
+  await browser.waitForLog("Browser: first frame shown", 30);
+  check(await leverMovesTheTrain(() => browser.holdKey("ArrowUp", 2)),
+        "the Up key held moves the train (the speedometer)");
+} catch (error) {
+  check(false, error.message);
+  console.log(browser.console.slice(-20).join("\n"));
+} finally {
+  await browser.close();
+}
+
+// A browser without WebGL2 gets a sentence saying so, not a blank canvas.
+const bare = await Browser.open(address, { flags: ["--disable-webgl2"] });
+try {
+  await sleep(2);
+  const problem = await bare.evaluate("document.getElementById('problem').textContent");
+  check(problem.includes("needs WebGL2"), `without WebGL2 the page says so ("${problem}")`);
+} catch (error) {
+  check(false, error.message);
+} finally {
+  await bare.close();
+  server.close();
+}
+process.exit(failed ? 1 : 0);
