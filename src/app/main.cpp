@@ -17,6 +17,7 @@
 #include "app/Options.h"
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
+#include "app/StateDigest.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Links.h"
 #include "platform/core/Log.h"
@@ -220,6 +221,7 @@ int main(int argc, char** argv) {
     } else {
       result = options.headless ? RunGame(engine, options, {}) : RunInWindow(engine, options);
     }
+    if (options.digest) std::printf("%s\n", ts::DigestState(engine).Line().c_str());
   }
   ts::Prefs::Use(nullptr);
   return result;
