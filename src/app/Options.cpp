@@ -53,6 +53,8 @@ const char* UsageText() {
          "                       :memory: keeps them in memory for this run)\n"
          "  --data DIR           game data folder (default: ./data, else next to the program)\n"
          "  --log FILE           also append the engine log to FILE\n"
+         "  --digest             at the end, print a digest of the game's state (stored\n"
+         "                       settings, cars' positions, scene, outcome) to compare runs\n"
          "  --memory MB          report this much system memory to the game\n"
          "  --platform KIND      report the device as phone, tablet or desktop\n"
          "  --frames N           without a script: stop after N frames (drawn ones in a window)\n"
@@ -83,6 +85,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     long number = 0;
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--digest") {
+      options.digest = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--script") {

@@ -17,6 +17,7 @@ struct Options {
   std::string store;  // empty: the default file in the user's data folder
   std::string dataDir;
   std::string logFile;
+  bool digest = false;  // print a digest of the game's state when the run ends
   std::optional<int> memoryMB;
   std::optional<DevicePlatform> platform;
   long frames =

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -134,6 +136,8 @@ std::string_view WithoutPlus(std::string_view s) {
   return s.size() > 1 && s[0] == '+' && s[1] != '-' ? s.substr(1) : s;
 }
 
+// A number a double holds at full precision. Denormal ones are refused with those past the range:
+// the runner's own conversions report both as out of range, mid-run.
 std::optional<double> ToNumber(std::string_view s) {
   if (!IsDecimal(s)) return std::nullopt;
   s = WithoutPlus(s);
@@ -141,6 +145,7 @@ std::optional<double> ToNumber(std::string_view s) {
   double value = 0;
   auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (value != 0 && std::fabs(value) < std::numeric_limits<double>::min()) return std::nullopt;
   return value;
 #else
   // The WebAssembly toolchain's C++ library reads no floating-point from_chars; the text is a plain
@@ -154,6 +159,16 @@ std::optional<double> ToNumber(std::string_view s) {
 #endif
 }
 
+// Why `value` cannot be held as a float (sliders, pointers, stored floats, the frame step);
+// "" when it can.
+std::string FloatProblem(double value) {
+  if (std::fabs(value) > std::numeric_limits<float>::max()) return "too large for a float";
+  if (value != 0 && std::fabs(value) < std::numeric_limits<float>::min()) {
+    return "too close to zero for a float";
+  }
+  return "";
+}
+
 // Integers fit an int: that is what the store and the engine hold.
 std::optional<int> ToInteger(std::string_view s) {
   s = WithoutPlus(s);
@@ -165,13 +180,29 @@ std::optional<int> ToInteger(std::string_view s) {
 
 double Number(const Word& word) {
   std::optional<double> value = ToNumber(word.text);
+  if (!value && IsDecimal(word.text)) Fail(Quote(word.text) + " is not a number (out of range)");
   if (!value) Fail(Quote(word.text) + " is not a number");
   return *value;
 }
 
+double FloatNumber(const Word& word) {
+  const double value = Number(word);
+  if (std::string problem = FloatProblem(value); !problem.empty()) {
+    Fail(Quote(word.text) + " is " + problem);
+  }
+  return value;
+}
+
+// A wait or timeout counts its frames in a long at the smallest step below; a month of game time
+// is longer than any script means.
+constexpr double kLongestSeconds = 1e7;
+constexpr double kShortestStep = 1e-6;
+constexpr double kLongestStep = 1;
+
 double NonNegativeSeconds(const Word& word) {
   double seconds = Number(word);
   if (seconds < 0) Fail(Quote(word.text) + " is a negative number of seconds");
+  if (seconds > kLongestSeconds) Fail(Quote(word.text) + " is more than 1e7 seconds");
   return seconds;
 }
 
@@ -207,6 +238,7 @@ void RequireTyped(const Word& type, const Word& value) {
   RequireOneOf(type, {"int", "float", "string"});
   if (type.text == "int" && !ToInteger(value.text)) Fail(Quote(value.text) + " is not an int");
   if (type.text == "float" && !ToNumber(value.text)) Fail(Quote(value.text) + " is not a float");
+  if (type.text == "float") FloatNumber(value);
 }
 
 // Conditions ---------------------------------------------------------------------------------
@@ -225,7 +257,10 @@ void ReadComparison(Words rest, bool allowBooleans, PlayCondition& condition) {
     }
     return;
   }
-  if (ToNumber(value.text)) return;
+  if (IsDecimal(value.text)) {
+    Number(value);
+    return;
+  }
   // Another name reads like `Class.field`; a bare word without a dot is a typo, not a name.
   if (allowBooleans && value.text.find('.') != std::string::npos && !value.raw.starts_with('"')) {
     condition.literalIsName = true;
@@ -376,6 +411,9 @@ void ReadName(Words args, PlayCommand&) {
 void ReadDt(Words args, PlayCommand& command) {
   command.seconds = Number(args[0]);
   if (command.seconds <= 0) Fail(Quote(args[0].text) + " is not a positive number of seconds");
+  if (command.seconds < kShortestStep || command.seconds > kLongestStep) {
+    Fail(Quote(args[0].text) + " is not a frame step of 1e-6 to 1 seconds");
+  }
 }
 
 void ReadFrames(Words args, PlayCommand&) {
@@ -400,18 +438,25 @@ void ReadUntil(Words args, PlayCommand& command) {
 
 void ReadSlide(Words args, PlayCommand&) {
   RequireName(args[0]);
-  Number(args[1]);
+  FloatNumber(args[1]);
 }
 
 void ReadJoystick(Words args, PlayCommand&) {
   for (const Word& word : args) {
-    const double axis = Number(word);
+    const double axis = FloatNumber(word);
     if (axis < -1 || axis > 1) Fail(Quote(word.text) + " is outside -1..1");
   }
 }
 
+// Far past any screen, yet small enough that the steps between two points stay finite.
+constexpr double kFarthestPoint = 1e6;
+
 void ReadDrag(Words args, PlayCommand&) {
-  for (const Word& word : args) Number(word);
+  for (const Word& word : args) {
+    if (std::fabs(FloatNumber(word)) > kFarthestPoint) {
+      Fail(Quote(word.text) + " is outside -1e6..1e6 canvas units");
+    }
+  }
 }
 
 void ReadCall(Words args, PlayCommand&) {

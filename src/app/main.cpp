@@ -18,6 +18,7 @@
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
 #include "platform/ads/AdNetwork.h"
+#include "app/StateDigest.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Links.h"
 #include "platform/core/Log.h"
@@ -223,6 +224,7 @@ int main(int argc, char** argv) {
     } else {
       result = options.headless ? RunGame(engine, options, {}) : RunInWindow(engine, options);
     }
+    if (options.digest) std::printf("%s\n", ts::DigestState(engine).Line().c_str());
   }
   ts::Prefs::Use(nullptr);
   return result;

@@ -62,25 +62,30 @@ void JourneyLog::Update() {
     ScreenReached(scene_);
   }
   if (scene_ == "gameplay") WatchLevel();
-  if (showroom_ != nullptr) {
-    const int shown = showroom_->vehicleCount;
-    if (shown >= 0 && shown < static_cast<int>(showroom_->trainName.size())) {
-      train_ = showroom_->trainName[shown];
+  if (const trainselection* showroom = Showroom()) {
+    const int shown = showroom->vehicleCount;
+    if (shown >= 0 && shown < static_cast<int>(showroom->trainName.size())) {
+      train_ = showroom->trainName[shown];
     }
   }
 }
 
+// Looked up each frame rather than kept: a reload of the showroom replaces it under the same
+// scene name, and a kept pointer would outlive it.
+const trainselection* JourneyLog::Showroom() const {
+  if (scene_ != "Trainselection") return nullptr;
+  GameObject* canvas = Engine::Current().scenes().activeScene()->FindPath("Canvas");
+  return canvas != nullptr ? canvas->GetComponent<trainselection>() : nullptr;
+}
+
 void JourneyLog::ScreenReached(const std::string& scene) {
   GameController::door.Remove(this);
-  showroom_ = nullptr;
   if (scene == "Splash") {
     Say("splash screen");
   } else if (scene == "MainMenu") {
     Say("main menu, " + Cash());
   } else if (scene == "Trainselection") {
     Say("train selection, " + Cash());
-    GameObject* canvas = Engine::Current().scenes().activeScene()->FindPath("Canvas");
-    showroom_ = canvas != nullptr ? canvas->GetComponent<trainselection>() : nullptr;
   } else if (scene == "Levelselection") {
     const int mode = StoredInt(keys::ModeNo, keys::kFirstMode, keys::kLastMode, keys::kModeCity);
     const int train = StoredInt(keys::vehicle, 0, keys::kTrainCount - 1);

@@ -28,10 +28,10 @@ class JourneyLog : public Component {
   void WatchLevel();
   void LevelEnded(const char* outcome);
   void StationStop(bool boarding);
+  const trainselection* Showroom() const;
 
   std::string scene_;
-  trainselection* showroom_ = nullptr;  // while the train selection runs
-  std::string train_;                   // the name of the train on show there last
+  std::string train_;  // the name of the train on show in the showroom last
   bool levelEnded_ = false;
   int stops_ = 0;
   double levelStartedAt_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/store/Prefs.h"
 #include "state/Constants.h"
 #include "state/StoredKeys.h"
+#include "state/StoredSum.h"
 
 namespace ts {
 
@@ -24,19 +25,21 @@ void GameCompleteScript::LevelComplete() {
   Time::SetTimeScale(0);
   Log::Write("level complete");
   Constants::LevelOver = true;
-  Prefs::SetInt(keys::cash, Prefs::GetInt(keys::cash) + Random::Range(500, 1000) + 1100);
+  Prefs::SetInt(keys::cash,
+                SaturatedSum(Prefs::GetInt(keys::cash), Random::Range(500, 1000) + 1100));
   SetActive(LevelCompDialog, true);
   if (Prefs::GetString(keys::video_unlock) != "true") {
     if (Prefs::GetInt(keys::levelno) == 10) {
       Prefs::SetInt(keys::levelno, 1);
     } else {
-      const int next = Prefs::GetInt(keys::levelno) + 1;
+      const int next = SaturatedSum(Prefs::GetInt(keys::levelno), 1);
       Prefs::SetInt(keys::levelno, next);
       Prefs::SetInt(keys::ModeLevelReached(Prefs::GetInt(keys::ModeNo), next), 1);
     }
   }
   const int counter = Prefs::GetInt(keys::rateuscounter);
-  if (counter != -1) Prefs::SetInt(keys::rateuscounter, counter + 1 == 2 ? 0 : counter + 1);
+  const int nextCount = SaturatedSum(counter, 1);
+  if (counter != -1) Prefs::SetInt(keys::rateuscounter, nextCount == 2 ? 0 : nextCount);
 }
 
 void GameCompleteScript::LevelFail() {

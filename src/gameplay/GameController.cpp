@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toast.h"
 #include "state/StoredKeys.h"
+#include "state/StoredSum.h"
 
 namespace ts {
 
@@ -66,7 +67,7 @@ void GameController::Start() {
   SetText(score_Text, std::to_string(score));
   levelno = Prefs::GetInt(keys::levelno);
   trainnumber = Prefs::GetInt(keys::vehicle);
-  SetText(lvlNo, std::to_string(levelno + 1));
+  SetText(lvlNo, std::to_string(SaturatedSum(levelno, 1)));
   if (Timemanager::instance != nullptr) {
     Timemanager::instance->isTime = true;
     if (levelno >= 0 && levelno < static_cast<int>(timeSec.size())) {
@@ -317,7 +318,7 @@ void GameController::Level_Comp() {
   const bool ratingLevel =
       stored == 1 || stored == 4 || stored == 7 || stored == 10 || stored == 13;
   if (ratingLevel && Prefs::GetInt(keys::like) != 1) SetActive(rate_us_pennel, true);
-  score += 500;
+  score = SaturatedSum(score, 500);
   Prefs::SetInt(keys::score, score);
   SetText(score_Text, std::to_string(Prefs::GetInt(keys::score)));
   SetText(comTime, ElapsedTimeText());
@@ -335,7 +336,7 @@ void GameController::AdvanceProgress() {
     Prefs::SetInt(keys::levelno, 0);
     return;
   }
-  const int next = stored + 1;
+  const int next = SaturatedSum(stored, 1);
   Prefs::SetInt(keys::levelno, next);
   if (next >= Prefs::GetInt(progressKey)) Prefs::SetInt(progressKey, next);
 }
@@ -357,14 +358,14 @@ void GameController::CompleteMethod(bool completed, const std::string& advertise
   Log::Write("Closed rewarded from: " + advertiser + " -> Completed " +
              (completed ? "True" : "False"));
   if (!completed) return;
-  score += 500;
+  score = SaturatedSum(score, 500);
   Prefs::SetInt(keys::score, score);
   SetText(comScore, "1000");
   SetActive(btn2x, false);
 }
 
 void GameController::TwoxBtnComplete() {
-  score += 500;
+  score = SaturatedSum(score, 500);
   Prefs::SetInt(keys::score, score);
   SetText(rewardtxt, "500");
   SetActive(btn2x, false);

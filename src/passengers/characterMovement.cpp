@@ -8,6 +8,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
 #include "state/StoredKeys.h"
+#include "state/StoredSum.h"
 
 namespace ts {
 
@@ -35,7 +36,7 @@ void characterMovement::ReachTrain() {
     auto* animation = dollar->GetComponent<Animation>();
     if (animation != nullptr && !animation->isPlaying()) animation->Play();
   }
-  Prefs::SetInt(keys::cash, Prefs::GetInt(keys::cash) + 1000);
+  Prefs::SetInt(keys::cash, SaturatedSum(Prefs::GetInt(keys::cash), 1000));
   if (cashtext != nullptr) cashtext->text = std::to_string(Prefs::GetInt(keys::cash));
 }
 

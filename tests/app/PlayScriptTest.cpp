@@ -344,6 +344,51 @@ TEST(PlayScriptTest, RejectsMalformedLinesWithTheirLineNumber) {
   }
 }
 
+// Numbers that parse as doubles but that the runner converts to floats, counts in frames or
+// reads back as doubles: each would end the run with an exception halfway through.
+TEST(PlayScriptTest, RefusesNumbersTheRunnerCannotHold) {
+  const std::vector<ErrorCase> cases = {
+      {"set float k 1e39", "set: '1e39' is too large for a float"},
+      {"set float k -1e39", "set: '-1e39' is too large for a float"},
+      {"set float k 1e-50", "set: '1e-50' is too close to zero for a float"},
+      {"set float k 1e-310", "set: '1e-310' is not a float"},
+      {"slide A.b 1e308", "slide: '1e308' is too large for a float"},
+      {"slide A.b 1e-40", "slide: '1e-40' is too close to zero for a float"},
+      {"joystick 1e-50 0", "joystick: '1e-50' is too close to zero for a float"},
+      {"drag 1e39 0 0 0", "drag: '1e39' is too large for a float"},
+      {"drag 0 0 3e38 0", "drag: '3e38' is outside -1e6..1e6 canvas units"},
+      {"drag 0 0 0 -2000000", "drag: '-2000000' is outside -1e6..1e6 canvas units"},
+      {"dt 1e-50", "dt: '1e-50' is not a frame step of 1e-6 to 1 seconds"},
+      {"dt 1e30", "dt: '1e30' is not a frame step of 1e-6 to 1 seconds"},
+      {"wait 1e300", "wait: '1e300' is more than 1e7 seconds"},
+      {"until scene Menu timeout 1e20", "until: '1e20' is more than 1e7 seconds"},
+      {"expect value A.b 1e-310", "'1e-310' is not a number (out of range)"},
+      {"expect value A.b < 1e999", "'1e999' is not a number (out of range)"},
+      {"expect timescale 1e-320", "'1e-320' is not a number (out of range)"},
+      {"expect pref float k 1e39", "'1e39' is too large for a float"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto result = ParsePlayScript("t.play", "frames 1\n" + std::string(c.line) + "\n");
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    const std::string& message = std::get<std::string>(result);
+    EXPECT_TRUE(message.starts_with("t.play:2: ")) << message;
+    EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
+  }
+}
+
+// The edges of those ranges still parse.
+TEST(PlayScriptTest, TakesNumbersAtTheEdgesOfWhatTheRunnerHolds) {
+  for (const char* line :
+       {"set float k 3.4e38", "set float k 1.2e-38", "set float k 0", "slide A.b -3e38",
+        "joystick -1 1e-30", "drag -1e6 0 1e6 0.5", "dt 1e-6", "dt 1", "wait 1e7",
+        "expect value A.b 1e300", "expect value A.b 1e-300"}) {
+    SCOPED_TRACE(line);
+    auto result = ParsePlayScript("t.play", line);
+    EXPECT_TRUE(std::holds_alternative<PlayScript>(result)) << std::get<std::string>(result);
+  }
+}
+
 TEST(PlayScriptTest, StandaloneConditionErrorsNameTheCondition) {
   auto unknown = ParsePlayCondition("frob X");
   ASSERT_TRUE(std::holds_alternative<std::string>(unknown));

@@ -108,6 +108,8 @@ void Component::RunDestroy() {
   RunDisable();
   if (awoken_) OnDestroy();
   destroyed_ = true;
+  // After OnDestroy, which may still reach the instance through its own static.
+  Registry::Global().ForgetInstance(this);
   if (Engine* engine = Engine::TryCurrent()) engine->scheduler().Forget(this);
 }
 

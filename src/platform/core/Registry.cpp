@@ -46,6 +46,7 @@ ClassInfo& Registry::Add(std::unique_ptr<ClassInfo> info) {
   ClassInfo* added = info.get();
   byName_[added->name] = added;
   byType_[added->type] = added;
+  for (const auto& forget : added->forgetInstance) instanceStatics_.push_back(&forget);
   classes_.push_back(std::move(info));
   return *added;
 }
@@ -54,6 +55,10 @@ void Registry::ResetStatics() const {
   for (const auto& info : classes_) {
     for (const auto& reset : info->resetStatics) reset();
   }
+}
+
+void Registry::ForgetInstance(const Component* destroyed) const {
+  for (const auto* forget : instanceStatics_) (*forget)(destroyed);
 }
 
 std::string JsonTypeName(const Json& j) {

@@ -87,6 +87,8 @@ struct ClassInfo {
   std::vector<StaticFieldInfo> staticFields;
   std::vector<OpInfo> ops;
   std::vector<std::function<void()>> resetStatics;
+  // One per static that names a component instance: empties it when it names `destroyed`.
+  std::vector<std::function<void(const Component* destroyed)>> forgetInstance;
 
   const FieldInfo* FindField(std::string_view field) const;
   const StaticFieldInfo* FindStaticField(std::string_view field) const;
@@ -142,11 +144,20 @@ class ClassBuilder {
   ClassBuilder& valueBindings(const std::string& name, std::vector<OpBinding> T::*member);
 
   // A static member: readable by play scripts without an instance, and put back to the value it
-  // had at start-up whenever a new engine is made, so tests stay independent.
+  // had at start-up whenever a new engine is made, so tests stay independent. One that names a
+  // component (`inst`) is emptied when that component is destroyed, so nothing reads it freed.
   template <class F>
   ClassBuilder& staticField(const std::string& name, F* member) {
     info_.staticFields.push_back({name, [member] { return FieldCodec<F>::Read(*member); }});
     resetStatic(member);
+    if constexpr (std::is_pointer_v<F> &&
+                  std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<F>>>) {
+      info_.forgetInstance.push_back([member](const Component* destroyed) {
+        if (*member != nullptr && static_cast<const Component*>(*member) == destroyed) {
+          *member = nullptr;
+        }
+      });
+    }
     return *this;
   }
 
@@ -246,12 +257,16 @@ class Registry {
 
   // Puts every registered static member back to its start-up value.
   void ResetStatics() const;
+  // Empties every registered static that names `destroyed`; the engine calls it as a component
+  // goes away, whichever class's static names it.
+  void ForgetInstance(const Component* destroyed) const;
 
  private:
   ClassInfo& Add(std::unique_ptr<ClassInfo> info);
   std::vector<std::unique_ptr<ClassInfo>> classes_;
   std::map<std::string, ClassInfo*, std::less<>> byName_;
   std::map<std::type_index, ClassInfo*> byType_;
+  std::vector<const std::function<void(const Component*)>*> instanceStatics_;
 };
 
 // A base registered after its subclass would leave the subclass without the base's fields, and
