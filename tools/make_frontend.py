@@ -142,12 +142,18 @@ def fill_bar(name, anchor, pos, size, color, fill=0.0):
                      image(colour(color), False, fillAmount=fill, fillMethod="horizontal")])])
 
 
-def ads_object():
-    """The shared advert components; each screen carries a copy, the first one made stays."""
+def ads_resource():
+    """The advert components, made once at start-up and kept for the whole run, whichever scene
+    comes first: the ad-network adapter, the app-open advert, the medium rectangle, the notices
+    before an advert, and last the component that starts the service with all of them in place."""
     notice = "An advert follows..."
-    return obj("Ads", [comp("Canvas", referenceResolution=CANVAS_SIZE, sortingOrder=100),
-                       comp("AdShowInterstitial", adShowPanel="Ads/AdShowPanel", adShowPanelopen="Ads/AdShowPanelOpen"),
-                       comp("SideBannerAds")], [
+    return obj("AdNetwork", [comp("Canvas", referenceResolution=CANVAS_SIZE, sortingOrder=100),
+                             comp("AdNetworkAdapter"),
+                             comp("AppOpenAds", isTest=False, Orientation="LandscapeLeft", adUnitId="appopen"),
+                             comp("SideBannerAds"),
+                             comp("AdShowInterstitial", adShowPanel="AdNetwork/AdShowPanel",
+                                  adShowPanelopen="AdNetwork/AdShowPanelOpen"),
+                             comp("InitializePlaymakerAds")], [
         stretch("AdShowPanel", colour("dim", 0.85), True, [label("Notice", notice, size=(900, 80), font="title")],
                 active=False),
         stretch("AdShowPanelOpen", colour("dim", 0.85), True,
@@ -177,9 +183,9 @@ def scene_root(objects):
     return {"objects": objects}
 
 
-def write(name, scene):
+def write(name, scene, folder="scenes"):
     here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "data", "scenes", f"{name}.json")
+    out = os.path.join(here, "..", "data", folder, f"{name}.json")
     with open(out, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
@@ -293,7 +299,7 @@ def splash_scene():
     ])
     loader_obj = obj(loader, [comp("SplashLoader", tapToContinueBtn="Canvas/TapToContinueButton",
                                    loadingTxt="Canvas/LoadingText")])
-    return scene_root([sound_player(), ads_object(), journey_object(), canvas, loader_obj])
+    return scene_root([sound_player(), journey_object(), canvas, loader_obj])
 
 
 # ---- Main menu ------------------------------------------------------------------------------
@@ -397,7 +403,7 @@ def main_menu_scene():
                           comp("SoundManager", source1="Audio/Music", source2="Audio/Effects",
                                buttonclick="buttonclick")],
                 [audio("Music", "menumusic", loop=True, play_on_awake=True), audio("Effects")])
-    return scene_root(menu_backdrop() + [sound, ads_object(), journey_object(), canvas])
+    return scene_root(menu_backdrop() + [sound, journey_object(), canvas])
 
 
 # ---- Train and mode selection --------------------------------------------------------------
@@ -496,7 +502,7 @@ def train_selection_scene():
         btns="Audio/Effects", btnclik="buttonclick", trainc="blink", opentrain="horn")
     canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), selection],
                  [trains_panel, mode_panel(), particles, loading, no_cash, alert])
-    return scene_root(showroom() + [sound_player(), ads_object(), journey_object(), canvas])
+    return scene_root(showroom() + [sound_player(), journey_object(), canvas])
 
 
 # ---- Level selection ----------------------------------------------------------------------
@@ -555,7 +561,7 @@ def level_selection_scene():
         stretch("Background", colour("backdrop"), False),
         top, obj("Pages", [rect(None, None, None, stretch=True)], pages), lock_dialog, loading])
     return scene_root([obj("World", [comp("RenderSettings", sky="day", ambient=[0.55, 0.55, 0.6, 1])]),
-                       sound_player(), ads_object(), journey_object(), canvas])
+                       sound_player(), journey_object(), canvas])
 
 
 def main():
@@ -563,6 +569,7 @@ def main():
     write("MainMenu", main_menu_scene())
     write("Trainselection", train_selection_scene())
     write("Levelselection", level_selection_scene())
+    write("AdNetwork", ads_resource(), "resources")
 
 
 if __name__ == "__main__":
