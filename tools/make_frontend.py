@@ -353,6 +353,22 @@ def settings_panel():
                  size=(760, 500), components=[settings])
 
 
+# Our other titles, as the house advert draws them; each opens its own configured store page.
+PROMOTIONS = [("CITY TRAM RUSH", "promo1"), ("HARBOUR CRANE", "promo2"), ("MOUNTAIN COACH", "promo3")]
+
+
+def house_advert():
+    """The house advert: a picture that opens its title's page, its close control (shown 3 s in)
+    and a row of five links to our other titles."""
+    links = [button(f"Link{n}", [bind(f"Link{n}", "Canvas/HouseAdvert")], (0.5, 0), (-360 + 180 * (n - 1), 70),
+                    (160, 64), "secondary", caption=f"GAME {n}", font="caption") for n in range(1, 6)]
+    return stretch("HouseAdvert", colour("dim", 0.92), True, [
+        button("Picture", [bind("OpenUrl", "Canvas")], (0.5, 0.55), (0, 0), (900, 460), "primary"),
+        button("CrossButton", [bind("Cross", "Canvas")], (1, 1), (-60, -50), (72, 72), "danger", icon_name="exit",
+               active=False),
+    ] + links, active=False, components=[comp("adsLink")])
+
+
 def main_menu_scene():
     mm = "Canvas"
     menu = obj("MainMenuPanel", [rect(None, None, None, stretch=True)], [
@@ -371,6 +387,8 @@ def main_menu_scene():
         button("FreeCashButton", [bind("Rewardedvideo", mm)], (1, 0), (-170, 70), (240, 84), "video",
                caption="+300", icon_name="video", font="heading", click=True),
         button("ExitButton", [bind("ExitButton", mm)], (1, 1), (-60, -44), (72, 72), "danger", icon_name="exit"),
+        button("MoreGamesButton", [bind("ShowCustomAds", mm)], (1, 0), (-170, 170), (240, 84), "secondary",
+               caption="More games", font="heading", click=True),
     ])
     splash = stretch("Splash", colour("backdrop"), True, [
         label("Title", "TRACKSIDE", (0.5, 0.55), (0, 0), (1000, 110), "display"),
@@ -397,8 +415,11 @@ def main_menu_scene():
                      loading_bar="Canvas/Loading/LoadingBar/Fill", totalCash="Canvas/MainMenuPanel/Cash/CashText",
                      btnclics="Audio/Effects", btnclip="buttonclick", onSnd="icon:music", offSnd="icon:music-off",
                      SndImg="Canvas/MainMenuPanel/SoundButton/Icon")
-    canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), main_menu],
-                 [menu, settings_panel(), exit_panel, splash, loading, start_img])
+    custom_ads = comp("CustomAdsController", CustomAdsPanel="Canvas/HouseAdvert",
+                      CrossBtn="Canvas/HouseAdvert/CrossButton", BannerAdImage="Canvas/HouseAdvert/Picture",
+                      AdSprites=[name for name, _ in PROMOTIONS], AdsUrl=[link for _, link in PROMOTIONS])
+    canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), main_menu, custom_ads],
+                 [menu, settings_panel(), exit_panel, splash, loading, start_img, house_advert()])
     sound = obj("Audio", [comp("SoundManagerMM", source1="Audio/Music"),
                           comp("SoundManager", source1="Audio/Music", source2="Audio/Effects",
                                buttonclick="buttonclick")],

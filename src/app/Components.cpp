@@ -3,8 +3,10 @@
 #include "ads/AdNetworkAdapter.h"
 #include "ads/AdShowInterstitial.h"
 #include "ads/AppOpenAds.h"
+#include "ads/CustomAdsController.h"
 #include "ads/InitializePlaymakerAds.h"
 #include "ads/SideBannerAds.h"
+#include "ads/adsLink.h"
 #include "devtools/DemoListener.h"
 #include "devtools/EngineDemo.h"
 #include "devtools/FPSDisplay.h"
@@ -122,6 +124,8 @@ void RegisterAllComponents() {
   registry.Register<AdShowInterstitial>("AdShowInterstitial");
   registry.Register<SideBannerAds>("SideBannerAds");
   registry.Register<InitializePlaymakerAds>("InitializePlaymakerAds");
+  registry.Register<CustomAdsController>("CustomAdsController");
+  registry.Register<adsLink>("adsLink");
   registry.Register<SplashLoader>("SplashLoader");
   registry.Register<SceneLoader>("SceneLoader");
   registry.Register<LoadingBar>("LoadingBar");
