@@ -44,6 +44,8 @@ PALETTE = {
 TYPE = {"display": 84, "title": 44, "heading": 32, "body": 26, "caption": 21}
 
 CANVAS_SIZE = [1280, 720]
+# Centre height, from the top, of controls at the top right: clear of the 50-high standard banner.
+BELOW_BANNER = 104
 
 
 def colour(name, alpha=None):
@@ -130,8 +132,9 @@ def top_bar(target, title):
         button("BackButton", [bind("BackButton", target), bind("BackBtnAd", target)], (0, 1), (60, -44), (72, 72),
                "secondary", icon_name="back"),
         label("Title", title, (0.5, 1), (-60, -44), (520, 60), "heading"),
-        cash_pill("CashText", (1, 1), (-300, -44)),
-        button("FreeCashButton", [bind("Rewardedvideo", target)], (1, 1), (-100, -44), (150, 64), "video",
+        # The right-hand controls sit below the standard banner, which takes the top right.
+        cash_pill("CashText", (1, 1), (-300, -BELOW_BANNER)),
+        button("FreeCashButton", [bind("Rewardedvideo", target)], (1, 1), (-100, -BELOW_BANNER), (150, 64), "video",
                caption="+300", icon_name="video", font="caption", click=True),
     ]
 
@@ -386,7 +389,7 @@ def main_menu_scene():
                icon_name="star"),
         button("FreeCashButton", [bind("Rewardedvideo", mm)], (1, 0), (-170, 70), (240, 84), "video",
                caption="+300", icon_name="video", font="heading", click=True),
-        button("ExitButton", [bind("ExitButton", mm)], (1, 1), (-60, -44), (72, 72), "danger", icon_name="exit"),
+        button("ExitButton", [bind("ExitButton", mm)], (1, 1), (-60, -BELOW_BANNER), (72, 72), "danger", icon_name="exit"),
         button("MoreGamesButton", [bind("ShowCustomAds", mm)], (1, 0), (-170, 170), (240, 84), "secondary",
                caption="More games", font="heading", click=True),
     ])

@@ -145,6 +145,7 @@ void WindowRunner::OnKey(const SDL_KeyboardEvent& key) {
       showHelp_ = !showHelp_;
       return;
     }
+    if (code == SDLK_ESCAPE && AdvertPainter::TakeEscape()) return;
   }
   GameKey game;
   if (!KeyboardControls::KeyOf(code, game, key.keysym.mod)) return;
@@ -186,6 +187,10 @@ void WindowRunner::OnMouseButton(const SDL_MouseButtonEvent& button) {
     Input::SetSecondaryButton(button.type == SDL_MOUSEBUTTONDOWN);
   if (button.button != SDL_BUTTON_LEFT) return;
   const glm::vec2 at = ToPixels(button.x, button.y);
+  if (AdvertPainter::TakePointer(at, screen_.pixels(), button.type == SDL_MOUSEBUTTONDOWN)) {
+    mouseDown_ = false;
+    return;
+  }
   mouseDown_ = button.type == SDL_MOUSEBUTTONDOWN;
   if (mouseDown_) {
     PointerInput::PointerDown(kMousePointer, at);
@@ -203,13 +208,18 @@ void WindowRunner::OnFinger(const SDL_TouchFingerEvent& finger) {
   // Finger positions come as fractions of the window.
   const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(screen_.pixels());
   if (finger.type == SDL_FINGERDOWN) {
+    if (AdvertPainter::TakePointer(at, screen_.pixels(), true)) return;
     const int id = nextFinger_++;
     fingers_[finger.fingerId] = id;
     PointerInput::PointerDown(id, at);
     return;
   }
   auto it = fingers_.find(finger.fingerId);
-  if (it == fingers_.end()) return;
+  if (it == fingers_.end()) {
+    // A finger that came down on an advert lifts there too.
+    if (finger.type == SDL_FINGERUP) AdvertPainter::TakePointer(at, screen_.pixels(), false);
+    return;
+  }
   if (finger.type == SDL_FINGERMOTION) {
     PointerInput::PointerMove(it->second, at);
     return;
@@ -233,6 +243,7 @@ void WindowRunner::DrawFrame() {
   const glm::ivec2 pixels = screen_.pixels();
   screen_.scene().Draw(engine_, pixels);
   screen_.painter().Draw(engine_, pixels, showHelp_, keys_.focused());
+  adverts_.Draw(pixels);
 }
 
 void WindowRunner::Swap() {
