@@ -187,11 +187,17 @@ void WindowRunner::OnMouseButton(const SDL_MouseButtonEvent& button) {
     Input::SetSecondaryButton(button.type == SDL_MOUSEBUTTONDOWN);
   if (button.button != SDL_BUTTON_LEFT) return;
   const glm::vec2 at = ToPixels(button.x, button.y);
-  if (AdvertPainter::TakePointer(at, screen_.pixels(), button.type == SDL_MOUSEBUTTONDOWN)) {
+  const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+  // A press the game took ends in the game, even when an advert opened meanwhile; under a card
+  // it ends off the screen, so that it clicks nothing the player cannot see.
+  if (!down && mouseDown_) {
     mouseDown_ = false;
+    PointerInput::PointerUp(kMousePointer, AdvertPainter::CardShowing() ? glm::vec2(-1) : at);
+    AdvertPainter::TakePointer(at, screen_.pixels(), false);
     return;
   }
-  mouseDown_ = button.type == SDL_MOUSEBUTTONDOWN;
+  if (AdvertPainter::TakePointer(at, screen_.pixels(), down)) return;
+  mouseDown_ = down;
   if (mouseDown_) {
     PointerInput::PointerDown(kMousePointer, at);
   } else {
@@ -224,7 +230,7 @@ void WindowRunner::OnFinger(const SDL_TouchFingerEvent& finger) {
     PointerInput::PointerMove(it->second, at);
     return;
   }
-  PointerInput::PointerUp(it->second, at);
+  PointerInput::PointerUp(it->second, AdvertPainter::CardShowing() ? glm::vec2(-1) : at);
   fingers_.erase(it);
 }
 

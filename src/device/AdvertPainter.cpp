@@ -152,6 +152,10 @@ bool AdvertPainter::TakePointer(glm::vec2 at, glm::ivec2 pixels, bool down) {
   return false;
 }
 
+bool AdvertPainter::CardShowing() {
+  return AdNetwork::ShowingAny();
+}
+
 bool AdvertPainter::TakeEscape() {
   if (!AdNetwork::ShowingAny()) return false;
   AdNetwork::CloseShowing();

@@ -30,6 +30,8 @@ class AdvertPainter {
   // A pointer at `at` (window pixels), down or up: true when an advert took it. Lifting it over
   // the card's close control closes the advert, as the player's tap would.
   static bool TakePointer(glm::vec2 at, glm::ivec2 pixels, bool down);
+  // A full-screen card is up: nothing under it is to be pressed.
+  static bool CardShowing();
   // Esc closes the card on show; true when there was one.
   static bool TakeEscape();
 
