@@ -44,6 +44,8 @@ PALETTE = {
 TYPE = {"display": 84, "title": 44, "heading": 32, "body": 26, "caption": 21}
 
 CANVAS_SIZE = [1280, 720]
+# Centre height, from the top, of controls at the top right: clear of the 50-high standard banner.
+BELOW_BANNER = 104
 
 
 def colour(name, alpha=None):
@@ -130,8 +132,9 @@ def top_bar(target, title):
         button("BackButton", [bind("BackButton", target), bind("BackBtnAd", target)], (0, 1), (60, -44), (72, 72),
                "secondary", icon_name="back"),
         label("Title", title, (0.5, 1), (-60, -44), (520, 60), "heading"),
-        cash_pill("CashText", (1, 1), (-300, -44)),
-        button("FreeCashButton", [bind("Rewardedvideo", target)], (1, 1), (-100, -44), (150, 64), "video",
+        # The right-hand controls sit below the standard banner, which takes the top right.
+        cash_pill("CashText", (1, 1), (-300, -BELOW_BANNER)),
+        button("FreeCashButton", [bind("Rewardedvideo", target)], (1, 1), (-100, -BELOW_BANNER), (150, 64), "video",
                caption="+300", icon_name="video", font="caption", click=True),
     ]
 
@@ -142,12 +145,18 @@ def fill_bar(name, anchor, pos, size, color, fill=0.0):
                      image(colour(color), False, fillAmount=fill, fillMethod="horizontal")])])
 
 
-def ads_object():
-    """The shared advert components; each screen carries a copy, the first one made stays."""
+def ads_resource():
+    """The advert components, made once at start-up and kept for the whole run, whichever scene
+    comes first: the ad-network adapter, the app-open advert, the medium rectangle, the notices
+    before an advert, and last the component that starts the service with all of them in place."""
     notice = "An advert follows..."
-    return obj("Ads", [comp("Canvas", referenceResolution=CANVAS_SIZE, sortingOrder=100),
-                       comp("AdShowInterstitial", adShowPanel="Ads/AdShowPanel", adShowPanelopen="Ads/AdShowPanelOpen"),
-                       comp("SideBannerAds")], [
+    return obj("AdNetwork", [comp("Canvas", referenceResolution=CANVAS_SIZE, sortingOrder=100),
+                             comp("AdNetworkAdapter"),
+                             comp("AppOpenAds", isTest=False, Orientation="LandscapeLeft", adUnitId="appopen"),
+                             comp("SideBannerAds"),
+                             comp("AdShowInterstitial", adShowPanel="AdNetwork/AdShowPanel",
+                                  adShowPanelopen="AdNetwork/AdShowPanelOpen"),
+                             comp("InitializePlaymakerAds")], [
         stretch("AdShowPanel", colour("dim", 0.85), True, [label("Notice", notice, size=(900, 80), font="title")],
                 active=False),
         stretch("AdShowPanelOpen", colour("dim", 0.85), True,
@@ -177,9 +186,9 @@ def scene_root(objects):
     return {"objects": objects}
 
 
-def write(name, scene):
+def write(name, scene, folder="scenes"):
     here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "data", "scenes", f"{name}.json")
+    out = os.path.join(here, "..", "data", folder, f"{name}.json")
     with open(out, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
@@ -293,7 +302,7 @@ def splash_scene():
     ])
     loader_obj = obj(loader, [comp("SplashLoader", tapToContinueBtn="Canvas/TapToContinueButton",
                                    loadingTxt="Canvas/LoadingText")])
-    return scene_root([sound_player(), ads_object(), journey_object(), canvas, loader_obj])
+    return scene_root([sound_player(), journey_object(), canvas, loader_obj])
 
 
 # ---- Main menu ------------------------------------------------------------------------------
@@ -347,6 +356,22 @@ def settings_panel():
                  size=(760, 500), components=[settings])
 
 
+# Our other titles, as the house advert draws them; each opens its own configured store page.
+PROMOTIONS = [("CITY TRAM RUSH", "promo1"), ("HARBOUR CRANE", "promo2"), ("MOUNTAIN COACH", "promo3")]
+
+
+def house_advert():
+    """The house advert: a picture that opens its title's page, its close control (shown 3 s in)
+    and a row of five links to our other titles."""
+    links = [button(f"Link{n}", [bind(f"Link{n}", "Canvas/HouseAdvert")], (0.5, 0), (-360 + 180 * (n - 1), 70),
+                    (160, 64), "secondary", caption=f"GAME {n}", font="caption") for n in range(1, 6)]
+    return stretch("HouseAdvert", colour("dim", 0.92), True, [
+        button("Picture", [bind("OpenUrl", "Canvas")], (0.5, 0.55), (0, 0), (900, 460), "primary"),
+        button("CrossButton", [bind("Cross", "Canvas")], (1, 1), (-60, -50), (72, 72), "danger", icon_name="exit",
+               active=False),
+    ] + links, active=False, components=[comp("adsLink")])
+
+
 def main_menu_scene():
     mm = "Canvas"
     menu = obj("MainMenuPanel", [rect(None, None, None, stretch=True)], [
@@ -364,7 +389,9 @@ def main_menu_scene():
                icon_name="star"),
         button("FreeCashButton", [bind("Rewardedvideo", mm)], (1, 0), (-170, 70), (240, 84), "video",
                caption="+300", icon_name="video", font="heading", click=True),
-        button("ExitButton", [bind("ExitButton", mm)], (1, 1), (-60, -44), (72, 72), "danger", icon_name="exit"),
+        button("ExitButton", [bind("ExitButton", mm)], (1, 1), (-60, -BELOW_BANNER), (72, 72), "danger", icon_name="exit"),
+        button("MoreGamesButton", [bind("ShowCustomAds", mm)], (1, 0), (-170, 170), (240, 84), "secondary",
+               caption="More games", font="heading", click=True),
     ])
     splash = stretch("Splash", colour("backdrop"), True, [
         label("Title", "TRACKSIDE", (0.5, 0.55), (0, 0), (1000, 110), "display"),
@@ -391,13 +418,16 @@ def main_menu_scene():
                      loading_bar="Canvas/Loading/LoadingBar/Fill", totalCash="Canvas/MainMenuPanel/Cash/CashText",
                      btnclics="Audio/Effects", btnclip="buttonclick", onSnd="icon:music", offSnd="icon:music-off",
                      SndImg="Canvas/MainMenuPanel/SoundButton/Icon")
-    canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), main_menu],
-                 [menu, settings_panel(), exit_panel, splash, loading, start_img])
+    custom_ads = comp("CustomAdsController", CustomAdsPanel="Canvas/HouseAdvert",
+                      CrossBtn="Canvas/HouseAdvert/CrossButton", BannerAdImage="Canvas/HouseAdvert/Picture",
+                      AdSprites=[name for name, _ in PROMOTIONS], AdsUrl=[link for _, link in PROMOTIONS])
+    canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), main_menu, custom_ads],
+                 [menu, settings_panel(), exit_panel, splash, loading, start_img, house_advert()])
     sound = obj("Audio", [comp("SoundManagerMM", source1="Audio/Music"),
                           comp("SoundManager", source1="Audio/Music", source2="Audio/Effects",
                                buttonclick="buttonclick")],
                 [audio("Music", "menumusic", loop=True, play_on_awake=True), audio("Effects")])
-    return scene_root(menu_backdrop() + [sound, ads_object(), journey_object(), canvas])
+    return scene_root(menu_backdrop() + [sound, journey_object(), canvas])
 
 
 # ---- Train and mode selection --------------------------------------------------------------
@@ -496,7 +526,7 @@ def train_selection_scene():
         btns="Audio/Effects", btnclik="buttonclick", trainc="blink", opentrain="horn")
     canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), selection],
                  [trains_panel, mode_panel(), particles, loading, no_cash, alert])
-    return scene_root(showroom() + [sound_player(), ads_object(), journey_object(), canvas])
+    return scene_root(showroom() + [sound_player(), journey_object(), canvas])
 
 
 # ---- Level selection ----------------------------------------------------------------------
@@ -555,7 +585,7 @@ def level_selection_scene():
         stretch("Background", colour("backdrop"), False),
         top, obj("Pages", [rect(None, None, None, stretch=True)], pages), lock_dialog, loading])
     return scene_root([obj("World", [comp("RenderSettings", sky="day", ambient=[0.55, 0.55, 0.6, 1])]),
-                       sound_player(), ads_object(), journey_object(), canvas])
+                       sound_player(), journey_object(), canvas])
 
 
 def main():
@@ -563,6 +593,7 @@ def main():
     write("MainMenu", main_menu_scene())
     write("Trainselection", train_selection_scene())
     write("Levelselection", level_selection_scene())
+    write("AdNetwork", ads_resource(), "resources")
 
 
 if __name__ == "__main__":

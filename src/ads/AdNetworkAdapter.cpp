@@ -29,18 +29,6 @@ RequestConfiguration RequestConfigurationFor(bool childDirected) {
   return {Tag::Yes, Tag::Yes, "G"};
 }
 
-AdSize SizeFor(AdService::BannerType type) {
-  switch (type) {
-    case AdService::BannerType::SmartBanner:
-      return AdSize::SmartBanner();
-    case AdService::BannerType::Adaptive:
-      return AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth);
-    case AdService::BannerType::Banner:
-      break;
-  }
-  return AdSize::Banner();
-}
-
 AdPosition PlacementFor(AdService::BannerPosition position) {
   using P = AdService::BannerPosition;
   switch (position) {
@@ -348,7 +336,8 @@ void AdNetworkAdapter::DropBanner() {
 
 void AdNetworkAdapter::LoadBanner(Tier tier) {
   DropBanner();
-  banner_ = std::make_unique<BannerView>(bannerUnits_[tier], SizeFor(bannerType_),
+  banner_ = std::make_unique<BannerView>(bannerUnits_[tier],
+                                         SizeForBannerType(bannerType_, AdSize::Banner()),
                                          PlacementFor(bannerPosition_));
   banner_->onBannerAdLoaded.Add(this, [this, tier] {
     BannerLoaded(tier) = true;

@@ -1,22 +1,55 @@
 #include "ads/SideBannerAds.h"
 
-#include "platform/ads/AdService.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/ads/BannerView.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
 namespace ts {
 
 SideBannerAds* SideBannerAds::Instance = nullptr;
 
+namespace {
+
+const char* TierName(SideBannerAds::Tier tier) {
+  switch (tier) {
+    case SideBannerAds::Tier::High:
+      return "high";
+    case SideBannerAds::Tier::Medium:
+      return "medium";
+    case SideBannerAds::Tier::All:
+      break;
+  }
+  return "low";
+}
+
+// The game asks for the standard type only, which the network serves as a medium rectangle; it
+// sits at the bottom left so that it never covers the standard banner at the top right.
+AdPosition PlacementFor(AdService::BannerType type) {
+  return type == AdService::BannerType::Banner ? AdPosition::BottomLeft : AdPosition::Top;
+}
+
+}  // namespace
+
+SideBannerAds::SideBannerAds() = default;
+SideBannerAds::~SideBannerAds() = default;
+
 void SideBannerAds::Awake() {
-  // The first one made stays in use: each screen carries a copy for when it starts first, and
-  // the copies that come later go with their screen's advert object (see AdShowInterstitial).
-  if (Instance != nullptr) return;
+  const AdUnits::Tiers& units = AdNetwork::settings().units.mrec;
+  if (bannerIdHigh.empty()) bannerIdHigh = units[0];
+  if (bannerIdMedium.empty()) bannerIdMedium = units[1];
+  if (bannerIdAll.empty()) bannerIdAll = units[2];
   Instance = this;
+  AdService::UseMediumRectangle(this);
   GameObject::DontDestroyOnLoad(gameObject());
 }
 
 void SideBannerAds::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  DestroyView();
+  if (Instance != this) return;
+  Instance = nullptr;
+  AdService::UseMediumRectangle(nullptr);
 }
 
 void SideBannerAds::ShowBannerMRECT() {
@@ -27,16 +60,104 @@ void SideBannerAds::HideBannerMRECT() {
   AdService::HideMediumRectangle();
 }
 
+void SideBannerAds::ShowMediumRectangleView() {
+  ShowBanner(Position::TopLeftRectangle, Type::Banner, DisplayResult);
+}
+
+void SideBannerAds::HideMediumRectangleView() {
+  if (bannerAdView_) bannerAdView_->Hide();
+}
+
+SideBannerAds::Tier SideBannerAds::CurrentTier() const {
+  if (!highFail) return Tier::High;
+  return medFail ? Tier::All : Tier::Medium;
+}
+
+const std::string& SideBannerAds::UnitOf(Tier tier) const {
+  if (tier == Tier::High) return bannerIdHigh;
+  return tier == Tier::Medium ? bannerIdMedium : bannerIdAll;
+}
+
+void SideBannerAds::ShowBanner(Position requested, Type type, AdService::BannerResult result) {
+  const Tier tier = CurrentTier();
+  // The low tier with no view loads at once, and its request keeps whatever result was waiting.
+  if (tier != Tier::All || bannerAdView_) DisplayResult = std::move(result);
+  if (ReuseView(requested, type)) return;
+  LoadTier(tier, requested, type);
+}
+
+bool SideBannerAds::ReuseView(Position requested, Type type) {
+  if (!bannerAdView_ || requested != position || type != bannerType) return false;
+  Log::Write("SideBannerAds: showing the medium rectangle");
+  bannerAdView_->Show();
+  Report(true);
+  return true;
+}
+
+void SideBannerAds::LoadTier(Tier tier, Position requested, Type type) {
+  if (tier == Tier::High) highFail = false;
+  if (tier == Tier::Medium) medFail = false;
+  DestroyView();
+  position = requested;
+  bannerType = type;
+  if (requested != Position::TopLeftRectangle) {
+    Log::Write("SideBannerAds: no banner view for that position");
+    return;
+  }
+  Log::Write(std::string("SideBannerAds: loading the ") + TierName(tier) + " tier (" +
+             UnitOf(tier) + ")");
+  bannerAdView_ = std::make_unique<BannerView>(
+      UnitOf(tier), SizeForBannerType(type, AdSize::MediumRectangle()), PlacementFor(type));
+  bannerAdView_->onBannerAdLoaded.Add(this, [this] { OnLoaded(); });
+  bannerAdView_->onBannerAdLoadFailed.Add(
+      this, [this, tier](const AdError& error) { OnFailedToLoad(tier, error); });
+  bannerAdView_->Load(AdRequest{});
+}
+
+void SideBannerAds::OnLoaded() {
+  Log::Write("SideBannerAds: the medium rectangle has loaded");
+  Report(true);
+}
+
+void SideBannerAds::OnFailedToLoad(Tier tier, const AdError& error) {
+  if (tier == Tier::High) highFail = true;
+  if (tier == Tier::Medium) medFail = true;
+  Log::Write(std::string("SideBannerAds: the ") + TierName(tier) + " tier failed to load (error: " +
+             error.message + ", response info: " + error.responseInfo + ")");
+  DestroyView();
+  Report(false);
+}
+
+void SideBannerAds::DestroyView() {
+  if (!bannerAdView_) return;
+  bannerAdView_->onBannerAdLoaded.Remove(this);
+  bannerAdView_->onBannerAdLoadFailed.Remove(this);
+  bannerAdView_.reset();
+}
+
+void SideBannerAds::Report(bool shown) {
+  if (!DisplayResult) return;
+  // Cleared first: the callback may ask for the banner again.
+  AdService::BannerResult result = std::move(DisplayResult);
+  DisplayResult = nullptr;
+  result(shown, position, bannerType);
+}
+
 void SideBannerAds::Show() {
-  if (Instance != nullptr) Instance->ShowBannerMRECT();
+  AdService::ShowMediumRectangle();
 }
 
 void SideBannerAds::Hide() {
-  if (Instance != nullptr) Instance->HideBannerMRECT();
+  AdService::HideMediumRectangle();
 }
 
 void SideBannerAds::Describe(ClassBuilder<SideBannerAds>& c) {
   c.staticField(TS_NAMED(SideBannerAds, Instance))
+      .field(TS_NAMED(SideBannerAds, bannerIdHigh))
+      .field(TS_NAMED(SideBannerAds, bannerIdMedium))
+      .field(TS_NAMED(SideBannerAds, bannerIdAll))
+      .field(TS_NAMED(SideBannerAds, highFail))
+      .field(TS_NAMED(SideBannerAds, medFail))
       .op(TS_NAMED(SideBannerAds, ShowBannerMRECT))
       .op(TS_NAMED(SideBannerAds, HideBannerMRECT));
 }

@@ -3,7 +3,10 @@
 #include "ads/AdNetworkAdapter.h"
 #include "ads/AdShowInterstitial.h"
 #include "ads/AppOpenAds.h"
+#include "ads/CustomAdsController.h"
+#include "ads/InitializePlaymakerAds.h"
 #include "ads/SideBannerAds.h"
+#include "ads/adsLink.h"
 #include "devtools/DemoListener.h"
 #include "devtools/EngineDemo.h"
 #include "devtools/FPSDisplay.h"
@@ -120,6 +123,9 @@ void RegisterAllComponents() {
   registry.Register<onenableCam>("onenableCam");
   registry.Register<AdShowInterstitial>("AdShowInterstitial");
   registry.Register<SideBannerAds>("SideBannerAds");
+  registry.Register<InitializePlaymakerAds>("InitializePlaymakerAds");
+  registry.Register<CustomAdsController>("CustomAdsController");
+  registry.Register<adsLink>("adsLink");
   registry.Register<SplashLoader>("SplashLoader");
   registry.Register<SceneLoader>("SceneLoader");
   registry.Register<LoadingBar>("LoadingBar");
@@ -138,8 +144,8 @@ void RegisterAllComponents() {
 void CreateAdComponents() {
   // The splash variants of the interstitial units serve while the game is coming from the splash.
   AdNetworkAdapter::splashFlag = [] { return SplashLoader::splashInter; };
+  // The resource ends with the component that starts the service, once the rest is in place.
   if (GameObject* ads = Resources::Instantiate("AdNetwork")) GameObject::DontDestroyOnLoad(ads);
-  AdService::Initialize();
 }
 
 }  // namespace ts

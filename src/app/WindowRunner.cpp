@@ -145,6 +145,7 @@ void WindowRunner::OnKey(const SDL_KeyboardEvent& key) {
       showHelp_ = !showHelp_;
       return;
     }
+    if (code == SDLK_ESCAPE && AdvertPainter::TakeEscape()) return;
   }
   GameKey game;
   if (!KeyboardControls::KeyOf(code, game, key.keysym.mod)) return;
@@ -186,7 +187,17 @@ void WindowRunner::OnMouseButton(const SDL_MouseButtonEvent& button) {
     Input::SetSecondaryButton(button.type == SDL_MOUSEBUTTONDOWN);
   if (button.button != SDL_BUTTON_LEFT) return;
   const glm::vec2 at = ToPixels(button.x, button.y);
-  mouseDown_ = button.type == SDL_MOUSEBUTTONDOWN;
+  const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+  // A press the game took ends in the game, even when an advert opened meanwhile; under a card
+  // it ends off the screen, so that it clicks nothing the player cannot see.
+  if (!down && mouseDown_) {
+    mouseDown_ = false;
+    PointerInput::PointerUp(kMousePointer, AdvertPainter::CardShowing() ? glm::vec2(-1) : at);
+    AdvertPainter::TakePointer(at, screen_.pixels(), false);
+    return;
+  }
+  if (AdvertPainter::TakePointer(at, screen_.pixels(), down)) return;
+  mouseDown_ = down;
   if (mouseDown_) {
     PointerInput::PointerDown(kMousePointer, at);
   } else {
@@ -203,18 +214,23 @@ void WindowRunner::OnFinger(const SDL_TouchFingerEvent& finger) {
   // Finger positions come as fractions of the window.
   const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(screen_.pixels());
   if (finger.type == SDL_FINGERDOWN) {
+    if (AdvertPainter::TakePointer(at, screen_.pixels(), true)) return;
     const int id = nextFinger_++;
     fingers_[finger.fingerId] = id;
     PointerInput::PointerDown(id, at);
     return;
   }
   auto it = fingers_.find(finger.fingerId);
-  if (it == fingers_.end()) return;
+  if (it == fingers_.end()) {
+    // A finger that came down on an advert lifts there too.
+    if (finger.type == SDL_FINGERUP) AdvertPainter::TakePointer(at, screen_.pixels(), false);
+    return;
+  }
   if (finger.type == SDL_FINGERMOTION) {
     PointerInput::PointerMove(it->second, at);
     return;
   }
-  PointerInput::PointerUp(it->second, at);
+  PointerInput::PointerUp(it->second, AdvertPainter::CardShowing() ? glm::vec2(-1) : at);
   fingers_.erase(it);
 }
 
@@ -233,6 +249,7 @@ void WindowRunner::DrawFrame() {
   const glm::ivec2 pixels = screen_.pixels();
   screen_.scene().Draw(engine_, pixels);
   screen_.painter().Draw(engine_, pixels, showHelp_, keys_.focused());
+  adverts_.Draw(pixels);
 }
 
 void WindowRunner::Swap() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "device/AdvertPainter.h"
 #include "device/AudioOut.h"
 #include "device/KeyboardControls.h"
 #include "device/Screen.h"
@@ -63,6 +64,7 @@ class WindowRunner {
   Engine& engine_;
   Options options_;
   Screen screen_;
+  AdvertPainter adverts_{screen_.ui(), screen_.painter()};
   KeyboardControls keys_;
   AudioOut audio_;
   // Fingers get pointer ids of their own after the mouse's, for as long as they touch.

@@ -264,6 +264,102 @@ TEST_F(WindowProgramTest, TabRingsOneButtonAtATimeOnLightAndDarkAndEnterWorksIt)
   EXPECT_EQ(CountIn(second, true, Amber), 0);
 }
 
+// The colour at a pixel is `want` within a small tolerance per channel.
+bool Near(const std::vector<int>& c, std::vector<int> want) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(c[i] - want[i]) > 12) return false;
+  }
+  return true;
+}
+
+TEST_F(WindowProgramTest, AnInterstitialIsACardMarkedAsAnAdvertAndARewardedVideoCountsDown) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  const std::string card = data_.File("card.png"), countdown = data_.File("countdown.png");
+  // The game's own front end, where the exit button asks for an interstitial and the free-cash
+  // button for a rewarded video.
+  const std::string script = Script(
+      "ads interstitial ready\nads rewarded ready\nads delay 0\nscene MainMenu\n"
+      "until inactive MainMenu.startImg timeout 2\npress ExitButton\nwait 1\n"
+      "expect advert interstitial\nscreenshot " +
+      card +
+      "\nads close\nwait 0.5\n"
+      "press NotNow\npress Rewardedvideo\nwait 2.5\nexpect advert rewarded\n"
+      "screenshot " +
+      countdown + "\n");
+  std::string output;
+  ASSERT_EQ(
+      Run("xvfb-run -a -s '-screen 0 640x480x24'",
+          "--width 640 --height 360 --no-vsync --data '" TRACKSIDE_SOURCE_DIR "/data' --script '" +
+              script + "'",
+          output),
+      0)
+      << output;
+  PngPicture first, second;
+  ASSERT_TRUE(ReadPng(card, first)) << output;
+  ASSERT_TRUE(ReadPng(countdown, second)) << output;
+  const std::vector<int> cardBack{18, 23, 41}, amber{250, 189, 31}, closeBack{14, 14, 16};
+  const std::vector<int> reward{51, 209, 92}, track{71, 77, 92};
+  const struct {
+    const PngPicture& picture;
+    const char* what;
+    int x, y;
+    std::vector<int> want;
+  } probes[] = {
+      {first, "the card over the whole menu", 60, 250, cardBack},
+      {first, "the card at the bottom right", 630, 350, cardBack},
+      {first, "the amber band that marks it as an advert", 320, 4, amber},
+      {first, "the close control at the top right", 630, 8, closeBack},
+      // Halfway through a 5 s video: the bar from x 96 to 544 is filled to about 320.
+      {second, "the watched part of the countdown", 186, 312, reward},
+      {second, "the part still to watch", 454, 312, track},
+      {second, "the rewarded card", 60, 250, cardBack},
+  };
+  for (const auto& probe : probes) {
+    const std::vector<int> c = probe.picture.at(probe.x, probe.y);
+    EXPECT_TRUE(Near(c, probe.want)) << probe.what << " at " << probe.x << "," << probe.y << " is "
+                                     << c[0] << "," << c[1] << "," << c[2];
+  }
+}
+
+TEST_F(WindowProgramTest, AClickOnTheCloseControlAndEscCloseARewardedVideoEarly) {
+  if (!HaveXvfb() || !HaveXdotool()) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  const std::string clicked = data_.File("clicked.png"), escaped = data_.File("escaped.png");
+  // Each video runs 5 s unless closed; the screenshots tell the input script when to act, and
+  // the limits are generous for a loaded machine.
+  const std::string script = Script(
+      "ads rewarded ready\nads delay 0\nset int score 0\nscene MainMenu\n"
+      "until inactive MainMenu.startImg timeout 2\npress Rewardedvideo\n"
+      "expect advert rewarded\nscreenshot " +
+      clicked +
+      "\n"
+      "until not advert rewarded timeout 4.5\nframes 3\n"
+      "expect log \"Completed False\"\nwait 0.5\npress Rewardedvideo\n"
+      "expect advert rewarded\nscreenshot " +
+      escaped +
+      "\n"
+      "until not advert rewarded timeout 4.5\nframes 3\n"
+      "expect log \"Completed False\"\nexpect pref int score 0\n");
+  // The close control sits at the top right of the 640 x 360 card.
+  const std::string input = data_.File("input.sh");
+  std::ofstream(input) << "for i in $(seq 400); do [ -e '" << clicked
+                       << "' ] && break; sleep 0.05; done\n"
+                          "W=$(xdotool search --onlyvisible --name '^Trackside$' | head -1)\n"
+                          "xdotool mousemove --window $W 624 16 click 1\n"
+                          "for i in $(seq 400); do [ -e '"
+                       << escaped
+                       << "' ] && break; sleep 0.05; done\n"
+                          "xdotool key Escape\n";
+  std::string output;
+  ASSERT_EQ(
+      Run("xvfb-run -a -s '-screen 0 640x480x24' sh -c '(sh \"$0\" &); exec \"$@\"' '" + input +
+              "'",
+          "--width 640 --height 360 --no-vsync --data '" TRACKSIDE_SOURCE_DIR "/data' --script '" +
+              script + "'",
+          output),
+      0)
+      << output;
+}
+
 TEST_F(WindowProgramTest, WithNoDisplaySaysSoAndExitsWithItsOwnCode) {
   std::string output;
   const int code =

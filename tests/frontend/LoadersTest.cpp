@@ -79,7 +79,7 @@ TEST_F(LoadersTest, TheAdvertObjectSurvivesSceneChangesAndStaysSingle) {
   EXPECT_EQ(AdShowInterstitial::instance, first);
   int copies = 0;
   for (GameObject* root : engine_->scenes().persistentScene()->roots())
-    copies += root->name() == "Ads";
+    copies += root->name() == "AdNetwork";
   EXPECT_EQ(copies, 1);
 }
 

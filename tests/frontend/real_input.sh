@@ -74,7 +74,7 @@ sleep 2
 click 60 44                  # back to the main menu
 reach "main menu, 0 cash" 5
 sleep 3.5                    # the back control's interstitial comes and goes
-click 1220 44                # exit
+click 1220 104               # exit, below the standard banner
 sleep 3.5                    # and so does the exit panel's
 # Coming back from it may bring the app-open advert (the first request's 15 s are up by then).
 app_open_done

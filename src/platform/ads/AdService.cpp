@@ -14,6 +14,7 @@ namespace {
 struct AdState {
   AdService::Backend* backend = nullptr;
   AdService::AppOpenBackend* appOpen = nullptr;
+  AdService::MediumRectangleBackend* mediumRectangleBackend = nullptr;
   bool banner = false;
   bool mediumRectangle = false;
   bool recentAdvert = false;
@@ -57,6 +58,10 @@ void AdService::Use(Backend* backend) {
 
 void AdService::UseAppOpen(AppOpenBackend* backend) {
   State().appOpen = backend;
+}
+
+void AdService::UseMediumRectangle(MediumRectangleBackend* backend) {
+  State().mediumRectangleBackend = backend;
 }
 
 void AdService::Initialize() {
@@ -109,10 +114,12 @@ void AdService::HideBanner() {
 
 void AdService::ShowMediumRectangle() {
   State().mediumRectangle = true;
+  if (State().mediumRectangleBackend) State().mediumRectangleBackend->ShowMediumRectangleView();
 }
 
 void AdService::HideMediumRectangle() {
   State().mediumRectangle = false;
+  if (State().mediumRectangleBackend) State().mediumRectangleBackend->HideMediumRectangleView();
 }
 
 bool AdService::bannerShown() {

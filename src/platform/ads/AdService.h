@@ -46,9 +46,17 @@ class AdService {
     virtual bool IsAdAvailable() = 0;
     virtual void ShowAdIfAvailable() = 0;
   };
+  // What loads and shows the medium-rectangle banner.
+  class MediumRectangleBackend {
+   public:
+    virtual ~MediumRectangleBackend() = default;
+    virtual void ShowMediumRectangleView() = 0;
+    virtual void HideMediumRectangleView() = 0;
+  };
   // Plugs a backend in (null unplugs it; so does Reset).
   static void Use(Backend* backend);
   static void UseAppOpen(AppOpenBackend* backend);
+  static void UseMediumRectangle(MediumRectangleBackend* backend);
 
   // Starts serving adverts; further calls do nothing.
   static void Initialize();
@@ -69,7 +77,7 @@ class AdService {
   static void ShowBanner(BannerPosition position);
   static void ShowBanner(BannerPosition position, BannerType type, BannerResult result);
   static void HideBanner();
-  // The medium-rectangle banner beside the gameplay panels.
+  // The medium-rectangle banner beside the panels; the shown flag says what was last asked.
   static void ShowMediumRectangle();
   static void HideMediumRectangle();
   static bool bannerShown();

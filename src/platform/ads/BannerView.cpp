@@ -4,6 +4,18 @@
 
 namespace ts {
 
+AdSize SizeForBannerType(AdService::BannerType type, AdSize standard) {
+  switch (type) {
+    case AdService::BannerType::SmartBanner:
+      return AdSize::SmartBanner();
+    case AdService::BannerType::Adaptive:
+      return AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth);
+    case AdService::BannerType::Banner:
+      break;
+  }
+  return standard;
+}
+
 BannerView::BannerView(std::string unit, AdSize size, AdPosition position)
     : NetworkAd(size.isMediumRectangle() ? AdKind::MediumRectangle : AdKind::Banner,
                 std::move(unit)),

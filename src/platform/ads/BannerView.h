@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/ads/AdService.h"
 #include "platform/ads/NetworkAd.h"
 #include "platform/core/Event.h"
 
@@ -26,6 +27,10 @@ struct AdSize {
   bool isMediumRectangle() const { return width == 300 && height == 250; }
   friend bool operator==(const AdSize&, const AdSize&) = default;
 };
+
+// The size a banner view gets for the game's banner type: the standard type stands for `standard`
+// (the standard banner, or the medium rectangle), the other two for the network's own sizes.
+AdSize SizeForBannerType(AdService::BannerType type, AdSize standard);
 
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 

@@ -1,0 +1,165 @@
+#include "device/AdvertPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "device/UiPainter.h"
+#include "device/UiRenderer.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/ads/BannerView.h"
+
+namespace ts {
+
+namespace {
+
+const glm::vec4 kCardBack{0.07f, 0.09f, 0.16f, 1};
+const glm::vec4 kAdMark{0.98f, 0.74f, 0.12f, 1};  // the amber band that says "advert"
+const glm::vec4 kCloseBack{0.12f, 0.12f, 0.14f, 1};
+const glm::vec4 kText{0.96f, 0.96f, 0.96f, 1};
+const glm::vec4 kTrack{0.28f, 0.3f, 0.36f, 1};
+const glm::vec4 kReward{0.2f, 0.82f, 0.36f, 1};
+const glm::vec4 kBannerBack{0.9f, 0.9f, 0.86f, 1};
+// Layout in pixels of a screen this tall, scaled to the window's.
+constexpr float kReferenceHeight = 720;
+constexpr float kBandHeight = 64;
+constexpr float kCloseSize = 48;
+
+float ScaleOf(glm::ivec2 pixels) {
+  return static_cast<float>(pixels.y) / kReferenceHeight;
+}
+
+const char* TitleOf(AdKind kind) {
+  switch (kind) {
+    case AdKind::Rewarded:
+      return "Rewarded video";
+    case AdKind::AppOpen:
+      return "Welcome back advert";
+    default:
+      return "Interstitial advert";
+  }
+}
+
+double LengthOf(AdKind kind) {
+  if (kind == AdKind::Rewarded) return AdNetwork::kRewardedLength;
+  return kind == AdKind::AppOpen ? AdNetwork::kAppOpenLength : AdNetwork::kInterstitialLength;
+}
+
+// A banner's box on screen: the standard one at the top right, the medium rectangle at the
+// bottom left, the full-width kinds along their edge.
+AdvertPainter::Box BannerBox(const BannerView& banner, glm::ivec2 pixels) {
+  const float scale = ScaleOf(pixels);
+  const glm::vec2 screen(pixels);
+  const AdSize size = banner.size();
+  const glm::vec2 extent{size.width == AdSize::kFullWidth ? screen.x : size.width * scale,
+                         size.height * scale};
+  glm::vec2 at{0, 0};
+  switch (banner.position()) {
+    case AdPosition::TopRight:
+      at = {screen.x - extent.x, 0};
+      break;
+    case AdPosition::BottomLeft:
+      at = {0, screen.y - extent.y};
+      break;
+    case AdPosition::BottomRight:
+      at = screen - extent;
+      break;
+    case AdPosition::Bottom:
+      at = {(screen.x - extent.x) / 2, screen.y - extent.y};
+      break;
+    case AdPosition::Center:
+      at = (screen - extent) / 2.0f;
+      break;
+    case AdPosition::Top:
+      at = {(screen.x - extent.x) / 2, 0};
+      break;
+    case AdPosition::TopLeft:
+      break;
+  }
+  return {at, at + extent};
+}
+
+}  // namespace
+
+AdvertPainter::Box AdvertPainter::CloseControl(glm::ivec2 pixels) {
+  const float scale = ScaleOf(pixels);
+  const float inset = (kBandHeight - kCloseSize) / 2 * scale;
+  const glm::vec2 max{pixels.x - inset, inset + kCloseSize * scale};
+  return {max - glm::vec2(kCloseSize * scale), max};
+}
+
+AdvertPainter::Box AdvertPainter::Countdown(glm::ivec2 pixels) {
+  const glm::vec2 screen(pixels);
+  const float scale = ScaleOf(pixels);
+  return {{screen.x * 0.15f, screen.y - 110 * scale}, {screen.x * 0.85f, screen.y - 80 * scale}};
+}
+
+void AdvertPainter::Draw(glm::ivec2 pixels) {
+  ui_.Begin(pixels);
+  DrawBanners(pixels);
+  if (AdNetwork::ShowingAny()) DrawCard(pixels);
+  ui_.End();
+}
+
+void AdvertPainter::DrawBanners(glm::ivec2 pixels) {
+  const float scale = ScaleOf(pixels);
+  for (const BannerView* banner : AdNetwork::Banners()) {
+    if (!banner->visible()) continue;
+    const Box box = BannerBox(*banner, pixels);
+    ui_.Rect(box.min, box.max, kBannerBack);
+    ui_.Rect(box.min, box.min + glm::vec2(34, 22) * scale, kAdMark);
+    painter_.Caption("Ad", box.min + glm::vec2(8, 2) * scale, static_cast<int>(16 * scale), kText);
+    painter_.Caption(banner->size().isMediumRectangle() ? "Advert" : "Banner advert",
+                     box.min + glm::vec2(44, 2) * scale, static_cast<int>(16 * scale), kText);
+  }
+}
+
+void AdvertPainter::DrawCard(glm::ivec2 pixels) {
+  const float scale = ScaleOf(pixels);
+  const glm::vec2 screen(pixels);
+  ui_.Rect({0, 0}, screen, kCardBack);
+  ui_.Rect({0, 0}, {screen.x, kBandHeight * scale}, kAdMark);
+  painter_.Caption("Advertisement", glm::vec2(20, 16) * scale, static_cast<int>(28 * scale), kText);
+  const Box close = CloseControl(pixels);
+  ui_.Rect(close.min, close.max, kCloseBack);
+  painter_.Caption("X", close.min + glm::vec2(16, 8) * scale, static_cast<int>(28 * scale), kText);
+  const AdKind kind = AdNetwork::showingKind();
+  painter_.Caption(TitleOf(kind), {screen.x * 0.3f, screen.y * 0.4f}, static_cast<int>(44 * scale),
+                   kText);
+  if (kind == AdKind::Rewarded) DrawCountdown(pixels, scale);
+}
+
+void AdvertPainter::DrawCountdown(glm::ivec2 pixels, float scale) {
+  const double remaining = AdNetwork::showingRemaining();
+  const double length = LengthOf(AdKind::Rewarded);
+  const float watched = static_cast<float>(std::clamp(1 - remaining / length, 0.0, 1.0));
+  const Box bar = Countdown(pixels);
+  ui_.Rect(bar.min, bar.max, kTrack);
+  ui_.Rect(bar.min, {bar.min.x + (bar.max.x - bar.min.x) * watched, bar.max.y}, kReward);
+  const int seconds = static_cast<int>(std::ceil(remaining));
+  painter_.Caption("Reward in " + std::to_string(seconds) + " s",
+                   {bar.min.x, bar.min.y - 44 * scale}, static_cast<int>(26 * scale), kText);
+}
+
+bool AdvertPainter::TakePointer(glm::vec2 at, glm::ivec2 pixels, bool down) {
+  if (AdNetwork::ShowingAny()) {
+    if (!down && CloseControl(pixels).Contains(at)) AdNetwork::CloseShowing();
+    return true;
+  }
+  for (const BannerView* banner : AdNetwork::Banners()) {
+    if (banner->visible() && BannerBox(*banner, pixels).Contains(at)) return true;
+  }
+  return false;
+}
+
+bool AdvertPainter::CardShowing() {
+  return AdNetwork::ShowingAny();
+}
+
+bool AdvertPainter::TakeEscape() {
+  if (!AdNetwork::ShowingAny()) return false;
+  AdNetwork::CloseShowing();
+  return true;
+}
+
+}  // namespace ts
