@@ -69,6 +69,7 @@ struct PlayCommand {
     Activate,
     Autopilot,
     Screenshot,
+    Print,
     Expect
   };
   Verb verb;
