@@ -909,45 +909,128 @@ def scripted_truck(prefix, start_z, side):
 # ---- Trains -----------------------------------------------------------------------------
 
 class Look:
-    """How one train looks: livery, stripe, roof, how many cars, and the shape of its nose."""
+    """How one train looks: livery, stripe, roof, how many cars, and its kind, which decides the
+    shape of the locomotive and of the cars."""
 
-    def __init__(self, body, stripe, roof, cars, nose):
-        self.body, self.stripe, self.roof, self.cars, self.nose = body, stripe, roof, cars, nose
+    def __init__(self, body, stripe, roof, cars, kind):
+        self.body, self.stripe, self.roof, self.cars, self.kind = body, stripe, roof, cars, kind
 
 
 LOOKS = [
-    Look((0.85, 0.12, 0.1, 1), (1, 1, 1, 1), (0.3, 0.3, 0.32, 1), 3, "flat"),       # red commuter
-    Look((0.1, 0.35, 0.8, 1), (1, 0.85, 0.1, 1), (0.75, 0.75, 0.78, 1), 4, "round"),  # blue express
-    Look((0.15, 0.55, 0.25, 1), (0.95, 0.95, 0.9, 1), (0.25, 0.3, 0.25, 1), 3, "flat"),
-    Look((0.95, 0.6, 0.1, 1), (0.2, 0.2, 0.2, 1), (0.4, 0.4, 0.42, 1), 4, "round"),
-    Look((0.55, 0.1, 0.55, 1), (0.9, 0.9, 0.9, 1), (0.3, 0.2, 0.3, 1), 5, "flat"),
-    Look((0.9, 0.9, 0.92, 1), (0.85, 0.1, 0.1, 1), (0.6, 0.6, 0.65, 1), 5, "round"),   # white bullet
-    Look((0.2, 0.2, 0.22, 1), (0.95, 0.5, 0.05, 1), (0.15, 0.15, 0.15, 1), 4, "flat"),
-    Look((0.1, 0.55, 0.6, 1), (0.95, 0.95, 0.95, 1), (0.5, 0.55, 0.6, 1), 5, "round"),
+    Look((0.85, 0.12, 0.1, 1), (1, 1, 1, 1), (0.3, 0.3, 0.32, 1), 3, "emu"),            # commuter, pantographs
+    Look((0.1, 0.35, 0.8, 1), (1, 0.85, 0.1, 1), (0.75, 0.75, 0.78, 1), 4, "double"),   # double-decker
+    Look((0.15, 0.55, 0.25, 1), (0.95, 0.95, 0.9, 1), (0.25, 0.3, 0.25, 1), 3, "railcar"),
+    Look((0.95, 0.6, 0.1, 1), (0.2, 0.2, 0.2, 1), (0.4, 0.4, 0.42, 1), 4, "freight"),   # hooded locomotive
+    Look((0.45, 0.1, 0.35, 1), (0.85, 0.7, 0.3, 1), (0.2, 0.15, 0.15, 1), 5, "heritage"),
+    Look((0.9, 0.9, 0.92, 1), (0.85, 0.1, 0.1, 1), (0.6, 0.6, 0.65, 1), 5, "bullet"),   # streamlined nose
+    Look((0.2, 0.2, 0.22, 1), (0.95, 0.5, 0.05, 1), (0.15, 0.15, 0.15, 1), 4, "diesel"),  # long bonnet
+    Look((0.1, 0.55, 0.6, 1), (0.95, 0.95, 0.95, 1), (0.5, 0.55, 0.6, 1), 5, "metro"),
 ]
+
+GLASS = (0.12, 0.16, 0.22, 1)
+DARK = (0.15, 0.15, 0.15, 1)
+LAMP = (1, 1, 0.8, 1)
+
+
+def shell(look, height=3.2, width=3.0, windows=3, window_rows=(0.45,)):
+    """A coach body: sides, roof, stripe and rows of windows, the floor 0.7 m up."""
+    y = 0.7 + height / 2
+    parts = [
+        solid("Shell", "box", look.body, (0, y, 0), (width, height, CAR_SIZE - 0.4)),
+        solid("Roof", "box", look.roof, (0, y + height / 2 + 0.15, 0), (width - 0.2, 0.3, CAR_SIZE - 0.6)),
+        solid("Stripe", "box", look.stripe, (0, 0.7 + 0.5, 0), (width + 0.05, 0.35, CAR_SIZE - 0.5)),
+        solid("Underframe", "box", DARK, (0, 0.55, 0), (width - 0.4, 0.5, CAR_SIZE - 1.5)),
+    ]
+    for row, up in enumerate(window_rows):
+        for side, sx in (("L", -1), ("R", 1)):
+            for w in range(windows):
+                z = -CAR_SIZE / 2 + 1.2 + (w + 0.5) * (CAR_SIZE - 2.4) / windows
+                parts.append(solid(f"Window{side}{row}{w}", "box", GLASS, (sx * (width / 2 + 0.02), y + up, z),
+                                   (0.05, 1.0, (CAR_SIZE - 3.2) / windows)))
+    return parts
+
+
+def front(look, y=2.3, width=3.0):
+    """A flat cab end with its windscreen and lamps."""
+    z = CAR_SIZE / 2 - 0.15
+    return [solid("Windscreen", "box", GLASS, (0, y + 0.6, z + 0.05), (width - 0.6, 1.0, 0.1)),
+            solid("Cab", "box", look.stripe, (0, y - 0.5, z), (width - 0.1, 0.8, 0.15)),
+            solid("Headlight", "sphere", LAMP, (-0.9, y - 0.6, z + 0.15), (0.35, 0.35, 0.2), emissive=True),
+            solid("Headlight2", "sphere", LAMP, (0.9, y - 0.6, z + 0.15), (0.35, 0.35, 0.2), emissive=True)]
+
+
+def pantograph(z):
+    return [solid("PantographA", "box", DARK, (0, 4.55, z - 0.4), (0.08, 1.1, 0.08), [35, 0, 0]),
+            solid("PantographB", "box", DARK, (0, 4.55, z + 0.4), (0.08, 1.1, 0.08), [-35, 0, 0]),
+            solid("PantographHead", "box", (0.7, 0.7, 0.72, 1), (0, 5.0, z), (1.8, 0.08, 0.25))]
+
+
+def hood(look, length, at, height=2.4, width=2.2, name="Hood"):
+    """A locomotive's bonnet over its engine, lower and narrower than the cab."""
+    return [solid(name, "box", look.body, (0, 0.7 + height / 2, at), (width, height, length)),
+            solid(f"{name}Stripe", "box", look.stripe, (0, 1.3, at), (width + 0.05, 0.3, length)),
+            solid(f"{name}Grille", "box", DARK, (0, 0.7 + height - 0.3, at), (width - 0.6, 0.1, length - 1))]
+
+
+def cab(look, at, length=3.0, height=3.2):
+    return [solid("CabBox", "box", look.body, (0, 0.7 + height / 2, at), (3.0, height, length)),
+            solid("CabRoof", "box", look.roof, (0, 0.85 + height, at), (3.1, 0.3, length + 0.2)),
+            solid("CabWindow", "box", GLASS, (0, 0.7 + height - 0.9, at + length / 2 + 0.02), (2.4, 0.9, 0.05)),
+            solid("CabSideL", "box", GLASS, (-1.52, 0.7 + height - 0.9, at), (0.05, 0.9, 1.6)),
+            solid("CabSideR", "box", GLASS, (1.52, 0.7 + height - 0.9, at), (0.05, 0.9, 1.6))]
+
+
+def locomotive(look):
+    """The leading car of each kind: what tells the trains apart at a glance."""
+    end = CAR_SIZE / 2
+    base = [solid("Underframe", "box", DARK, (0, 0.55, 0), (2.6, 0.5, CAR_SIZE - 1.0)),
+            solid("Headlight", "sphere", LAMP, (0, 1.3, end + 0.2), (0.4, 0.4, 0.3), emissive=True)]
+    if look.kind == "freight":
+        return base + cab(look, end - 1.8) + hood(look, CAR_SIZE - 4.2, -1.5)
+    if look.kind == "diesel":
+        return base + hood(look, 5.6, end - 2.9, height=2.6) + cab(look, -1.6) + hood(look, 2.2, -end + 1.4, name="ShortHood")
+    if look.kind == "heritage":
+        return base + [
+            solid("Boiler", "cylinder", look.body, (0, 2.3, 1.3), (2.2, 6.2, 2.2), [90, 0, 0]),
+            solid("Smokebox", "cylinder", DARK, (0, 2.3, end - 0.6), (2.25, 1.2, 2.25), [90, 0, 0]),
+            solid("Chimney", "cylinder", DARK, (0, 4.0, end - 1.0), (0.6, 1.4, 0.6)),
+            solid("Dome", "sphere", look.stripe, (0, 3.5, 1.0), (0.9, 0.8, 0.9)),
+            solid("Wheels", "box", (0.5, 0.1, 0.1, 1), (0, 0.9, 1.5), (2.5, 1.0, 5.5)),
+        ] + cab(look, -end + 1.6, length=3.0, height=3.0)
+    if look.kind == "bullet":
+        return [solid("Shell", "box", look.body, (0, 2.1, -1.2), (3.0, 2.8, CAR_SIZE - 2.8)),
+                solid("Stripe", "box", look.stripe, (0, 1.4, -1.2), (3.05, 0.3, CAR_SIZE - 2.8)),
+                solid("Nose", "capsule", look.body, (0, 1.95, 3.2), (3.0, 2.3, 2.6), [90, 0, 0]),
+                solid("NoseStripe", "capsule", look.stripe, (0, 1.45, 3.3), (3.05, 2.2, 0.5), [90, 0, 0]),
+                solid("Canopy", "capsule", GLASS, (0, 2.9, 3.0), (1.6, 1.2, 0.9), [80, 0, 0]),
+                solid("Underframe", "box", DARK, (0, 0.55, -1.2), (2.6, 0.5, CAR_SIZE - 3.0)),
+                solid("Headlight", "sphere", LAMP, (0, 1.3, end + 1.4), (0.3, 0.3, 0.3), emissive=True)]
+    if look.kind == "double":
+        return shell(look, height=4.4, window_rows=(-0.9, 0.9)) + front(look, y=2.9)
+    if look.kind == "railcar":
+        return (shell(look, windows=4) + front(look)
+                + [solid("RoofDome", "cylinder", look.roof, (0, 4.0, 0), (2.8, CAR_SIZE - 0.8, 0.8), [90, 0, 0]),
+                   solid("Exhaust", "cylinder", DARK, (1.0, 4.6, -3.0), (0.25, 1.0, 0.25))])
+    if look.kind == "metro":
+        return shell(look, height=3.0, windows=4) + front(look, y=2.2) + [
+            solid("RoofPod", "box", look.roof, (0, 4.2, 0), (2.0, 0.35, 4.0))]
+    return shell(look) + front(look) + pantograph(1.5)  # emu
 
 
 def car_visuals(look, loco):
-    y = 2.3
-    parts = [
-        solid("Shell", "box", look.body, (0, y, 0), (3.0, 3.2, CAR_SIZE - 0.4)),
-        solid("Roof", "box", look.roof, (0, y + 1.75, 0), (2.8, 0.3, CAR_SIZE - 0.6)),
-        solid("Stripe", "box", look.stripe, (0, y - 0.9, 0), (3.05, 0.35, CAR_SIZE - 0.5)),
-        solid("Underframe", "box", (0.15, 0.15, 0.15, 1), (0, 0.55, 0), (2.6, 0.5, CAR_SIZE - 1.5)),
-    ]
-    for side, sx in (("L", -1), ("R", 1)):
-        for w in range(3):
-            parts.append(solid(f"Window{side}{w}", "box", (0.12, 0.16, 0.22, 1),
-                               (sx * 1.52, y + 0.45, -3.2 + w * 3.2), (0.05, 1.0, 1.8)))
     if loco:
-        if look.nose == "round":
-            parts.append(solid("Nose", "capsule", look.body, (0, y - 0.2, CAR_SIZE / 2 - 0.3), (2.9, 2.6, 2.0),
-                               rotation=[90, 0, 0]))
-        else:
-            parts.append(solid("Cab", "box", look.stripe, (0, y + 0.6, CAR_SIZE / 2 - 0.15), (2.9, 1.0, 0.15)))
-        parts.append(solid("Headlight", "sphere", (1, 1, 0.8, 1), (0, y - 0.6, CAR_SIZE / 2 + 0.2), (0.4, 0.4, 0.4),
-                           emissive=True))
-    return parts
+        return locomotive(look)
+    if look.kind == "double":
+        return shell(look, height=4.4, window_rows=(-0.9, 0.9))
+    if look.kind == "heritage":
+        return shell(look, windows=5) + [solid("Clerestory", "box", look.roof, (0, 4.4, 0), (1.4, 0.5, CAR_SIZE - 1))]
+    if look.kind == "metro":
+        return shell(look, height=3.0, windows=4)
+    if look.kind == "emu":
+        return shell(look) + pantograph(-2.5)
+    if look.kind == "bullet":
+        return shell(look, height=2.8, windows=4)
+    return shell(look)
 
 
 def rain_fall(count=300, area=(40, 20, 40)):
@@ -1088,7 +1171,7 @@ def train(index):
 
 def freight():
     path = "Traffic/Freight"
-    look = Look((0.35, 0.25, 0.15, 1), (0.6, 0.6, 0.6, 1), (0.3, 0.2, 0.1, 1), 4, "flat")
+    look = Look((0.35, 0.25, 0.15, 1), (0.6, 0.6, 0.6, 1), (0.3, 0.2, 0.1, 1), 4, "freight")
     return obj("Freight", [comp("TrainManager", Spline=[f"Levels/Level{k}/Loop" for k in range(LEVELS)], Speed=8,
                                 Position=[60.0] * LEVELS)],
                [car(path, k, "Untagged", 8.0, look) for k in range(look.cars)])
@@ -1109,41 +1192,48 @@ _BUSY = None
 
 
 def busy_cells():
-    """20 m cells that every environment keeps clear: each level's lines, its stations, crossings
+    """10 m cells that every environment keeps clear: each level's lines, its stations, crossings
     and crossroads."""
     global _BUSY
     if _BUSY is None:
         cells = set()
 
         def block(x, z, r):
-            for i in range(int((x - r) // 20), int((x + r) // 20) + 1):
-                for j in range(int((z - r) // 20), int((z + r) // 20) + 1):
+            for i in range(int((x - r) // 10), int((x + r) // 10) + 1):
+                for j in range(int((z - r) // 10), int((z + r) // 10) + 1):
                     cells.add((i, j))
 
         for k in range(LEVELS):
             lay = Layout(k)
-            for x, _, z in lay.main:
-                block(x, z, 28)
-            for x, _, z in lay.branch:
-                block(x, z, 20)
+            for (x0, _, z0), (x1, _, z1) in zip(lay.main, lay.main[1:]):
+                for t in (0, 0.5):
+                    block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 11)
+            for (x0, _, z0), (x1, _, z1) in zip(lay.branch, lay.branch[1:]):
+                for t in (0, 0.5):
+                    block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 8)
             for x, z in crossroads_spots(lay, 2):
-                block(x, z, 75)
+                for t in range(-70, 71, 10):
+                    block(x + t, z, 8)
+                    block(x, z + t, 8)
             for kind, a, b in lay.marks:
                 if kind in ("crossing", "tunnel"):
                     x, _, z, _ = lay.at((a + b) / 2)
-                    block(x, z, 110 if kind == "crossing" else 60)
+                    block(x, z, 100 if kind == "crossing" else 45)
         for side in (1, -1):
             for z in range(0, 520, 20):
-                block(-130 * side, z, 25)
-                block(-210 * side, z, 25)
-            block(0, 372, 105)  # the first level crossing's road
+                block(-130 * side, z, 8)
+                block(-210 * side, z, 8)
+        for x in range(-110, 111, 10):
+            block(x, 372, 12)  # the first level crossing's road
+        for z in range(-40, 280, 10):
+            block(0, z, 24)  # the first station and the cash walkers
         _BUSY = cells
     return _BUSY
 
 
 def free(x, z, r=0.0):
     busy = busy_cells()
-    return all((int(px // 20), int(pz // 20)) not in busy
+    return all((int(px // 10), int(pz // 10)) not in busy
                for px, pz in ((x, z), (x - r, z - r), (x + r, z + r), (x - r, z + r), (x + r, z - r)))
 
 
@@ -1219,19 +1309,19 @@ def city():
     k = 0
     # Blocks on a street grid: a street every 60 m along z, with lights, and buildings between.
     rnd = random.Random(1)
-    for gz in range(-60, 4600, 60):
-        for gx in range(-480, 481, 60):
-            if not free(gx, gz, 24) or rnd.random() < 0.45:
+    for gz in range(-60, 4600, 45):
+        for gx in range(-315, 316, 45):
+            if not free(gx, gz, 17) or rnd.random() < 0.3:
                 continue
             h = 10 + 50 * rnd.random() ** 2
-            parts.append(building(f"Building{k}", gx, gz, 18 + 14 * rnd.random(), 18 + 14 * rnd.random(), h,
+            parts.append(building(f"Building{k}", gx, gz, 16 + 14 * rnd.random(), 16 + 14 * rnd.random(), h,
                                   greys[k % len(greys)]))
             k += 1
-    for n, (x, z, _) in enumerate(scatter(5, 120, x_range=(-300, 300), clearance=3)):
+    for n, (x, z, _) in enumerate(scatter(5, 260, x_range=(-200, 200), clearance=2)):
         parts.append(street_light(f"StreetLight{n}", x, z))
     for n, gz in enumerate(range(0, 4600, 60)):
         for side in (-1, 1):
-            x = side * 480
+            x = side * 340
             parts.append(solid(f"Street{n}{'LR'[side > 0]}", "box", (0.2, 0.2, 0.22, 1), (x, 0.03, gz + 30),
                                (10, 0.06, 60)))
     return obj("City", [], parts, active=False)
@@ -1242,9 +1332,9 @@ def pine(name, x, z, r, snowy):
     green = (0.14, 0.3, 0.2, 1)
     white = (0.92, 0.95, 0.98, 1)
     parts = [solid("Trunk", "cylinder", (0.35, 0.22, 0.12, 1), (0, 1.0, 0), (0.5, 2.0, 0.5))]
-    for t in range(3):
-        w = (4.2 - t * 1.1) * (0.8 + 0.4 * r)
-        y = 1.6 + t * h * 0.25
+    for t in range(2):
+        w = (4.2 - t * 1.5) * (0.8 + 0.4 * r)
+        y = 1.6 + t * h * 0.35
         parts.append(solid(f"Tier{t}", "cone", green, (0, y + h * 0.2, 0), (w, h * 0.42, w)))
         if snowy:
             parts.append(solid(f"Snow{t}", "cone", white, (0, y + h * 0.28, 0), (w * 0.8, h * 0.3, w * 0.8)))
@@ -1255,9 +1345,9 @@ def snow():
     parts = [ground((0.9, 0.92, 0.96, 1))]
     parts += patches(12, [(0.82, 0.86, 0.92, 1), (0.97, 0.98, 1.0, 1), (0.75, 0.78, 0.82, 1)], 50, 80)
     parts += horizon(13, 26, (0.5, 0.52, 0.58, 1), cap=(0.97, 0.98, 1.0, 1))
-    for k, (x, z, r) in enumerate(scatter(2, 300, clearance=3)):
+    for k, (x, z, r) in enumerate(scatter(2, 600, x_range=(-300, 300), clearance=3)):
         parts.append(pine(f"Pine{k}", x, z, r, True))
-    for k, (x, z, r) in enumerate(scatter(8, 30, clearance=8)):
+    for k, (x, z, r) in enumerate(scatter(8, 40, x_range=(-300, 300), clearance=8)):
         parts.append(obj(f"Chalet{k}", [], [
             solid("Walls", "box", (0.55, 0.35, 0.22, 1), (0, 2.2, 0), (8, 4.4, 7)),
             solid("Roof", "box", (0.95, 0.96, 0.98, 1), (0, 5.2, 0), (6.4, 6.4, 7.6), [0, 0, 45]),
@@ -1280,7 +1370,7 @@ def village():
     parts = [ground((0.36, 0.58, 0.26, 1))]
     parts += patches(14, [(0.42, 0.64, 0.28, 1), (0.3, 0.52, 0.22, 1), (0.5, 0.62, 0.3, 1)], 50, 90)
     crops = [(0.82, 0.72, 0.3, 1), (0.55, 0.7, 0.25, 1), (0.62, 0.46, 0.28, 1), (0.9, 0.82, 0.4, 1)]
-    for k, (x, z, r) in enumerate(scatter(4, 60, clearance=30)):
+    for k, (x, z, r) in enumerate(scatter(4, 90, x_range=(-400, 400), clearance=28)):
         w, d = 50 + 20 * r, 40 + 20 * (1 - r)
         parts.append(obj(f"Field{k}", [], [
             solid("Crop", "box", crops[k % 4], (0, 0.06, 0), (w, 0.12, d)),
@@ -1288,9 +1378,9 @@ def village():
             solid("HedgeS", "box", (0.16, 0.36, 0.14, 1), (0, 0.8, -d / 2), (w, 1.6, 1.2)),
             solid("HedgeW", "box", (0.16, 0.36, 0.14, 1), (-w / 2, 0.8, 0), (1.2, 1.6, d))],
             position=(x, 0, z)))
-    for k, (x, z, r) in enumerate(scatter(3, 40, clearance=15)):
+    for k, (x, z, r) in enumerate(scatter(3, 50, x_range=(-300, 300), clearance=14)):
         parts.append(farm(f"Farm{k}", x, z, r))
-    for k, (x, z, r) in enumerate(scatter(9, 220, clearance=4)):
+    for k, (x, z, r) in enumerate(scatter(9, 500, x_range=(-300, 300), clearance=4)):
         parts.append(obj(f"Tree{k}", [], [
             solid("Trunk", "cylinder", (0.4, 0.27, 0.15, 1), (0, 1.5, 0), (0.5, 3, 0.5)),
             solid("Crown", "sphere", (0.2 + 0.1 * r, 0.45 + 0.1 * r, 0.18, 1), (0, 4.2, 0), (4 + 2 * r, 4 + r, 4 + 2 * r))],
