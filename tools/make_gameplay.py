@@ -1278,6 +1278,9 @@ def horizon(seed, count, color, cap=None, height=(120, 260)):
     return out
 
 
+# Beside the opening straight that every level shares, where the first station stops the train.
+NEAR = dict(x_range=(-115, 115), z_range=(-80, 460))
+
 WINDOW_LIT = (1.0, 0.86, 0.55, 1)
 
 
@@ -1317,6 +1320,8 @@ def city():
             parts.append(building(f"Building{k}", gx, gz, 16 + 14 * rnd.random(), 16 + 14 * rnd.random(), h,
                                   greys[k % len(greys)]))
             k += 1
+    for n, (x, z, r) in enumerate(scatter(21, 24, clearance=9, **NEAR)):
+        parts.append(building(f"NearBlock{n}", x, z, 12 + 6 * r, 12 + 6 * r, 12 + 30 * r, greys[n % len(greys)]))
     for n, (x, z, _) in enumerate(scatter(5, 260, x_range=(-200, 200), clearance=2)):
         parts.append(street_light(f"StreetLight{n}", x, z))
     for n, gz in enumerate(range(0, 4600, 60)):
@@ -1347,6 +1352,8 @@ def snow():
     parts += horizon(13, 26, (0.5, 0.52, 0.58, 1), cap=(0.97, 0.98, 1.0, 1))
     for k, (x, z, r) in enumerate(scatter(2, 600, x_range=(-300, 300), clearance=3)):
         parts.append(pine(f"Pine{k}", x, z, r, True))
+    for k, (x, z, r) in enumerate(scatter(22, 70, clearance=3, **NEAR)):
+        parts.append(pine(f"NearPine{k}", x, z, r, True))
     for k, (x, z, r) in enumerate(scatter(8, 40, x_range=(-300, 300), clearance=8)):
         parts.append(obj(f"Chalet{k}", [], [
             solid("Walls", "box", (0.55, 0.35, 0.22, 1), (0, 2.2, 0), (8, 4.4, 7)),
@@ -1380,6 +1387,8 @@ def village():
             position=(x, 0, z)))
     for k, (x, z, r) in enumerate(scatter(3, 50, x_range=(-300, 300), clearance=14)):
         parts.append(farm(f"Farm{k}", x, z, r))
+    for k, (x, z, r) in enumerate(scatter(23, 6, clearance=14, **NEAR)):
+        parts.append(farm(f"NearFarm{k}", x, z, r))
     for k, (x, z, r) in enumerate(scatter(9, 500, x_range=(-300, 300), clearance=4)):
         parts.append(obj(f"Tree{k}", [], [
             solid("Trunk", "cylinder", (0.4, 0.27, 0.15, 1), (0, 1.5, 0), (0.5, 3, 0.5)),
