@@ -285,11 +285,11 @@ def polyline(points, step=20.0):
 def spline(name, points, connections=None, junction_at=None):
     connections = connections or {}
     children = []
-    for i, (x, z) in enumerate(points):
+    for i, (x, y, z) in enumerate(points):
         comps = [comp("SplineControlPoint", **({"connections": connections[i]} if i in connections else {}))]
         if i == junction_at:
             comps.append(comp("MDJunctionControl", UseJunction=False))
-        children.append(obj(f"CP{i}", comps, position=(x, 0, z)))
+        children.append(obj(f"CP{i}", comps, position=(x, y, z)))
     return obj(name, [comp("Spline")], children)
 
 
@@ -298,38 +298,230 @@ def volume(name, tag, x, z, size=(8, 6, 12), active=True, components=(), childre
                children, tag=tag, position=(x, 0, z), active=active)
 
 
+class Route:
+    """A line laid piece by piece from the origin heading +z: straights and curves, control points
+    every few metres, and a height profile of plateaus with even gradients between."""
+
+    def __init__(self):
+        self.points = [(0.0, 0.0)]
+        self.heading = 0.0  # radians from +z toward +x
+        self.marks = []     # (kind, distance from, distance to)
+        self.length = 0.0
+
+    def _add(self, x, z):
+        x0, z0 = self.points[-1]
+        self.length += math.hypot(x - x0, z - z0)
+        self.points.append((x, z))
+
+    def straight(self, length, kind=None):
+        start = self.length
+        x0, z0 = self.points[-1]
+        n = max(1, int(length // 20))
+        for k in range(1, n + 1):
+            t = length * k / n
+            self._add(x0 + math.sin(self.heading) * t, z0 + math.cos(self.heading) * t)
+        if kind:
+            self.marks.append((kind, start, self.length))
+
+    def curve(self, degrees, radius):
+        turn = math.radians(degrees)
+        n = max(2, int(abs(turn) * radius // 10))
+        x0, z0 = self.points[-1]
+        side = 1 if turn > 0 else -1
+        # The centre lies to the side the line turns to.
+        cx = x0 + math.cos(self.heading) * radius * side
+        cz = z0 - math.sin(self.heading) * radius * side
+        h0 = self.heading
+        for k in range(1, n + 1):
+            h = h0 + turn * k / n
+            self._add(cx - math.cos(h) * radius * side, cz + math.sin(h) * radius * side)
+        self.heading = h0 + turn
+
+    def bend(self, degrees, radius):
+        """Out and back to the same heading."""
+        self.curve(degrees, radius)
+        self.straight(40)
+        self.curve(-degrees, radius)
+
+    def s_bend(self, degrees, radius):
+        self.curve(degrees, radius)
+        self.straight(30)
+        self.curve(-2 * degrees, radius)
+        self.straight(30)
+        self.curve(degrees, radius)
+
+
+GRADIENT = 0.035  # the climb to a bridge or an embankment, one in about thirty
+BRIDGE_HEIGHT = 7.0
+HILL_HEIGHT = 5.0
+
+
+def plateaus(route):
+    """Where the line stands high: (from, to, height) of each raised stretch."""
+    out = []
+    for kind, a, b in route.marks:
+        if kind in ("bridge", "viaduct"):
+            out.append((a, b, BRIDGE_HEIGHT))
+        elif kind == "hill":
+            out.append((a, b, HILL_HEIGHT))
+    return out
+
+
+def height_at(highs, d):
+    h = 0.0
+    for a, b, top in highs:
+        ramp = top / GRADIENT
+        if a <= d <= b:
+            t = 1.0
+        elif a - ramp < d < a:
+            t = (d - (a - ramp)) / ramp
+        elif b < d < b + ramp:
+            t = ((b + ramp) - d) / ramp
+        else:
+            continue
+        h = max(h, top * t * t * (3 - 2 * t))
+    return h
+
+
+# What each level asks of the driver, easy to hard. Every route opens the same way (the first
+# station, the junction and the first level crossing on a straight out of the depot); what follows
+# is laid from the pieces below, then a straight into the second station.
+#   ("bend", degrees, radius), ("s", degrees, radius), ("curve", degrees, radius),
+#   ("straight", metres) or ("straight", metres, feature) with feature one of hill, bridge,
+#   viaduct, tunnel, crossing, signal.
+ROUTES = [
+    # drive length (first station start to second station), margin of the time limit, pieces
+    (800, 0.50, [("bend", 14, 700)]),
+    (1000, 0.48, [("straight", 60), ("s", 26, 320)]),
+    (1150, 0.47, [("straight", 200, "hill"), ("bend", 18, 500)]),
+    (1300, 0.46, [("bend", 22, 420), ("straight", 120), ("s", 22, 360)]),
+    (1500, 0.44, [("bend", 18, 450), ("straight", 260), ("straight", 120, "bridge")]),
+    (1600, 0.43, [("s", 28, 300), ("straight", 100, "signal"), ("bend", 22, 350)]),
+    (1800, 0.42, [("bend", 18, 450), ("straight", 120), ("straight", 240, "tunnel"), ("s", 24, 320)]),
+    (2000, 0.40, [("straight", 120, "crossing"), ("s", 28, 280), ("straight", 250),
+                  ("straight", 120, "bridge")]),
+    (2200, 0.39, [("s", 32, 260), ("straight", 220), ("straight", 140, "hill"), ("straight", 220),
+                  ("straight", 100, "signal"), ("s", 28, 260)]),
+    (2500, 0.37, [("bend", 22, 350), ("straight", 240), ("straight", 220, "viaduct"), ("straight", 260),
+                  ("straight", 240, "tunnel"), ("s", 28, 260)]),
+    (2800, 0.36, [("s", 32, 240), ("straight", 240), ("straight", 120, "bridge"), ("straight", 240),
+                  ("straight", 100, "signal"), ("straight", 240, "tunnel"), ("straight", 120, "crossing"),
+                  ("s", 28, 240)]),
+    (3000, 0.34, [("s", 34, 230), ("straight", 100, "signal"), ("straight", 240), ("straight", 160, "hill"),
+                  ("straight", 240), ("straight", 280, "tunnel"), ("straight", 120, "crossing"),
+                  ("s", 30, 230)]),
+    (3200, 0.33, [("s", 36, 220), ("straight", 240), ("straight", 240, "viaduct"), ("straight", 240),
+                  ("straight", 100, "signal"), ("s", 30, 220), ("straight", 120, "crossing"),
+                  ("straight", 260, "tunnel"), ("bend", 24, 260)]),
+    (3400, 0.32, [("s", 38, 210), ("straight", 120, "crossing"), ("straight", 240), ("straight", 120, "bridge"),
+                  ("straight", 240), ("s", 34, 210), ("straight", 100, "signal"), ("straight", 300, "tunnel"),
+                  ("s", 30, 220)]),
+    (3600, 0.30, [("s", 40, 200), ("straight", 100, "signal"), ("straight", 240), ("straight", 260, "viaduct"),
+                  ("straight", 240), ("s", 36, 200), ("straight", 120, "crossing"), ("straight", 300, "tunnel"),
+                  ("straight", 240), ("straight", 160, "hill"), ("straight", 240), ("s", 30, 210)]),
+]
+
+LEVEL_NOTES = [
+    "A short first run: one gentle bend, both platforms in plain view.",
+    "An S-bend between the stations.",
+    "The first gradient: up onto an embankment and down again.",
+    "A longer line with two bends; the junction's branch runs into a dead end.",
+    "A bridge over a river.",
+    "A second railway signal after an S-bend.",
+    "A tunnel through a hill.",
+    "Two level crossings, and a bridge.",
+    "S-bends, an embankment climb and two signals.",
+    "A viaduct and a tunnel on one line.",
+    "Everything so far in 2.8 km: bridge, signal, tunnel, second crossing.",
+    "Tighter time: a climb, a tunnel and a crossing after a signal.",
+    "A long viaduct, S-bends and a tunnel at the end.",
+    "Sharper S-bends, a bridge and the longest tunnel yet.",
+    "The longest run: viaduct, tunnel, climb and tight S-bends on the clock.",
+]
+
+# Seconds the built-in driver spends besides running at its full 12 m/s: the objective, the
+# start, both stops with their doors (calibrated by the level sweep).
+DRIVER_SPEED = 12.0
+DRIVER_OVERHEAD = 23.5
+
+
 class Layout:
-    """The route of one level: a main line with one curve out and back, a branch that leaves it at
-    the junction just past the first station and runs into a dead end, and a freight loop."""
+    """The route of one level: the main line, a branch that leaves it at the junction just past the
+    first station and runs into a dead end, and where the features along it stand."""
 
     START = 150.0        # where the front of the train starts, metres along the main line
     STATION1 = 250.0     # centre of the first stop zone (on the straight before the junction)
     JUNCTION_Z = 300.0   # on the first straight; a control point falls exactly here
+    OPENING = 400.0      # the straight every route opens with
+    AFTER_STATION2 = 250.0
 
     def __init__(self, index):
         self.index = index
-        self.side = 1 if index % 2 == 0 else -1          # which way the curve swings
-        swing = self.side * (50 + 5 * (index % 3))
-        middle = 200 + 20 * index                          # the straight out on the curve
-        self.corners = [(0, 0), (0, 400), (swing, 560), (swing, 560 + middle), (0, 720 + middle),
-                        (0, 1120 + middle)]
-        self.end_z = 1120 + middle
-        self.station2_z = self.end_z - 250
-        self.main = polyline(self.corners)
-        self.junction_index = next(i for i, p in enumerate(self.main) if p == (0, self.JUNCTION_Z))
+        self.side = 1 if index % 2 == 0 else -1          # which way the first curve swings
+        drive, self.margin, pieces = ROUTES[index]
+        route = Route()
+        route.straight(self.OPENING)
+        for piece in pieces:
+            kind = piece[0]
+            if kind == "straight":
+                route.straight(piece[1], piece[2] if len(piece) > 2 else None)
+            else:
+                getattr(route, {"bend": "bend", "s": "s_bend", "curve": "curve"}[kind])(self.side * piece[1],
+                                                                                           piece[2])
+        assert abs(route.heading) < 1e-9, f"level {index}: the route must end heading as it began"
+        # The drive length is the least the level asks for: the last straight stays long enough
+        # for the second station, its approach and the lorry's road.
+        last = max(380.0, self.START + drive + self.AFTER_STATION2 - route.length)
+        route.straight(last)
+        self.route = route
+        self.highs = plateaus(route)
+        self.distances = [0.0]
+        for (x0, z0), (x1, z1) in zip(route.points, route.points[1:]):
+            self.distances.append(self.distances[-1] + math.hypot(x1 - x0, z1 - z0))
+        self.main = [(x, height_at(self.highs, d), z) for (x, z), d in zip(route.points, self.distances)]
+        self.length = route.length
+        self.station2 = self.length - self.AFTER_STATION2
+        self.end = self.length
+        self.end_x = route.points[-1][0]
+        self.junction_index = next(i for i, (x, y, z) in enumerate(self.main) if (x, z) == (0, self.JUNCTION_Z))
         away = -self.side * 40
-        self.branch = [(0, self.JUNCTION_Z)] + polyline([(0, self.JUNCTION_Z), (away, 420), (away, 620)])[1:]
+        self.branch = [(0, 0, self.JUNCTION_Z)] + [(x, 0, z) for x, z in polyline(
+            [(0, self.JUNCTION_Z), (away, 420), (away, 620)])[1:]]
         self.branch_end = (away, 610)
-        self.rain_on = (swing, 600)
-        self.rain_off = (swing, 560 + middle - 40)
+        self.rain_on = self.OPENING + 200
+        self.rain_off = self.OPENING + 0.45 * (self.station2 - self.OPENING)
+        self.marks = route.marks
+        for kind, a, b in self.marks:
+            if kind in ("tunnel", "crossing", "signal"):
+                assert max(self.at(d)[1] for d in (a, b, (a + b) / 2)) < 0.01, f"level {index}: {kind} on a climb"
+        assert self.at(self.station2 - 80)[1] == 0 and self.at(self.STATION1)[1] == 0
+
+    def at(self, d):
+        """(x, y, z, yaw in degrees) of the point `d` metres along the main line."""
+        pts = self.route.points
+        k = max(0, min(len(pts) - 2, next((i for i, s in enumerate(self.distances) if s > d), len(pts) - 1) - 1))
+        (x0, z0), (x1, z1) = pts[k], pts[k + 1]
+        span = self.distances[k + 1] - self.distances[k]
+        f = 0 if span == 0 else (d - self.distances[k]) / span
+        yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
+        return (x0 + (x1 - x0) * f, height_at(self.highs, d), z0 + (z1 - z0) * f, yaw)
+
+    def beside(self, d, offset, up=0.0):
+        """A point `offset` metres to the right of the line (left when negative)."""
+        x, y, z, yaw = self.at(d)
+        r = math.radians(yaw)
+        return (x + math.cos(r) * offset, y + up, z - math.sin(r) * offset)
 
     def drive_length(self):
-        return self.station2_z - self.START
+        return self.station2 - self.START
+
+    def driver_time(self):
+        return self.drive_length() / DRIVER_SPEED + DRIVER_OVERHEAD
 
     def time_limit(self):
-        # Driving at three quarters of top speed, two stops of about 40 s each, and a margin that
-        # forgives a slow start but not dawdling.
-        return float(round(self.drive_length() / 9.0 + 2 * 40 + 45))
+        # The built-in driver's time with a margin for a human: wide on the first levels, tight
+        # on the last.
+        return float(round(self.driver_time() / (1 - self.margin)))
 
 
 def platform(name, z, side=1):
@@ -386,40 +578,169 @@ PASSENGERS_PER_STATION = 3
 SEAT_WAYPOINT = 2  # the boarding paths run platform edge (0), door (1), seat (2)
 
 
+EARTH = (0.47, 0.42, 0.34, 1)
+ROCK = (0.42, 0.41, 0.4, 1)
+WATER = (0.18, 0.38, 0.55, 1)
+CONCRETE = (0.62, 0.6, 0.57, 1)
+
+
+def spans(lay):
+    """The stretches that stand on piers rather than on earth."""
+    return [(a, b) for kind, a, b in lay.marks if kind in ("bridge", "viaduct")]
+
+
+def earthworks(lay):
+    """An embankment under every raised stretch that is not a bridge: a core as wide as the
+    ballast bed and a wider foot, so its sides read as slopes."""
+    parts = []
+    pts, ds = lay.main, lay.distances
+    for k in range(len(pts) - 1):
+        (x0, y0, z0), (x1, y1, z1) = pts[k], pts[k + 1]
+        h = (y0 + y1) / 2
+        mid = (ds[k] + ds[k + 1]) / 2
+        if h < 0.3 or any(a - 4 < mid < b + 4 for a, b in spans(lay)):
+            continue
+        length = math.hypot(x1 - x0, z1 - z0) + 0.6
+        yaw = [0, round(math.degrees(math.atan2(x1 - x0, z1 - z0)), 2), 0]
+        centre = ((x0 + x1) / 2, (z0 + z1) / 2)
+        parts.append(solid(f"Bank{k}", "box", EARTH, (centre[0], h / 2 - 0.1, centre[1]), (6, h, length), yaw))
+        parts.append(solid(f"Foot{k}", "box", (0.4, 0.5, 0.3, 1), (centre[0], h / 4, centre[1]),
+                           (6 + 2.4 * h, h / 2, length), yaw))
+    return obj("Earthworks", [], parts)
+
+
+def bridge(lay, name, a, b):
+    """A deck on piers over a river that runs across the line."""
+    x, y, z, yaw = lay.at((a + b) / 2)
+    length = b - a
+    rot = [0, round(yaw, 2), 0]
+    parts = [
+        solid("River", "plane", WATER, (0, 0.08, 0), (length - 16, 1, 900), [0, 90, 0]),
+        solid("BankL", "box", EARTH, (-(length - 16) / 2 - 2, 0.04, 0), (6, 0.3, 900), [0, 90, 0]),
+        solid("Deck", "box", CONCRETE, (0, y - 0.35, 0), (5.6, 0.7, length + 8)),
+        solid("ParapetL", "box", (0.35, 0.35, 0.38, 1), (-2.7, y + 0.5, 0), (0.25, 1.0, length + 8)),
+        solid("ParapetR", "box", (0.35, 0.35, 0.38, 1), (2.7, y + 0.5, 0), (0.25, 1.0, length + 8)),
+    ]
+    step = 24
+    piers = int(length // step)
+    for p in range(piers + 1):
+        dz = -length / 2 + p * length / max(1, piers)
+        parts.append(solid(f"Pier{p}", "box", CONCRETE, (0, (y - 0.7) / 2, dz), (3.5, y - 0.7, 2.2)))
+    return obj(name, [], parts, position=(x, 0, z), rotation=rot)
+
+
+def tunnel(lay, name, a, b):
+    """Walls and a roof over the line, under a ridge of rock with its portals at both ends."""
+    x, y, z, yaw = lay.at((a + b) / 2)
+    length = b - a
+    parts = [
+        solid("WallL", "box", (0.3, 0.29, 0.28, 1), (-3.6, 4.75, 0), (0.6, 9.5, length)),
+        solid("WallR", "box", (0.3, 0.29, 0.28, 1), (3.6, 4.75, 0), (0.6, 9.5, length)),
+        solid("Roof", "box", (0.25, 0.24, 0.23, 1), (0, 9.8, 0), (7.8, 0.6, length)),
+        solid("PortalA", "box", CONCRETE, (0, 10.6, -length / 2), (10, 2.2, 1.2)),
+        solid("PortalB", "box", CONCRETE, (0, 10.6, length / 2), (10, 2.2, 1.2)),
+        solid("MassL", "box", ROCK, (-19, 9, 0), (30, 18, length - 2)),
+        solid("MassR", "box", ROCK, (19, 9, 0), (30, 18, length - 2)),
+        solid("MassTop", "box", ROCK, (0, 15, 0), (8.4, 10, length - 2)),
+        solid("Ridge", "box", (0.38, 0.4, 0.36, 1), (0, 18, 0), (26, 26, length - 30), [0, 0, 45]),
+    ]
+    for k in range(int(length // 40)):
+        parts.append(solid(f"Lamp{k}", "box", (1, 0.85, 0.5, 1), (-3.25, 6, -length / 2 + 20 + 40 * k),
+                           (0.1, 0.3, 0.8), emissive=True))
+    return obj(name, [], parts, position=(x, y, z), rotation=[0, round(yaw, 2), 0])
+
+
+def features(lay, prefix):
+    out = []
+    count = {}
+    for kind, a, b in lay.marks:
+        count[kind] = count.get(kind, 0) + 1
+        n = count[kind]
+        if kind in ("bridge", "viaduct"):
+            out.append(bridge(lay, f"{kind.capitalize()}{n}", a, b))
+        elif kind == "tunnel":
+            out.append(tunnel(lay, f"Tunnel{n}", a, b))
+        elif kind == "signal":
+            x, y, z, yaw = lay.at((a + b) / 2)
+            s = railway_signal(0, lit=1)
+            s["name"] = f"RailSignal{n + 1}"
+            place(s, list(lay.beside((a + b) / 2, 3.2)), rotation=[0, round(yaw, 2), 0])
+            out.append(s)
+        elif kind == "crossing":
+            x, y, z, yaw = lay.at((a + b) / 2)
+            c = level_crossing(prefix, 0, lay.side, name=f"Crossing{n + 1}")
+            place(c, [round(x, 3), 0, round(z, 3)], rotation=[0, round(yaw, 2), 0])
+            out.append(c)
+    return out
+
+
+def crossroads_spots(lay, count):
+    """Places for the crossroads well clear of this level's line, the branch and the loop."""
+    spots = []
+    d = lay.OPENING + 150
+    while len(spots) < count and d < lay.length:
+        for offset in (-lay.side * 150, lay.side * 150):
+            x, _, z = lay.beside(d, offset)
+            clear = min(math.hypot(x - px, z - pz) for px, _, pz in lay.main[::2]) > 85
+            if clear and abs(x) > 60 and all(math.hypot(x - sx, z - sz) > 160 for sx, sz in spots):
+                spots.append((round(x, 1), round(z, 1)))
+                break
+        d += 100
+    return spots
+
+
 def level(index):
     lay = Layout(index)
     prefix = f"Levels/Level{index}"
     main = spline("MainLine", lay.main, {lay.junction_index: [f"{prefix}/Branch/CP0"]}, lay.junction_index)
     branch = spline("Branch", lay.branch)
-    loop_x = 130 * lay.side
-    loop = spline("Loop", polyline([(loop_x, 0), (loop_x, 500), (loop_x + 80, 500), (loop_x + 80, 0), (loop_x, 0)]))
+    loop_x = -130 * lay.side
+    loop_corners = [(loop_x, 0), (loop_x, 500), (loop_x - 80 * lay.side, 500), (loop_x - 80 * lay.side, 0),
+                    (loop_x, 0)]
+    loop = spline("Loop", [(x, 0, z) for x, z in polyline(loop_corners)])
     component(last_child(loop), "SplineControlPoint")["connections"] = [f"{prefix}/Loop/CP0"]
-    s1, s2 = lay.STATION1, lay.station2_z
+    s1, s2 = lay.STATION1, lay.station2
+    x2 = round(lay.end_x, 3)
 
-    def station_volume(name, z, active):
+    def station_volume(name, z, active, x=0.0):
         passengers = [f"{prefix}/{name}Passengers/Passenger{k}" for k in range(PASSENGERS_PER_STATION)]
-        return volume(name, "park", 0, z, (6, 6, 12), active, [comp("passangerHan", passengers=passengers)])
+        return volume(name, "park", x, z, (6, 6, 12), active, [comp("passangerHan", passengers=passengers)])
 
-    def waiting(name, z, first):
-        spots = [(7.0, z - 18 + 6 * k) for k in range(PASSENGERS_PER_STATION)]
-        people = [passenger(prefix, f"{name}Passengers", k, x, sz) for k, (x, sz) in enumerate(spots)]
+    def waiting(name, z, first, x=0.0):
+        spots = [(x + 7.0, z - 18 + 6 * k) for k in range(PASSENGERS_PER_STATION)]
+        people = [passenger(prefix, f"{name}Passengers", k, px, sz) for k, (px, sz) in enumerate(spots)]
         # At the second station nobody boards: the figures there are scenery.
         for p in people:
             component(p, "PassengerController")["ActiveNow"] = first
         return obj(f"{name}Passengers", [], people)
 
+    def on_line(name, tag, d, size=(8, 6, 12)):
+        x, y, z, yaw = lay.at(d)
+        v = volume(name, tag, x, z, size)
+        place(v, [round(x, 3), round(y, 3), round(z, 3)], rotation=[0, round(yaw, 2), 0])
+        return v
+
+    z2 = lay.at(s2)[2]
+    station2 = platform("Station2", z2 - 12)
+    place(station2, [x2, 0, 0])
+    service = scripted_truck(prefix, z2 - 120, -lay.side)
+    place(service, [x2, 0, 0])
+    end = lay.at(lay.end)
+    roads = [crossroads(prefix, name, x, z, four)
+                  for (name, four), (x, z) in zip([("Crossroads4", True), ("Crossroads3", False)],
+                                                  crossroads_spots(lay, 2))]
     children = [
         main, branch, loop,
-        platform("Station1", s1 - 12), platform("Station2", s2 - 12),
+        platform("Station1", s1 - 12), station2,
         volume("Warn1", "warn1", 0, s1 - 60),
         station_volume("Park1", s1, True), waiting("Park1", s1 - 12, True),
         volume("JunctionOff", "junctionoff", 0, lay.JUNCTION_Z - 25),
         volume("JunctionOn", "junctionon", 0, lay.JUNCTION_Z + 45),
-        volume("RainStart", "rain", lay.rain_on[0], lay.rain_on[1]),
-        volume("RainStop", "rain", lay.rain_off[0], lay.rain_off[1]),
-        volume("Warn2", "warn1", 0, s2 - 60),
-        station_volume("Park2", s2, False), waiting("Park2", s2 - 12, False),
-        volume("EndOfLine", "over", 0, lay.end_z - 10),
+        on_line("RainStart", "rain", lay.rain_on),
+        on_line("RainStop", "rain", lay.rain_off),
+        volume("Warn2", "warn1", x2, z2 - 60),
+        station_volume("Park2", z2, False, x2), waiting("Park2", z2 - 12, False, x2),
+        volume("EndOfLine", "over", x2, end[2] - 10),
         volume("WrongBranch", "over", lay.branch_end[0], lay.branch_end[1]),
         obj("Dollar", [comp("Animation", clips=[{"name": "Spin", "length": 1.0}]), comp("RotateCoin", rotationvalue=3)],
             [solid("Coin", "cylinder", (1, 0.85, 0.1, 1), (0, 0, 0), (0.45, 0.06, 0.45), rotation=[90, 0, 0],
@@ -429,12 +750,11 @@ def level(index):
         cash_walker(prefix, 1, 16, s1 - 28),
         railway_signal(215),
         level_crossing(prefix, 372, lay.side),
-        crossroads(prefix, "Crossroads4", -lay.side * 150, 620, True),
-        crossroads(prefix, "Crossroads3", -lay.side * 150, 820, False),
-        scripted_truck(prefix, s2 - 120, -lay.side),  # its gate lies on the last straight
-        solid("Buffer", "box", (0.8, 0.1, 0.1, 1), (0, 1, lay.end_z + 2), (3, 2, 1)),
+        service,
+        earthworks(lay),
+        solid("Buffer", "box", (0.8, 0.1, 0.1, 1), (x2, 1, end[2] + 2), (3, 2, 1)),
         solid("BranchBuffer", "box", (0.8, 0.1, 0.1, 1), (lay.branch_end[0], 1, lay.branch_end[1] + 12), (3, 2, 1)),
-    ]
+    ] + roads + features(lay, prefix)
     return obj(f"Level{index}", [], children, active=False)
 
 
@@ -454,10 +774,10 @@ def lamps(lit, height, facing_x=0.0):
     return parts
 
 
-def railway_signal(z):
+def railway_signal(z, lit=0):
     """A signal beside the track at `z`; its "sigstop" sign hangs over the track at the height of
     the locomotive's look-out, above the trigger volumes, so the look-ahead rays meet it."""
-    head = obj("RailSignal", [], lamps(0, 6.0) + [
+    head = obj("RailSignal", [], lamps(lit, 6.0) + [
         obj("Sign", [comp("BoxCollider", size=[2.5, 0.8, 0.3])], [
             solid("Board", "box", (0.9, 0.9, 0.9, 1), (0, 0, 0), (2.5, 0.8, 0.3))],
             tag="sigstop", position=(-3.2, 7.0, 0)),
@@ -511,14 +831,14 @@ def road(name, a, b, width=7.0):
                  rotation=[0, round(yaw, 3), 0])
 
 
-def level_crossing(prefix, z, side):
+def level_crossing(prefix, z, side, name="Crossing"):
     """A road across the railway (and the branch) with cars driving round a loop through it. Road
     lights on both sides show stop while the train is near; the cars wait at the stop lines and
     look out for the train. A parked bus wakes when the train comes; a wreck by the line burns
     after five knocks."""
     far = -side * 90
     near = side * 70
-    here = f"{prefix}/Crossing"
+    here = f"{prefix}/{name}"
     # The loop: one lane toward `far`, the other back; a stop line on each side of the railway.
     loop = [(near, z - 4), (side * 9, z - 4), (far, z - 4), (far, z + 4), (-side * 9, z + 4), (near, z + 4)]
     heads = {1: f"{here}/HeadA", 4: f"{here}/HeadB"}
@@ -549,7 +869,7 @@ def level_crossing(prefix, z, side):
                     active=False)],
                 position=(side * 3.9, 0, z + 40))
     parts = [road("Road", (far - 10, z), (near + 10, z), 14), waypoints("Route", loop), lights] + signal_heads
-    return obj("Crossing", [], parts + cars + [bus, wreck])
+    return obj(name, [], parts + cars + [bus, wreck])
 
 
 def crossroads(prefix, name, cx, cz, four_way):
@@ -589,45 +909,128 @@ def scripted_truck(prefix, start_z, side):
 # ---- Trains -----------------------------------------------------------------------------
 
 class Look:
-    """How one train looks: livery, stripe, roof, how many cars, and the shape of its nose."""
+    """How one train looks: livery, stripe, roof, how many cars, and its kind, which decides the
+    shape of the locomotive and of the cars."""
 
-    def __init__(self, body, stripe, roof, cars, nose):
-        self.body, self.stripe, self.roof, self.cars, self.nose = body, stripe, roof, cars, nose
+    def __init__(self, body, stripe, roof, cars, kind):
+        self.body, self.stripe, self.roof, self.cars, self.kind = body, stripe, roof, cars, kind
 
 
 LOOKS = [
-    Look((0.85, 0.12, 0.1, 1), (1, 1, 1, 1), (0.3, 0.3, 0.32, 1), 3, "flat"),       # red commuter
-    Look((0.1, 0.35, 0.8, 1), (1, 0.85, 0.1, 1), (0.75, 0.75, 0.78, 1), 4, "round"),  # blue express
-    Look((0.15, 0.55, 0.25, 1), (0.95, 0.95, 0.9, 1), (0.25, 0.3, 0.25, 1), 3, "flat"),
-    Look((0.95, 0.6, 0.1, 1), (0.2, 0.2, 0.2, 1), (0.4, 0.4, 0.42, 1), 4, "round"),
-    Look((0.55, 0.1, 0.55, 1), (0.9, 0.9, 0.9, 1), (0.3, 0.2, 0.3, 1), 5, "flat"),
-    Look((0.9, 0.9, 0.92, 1), (0.85, 0.1, 0.1, 1), (0.6, 0.6, 0.65, 1), 5, "round"),   # white bullet
-    Look((0.2, 0.2, 0.22, 1), (0.95, 0.5, 0.05, 1), (0.15, 0.15, 0.15, 1), 4, "flat"),
-    Look((0.1, 0.55, 0.6, 1), (0.95, 0.95, 0.95, 1), (0.5, 0.55, 0.6, 1), 5, "round"),
+    Look((0.85, 0.12, 0.1, 1), (1, 1, 1, 1), (0.3, 0.3, 0.32, 1), 3, "emu"),            # commuter, pantographs
+    Look((0.1, 0.35, 0.8, 1), (1, 0.85, 0.1, 1), (0.75, 0.75, 0.78, 1), 4, "double"),   # double-decker
+    Look((0.15, 0.55, 0.25, 1), (0.95, 0.95, 0.9, 1), (0.25, 0.3, 0.25, 1), 3, "railcar"),
+    Look((0.95, 0.6, 0.1, 1), (0.2, 0.2, 0.2, 1), (0.4, 0.4, 0.42, 1), 4, "freight"),   # hooded locomotive
+    Look((0.45, 0.1, 0.35, 1), (0.85, 0.7, 0.3, 1), (0.2, 0.15, 0.15, 1), 5, "heritage"),
+    Look((0.9, 0.9, 0.92, 1), (0.85, 0.1, 0.1, 1), (0.6, 0.6, 0.65, 1), 5, "bullet"),   # streamlined nose
+    Look((0.2, 0.2, 0.22, 1), (0.95, 0.5, 0.05, 1), (0.15, 0.15, 0.15, 1), 4, "diesel"),  # long bonnet
+    Look((0.1, 0.55, 0.6, 1), (0.95, 0.95, 0.95, 1), (0.5, 0.55, 0.6, 1), 5, "metro"),
 ]
+
+GLASS = (0.12, 0.16, 0.22, 1)
+DARK = (0.15, 0.15, 0.15, 1)
+LAMP = (1, 1, 0.8, 1)
+
+
+def shell(look, height=3.2, width=3.0, windows=3, window_rows=(0.45,)):
+    """A coach body: sides, roof, stripe and rows of windows, the floor 0.7 m up."""
+    y = 0.7 + height / 2
+    parts = [
+        solid("Shell", "box", look.body, (0, y, 0), (width, height, CAR_SIZE - 0.4)),
+        solid("Roof", "box", look.roof, (0, y + height / 2 + 0.15, 0), (width - 0.2, 0.3, CAR_SIZE - 0.6)),
+        solid("Stripe", "box", look.stripe, (0, 0.7 + 0.5, 0), (width + 0.05, 0.35, CAR_SIZE - 0.5)),
+        solid("Underframe", "box", DARK, (0, 0.55, 0), (width - 0.4, 0.5, CAR_SIZE - 1.5)),
+    ]
+    for row, up in enumerate(window_rows):
+        for side, sx in (("L", -1), ("R", 1)):
+            for w in range(windows):
+                z = -CAR_SIZE / 2 + 1.2 + (w + 0.5) * (CAR_SIZE - 2.4) / windows
+                parts.append(solid(f"Window{side}{row}{w}", "box", GLASS, (sx * (width / 2 + 0.02), y + up, z),
+                                   (0.05, 1.0, (CAR_SIZE - 3.2) / windows)))
+    return parts
+
+
+def front(look, y=2.3, width=3.0):
+    """A flat cab end with its windscreen and lamps."""
+    z = CAR_SIZE / 2 - 0.15
+    return [solid("Windscreen", "box", GLASS, (0, y + 0.6, z + 0.05), (width - 0.6, 1.0, 0.1)),
+            solid("Cab", "box", look.stripe, (0, y - 0.5, z), (width - 0.1, 0.8, 0.15)),
+            solid("Headlight", "sphere", LAMP, (-0.9, y - 0.6, z + 0.15), (0.35, 0.35, 0.2), emissive=True),
+            solid("Headlight2", "sphere", LAMP, (0.9, y - 0.6, z + 0.15), (0.35, 0.35, 0.2), emissive=True)]
+
+
+def pantograph(z):
+    return [solid("PantographA", "box", DARK, (0, 4.55, z - 0.4), (0.08, 1.1, 0.08), [35, 0, 0]),
+            solid("PantographB", "box", DARK, (0, 4.55, z + 0.4), (0.08, 1.1, 0.08), [-35, 0, 0]),
+            solid("PantographHead", "box", (0.7, 0.7, 0.72, 1), (0, 5.0, z), (1.8, 0.08, 0.25))]
+
+
+def hood(look, length, at, height=2.4, width=2.2, name="Hood"):
+    """A locomotive's bonnet over its engine, lower and narrower than the cab."""
+    return [solid(name, "box", look.body, (0, 0.7 + height / 2, at), (width, height, length)),
+            solid(f"{name}Stripe", "box", look.stripe, (0, 1.3, at), (width + 0.05, 0.3, length)),
+            solid(f"{name}Grille", "box", DARK, (0, 0.7 + height - 0.3, at), (width - 0.6, 0.1, length - 1))]
+
+
+def cab(look, at, length=3.0, height=3.2):
+    return [solid("CabBox", "box", look.body, (0, 0.7 + height / 2, at), (3.0, height, length)),
+            solid("CabRoof", "box", look.roof, (0, 0.85 + height, at), (3.1, 0.3, length + 0.2)),
+            solid("CabWindow", "box", GLASS, (0, 0.7 + height - 0.9, at + length / 2 + 0.02), (2.4, 0.9, 0.05)),
+            solid("CabSideL", "box", GLASS, (-1.52, 0.7 + height - 0.9, at), (0.05, 0.9, 1.6)),
+            solid("CabSideR", "box", GLASS, (1.52, 0.7 + height - 0.9, at), (0.05, 0.9, 1.6))]
+
+
+def locomotive(look):
+    """The leading car of each kind: what tells the trains apart at a glance."""
+    end = CAR_SIZE / 2
+    base = [solid("Underframe", "box", DARK, (0, 0.55, 0), (2.6, 0.5, CAR_SIZE - 1.0)),
+            solid("Headlight", "sphere", LAMP, (0, 1.3, end + 0.2), (0.4, 0.4, 0.3), emissive=True)]
+    if look.kind == "freight":
+        return base + cab(look, end - 1.8) + hood(look, CAR_SIZE - 4.2, -1.5)
+    if look.kind == "diesel":
+        return base + hood(look, 5.6, end - 2.9, height=2.6) + cab(look, -1.6) + hood(look, 2.2, -end + 1.4, name="ShortHood")
+    if look.kind == "heritage":
+        return base + [
+            solid("Boiler", "cylinder", look.body, (0, 2.3, 1.3), (2.2, 6.2, 2.2), [90, 0, 0]),
+            solid("Smokebox", "cylinder", DARK, (0, 2.3, end - 0.6), (2.25, 1.2, 2.25), [90, 0, 0]),
+            solid("Chimney", "cylinder", DARK, (0, 4.0, end - 1.0), (0.6, 1.4, 0.6)),
+            solid("Dome", "sphere", look.stripe, (0, 3.5, 1.0), (0.9, 0.8, 0.9)),
+            solid("Wheels", "box", (0.5, 0.1, 0.1, 1), (0, 0.9, 1.5), (2.5, 1.0, 5.5)),
+        ] + cab(look, -end + 1.6, length=3.0, height=3.0)
+    if look.kind == "bullet":
+        return [solid("Shell", "box", look.body, (0, 2.1, -1.2), (3.0, 2.8, CAR_SIZE - 2.8)),
+                solid("Stripe", "box", look.stripe, (0, 1.4, -1.2), (3.05, 0.3, CAR_SIZE - 2.8)),
+                solid("Nose", "capsule", look.body, (0, 1.95, 3.2), (3.0, 2.3, 2.6), [90, 0, 0]),
+                solid("NoseStripe", "capsule", look.stripe, (0, 1.45, 3.3), (3.05, 2.2, 0.5), [90, 0, 0]),
+                solid("Canopy", "capsule", GLASS, (0, 2.9, 3.0), (1.6, 1.2, 0.9), [80, 0, 0]),
+                solid("Underframe", "box", DARK, (0, 0.55, -1.2), (2.6, 0.5, CAR_SIZE - 3.0)),
+                solid("Headlight", "sphere", LAMP, (0, 1.3, end + 1.4), (0.3, 0.3, 0.3), emissive=True)]
+    if look.kind == "double":
+        return shell(look, height=4.4, window_rows=(-0.9, 0.9)) + front(look, y=2.9)
+    if look.kind == "railcar":
+        return (shell(look, windows=4) + front(look)
+                + [solid("RoofDome", "cylinder", look.roof, (0, 4.0, 0), (2.8, CAR_SIZE - 0.8, 0.8), [90, 0, 0]),
+                   solid("Exhaust", "cylinder", DARK, (1.0, 4.6, -3.0), (0.25, 1.0, 0.25))])
+    if look.kind == "metro":
+        return shell(look, height=3.0, windows=4) + front(look, y=2.2) + [
+            solid("RoofPod", "box", look.roof, (0, 4.2, 0), (2.0, 0.35, 4.0))]
+    return shell(look) + front(look) + pantograph(1.5)  # emu
 
 
 def car_visuals(look, loco):
-    y = 2.3
-    parts = [
-        solid("Shell", "box", look.body, (0, y, 0), (3.0, 3.2, CAR_SIZE - 0.4)),
-        solid("Roof", "box", look.roof, (0, y + 1.75, 0), (2.8, 0.3, CAR_SIZE - 0.6)),
-        solid("Stripe", "box", look.stripe, (0, y - 0.9, 0), (3.05, 0.35, CAR_SIZE - 0.5)),
-        solid("Underframe", "box", (0.15, 0.15, 0.15, 1), (0, 0.55, 0), (2.6, 0.5, CAR_SIZE - 1.5)),
-    ]
-    for side, sx in (("L", -1), ("R", 1)):
-        for w in range(3):
-            parts.append(solid(f"Window{side}{w}", "box", (0.12, 0.16, 0.22, 1),
-                               (sx * 1.52, y + 0.45, -3.2 + w * 3.2), (0.05, 1.0, 1.8)))
     if loco:
-        if look.nose == "round":
-            parts.append(solid("Nose", "capsule", look.body, (0, y - 0.2, CAR_SIZE / 2 - 0.3), (2.9, 2.6, 2.0),
-                               rotation=[90, 0, 0]))
-        else:
-            parts.append(solid("Cab", "box", look.stripe, (0, y + 0.6, CAR_SIZE / 2 - 0.15), (2.9, 1.0, 0.15)))
-        parts.append(solid("Headlight", "sphere", (1, 1, 0.8, 1), (0, y - 0.6, CAR_SIZE / 2 + 0.2), (0.4, 0.4, 0.4),
-                           emissive=True))
-    return parts
+        return locomotive(look)
+    if look.kind == "double":
+        return shell(look, height=4.4, window_rows=(-0.9, 0.9))
+    if look.kind == "heritage":
+        return shell(look, windows=5) + [solid("Clerestory", "box", look.roof, (0, 4.4, 0), (1.4, 0.5, CAR_SIZE - 1))]
+    if look.kind == "metro":
+        return shell(look, height=3.0, windows=4)
+    if look.kind == "emu":
+        return shell(look) + pantograph(-2.5)
+    if look.kind == "bullet":
+        return shell(look, height=2.8, windows=4)
+    return shell(look)
 
 
 def rain_fall(count=300, area=(40, 20, 40)):
@@ -768,7 +1171,7 @@ def train(index):
 
 def freight():
     path = "Traffic/Freight"
-    look = Look((0.35, 0.25, 0.15, 1), (0.6, 0.6, 0.6, 1), (0.3, 0.2, 0.1, 1), 4, "flat")
+    look = Look((0.35, 0.25, 0.15, 1), (0.6, 0.6, 0.6, 1), (0.3, 0.2, 0.1, 1), 4, "freight")
     return obj("Freight", [comp("TrainManager", Spline=[f"Levels/Level{k}/Loop" for k in range(LEVELS)], Speed=8,
                                 Position=[60.0] * LEVELS)],
                [car(path, k, "Untagged", 8.0, look) for k in range(look.cars)])
@@ -776,53 +1179,222 @@ def freight():
 
 # ---- Environments -----------------------------------------------------------------------
 
-def scatter(seed, count, x_ranges, z_range):
-    """Deterministic positions away from the railway corridor."""
+WORLD_X = (-700, 700)
+WORLD_Z = (-150, 4600)
+
+
+def ground(color):
+    return solid("Ground", "plane", color, (0, 0, sum(WORLD_Z) / 2), (WORLD_X[1] - WORLD_X[0] + 400,
+                                                                         1, WORLD_Z[1] - WORLD_Z[0] + 400))
+
+
+_BUSY = None
+
+
+def busy_cells():
+    """10 m cells that every environment keeps clear: each level's lines, its stations, crossings
+    and crossroads."""
+    global _BUSY
+    if _BUSY is None:
+        cells = set()
+
+        def block(x, z, r):
+            for i in range(int((x - r) // 10), int((x + r) // 10) + 1):
+                for j in range(int((z - r) // 10), int((z + r) // 10) + 1):
+                    cells.add((i, j))
+
+        for k in range(LEVELS):
+            lay = Layout(k)
+            for (x0, _, z0), (x1, _, z1) in zip(lay.main, lay.main[1:]):
+                for t in (0, 0.5):
+                    block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 11)
+            for (x0, _, z0), (x1, _, z1) in zip(lay.branch, lay.branch[1:]):
+                for t in (0, 0.5):
+                    block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 8)
+            for x, z in crossroads_spots(lay, 2):
+                for t in range(-70, 71, 10):
+                    block(x + t, z, 8)
+                    block(x, z + t, 8)
+            for kind, a, b in lay.marks:
+                if kind in ("crossing", "tunnel"):
+                    x, _, z, _ = lay.at((a + b) / 2)
+                    block(x, z, 100 if kind == "crossing" else 45)
+        for side in (1, -1):
+            for z in range(0, 520, 20):
+                block(-130 * side, z, 8)
+                block(-210 * side, z, 8)
+        for x in range(-110, 111, 10):
+            block(x, 372, 12)  # the first level crossing's road
+        for z in range(-40, 280, 10):
+            block(0, z, 24)  # the first station and the cash walkers
+        _BUSY = cells
+    return _BUSY
+
+
+def free(x, z, r=0.0):
+    busy = busy_cells()
+    return all((int(px // 10), int(pz // 10)) not in busy
+               for px, pz in ((x, z), (x - r, z - r), (x + r, z + r), (x - r, z + r), (x + r, z - r)))
+
+
+def scatter(seed, count, x_range=WORLD_X, z_range=WORLD_Z, clearance=0.0):
+    """Deterministic spots clear of every level's railway."""
     rnd = random.Random(seed)
     out = []
-    for _ in range(count):
-        lo, hi = rnd.choice(x_ranges)
-        out.append((rnd.uniform(lo, hi), rnd.uniform(*z_range), rnd.random()))
+    tries = 0
+    while len(out) < count and tries < count * 20:
+        tries += 1
+        x, z, r = rnd.uniform(*x_range), rnd.uniform(*z_range), rnd.random()
+        if free(x, z, clearance):
+            out.append((x, z, r))
     return out
 
 
-AWAY = [(-420, -250), (250, 420)]  # clear of the railway, the crossings and the crossroads
-# Beside the first straight, which every level shares, up to where the first station begins.
-NEAR = [(-48, -22), (22, 48)]
-NEAR_Z = (-60, 180)
+def patches(seed, colors, count, size):
+    """Flat patches of ground in other shades: the ground is never one colour."""
+    rnd = random.Random(seed)
+    out = []
+    for k in range(count):
+        x, z = rnd.uniform(*WORLD_X), rnd.uniform(*WORLD_Z)
+        w, d = size * (0.6 + rnd.random()), size * (0.6 + rnd.random())
+        out.append(solid(f"Patch{k}", "plane", colors[k % len(colors)], (x, 0.02 + 0.005 * (k % 3), z), (w, 1, d),
+                         [0, rnd.uniform(0, 90), 0]))
+    return out
+
+
+def horizon(seed, count, color, cap=None, height=(120, 260)):
+    """Mountains or hills far out on both sides, so the sky meets land."""
+    rnd = random.Random(seed)
+    out = []
+    for k in range(count):
+        side = 1 if k % 2 else -1
+        x, z = side * rnd.uniform(900, 1300), rnd.uniform(-300, 4800)
+        h = rnd.uniform(*height)
+        w = h * rnd.uniform(2.0, 3.0)
+        parts = [solid("Rock", "cone", color, (0, h / 2, 0), (w, h, w))]
+        if cap:
+            parts.append(solid("Cap", "cone", cap, (0, h * 0.8, 0), (w * 0.41, h * 0.4, w * 0.41)))
+        out.append(obj(f"Mountain{k}", [], parts, position=(x, 0, z)))
+    return out
+
+
+# Beside the opening straight that every level shares, where the first station stops the train.
+NEAR = dict(x_range=(-115, 115), z_range=(-80, 460))
+
+WINDOW_LIT = (1.0, 0.86, 0.55, 1)
+
+
+def building(name, x, z, w, d, h, color):
+    """A block with rows of lit windows on every face and a roof edge."""
+    parts = [solid("Walls", "box", color, (0, h / 2, 0), (w, h, d)),
+             solid("RoofEdge", "box", (0.3, 0.3, 0.32, 1), (0, h + 0.3, 0), (w + 0.6, 0.6, d + 0.6))]
+    # A lit band round the block for every few floors.
+    floors = min(3, max(1, int(h // 9)))
+    for f in range(floors):
+        y = 3.5 + f * (h - 4) / floors
+        parts.append(solid(f"Windows{f}", "box", WINDOW_LIT, (0, y, 0), (w + 0.1, 1.2, d + 0.1), emissive=True))
+    return obj(name, [], parts, position=(x, 0, z))
+
+
+def street_light(name, x, z):
+    return obj(name, [], [
+        solid("Pole", "cylinder", (0.25, 0.25, 0.28, 1), (0, 3.5, 0), (0.2, 7, 0.2)),
+        solid("Arm", "box", (0.25, 0.25, 0.28, 1), (0.6, 7, 0), (1.4, 0.15, 0.15)),
+        solid("Lamp", "box", (1, 0.95, 0.75, 1), (1.2, 6.85, 0), (0.6, 0.2, 0.35), emissive=True)],
+        position=(x, 0, z))
 
 
 def city():
-    parts = [solid("Ground", "plane", (0.42, 0.45, 0.4, 1), (0, 0, 800), (1400, 1, 2200))]
-    greys = [(0.55, 0.55, 0.6, 1), (0.7, 0.65, 0.55, 1), (0.4, 0.45, 0.55, 1), (0.75, 0.75, 0.78, 1)]
-    for k, (x, z, r) in enumerate(scatter(1, 120, AWAY, (-100, 1900))):
-        h = 12 + 45 * r
-        parts.append(solid(f"Building{k}", "box", greys[k % 4], (x, h / 2, z), (16 + 10 * r, h, 16 + 8 * (1 - r))))
-    for k, (x, z, r) in enumerate(scatter(5, 14, NEAR, NEAR_Z)):
-        h = 10 + 22 * r
-        parts.append(solid(f"Block{k}", "box", greys[(k + 1) % 4], (x, h / 2, z), (10 + 4 * r, h, 12)))
+    parts = [ground((0.42, 0.44, 0.42, 1))]
+    parts += patches(11, [(0.36, 0.38, 0.37, 1), (0.46, 0.47, 0.44, 1), (0.38, 0.46, 0.34, 1)], 40, 90)
+    greys = [(0.62, 0.6, 0.62, 1), (0.72, 0.64, 0.52, 1), (0.45, 0.5, 0.6, 1), (0.78, 0.76, 0.74, 1),
+             (0.6, 0.42, 0.35, 1)]
+    k = 0
+    # Blocks on a street grid: a street every 60 m along z, with lights, and buildings between.
+    rnd = random.Random(1)
+    for gz in range(-60, 4600, 45):
+        for gx in range(-315, 316, 45):
+            if not free(gx, gz, 17) or rnd.random() < 0.3:
+                continue
+            h = 10 + 50 * rnd.random() ** 2
+            parts.append(building(f"Building{k}", gx, gz, 16 + 14 * rnd.random(), 16 + 14 * rnd.random(), h,
+                                  greys[k % len(greys)]))
+            k += 1
+    for n, (x, z, r) in enumerate(scatter(21, 24, clearance=9, **NEAR)):
+        parts.append(building(f"NearBlock{n}", x, z, 12 + 6 * r, 12 + 6 * r, 12 + 30 * r, greys[n % len(greys)]))
+    for n, (x, z, _) in enumerate(scatter(5, 260, x_range=(-200, 200), clearance=2)):
+        parts.append(street_light(f"StreetLight{n}", x, z))
+    for n, gz in enumerate(range(0, 4600, 60)):
+        for side in (-1, 1):
+            x = side * 340
+            parts.append(solid(f"Street{n}{'LR'[side > 0]}", "box", (0.2, 0.2, 0.22, 1), (x, 0.03, gz + 30),
+                               (10, 0.06, 60)))
     return obj("City", [], parts, active=False)
 
 
+def pine(name, x, z, r, snowy):
+    h = 7 + 8 * r
+    green = (0.14, 0.3, 0.2, 1)
+    white = (0.92, 0.95, 0.98, 1)
+    parts = [solid("Trunk", "cylinder", (0.35, 0.22, 0.12, 1), (0, 1.0, 0), (0.5, 2.0, 0.5))]
+    for t in range(2):
+        w = (4.2 - t * 1.5) * (0.8 + 0.4 * r)
+        y = 1.6 + t * h * 0.35
+        parts.append(solid(f"Tier{t}", "cone", green, (0, y + h * 0.2, 0), (w, h * 0.42, w)))
+        if snowy:
+            parts.append(solid(f"Snow{t}", "cone", white, (0, y + h * 0.28, 0), (w * 0.8, h * 0.3, w * 0.8)))
+    return obj(name, [], parts, position=(x, 0, z))
+
+
 def snow():
-    parts = [solid("Ground", "plane", (0.93, 0.95, 0.98, 1), (0, 0, 800), (1400, 1, 2200))]
-    for k, (x, z, r) in enumerate(scatter(2, 160, AWAY, (-100, 1900)) + scatter(6, 30, NEAR, NEAR_Z)):
-        h = 6 + 6 * r
-        parts.append(obj(f"Pine{k}", [], [
-            solid("Trunk", "cylinder", (0.35, 0.22, 0.12, 1), (0, 1.2, 0), (0.6, 2.4, 0.6)),
-            solid("Crown", "sphere", (0.85, 0.92, 0.9, 1), (0, 2 + h / 2, 0), (3 + 2 * r, h, 3 + 2 * r))],
-            position=(x, 0, z)))
+    parts = [ground((0.9, 0.92, 0.96, 1))]
+    parts += patches(12, [(0.82, 0.86, 0.92, 1), (0.97, 0.98, 1.0, 1), (0.75, 0.78, 0.82, 1)], 50, 80)
+    parts += horizon(13, 26, (0.5, 0.52, 0.58, 1), cap=(0.97, 0.98, 1.0, 1))
+    for k, (x, z, r) in enumerate(scatter(2, 600, x_range=(-300, 300), clearance=3)):
+        parts.append(pine(f"Pine{k}", x, z, r, True))
+    for k, (x, z, r) in enumerate(scatter(22, 70, clearance=3, **NEAR)):
+        parts.append(pine(f"NearPine{k}", x, z, r, True))
+    for k, (x, z, r) in enumerate(scatter(8, 40, x_range=(-300, 300), clearance=8)):
+        parts.append(obj(f"Chalet{k}", [], [
+            solid("Walls", "box", (0.55, 0.35, 0.22, 1), (0, 2.2, 0), (8, 4.4, 7)),
+            solid("Roof", "box", (0.95, 0.96, 0.98, 1), (0, 5.2, 0), (6.4, 6.4, 7.6), [0, 0, 45]),
+            solid("Window", "box", WINDOW_LIT, (0, 2.4, 3.55), (2.5, 1.2, 0.1), emissive=True)],
+            position=(x, 0, z), rotation=[0, 90 * r, 0]))
     return obj("Snow", [], parts, active=False)
 
 
+def farm(name, x, z, r):
+    return obj(name, [], [
+        solid("Walls", "box", (0.9, 0.85, 0.72, 1), (0, 2.5, 0), (10, 5, 8)),
+        solid("Roof", "box", (0.62, 0.22, 0.14, 1), (0, 5.0, 0), (6.8, 6.8, 10.4), [0, 90, 45]),
+        solid("Barn", "box", (0.55, 0.16, 0.12, 1), (12, 3.5, 2), (9, 7, 12)),
+        solid("BarnRoof", "box", (0.3, 0.3, 0.32, 1), (12, 7.0, 2), (6.6, 6.6, 12.4), [0, 0, 45]),
+        solid("Door", "box", (0.35, 0.22, 0.12, 1), (0, 1.2, 4.05), (1.4, 2.4, 0.1))],
+        position=(x, 0, z), rotation=[0, round(360 * r, 1), 0])
+
+
 def village():
-    parts = [solid("Ground", "plane", (0.35, 0.6, 0.25, 1), (0, 0, 800), (1400, 1, 2200))]
-    for k, (x, z, r) in enumerate(scatter(3, 70, AWAY, (-100, 1900)) + scatter(7, 10, NEAR, NEAR_Z)):
-        parts.append(obj(f"Hut{k}", [], [
-            solid("Walls", "box", (0.85, 0.75, 0.55, 1), (0, 2, 0), (8, 4, 7)),
-            solid("Roof", "box", (0.6, 0.25, 0.15, 1), (0, 4.6, 0), (9, 1.2, 8))], position=(x, 0, z)))
-    for k, (x, z, r) in enumerate(scatter(4, 30, AWAY, (-100, 1900))):
-        parts.append(solid(f"Field{k}", "box", (0.75, 0.65, 0.25, 1), (x, 0.05, z), (40, 0.1, 30)))
+    parts = [ground((0.36, 0.58, 0.26, 1))]
+    parts += patches(14, [(0.42, 0.64, 0.28, 1), (0.3, 0.52, 0.22, 1), (0.5, 0.62, 0.3, 1)], 50, 90)
+    crops = [(0.82, 0.72, 0.3, 1), (0.55, 0.7, 0.25, 1), (0.62, 0.46, 0.28, 1), (0.9, 0.82, 0.4, 1)]
+    for k, (x, z, r) in enumerate(scatter(4, 90, x_range=(-400, 400), clearance=28)):
+        w, d = 50 + 20 * r, 40 + 20 * (1 - r)
+        parts.append(obj(f"Field{k}", [], [
+            solid("Crop", "box", crops[k % 4], (0, 0.06, 0), (w, 0.12, d)),
+            solid("HedgeN", "box", (0.16, 0.36, 0.14, 1), (0, 0.8, d / 2), (w, 1.6, 1.2)),
+            solid("HedgeS", "box", (0.16, 0.36, 0.14, 1), (0, 0.8, -d / 2), (w, 1.6, 1.2)),
+            solid("HedgeW", "box", (0.16, 0.36, 0.14, 1), (-w / 2, 0.8, 0), (1.2, 1.6, d))],
+            position=(x, 0, z)))
+    for k, (x, z, r) in enumerate(scatter(3, 50, x_range=(-300, 300), clearance=14)):
+        parts.append(farm(f"Farm{k}", x, z, r))
+    for k, (x, z, r) in enumerate(scatter(23, 6, clearance=14, **NEAR)):
+        parts.append(farm(f"NearFarm{k}", x, z, r))
+    for k, (x, z, r) in enumerate(scatter(9, 500, x_range=(-300, 300), clearance=4)):
+        parts.append(obj(f"Tree{k}", [], [
+            solid("Trunk", "cylinder", (0.4, 0.27, 0.15, 1), (0, 1.5, 0), (0.5, 3, 0.5)),
+            solid("Crown", "sphere", (0.2 + 0.1 * r, 0.45 + 0.1 * r, 0.18, 1), (0, 4.2, 0), (4 + 2 * r, 4 + r, 4 + 2 * r))],
+            position=(x, 0, z)))
+    parts += horizon(15, 20, (0.3, 0.48, 0.26, 1), height=(60, 140))
     return obj("Village", [], parts, active=False)
 
 

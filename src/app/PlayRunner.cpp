@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "app/FieldPath.h"
 #include "gameplay/GameController.h"
@@ -238,6 +239,8 @@ bool PlayRunner::Execute(const PlayCommand& command) {
     case Verb::Autopilot:
       autopilot_ = command.args[0] == "on";
       return true;
+    case Verb::Print:
+      return Print(command);
   }
   return Fail(command, "unhandled command");
 }
@@ -353,6 +356,15 @@ void PlayRunner::DriveByAutopilot() {
       lever->value() < lever->maxValue) {
     lever->Drag(lever->maxValue);
   }
+}
+
+// For tools that read a run's figures (the level sweep): one line on the standard output.
+bool PlayRunner::Print(const PlayCommand& command) {
+  const std::string& name = command.args[0];
+  const Resolved r = ResolveField(name);
+  if (!r.found()) return Fail(command, "cannot print " + name + ": " + r.missing);
+  std::cout << "print " << name << " = " << r.value.Describe() << std::endl;
+  return true;
 }
 
 bool PlayRunner::Slide(const PlayCommand& command) {

@@ -62,6 +62,7 @@ class PlayRunner {
   bool Fail(const PlayCommand& command, const std::string& message);
   bool SteerAds(const PlayCommand& command);
   void DriveByAutopilot();
+  bool Print(const PlayCommand& command);
   bool NotAvailable(const PlayCommand& command, const std::string& what);
 
   Engine& engine_;

@@ -565,6 +565,7 @@ const CommandRule kCommandRules[] = {
     {"activate", Verb::Activate, "activate NAME true|false", 2, 2, ReadActivate},
     {"autopilot", Verb::Autopilot, "autopilot on|off", 1, 1, ReadAutopilot},
     {"screenshot", Verb::Screenshot, "screenshot FILE.png", 1, 1, ReadScreenshot},
+    {"print", Verb::Print, "print NAME", 1, 1, ReadName},
     {"expect", Verb::Expect, "expect COND", 1, kAnyCount, ReadExpect},
 };
 

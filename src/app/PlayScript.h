@@ -74,6 +74,7 @@ struct PlayCommand {
     Activate,
     Autopilot,
     Screenshot,
+    Print,
     Expect
   };
   Verb verb;

@@ -92,6 +92,12 @@ std::vector<MeshVertex> Cylinder() {
                 {0, 0.5f, 0, 1}});
 }
 
+// The side's normal leans up by the slope of a unit cone: half a unit out for a unit up.
+std::vector<MeshVertex> Cone() {
+  return Lathe(
+      {{0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}});
+}
+
 std::vector<MeshVertex> Sphere() {
   std::vector<Ring> profile;
   AddArc(profile, -kPi / 2, 0, 0);
@@ -115,6 +121,7 @@ bool ShapeMesh::KindOf(std::string_view name, ShapeKind& kind) {
       {"sphere", ShapeKind::Sphere},
       {"plane", ShapeKind::Plane},
       {"capsule", ShapeKind::Capsule},
+      {"cone", ShapeKind::Cone},
   }};
   for (const auto& [known, k] : kNames) {
     if (known == name) {
@@ -137,6 +144,8 @@ std::vector<MeshVertex> ShapeMesh::Build(ShapeKind kind) {
       return Plane();
     case ShapeKind::Capsule:
       return Capsule();
+    case ShapeKind::Cone:
+      return Cone();
   }
   return {};
 }

@@ -8,8 +8,8 @@
 
 namespace ts {
 
-enum class ShapeKind { Box, Cylinder, Sphere, Plane, Capsule };
-constexpr int kShapeKindCount = 5;
+enum class ShapeKind { Box, Cylinder, Sphere, Plane, Capsule, Cone };
+constexpr int kShapeKindCount = 6;
 
 struct MeshVertex {
   glm::vec3 position;

@@ -49,11 +49,13 @@ TEST_F(DrawListTest, DrawsShapesOfActiveObjectsSizedByTheirTransform) {
 }
 
 TEST_F(DrawListTest, AnUnknownShapeIsReportedOnceAndNotDrawn) {
-  ASSERT_TRUE(Load(R"([{"name": "Cone", "components": [{"class": "Shape", "shape": "cone"}]}])"));
+  ASSERT_TRUE(
+      Load(R"([{"name": "Pyramid", "components": [{"class": "Shape", "shape": "pyramid"}]}])"));
   EXPECT_EQ(Gather().total(), 0u);
   const auto& lines = Log::Lines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("Shape on Cone: unknown shape \"cone\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("Shape on Pyramid: unknown shape \"pyramid\""), std::string::npos)
+      << lines[0];
   Gather();
   EXPECT_EQ(Log::Lines().size(), 1u);
 }

@@ -23,6 +23,7 @@ const Solid kSolids[] = {
     {"sphere", ShapeKind::Sphere, {0.5f, 0.5f, 0.5f}, true},
     {"plane", ShapeKind::Plane, {0.5f, 0.0f, 0.5f}, false},
     {"capsule", ShapeKind::Capsule, {0.5f, 1.0f, 0.5f}, true},
+    {"cone", ShapeKind::Cone, {0.5f, 0.5f, 0.5f}, true},
 };
 
 TEST(ShapeMeshTest, EverySolidFillsItsSizeWithOutwardUnitNormals) {
@@ -78,7 +79,7 @@ TEST(ShapeMeshTest, TheShapeNamesOfSceneDataAreTheSolidsThereAre) {
     EXPECT_EQ(kind, solid.kind) << solid.name;
     EXPECT_TRUE(Shape::IsKnownShape(solid.name)) << solid.name;
   }
-  for (const char* unknown : {"cone", "Box", "", "box "}) {
+  for (const char* unknown : {"pyramid", "Box", "", "box "}) {
     ShapeKind kind;
     EXPECT_FALSE(ShapeMesh::KindOf(unknown, kind)) << '"' << unknown << '"';
     EXPECT_FALSE(Shape::IsKnownShape(unknown)) << '"' << unknown << '"';

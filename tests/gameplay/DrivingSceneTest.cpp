@@ -4,6 +4,7 @@
 // going unnoticed by a player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,20 +27,21 @@
 #include "gameplay/onenableCam.h"
 #include "passengers/passangerHan.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/spline/Spline.h"
+#include "platform/spline/SplineController.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
-#include "platform/core/Log.h"
 #include "platform/ui/PointerEvents.h"
-#include "platform/store/Prefs.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Slider.h"
-#include "platform/spline/SplineController.h"
 
 namespace ts {
 namespace {
@@ -212,6 +214,57 @@ TEST_F(DrivingSceneTest, EveryLevelHasItsTrackStationsRainAndEnds) {
     EXPECT_EQ(rain, 2);
     EXPECT_GE(over, 1);
   }
+}
+
+// What a level holds besides its stations, counted among its children by tag and by name.
+struct LevelContent {
+  int signals = 0, crossings = 0, tunnels = 0;
+};
+
+LevelContent CountContent(const GameObject& level) {
+  LevelContent c;
+  for (int i = 0; i < level.childCount(); ++i) {
+    const GameObject& o = *level.child(i);
+    const std::string& n = o.name();
+    c.crossings += n.starts_with("Crossing");
+    c.tunnels += n.starts_with("Tunnel");
+    for (int k = 0; k < o.childCount(); ++k) c.signals += o.child(k)->tag() == "sigstop";
+  }
+  return c;
+}
+
+TEST_F(DrivingSceneTest, TheLevelsGrowFromAShortFlatRunToLongLinesWithEverythingOnThem) {
+  double previous = 0;
+  bool climbs = false;
+  for (int l = 0; l < kLevels; ++l) {
+    const std::string root = "Levels/Level" + std::to_string(l);
+    SCOPED_TRACE(root);
+    const Spline* line = On<Spline>(root + "/MainLine");
+    ASSERT_NE(line, nullptr);
+    const double length = line->length();
+    EXPECT_GT(length, previous) << "each level's line is longer than the one before";
+    previous = length;
+    double highest = 0;
+    for (double d = 0; d < length; d += 10)
+      highest = std::max<double>(highest, line->PositionAt(d).y);
+    climbs = climbs || highest > 3;
+    if (l == 0) {
+      EXPECT_LT(length, 1300) << "the first level is short";
+      EXPECT_LT(highest, 0.01) << "and flat";
+    }
+    const LevelContent c = CountContent(*At(root));
+    EXPECT_GE(c.signals, 1);
+    EXPECT_GE(c.crossings, 1);
+    if (l >= 10) {
+      // The late levels hold a bit of everything.
+      EXPECT_GE(length, 3200) << "3 km or more between the stations, with the approaches";
+      EXPECT_GE(c.signals, 2);
+      EXPECT_GE(c.crossings, 2);
+      EXPECT_GE(c.tunnels, 1);
+      EXPECT_GT(highest, 3) << "a gradient up and down";
+    }
+  }
+  EXPECT_TRUE(climbs);
 }
 
 TEST_F(DrivingSceneTest, TheSceneWideControllersAndOverlaysAreWired) {

@@ -9,8 +9,8 @@
 namespace ts {
 
 namespace {
-constexpr std::array<std::string_view, 5> kShapes = {"box", "cylinder", "sphere", "plane",
-                                                     "capsule"};
+constexpr std::array<std::string_view, 6> kShapes = {"box",   "cylinder", "sphere",
+                                                     "plane", "capsule",  "cone"};
 }  // namespace
 
 bool Shape::IsKnownShape(std::string_view name) {
@@ -24,7 +24,7 @@ void Shape::Awake() {
   // The window skips a shape it does not know; saying so once here points at the scene data.
   if (!IsKnownShape(shape)) {
     Log::Write("Shape on " + gameObject()->path() + ": unknown shape \"" + shape +
-               "\" (box, cylinder, sphere, plane or capsule); it is not drawn");
+               "\" (box, cylinder, sphere, plane, capsule or cone); it is not drawn");
   }
 }
 

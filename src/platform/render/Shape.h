@@ -3,7 +3,8 @@
 //
 // Every shape is centred on its object: a box is a 1 m cube, a cylinder and a sphere are 1 m
 // across (the cylinder 1 m tall, standing on Y), a plane is 1 m square facing up (+Y), and a
-// capsule is 1 m across and 2 m tall, as a standing figure is.
+// capsule is 1 m across and 2 m tall, as a standing figure is; a cone is 1 m across its base and
+// 1 m tall, its tip up.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -17,7 +18,7 @@ namespace ts {
 
 class Shape : public Component {
  public:
-  // "box", "cylinder", "sphere", "plane" or "capsule".
+  // "box", "cylinder", "sphere", "plane", "capsule" or "cone".
   std::string shape = "box";
   glm::vec4 color{1, 1, 1, 1};
   // Metres along the object's own axes, multiplied with its scale.
