@@ -133,9 +133,10 @@ def hud():
         label("ScoreText", "0", [0.12, 0.93], [0, 0], (200, 50), 30),
         label("CashText", "", [0.12, 0.86], [0, 0], (200, 40), 22),
         label("LevelText", "1", [0.5, 0.93], [0, 0], (200, 50), 30),
-        obj("Countdown", [rect([0.8, 0.93], [0, 0], (200, 50))],
+        # Below the standard banner that the level shows at the top right (320 x 50).
+        obj("Countdown", [rect([0.8, 0.88], [0, 0], (200, 50))],
             [label("TimeText", "00:00", [0.5, 0.5], [0, 0], (200, 50), 30)], active=False),
-        button("PauseButton", "Pause_Button", [0.96, 0.93], [0, 0], (70, 70), caption="II"),
+        button("PauseButton", "Pause_Button", [0.96, 0.86], [0, 0], (70, 70), caption="II"),
         button("DoorOpen", "DoorOpen", [0.5, 0.15], [0, 0], (220, 80), caption="OPEN DOORS", active=False),
         button("DoorClose", "DoorClose", [0.5, 0.15], [0, 0], (220, 80), caption="CLOSE DOORS", active=False),
         obj("JunctionZone", [rect([0.08, 0.75], [0, 0], (120, 120)), comp("Image", color=[1, 0.8, 0.1, 1])],
