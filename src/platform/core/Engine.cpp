@@ -17,17 +17,19 @@ std::vector<Engine*>& LiveEngines() {
   static std::vector<Engine*> engines;
   return engines;
 }
-std::vector<void (*)()>& PartResets() {
-  static std::vector<void (*)()> resets;
-  return resets;
+// The parts' own hooks, registered from static initialisers of their .cpp files (so only parts
+// linked into the program take part), kept by the moment they run at.
+enum class HookPoint { NewEngine, FrameStart, FrameEnd, Count };
+std::vector<void (*)()>& Hooks(HookPoint point) {
+  static std::vector<void (*)()> hooks[static_cast<int>(HookPoint::Count)];
+  return hooks[static_cast<int>(point)];
 }
-std::vector<void (*)()>& EndOfFrameHooks() {
-  static std::vector<void (*)()> hooks;
-  return hooks;
+bool AddHook(HookPoint point, void (*hook)()) {
+  Hooks(point).push_back(hook);
+  return true;
 }
-std::vector<void (*)()>& StartOfFrameHooks() {
-  static std::vector<void (*)()> hooks;
-  return hooks;
+void RunHooks(HookPoint point) {
+  for (void (*hook)() : Hooks(point)) hook();
 }
 }  // namespace
 
@@ -35,7 +37,7 @@ Engine::Engine(std::string dataDir) : dataDir_(std::move(dataDir)), scenes_(data
   LiveEngines().push_back(this);
   current = this;
   Registry::Global().ResetStatics();
-  for (void (*reset)() : PartResets()) reset();
+  RunHooks(HookPoint::NewEngine);
   Random::Seed();
 }
 
@@ -49,18 +51,13 @@ Engine::~Engine() {
 }
 
 bool Engine::ResetWithEachEngine(void (*reset)()) {
-  PartResets().push_back(reset);
-  return true;
+  return AddHook(HookPoint::NewEngine, reset);
 }
-
-bool Engine::AtEndOfEachFrame(void (*hook)()) {
-  EndOfFrameHooks().push_back(hook);
-  return true;
-}
-
 bool Engine::AtStartOfEachFrame(void (*hook)()) {
-  StartOfFrameHooks().push_back(hook);
-  return true;
+  return AddHook(HookPoint::FrameStart, hook);
+}
+bool Engine::AtEndOfEachFrame(void (*hook)()) {
+  return AddHook(HookPoint::FrameEnd, hook);
 }
 
 Engine& Engine::Current() {
@@ -72,7 +69,7 @@ Engine* Engine::TryCurrent() {
 
 void Engine::Frame(float unscaledDelta) {
   time_.Advance(unscaledDelta);
-  for (void (*hook)() : StartOfFrameHooks()) hook();
+  RunHooks(HookPoint::FrameStart);
   RunStarts();
   RunFixedSteps();
   RunFrameHook(
@@ -82,7 +79,7 @@ void Engine::Frame(float unscaledDelta) {
       lateUpdaters_, [](Component* c) { c->LateUpdate(); }, &Component::ownLateUpdate_);
   FlushDestroyed();
   scenes_.EndOfFrame();
-  for (void (*hook)() : EndOfFrameHooks()) hook();
+  RunHooks(HookPoint::FrameEnd);
 }
 
 // Walks the components that existed when the walk began; those added meanwhile join next frame.
