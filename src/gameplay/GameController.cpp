@@ -215,7 +215,7 @@ void GameController::AdvertBreak() {
   GameObject* canvas = GameObject::Find("Canvas");
   adshow = Resources::Instantiate("AdShow", canvas);
   if (adshow != nullptr) {
-    adshow->transform()->localScale = {1, 1, 1};
+    adshow->transform()->SetLocalScale({1, 1, 1});
     if (auto* rect = adshow->GetComponent<RectTransform>()) {
       rect->anchorMin = {0, 0};
       rect->anchorMax = {1, 1};

@@ -146,7 +146,7 @@ class SceneReader::Builder {
     glm::vec3 v{0};
     if (data.contains("position")) {
       Check(LoadVector(data["position"], 3, &v.x, pointer + "/position"));
-      t.localPosition = v;
+      t.SetLocalPosition(v);
     }
     if (data.contains("rotation")) {
       Check(LoadVector(data["rotation"], 3, &v.x, pointer + "/rotation"));
@@ -154,7 +154,7 @@ class SceneReader::Builder {
     }
     if (data.contains("scale")) {
       Check(LoadVector(data["scale"], 3, &v.x, pointer + "/scale"));
-      t.localScale = v;
+      t.SetLocalScale(v);
     }
   }
 
