@@ -133,6 +133,11 @@ bool RayHitsShape(glm::vec3 origin, glm::vec3 direction, const WorldShape& shape
   return false;
 }
 
+// A zero, endless or broken direction, or a negative reach, meets nothing.
+bool IsCastable(float directionLength, float maxDistance) {
+  return directionLength > 0.0f && std::isfinite(directionLength) && maxDistance >= 0.0f;
+}
+
 bool Finite(const Bounds& b) {
   return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
          std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
@@ -159,6 +164,20 @@ bool Physics::Linecast(glm::vec3 from, glm::vec3 to, RaycastHit& hit, bool hitTr
   return Raycast(from, to - from, hit, glm::length(to - from), hitTriggers);
 }
 
+bool Physics::Raycast(Collider& collider, glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
+                      float maxDistance) {
+  hit = RaycastHit{};
+  const float length = glm::length(direction);
+  if (!IsCastable(length, maxDistance) ||
+      !RayHitsShape(origin, direction / length, collider.worldShape(), hit) ||
+      hit.distance > maxDistance) {
+    hit = RaycastHit{};
+    return false;
+  }
+  hit.collider = &collider;
+  return true;
+}
+
 bool Physics::Overlap(const Collider& a, const Collider& b) {
   return ShapesOverlap(a.worldShape(), b.worldShape());
 }
@@ -166,7 +185,7 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 bool Physics::Cast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance,
                    bool hitTriggers) {
   const float length = glm::length(direction);
-  if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
+  if (!IsCastable(length, maxDistance)) return false;
   Refresh();
   const glm::vec3 unit = direction / length;
   bool found = false;

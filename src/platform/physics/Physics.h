@@ -60,6 +60,9 @@ class Physics : public EngineSystem {
                       bool hitTriggers = true);
   // The collider nearest to `from` on the segment from `from` to `to`, as Raycast sees them.
   static bool Linecast(glm::vec3 from, glm::vec3 to, RaycastHit& hit, bool hitTriggers = true);
+  // The ray against `collider` alone, where it stands now, by the rules of Raycast.
+  static bool Raycast(Collider& collider, glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
+                      float maxDistance = std::numeric_limits<float>::infinity());
   // Whether the shapes of two colliders overlap where they stand now; touching counts.
   static bool Overlap(const Collider& a, const Collider& b);
 
@@ -79,6 +82,8 @@ class Physics : public EngineSystem {
   void Add(Rigidbody* body);
   void Remove(Rigidbody* body);
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
+  // The colliders taking part, in creation order.
+  const std::vector<Collider*>& colliders() const { return colliders_; }
   int contactCount() const { return static_cast<int>(contacts_.size()); }
   int treeHeight() const { return tree_.height(); }
 
