@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <set>
@@ -31,10 +32,16 @@ using Strings = std::vector<std::string>;
 
 Strings journal;
 
-// Writes each trigger event its object hears as "Object.Enter(Other)".
+// Writes each trigger event its object hears as "Object.Enter(Other)", and does what it is given
+// to do on its first Enter.
 class Journal : public Component {
  public:
-  void OnTriggerEnter(Collider* other) override { Note("Enter", other); }
+  std::function<void()> onEnter;
+
+  void OnTriggerEnter(Collider* other) override {
+    Note("Enter", other);
+    if (onEnter) std::exchange(onEnter, nullptr)();
+  }
   void OnTriggerStay(Collider* other) override { Note("Stay", other); }
   void OnTriggerExit(Collider* other) override { Note("Exit", other); }
 
@@ -533,6 +540,25 @@ TEST_F(BroadPhaseTest, ABodyAddedOrLeftBehindIsSeenByTheNextStep) {
   car->transform()->SetParent(nullptr);
   engine_.Frame(TimeState::kFixedDeltaTime);
   EXPECT_EQ(journal, (Strings{"O0.Exit(O2)", "O2.Exit(O0)"}));
+}
+
+// The body whose object hears a contact is the one the collider has when its side is told, even
+// when a handler told just before moved it to another body.
+TEST_F(BroadPhaseTest, ASideIsHeardByTheBodyItHasWhenTold) {
+  GameObject* volume = Make({0, 0, 0});
+  BoxOn(volume)->isTrigger = true;
+  auto* volumeJournal = volume->AddComponent<Journal>();
+  GameObject* first = Make({0, 0, 0});
+  first->AddComponent<Rigidbody>();
+  first->AddComponent<Journal>();
+  GameObject* second = Make({0, 0, 0});
+  second->AddComponent<Rigidbody>();
+  second->AddComponent<Journal>();
+  GameObject* car = Make({0, 0, 0}, first);
+  BoxOn(car);
+  volumeJournal->onEnter = [car, second] { car->transform()->SetParent(second->transform()); };
+  engine_.Frame(TimeState::kFixedDeltaTime);
+  EXPECT_EQ(journal, (Strings{"O0.Enter(O3)", "O2.Enter(O0)"}));
 }
 
 }  // namespace

@@ -133,7 +133,10 @@ void Transform::Detach() {
   parent_ = nullptr;
 }
 
+uint64_t Transform::parentChanges_ = 0;
+
 void Transform::Attach(Transform* newParent) {
+  ++parentChanges_;
   parent_ = newParent;
   if (newParent != nullptr) newParent->children_.push_back(this);
   Changed();

@@ -7,6 +7,7 @@
 // pitch and roll; positive yaw turns forward toward right.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -123,6 +124,8 @@ class Transform {
   // The watchers of this transform have read its place in the world: the next change to it or to
   // an ancestor is told to them again.
   void MarkSeen();
+  // Counts every change of parent of any transform: while it stands still, no ancestry changed.
+  static uint64_t parentChanges() { return parentChanges_; }
 
  private:
   friend class TransformWatcher;
@@ -156,6 +159,7 @@ class Transform {
   std::vector<Transform*> children_;
   TransformWatcher* watchers_ = nullptr;
   bool changed_ = false;  // changed since the watchers of it or of a descendant last looked
+  static uint64_t parentChanges_;
 };
 
 // Euler angles (degrees, Z then X then Y) to a rotation and back. EulerFromQuat returns each angle

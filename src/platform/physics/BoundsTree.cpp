@@ -8,8 +8,11 @@ namespace ts {
 
 namespace {
 
-// How far a leaf's box reaches beyond its collider, so small motions do not move the leaf.
+// How far a leaf's box reaches beyond its collider, so small motions do not move the leaf; a
+// collider that has moved out of its leaf once is likely to go on moving (a train's car), so it
+// gets more room.
 constexpr float kMargin = 0.25f;
+constexpr float kMovingMargin = 2.0f;
 // Float rounding grows with the distance from the origin; boxes keep this share of it in hand.
 constexpr float kRelativeSlack = 1e-4f;
 
@@ -56,7 +59,7 @@ void BoundsTree::Remove(int leaf) {
 void BoundsTree::Move(int leaf, const Bounds& bounds) {
   if (Contains(nodes_[leaf].box, Grown(bounds, 0.0f))) return;
   RemoveLeaf(leaf);
-  nodes_[leaf].box = Grown(bounds, kMargin);
+  nodes_[leaf].box = Grown(bounds, kMovingMargin);
   InsertLeaf(leaf);
 }
 

@@ -83,7 +83,7 @@ class Collider : public Component, private TransformWatcher {
   // The world's note of where the shape stands, kept by the world while the collider takes part.
   WorldShape shape_;
   Bounds bounds_;
-  Rigidbody* body_ = nullptr;  // attachedRigidbody() as of the same moment
+  Rigidbody* body_ = nullptr;  // attachedRigidbody(), looked up again when bodies or parents change
   int leaf_ = -1;              // its place in the world's tree; -1 while not in it
   bool stale_ = false;         // the shape may have changed since the world noted it
 };

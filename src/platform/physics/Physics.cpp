@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -221,8 +222,10 @@ void Physics::Step() {
 }
 
 void Physics::Refresh() {
-  if (bodiesSeen_ != Rigidbody::changes()) {
+  // A collider's body changes only with the bodies or the hierarchy, both rare after a load.
+  if (bodiesSeen_ != Rigidbody::changes() || parentsSeen_ != Transform::parentChanges()) {
     bodiesSeen_ = Rigidbody::changes();
+    parentsSeen_ = Transform::parentChanges();
     for (Collider* c : colliders_) c->body_ = c->attachedRigidbody();
   }
   for (Collider* c : stale_) {
@@ -236,7 +239,6 @@ void Physics::Refresh() {
 void Physics::Place(Collider* c) {
   c->shape_ = c->worldShape();
   c->bounds_ = c->shape_.bounds();
-  c->body_ = c->attachedRigidbody();
   c->transform()->MarkSeen();
   if (!Finite(c->bounds_)) {
     if (c->leaf_ >= 0) tree_.Remove(c->leaf_);
@@ -331,7 +333,10 @@ void Physics::CollectReceivers(const Collider* self) {
   receivers_.clear();
   GameObject* object = self->gameObject();
   for (const auto& c : object->components()) receivers_.push_back(c.get());
-  Rigidbody* body = self->attachedRigidbody();
+  // A handler told earlier may have added a body or moved an object to another parent.
+  const bool bodiesKept =
+      bodiesSeen_ == Rigidbody::changes() && parentsSeen_ == Transform::parentChanges();
+  Rigidbody* body = bodiesKept ? self->body_ : self->attachedRigidbody();
   if (body == nullptr || body->gameObject() == object) return;
   for (const auto& c : body->gameObject()->components()) receivers_.push_back(c.get());
 }
@@ -343,6 +348,7 @@ void Physics::Add(Collider* collider) {
       [](const Collider* x, const Collider* y) { return x->serial() < y->serial(); });
   colliders_.insert(at, collider);
   collider->world_ = this;
+  collider->body_ = collider->attachedRigidbody();
   Place(collider);
 }
 

@@ -120,7 +120,9 @@ class Physics : public EngineSystem {
   BoundsTree tree_;                   // the colliders whose bounds are finite
   std::vector<Collider*> unbounded_;  // the others (sent to infinity): tested by every ray
   std::vector<Collider*> stale_;      // shapes to work out again before the next query
-  uint64_t bodiesSeen_ = 0;           // Rigidbody::changes() when bodies were last looked up
+  // Rigidbody::changes() and Transform::parentChanges() when bodies were last looked up.
+  uint64_t bodiesSeen_ = 0;
+  uint64_t parentsSeen_ = 0;
   // Scratch of the step, kept to spare allocations.
   std::vector<Contact> found_;
   std::vector<Notice> notices_;
