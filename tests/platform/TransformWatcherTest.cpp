@@ -13,7 +13,7 @@
 namespace ts {
 namespace {
 
-class CountingWatcher : public TransformWatcher {
+class CountingWatcher final : public TransformWatcher {
  public:
   explicit CountingWatcher(Transform* t) : watched(t) { Watch(t); }
   ~CountingWatcher() { Watch(nullptr); }
