@@ -427,6 +427,29 @@ TEST_P(BroadPhaseRandomTest, RaysAndContactsMatchTestingEveryCollider) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BroadPhaseRandomTest, testing::Values(1u, 2u, 3u, 7u, 42u, 1234u));
 
+// Boxes in one place meet a ray at one distance: the one made first is hit, wherever the tree
+// happens to hold it after moves and switching off and on.
+TEST_F(BroadPhaseTest, OfCollidersMetAtOneDistanceTheFirstMadeIsHit) {
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 20; ++i) {
+    boxes.push_back(Make({0, 0, 5}));
+    BoxOn(boxes.back());
+  }
+  EXPECT_EQ(Cast({0, 0, 0}, {0, 0, 1}).collider->gameObject(), boxes[0]);
+  for (GameObject* o : boxes) {
+    o->transform()->SetLocalPosition({40, 0, 5});
+    Cast({0, 0, 0}, {0, 0, 1});
+  }
+  for (int i = 19; i >= 0; --i) boxes[i]->transform()->SetLocalPosition({0, 0, 5});
+  EXPECT_EQ(Cast({0, 0, 0}, {0, 0, 1}).collider->gameObject(), boxes[0]);
+  boxes[0]->GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_EQ(Cast({0, 0, 0}, {0, 0, 1}).collider->gameObject(), boxes[1]);
+  boxes[0]->GetComponent<BoxCollider>()->SetEnabled(true);
+  const RaycastHit hit = Cast({0, 0, 0}, {0, 0, 1});
+  EXPECT_EQ(hit.collider->gameObject(), boxes[0]);
+  EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+}
+
 // ---- Each way a kept shape goes out of date ---------------------------------------------------
 
 // A unit box 5 m ahead of the origin, carried by a parent at the origin; one ray has noted its
