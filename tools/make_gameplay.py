@@ -283,12 +283,12 @@ def polyline(points, step=20.0):
     return out
 
 
-def spline(name, points, connections=None, junction_at=None):
+def spline(name, points, connections=None, junctions=()):
     connections = connections or {}
     children = []
     for i, (x, y, z) in enumerate(points):
         comps = [comp("SplineControlPoint", **({"connections": connections[i]} if i in connections else {}))]
-        if i == junction_at:
+        if i in junctions:
             comps.append(comp("MDJunctionControl", UseJunction=False))
         children.append(obj(f"CP{i}", comps, position=(x, y, z)))
     return obj(name, [comp("Spline")], children)
@@ -390,6 +390,13 @@ def height_at(highs, d):
 #   ("bend", degrees, radius), ("s", degrees, radius), ("curve", degrees, radius),
 #   ("straight", metres) or ("straight", metres, feature) with feature one of hill, bridge,
 #   viaduct, tunnel, crossing, signal.
+# A second junction on the late levels, just out of a tunnel or over a crossing, with its sign
+# lit: a player who throws the lever at every sign takes its branch into a dead end.
+TRAP = ("straight", 220, "trap")
+TRAP_JUNCTION = 20.0   # metres into the trap straight: on one of its control points
+TRAP_BRANCH = 200.0    # how far the branch runs beside the line to its buffer
+TRAP_OFFSET = 30.0     # how far to the side its buffer stands
+
 ROUTES = [
     # drive length (first station start to second station), margin of the time limit, pieces
     (800, 0.50, [("bend", 14, 700)]),
@@ -407,19 +414,19 @@ ROUTES = [
                   ("straight", 240, "tunnel"), ("s", 28, 260)]),
     (2800, 0.36, [("s", 32, 240), ("straight", 240), ("straight", 120, "bridge"), ("straight", 240),
                   ("straight", 100, "signal"), ("straight", 240, "tunnel"), ("straight", 120, "crossing"),
-                  ("s", 28, 240)]),
+                  TRAP, ("s", 28, 240)]),
     (3000, 0.34, [("s", 34, 230), ("straight", 100, "signal"), ("straight", 240), ("straight", 160, "hill"),
                   ("straight", 240), ("straight", 280, "tunnel"), ("straight", 120, "crossing"),
-                  ("s", 30, 230)]),
+                  TRAP, ("s", 30, 230)]),
     (3200, 0.33, [("s", 36, 220), ("straight", 240), ("straight", 240, "viaduct"), ("straight", 240),
                   ("straight", 100, "signal"), ("s", 30, 220), ("straight", 120, "crossing"),
-                  ("straight", 260, "tunnel"), ("bend", 24, 260)]),
+                  ("straight", 260, "tunnel"), TRAP, ("bend", 24, 260)]),
     (3400, 0.32, [("s", 38, 210), ("straight", 120, "crossing"), ("straight", 240), ("straight", 120, "bridge"),
                   ("straight", 240), ("s", 34, 210), ("straight", 100, "signal"), ("straight", 300, "tunnel"),
-                  ("s", 30, 220)]),
+                  TRAP, ("s", 30, 220)]),
     (3600, 0.30, [("s", 40, 200), ("straight", 100, "signal"), ("straight", 240), ("straight", 260, "viaduct"),
                   ("straight", 240), ("s", 36, 200), ("straight", 120, "crossing"), ("straight", 300, "tunnel"),
-                  ("straight", 240), ("straight", 160, "hill"), ("straight", 240), ("s", 30, 210)]),
+                  TRAP, ("straight", 240), ("straight", 160, "hill"), ("straight", 240), ("s", 30, 210)]),
 ]
 
 LEVEL_NOTES = [
@@ -433,11 +440,11 @@ LEVEL_NOTES = [
     "Two level crossings, and a bridge.",
     "S-bends, an embankment climb and two signals.",
     "A viaduct and a tunnel on one line.",
-    "Everything so far in 2.8 km: bridge, signal, tunnel, second crossing.",
-    "Tighter time: a climb, a tunnel and a crossing after a signal.",
-    "A long viaduct, S-bends and a tunnel at the end.",
-    "Sharper S-bends, a bridge and the longest tunnel yet.",
-    "The longest run: viaduct, tunnel, climb and tight S-bends on the clock.",
+    "Everything so far in 2.8 km: bridge, signal, tunnel, second crossing, and a second junction past it whose branch is a trap.",
+    "Tighter time: a climb, a tunnel and a crossing after a signal, then the trap junction.",
+    "A long viaduct, S-bends and a tunnel, with the trap junction just out of it.",
+    "Sharper S-bends, a bridge and the longest tunnel yet, the trap junction at its mouth.",
+    "The longest run: viaduct, tunnel, the trap junction, a climb and tight S-bends on the clock.",
 ]
 
 # Seconds the built-in driver spends besides running at its full 12 m/s: the objective, the
@@ -492,10 +499,28 @@ class Layout:
         self.rain_on = self.OPENING + 200
         self.rain_off = self.OPENING + 0.45 * (self.station2 - self.OPENING)
         self.marks = route.marks
+        self.trap_index, self.trap_branch, self.trap_end = self.trap_junction()
         for kind, a, b in self.marks:
-            if kind in ("tunnel", "crossing", "signal"):
+            if kind in ("tunnel", "crossing", "signal", "trap"):
                 assert max(self.at(d)[1] for d in (a, b, (a + b) / 2)) < 0.01, f"level {index}: {kind} on a climb"
         assert self.at(self.station2 - 80)[1] == 0 and self.at(self.STATION1)[1] == 0
+
+    def trap_junction(self):
+        """The late levels' second junction: (control point index, branch points, buffer spot), or
+        (None, [], None) on a level without one. The branch leaves to the side the line's next
+        curve turns away from, so the two part company."""
+        trap = next((a for kind, a, _ in self.route.marks if kind == "trap"), None)
+        if trap is None:
+            return None, [], None
+        d = trap + TRAP_JUNCTION
+        index = min(range(len(self.distances)), key=lambda i: abs(self.distances[i] - d))
+        assert abs(self.distances[index] - d) < 1e-6, f"level {self.index}: no control point at the trap junction"
+        away = -self.side * TRAP_OFFSET
+        # The turnout as steep as the first junction's, then alongside the line to the buffer.
+        points = [self.beside(d + f, away * min(1.0, f / 100.0)) for f in range(0, int(TRAP_BRANCH) + 1, 20)]
+        points[0] = self.main[index]
+        end = self.beside(d + TRAP_BRANCH - 10, away)
+        return index, [(round(x, 3), y, round(z, 3)) for x, y, z in points], (end[0], end[2])
 
     def at(self, d):
         """(x, y, z, yaw in degrees) of the point `d` metres along the main line."""
@@ -682,7 +707,7 @@ def crossroads_spots(lay, count):
     while len(spots) < count and d < lay.length:
         for offset in (-lay.side * 150, lay.side * 150):
             x, _, z = lay.beside(d, offset)
-            clear = min(math.hypot(x - px, z - pz) for px, _, pz in lay.main[::2]) > 85
+            clear = min(math.hypot(x - px, z - pz) for px, _, pz in lay.main[::2] + lay.trap_branch) > 85
             if clear and abs(x) > 60 and all(math.hypot(x - sx, z - sz) > 160 for sx, sz in spots):
                 spots.append((round(x, 1), round(z, 1)))
                 break
@@ -693,7 +718,10 @@ def crossroads_spots(lay, count):
 def level(index):
     lay = Layout(index)
     prefix = f"Levels/Level{index}"
-    main = spline("MainLine", lay.main, {lay.junction_index: [f"{prefix}/Branch/CP0"]}, lay.junction_index)
+    connections = {lay.junction_index: [f"{prefix}/Branch/CP0"]}
+    if lay.trap_index is not None:
+        connections[lay.trap_index] = [f"{prefix}/Branch2/CP0"]
+    main = spline("MainLine", lay.main, connections, connections.keys())
     branch = spline("Branch", lay.branch)
     loop_x = -130 * lay.side
     loop_corners = [(loop_x, 0), (loop_x, 500), (loop_x - 80 * lay.side, 500), (loop_x - 80 * lay.side, 0),
@@ -755,8 +783,24 @@ def level(index):
         earthworks(lay),
         solid("Buffer", "box", (0.8, 0.1, 0.1, 1), (x2, 1, end[2] + 2), (3, 2, 1)),
         solid("BranchBuffer", "box", (0.8, 0.1, 0.1, 1), (lay.branch_end[0], 1, lay.branch_end[1] + 12), (3, 2, 1)),
-    ] + roads + features(lay, prefix)
+    ] + roads + features(lay, prefix) + trap_branch(lay, on_line)
     return obj(f"Level{index}", [], children, active=False)
+
+
+def trap_branch(lay, on_line):
+    """The second junction's branch with its sign volumes and the dead end that fails the level."""
+    if lay.trap_index is None:
+        return []
+    d = lay.distances[lay.trap_index]
+    (x, _, z), (ex, _, ez) = lay.trap_branch[-2], lay.trap_branch[-1]
+    yaw = [0, round(math.degrees(math.atan2(ex - x, ez - z)), 2), 0]
+    return [
+        spline("Branch2", lay.trap_branch),
+        on_line("Junction2Off", "junctionoff", d - 25),
+        on_line("Junction2On", "junctionon", d + 45),
+        volume("WrongBranch2", "over", *lay.trap_end),
+        solid("Branch2Buffer", "box", (0.8, 0.1, 0.1, 1), (ex, 1, ez), (3, 2, 1), yaw),
+    ]
 
 
 # ---- Signals and road traffic -----------------------------------------------------------
@@ -1209,7 +1253,8 @@ def busy_cells():
             for (x0, _, z0), (x1, _, z1) in zip(lay.main, lay.main[1:]):
                 for t in (0, 0.5):
                     block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 11)
-            for (x0, _, z0), (x1, _, z1) in zip(lay.branch, lay.branch[1:]):
+            sidings = list(zip(lay.branch, lay.branch[1:])) + list(zip(lay.trap_branch, lay.trap_branch[1:]))
+            for (x0, _, z0), (x1, _, z1) in sidings:
                 for t in (0, 0.5):
                     block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 8)
             for x, z in crossroads_spots(lay, 2):

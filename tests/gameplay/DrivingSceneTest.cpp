@@ -15,6 +15,7 @@
 #include "gameplay/GameCompleteScript.h"
 #include "gameplay/GameController.h"
 #include "gameplay/LevelWiseRamcheck.h"
+#include "gameplay/MDJunctionControl.h"
 #include "gameplay/MouseOrbitImproved.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SoundManager.h"
@@ -34,6 +35,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/spline/Spline.h"
+#include "platform/spline/SplineControlPoint.h"
 #include "platform/spline/SplineController.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
@@ -265,6 +267,44 @@ TEST_F(DrivingSceneTest, TheLevelsGrowFromAShortFlatRunToLongLinesWithEverything
     }
   }
   EXPECT_TRUE(climbs);
+}
+
+// The volumes of `level` tagged `tag` that stand within `reach` metres of `at` (on the ground).
+int VolumesNear(const GameObject& level, const std::string& tag, glm::vec3 at, float reach) {
+  int near = 0;
+  for (int i = 0; i < level.childCount(); ++i) {
+    const GameObject& o = *level.child(i);
+    const glm::vec3 p = o.transform()->position();
+    near += o.tag() == tag && glm::distance(glm::vec2(p.x, p.z), glm::vec2(at.x, at.z)) < reach;
+  }
+  return near;
+}
+
+TEST_F(DrivingSceneTest, EveryJunctionLeadsToADeadEndThatFailsTheLevelAndLateLevelsHaveTwo) {
+  for (int l = 0; l < kLevels; ++l) {
+    const std::string root = "Levels/Level" + std::to_string(l);
+    SCOPED_TRACE(root);
+    const Spline* line = On<Spline>(root + "/MainLine");
+    ASSERT_NE(line, nullptr);
+    int junctions = 0;
+    for (const SplineControlPoint* point : line->controlPoints()) {
+      const auto* junction = point->GetMetadata<MDJunctionControl>();
+      if (junction == nullptr) continue;
+      ++junctions;
+      EXPECT_FALSE(junction->UseJunction) << "a level starts with every junction on the main line";
+      ASSERT_EQ(point->connections.size(), 1u);
+      const Spline* branch = point->connections[0]->spline();
+      ASSERT_NE(branch, nullptr);
+      ASSERT_NE(branch, line);
+      const glm::vec3 end = branch->controlPoints().back()->position();
+      EXPECT_EQ(VolumesNear(*At(root), "over", end, 20), 1)
+          << "the branch ends in a failure volume";
+      // The sign comes up before the junction and goes off after it.
+      EXPECT_EQ(VolumesNear(*At(root), "junctionoff", point->position(), 30), 1);
+      EXPECT_EQ(VolumesNear(*At(root), "junctionon", point->position(), 50), 1);
+    }
+    EXPECT_EQ(junctions, l >= 10 ? 2 : 1) << "the late levels add a second junction";
+  }
 }
 
 TEST_F(DrivingSceneTest, TheSceneWideControllersAndOverlaysAreWired) {
