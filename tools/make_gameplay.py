@@ -1324,6 +1324,28 @@ def horizon(seed, count, color, cap=None, height=(120, 260)):
     return out
 
 
+# How each place is lit, applied when the level starts in it (EnvironmentLighting): the sun's
+# colour, strength and angles (height, bearing), the ambient light, the fog's tint and the sky.
+LIGHTING = {
+    # Neutral daylight through a little haze.
+    "City": dict(sunColor=[1.0, 0.97, 0.92, 1], sunIntensity=0.95, sunAngles=[40, -35, 0],
+                 ambient=[0.5, 0.52, 0.55, 1], fogColor=[0.7, 0.72, 0.74, 1], sky="city"),
+    # A low winter sun, cold blue-white, and a white haze over the snow.
+    "Snow": dict(sunColor=[0.82, 0.9, 1.0, 1], sunIntensity=0.9, sunAngles=[16, -60, 0],
+                 ambient=[0.62, 0.68, 0.8, 1], fogColor=[0.88, 0.91, 0.96, 1], sky="snow"),
+    # A high, warm summer sun.
+    "Village": dict(sunColor=[1.0, 0.9, 0.7, 1], sunIntensity=1.1, sunAngles=[58, 25, 0],
+                    ambient=[0.56, 0.53, 0.46, 1], fogColor=[0.86, 0.85, 0.76, 1], sky="village"),
+}
+
+
+def environment(name, parts):
+    """An environment's root: its decor under it, its light on it, switched off until chosen."""
+    lighting = comp("EnvironmentLighting", sun="Sun", fog=True, players=[f"Trains/Train{k}" for k in range(TRAINS)],
+                    **LIGHTING[name])
+    return obj(name, [lighting], parts, active=False)
+
+
 # Beside the opening straight that every level shares, where the first station stops the train.
 NEAR = dict(x_range=(-115, 115), z_range=(-80, 460))
 
@@ -1375,7 +1397,7 @@ def city():
             x = side * 340
             parts.append(solid(f"Street{n}{'LR'[side > 0]}", "box", (0.2, 0.2, 0.22, 1), (x, 0.03, gz + 30),
                                (10, 0.06, 60)))
-    return obj("City", [], parts, active=False)
+    return environment("City", parts)
 
 
 def pine(name, x, z, r, snowy):
@@ -1406,7 +1428,7 @@ def snow():
             solid("Roof", "box", (0.95, 0.96, 0.98, 1), (0, 5.2, 0), (6.4, 6.4, 7.6), [0, 0, 45]),
             solid("Window", "box", WINDOW_LIT, (0, 2.4, 3.55), (2.5, 1.2, 0.1), emissive=True)],
             position=(x, 0, z), rotation=[0, 90 * r, 0]))
-    return obj("Snow", [], parts, active=False)
+    return environment("Snow", parts)
 
 
 def farm(name, x, z, r):
@@ -1441,7 +1463,7 @@ def village():
             solid("Crown", "sphere", (0.2 + 0.1 * r, 0.45 + 0.1 * r, 0.18, 1), (0, 4.2, 0), (4 + 2 * r, 4 + r, 4 + 2 * r))],
             position=(x, 0, z)))
     parts += horizon(15, 20, (0.3, 0.48, 0.26, 1), height=(60, 140))
-    return obj("Village", [], parts, active=False)
+    return environment("Village", parts)
 
 
 # ---- Scene ------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "app/Components.h"
 #include "gameplay/ChaseCam.h"
+#include "gameplay/EnvironmentLighting.h"
 #include "gameplay/GameCompleteScript.h"
 #include "gameplay/GameController.h"
 #include "gameplay/LevelWiseRamcheck.h"
@@ -305,6 +306,35 @@ TEST_F(DrivingSceneTest, EveryJunctionLeadsToADeadEndThatFailsTheLevelAndLateLev
     }
     EXPECT_EQ(junctions, l >= 10 ? 2 : 1) << "the late levels add a second junction";
   }
+}
+
+TEST_F(DrivingSceneTest, EachEnvironmentHasALightOfItsOwn) {
+  const GameController* level = On<GameController>("Canvas");
+  ASSERT_NE(level, nullptr);
+  const EnvironmentLighting* city = level->cityEnv->GetComponent<EnvironmentLighting>();
+  const EnvironmentLighting* snow = level->SnowEnv->GetComponent<EnvironmentLighting>();
+  const EnvironmentLighting* village = level->VillageEnv->GetComponent<EnvironmentLighting>();
+  ASSERT_TRUE(city && snow && village);
+  const EnvironmentLighting* all[] = {city, snow, village};
+  for (const EnvironmentLighting* light : all) {
+    SCOPED_TRACE(light->gameObject()->name());
+    EXPECT_EQ(light->sun, level->directionLight);
+    ASSERT_EQ(light->players.size(), static_cast<size_t>(kTrains));
+    for (const PlayerController* player : light->players) EXPECT_NE(player, nullptr);
+    for (const EnvironmentLighting* other : all) {
+      if (other == light) continue;
+      EXPECT_NE(light->sunColor, other->sunColor);
+      EXPECT_NE(light->sunAngles, other->sunAngles);
+      EXPECT_NE(light->ambient, other->ambient);
+      EXPECT_NE(light->fogColor, other->fogColor);
+      EXPECT_NE(light->sky, other->sky);
+    }
+  }
+  auto warmth = [](const EnvironmentLighting* l) { return l->sunColor.r - l->sunColor.b; };
+  EXPECT_LT(warmth(snow), warmth(city)) << "the snow's light is cold";
+  EXPECT_GT(warmth(village), warmth(city)) << "the village's is warm";
+  EXPECT_LT(snow->sunAngles.x, city->sunAngles.x) << "a low winter sun";
+  EXPECT_GT(village->sunIntensity, city->sunIntensity) << "and a bright summer one";
 }
 
 TEST_F(DrivingSceneTest, TheSceneWideControllersAndOverlaysAreWired) {

@@ -1,0 +1,39 @@
+#include "gameplay/EnvironmentLighting.h"
+
+#include "gameplay/PlayerController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+
+namespace ts {
+
+void EnvironmentLighting::Apply() {
+  if (sun != nullptr) {
+    sun->color = sunColor;
+    sun->intensity = sunIntensity;
+    sun->gameObject()->transform()->SetEulerAngles(sunAngles);
+  }
+  RenderSettings::ambientLight = ambient;
+  RenderSettings::fogEnabled = fog;
+  RenderSettings::fogTint = fogColor;
+  RenderSettings::skybox = sky;
+  for (PlayerController* player : players) {
+    if (player != nullptr) player->sunnysky = sky;
+  }
+}
+
+void EnvironmentLighting::Describe(ClassBuilder<EnvironmentLighting>& c) {
+  c.field(TS_NAMED(EnvironmentLighting, sun))
+      .field(TS_NAMED(EnvironmentLighting, sunColor))
+      .field(TS_NAMED(EnvironmentLighting, sunIntensity))
+      .field(TS_NAMED(EnvironmentLighting, sunAngles))
+      .field(TS_NAMED(EnvironmentLighting, ambient))
+      .field(TS_NAMED(EnvironmentLighting, fog))
+      .field(TS_NAMED(EnvironmentLighting, fogColor))
+      .field(TS_NAMED(EnvironmentLighting, sky))
+      .field(TS_NAMED(EnvironmentLighting, players))
+      .op(TS_NAMED(EnvironmentLighting, Apply));
+}
+
+}  // namespace ts
