@@ -363,7 +363,7 @@ def plateaus(route):
     for kind, a, b in route.marks:
         if kind in ("bridge", "viaduct"):
             out.append((a, b, BRIDGE_HEIGHT))
-        elif kind == "hill":
+        elif kind in ("hill", "cutting"):
             out.append((a, b, HILL_HEIGHT))
     return out
 
@@ -389,7 +389,8 @@ def height_at(highs, d):
 # is laid from the pieces below, then a straight into the second station.
 #   ("bend", degrees, radius), ("s", degrees, radius), ("curve", degrees, radius),
 #   ("straight", metres) or ("straight", metres, feature) with feature one of hill, bridge,
-#   viaduct, tunnel, crossing, signal.
+#   viaduct, tunnel, crossing, signal, cutting (a climb through rising ground) or trap (the second
+#   junction).
 # A second junction on the late levels, just out of a tunnel or over a crossing, with its sign
 # lit: a player who throws the lever at every sign takes its branch into a dead end.
 TRAP = ("straight", 220, "trap")
@@ -415,7 +416,7 @@ ROUTES = [
     (2800, 0.36, [("s", 32, 240), ("straight", 240), ("straight", 120, "bridge"), ("straight", 240),
                   ("straight", 100, "signal"), ("straight", 240, "tunnel"), ("straight", 120, "crossing"),
                   TRAP, ("s", 28, 240)]),
-    (3000, 0.34, [("s", 34, 230), ("straight", 100, "signal"), ("straight", 240), ("straight", 160, "hill"),
+    (3000, 0.34, [("s", 34, 230), ("straight", 100, "signal"), ("straight", 240), ("straight", 160, "cutting"),
                   ("straight", 240), ("straight", 280, "tunnel"), ("straight", 120, "crossing"),
                   TRAP, ("s", 30, 230)]),
     (3200, 0.33, [("s", 36, 220), ("straight", 240), ("straight", 240, "viaduct"), ("straight", 240),
@@ -426,7 +427,7 @@ ROUTES = [
                   TRAP, ("s", 30, 220)]),
     (3600, 0.30, [("s", 40, 200), ("straight", 100, "signal"), ("straight", 240), ("straight", 260, "viaduct"),
                   ("straight", 240), ("s", 36, 200), ("straight", 120, "crossing"), ("straight", 300, "tunnel"),
-                  TRAP, ("straight", 240), ("straight", 160, "hill"), ("straight", 240), ("s", 30, 210)]),
+                  TRAP, ("straight", 240), ("straight", 160, "cutting"), ("straight", 240), ("s", 30, 210)]),
 ]
 
 LEVEL_NOTES = [
@@ -441,10 +442,10 @@ LEVEL_NOTES = [
     "S-bends, an embankment climb and two signals.",
     "A viaduct and a tunnel on one line.",
     "Everything so far in 2.8 km: bridge, signal, tunnel, second crossing, and a second junction past it whose branch is a trap.",
-    "Tighter time: a climb, a tunnel and a crossing after a signal, then the trap junction.",
+    "Tighter time: a climb through a cutting, a tunnel and a crossing after a signal, then the trap junction.",
     "A long viaduct, S-bends and a tunnel, with the trap junction just out of it.",
     "Sharper S-bends, a bridge and the longest tunnel yet, the trap junction at its mouth.",
-    "The longest run: viaduct, tunnel, the trap junction, a climb and tight S-bends on the clock.",
+    "The longest run: viaduct, tunnel, the trap junction, a cutting and tight S-bends on the clock.",
 ]
 
 # Seconds the built-in driver spends besides running at its full 12 m/s: the objective, the
@@ -615,9 +616,41 @@ def spans(lay):
     return [(a, b) for kind, a, b in lay.marks if kind in ("bridge", "viaduct")]
 
 
+CUT_RISE = 6.0     # how far the banks of a cutting stand above the rails at its crest
+CUT_SLOPE = 35.0   # degrees from level of a cutting's banks
+CUT_SLAB = 12.0    # thickness of a bank's slab: deep enough to reach the ground from its top
+CUTTING_GRASS = (0.38, 0.46, 0.3, 1)
+
+
+def cuttings(lay):
+    """The stretches around a cutting's crest, ramps included, where the ground rises with the line."""
+    ramp = HILL_HEIGHT / GRADIENT
+    return [(a - ramp, b + ramp) for kind, a, b in lay.marks if kind == "cutting"]
+
+
+def cutting_banks(k, h, length, centre, yaw_degrees):
+    """The two banks of a cutting beside one stretch of line at height `h`: thick slabs sloping
+    up and away from the ballast, rising with the line to CUT_RISE above it at the crest."""
+    rise = CUT_RISE * h / HILL_HEIGHT
+    slope = math.radians(CUT_SLOPE)
+    run = rise / math.tan(slope)
+    width = math.hypot(run, rise)
+    across = 3.2 + run / 2 + CUT_SLAB / 2 * math.sin(slope)
+    up = h + rise / 2 - CUT_SLAB / 2 * math.cos(slope)
+    yaw = math.radians(yaw_degrees)
+    parts = []
+    for name, side in (("L", -1), ("R", 1)):
+        x = centre[0] + math.cos(yaw) * across * side
+        z = centre[1] - math.sin(yaw) * across * side
+        parts.append(solid(f"Cut{name}{k}", "box", CUTTING_GRASS, (x, up, z), (width, CUT_SLAB, length),
+                           [0, round(yaw_degrees, 2), round(side * CUT_SLOPE, 2)]))
+    return parts
+
+
 def earthworks(lay):
     """An embankment under every raised stretch that is not a bridge: a core as wide as the
-    ballast bed and a wider foot, so its sides read as slopes."""
+    ballast bed and a wider foot, so its sides read as slopes; in a cutting, banks instead of the
+    foot, rising on both sides."""
     parts = []
     pts, ds = lay.main, lay.distances
     for k in range(len(pts) - 1):
@@ -627,11 +660,15 @@ def earthworks(lay):
         if h < 0.3 or any(a - 4 < mid < b + 4 for a, b in spans(lay)):
             continue
         length = math.hypot(x1 - x0, z1 - z0) + 0.6
-        yaw = [0, round(math.degrees(math.atan2(x1 - x0, z1 - z0)), 2), 0]
+        yaw_degrees = math.degrees(math.atan2(x1 - x0, z1 - z0))
+        yaw = [0, round(yaw_degrees, 2), 0]
         centre = ((x0 + x1) / 2, (z0 + z1) / 2)
         parts.append(solid(f"Bank{k}", "box", EARTH, (centre[0], h / 2 - 0.1, centre[1]), (6, h, length), yaw))
-        parts.append(solid(f"Foot{k}", "box", (0.4, 0.5, 0.3, 1), (centre[0], h / 4, centre[1]),
-                           (6 + 2.4 * h, h / 2, length), yaw))
+        if any(a < mid < b for a, b in cuttings(lay)):
+            parts += cutting_banks(k, h, length, centre, yaw_degrees)
+        else:
+            parts.append(solid(f"Foot{k}", "box", (0.4, 0.5, 0.3, 1), (centre[0], h / 4, centre[1]),
+                               (6 + 2.4 * h, h / 2, length), yaw))
     return obj("Earthworks", [], parts)
 
 
@@ -1308,6 +1345,19 @@ def patches(seed, colors, count, size):
     return out
 
 
+def knolls(seed, colors, count, height=(3, 9)):
+    """Low rises of ground beyond the decor on both sides, so the land rolls toward the horizon."""
+    rnd = random.Random(seed)
+    out = []
+    for k, (x, z, r) in enumerate(scatter(seed, count, x_range=(-820, 820), clearance=45)):
+        if abs(x) < 430:
+            x += 430 * (1 if x >= 0 else -1)  # out past the decor, which keeps within 400 m of the line
+        w = rnd.uniform(70, 160)
+        out.append(solid(f"Knoll{k}", "sphere", colors[k % len(colors)], (x, 0, z),
+                         (w, 2 * (height[0] + (height[1] - height[0]) * r), w * rnd.uniform(0.6, 1.4))))
+    return out
+
+
 def horizon(seed, count, color, cap=None, height=(120, 260)):
     """Mountains or hills far out on both sides, so the sky meets land."""
     rnd = random.Random(seed)
@@ -1374,7 +1424,8 @@ def street_light(name, x, z):
 
 def city():
     parts = [ground((0.42, 0.44, 0.42, 1))]
-    parts += patches(11, [(0.36, 0.38, 0.37, 1), (0.46, 0.47, 0.44, 1), (0.38, 0.46, 0.34, 1)], 40, 90)
+    parts += patches(11, [(0.36, 0.38, 0.37, 1), (0.46, 0.47, 0.44, 1), (0.38, 0.46, 0.34, 1), (0.5, 0.46, 0.4, 1)],
+                     70, 90)
     greys = [(0.62, 0.6, 0.62, 1), (0.72, 0.64, 0.52, 1), (0.45, 0.5, 0.6, 1), (0.78, 0.76, 0.74, 1),
              (0.6, 0.42, 0.35, 1)]
     k = 0
@@ -1416,7 +1467,8 @@ def pine(name, x, z, r, snowy):
 
 def snow():
     parts = [ground((0.9, 0.92, 0.96, 1))]
-    parts += patches(12, [(0.82, 0.86, 0.92, 1), (0.97, 0.98, 1.0, 1), (0.75, 0.78, 0.82, 1)], 50, 80)
+    parts += patches(12, [(0.82, 0.86, 0.92, 1), (0.97, 0.98, 1.0, 1), (0.75, 0.78, 0.82, 1)], 70, 80)
+    parts += knolls(16, [(0.94, 0.96, 1.0, 1), (0.86, 0.89, 0.94, 1)], 30)
     parts += horizon(13, 26, (0.5, 0.52, 0.58, 1), cap=(0.97, 0.98, 1.0, 1))
     for k, (x, z, r) in enumerate(scatter(2, 600, x_range=(-300, 300), clearance=3)):
         parts.append(pine(f"Pine{k}", x, z, r, True))
@@ -1443,7 +1495,9 @@ def farm(name, x, z, r):
 
 def village():
     parts = [ground((0.36, 0.58, 0.26, 1))]
-    parts += patches(14, [(0.42, 0.64, 0.28, 1), (0.3, 0.52, 0.22, 1), (0.5, 0.62, 0.3, 1)], 50, 90)
+    parts += patches(14, [(0.42, 0.64, 0.28, 1), (0.3, 0.52, 0.22, 1), (0.5, 0.62, 0.3, 1), (0.56, 0.55, 0.32, 1)],
+                     70, 90)
+    parts += knolls(17, [(0.34, 0.55, 0.24, 1), (0.44, 0.6, 0.3, 1), (0.3, 0.48, 0.22, 1)], 30)
     crops = [(0.82, 0.72, 0.3, 1), (0.55, 0.7, 0.25, 1), (0.62, 0.46, 0.28, 1), (0.9, 0.82, 0.4, 1)]
     for k, (x, z, r) in enumerate(scatter(4, 90, x_range=(-400, 400), clearance=28)):
         w, d = 50 + 20 * r, 40 + 20 * (1 - r)
