@@ -619,7 +619,7 @@ def spans(lay):
 CUT_RISE = 6.0     # how far the banks of a cutting stand above the rails at its crest
 CUT_SLOPE = 35.0   # degrees from level of a cutting's banks
 CUT_SLAB = 12.0    # thickness of a bank's slab: deep enough to reach the ground from its top
-CUTTING_GRASS = (0.38, 0.46, 0.3, 1)
+CUTTING_BANK = (0.45, 0.45, 0.39, 1)  # rough earth and stone: it reads in every environment
 
 
 def cuttings(lay):
@@ -642,7 +642,7 @@ def cutting_banks(k, h, length, centre, yaw_degrees):
     for name, side in (("L", -1), ("R", 1)):
         x = centre[0] + math.cos(yaw) * across * side
         z = centre[1] - math.sin(yaw) * across * side
-        parts.append(solid(f"Cut{name}{k}", "box", CUTTING_GRASS, (x, up, z), (width, CUT_SLAB, length),
+        parts.append(solid(f"Cut{name}{k}", "box", CUTTING_BANK, (x, up, z), (width, CUT_SLAB, length),
                            [0, round(yaw_degrees, 2), round(side * CUT_SLOPE, 2)]))
     return parts
 
@@ -1302,6 +1302,10 @@ def busy_cells():
                 if kind in ("crossing", "tunnel"):
                     x, _, z, _ = lay.at((a + b) / 2)
                     block(x, z, 100 if kind == "crossing" else 45)
+                if kind in ("bridge", "viaduct"):  # the river, across the line under it
+                    for t in range(-450, 451, 10):
+                        x, _, z = lay.beside((a + b) / 2, t)
+                        block(x, z, (b - a) / 2)
         for side in (1, -1):
             for z in range(0, 520, 20):
                 block(-130 * side, z, 8)
@@ -1349,9 +1353,9 @@ def knolls(seed, colors, count, height=(3, 9)):
     """Low rises of ground beyond the decor on both sides, so the land rolls toward the horizon."""
     rnd = random.Random(seed)
     out = []
-    for k, (x, z, r) in enumerate(scatter(seed, count, x_range=(-820, 820), clearance=45)):
-        if abs(x) < 430:
-            x += 430 * (1 if x >= 0 else -1)  # out past the decor, which keeps within 400 m of the line
+    spots = [(x, z, r) for side in (-1, 1)
+             for x, z, r in scatter(seed + side, count // 2, x_range=sorted((side * 430, side * 820)), clearance=60)]
+    for k, (x, z, r) in enumerate(spots):  # out past the decor, which keeps within 400 m of the line
         w = rnd.uniform(70, 160)
         out.append(solid(f"Knoll{k}", "sphere", colors[k % len(colors)], (x, 0, z),
                          (w, 2 * (height[0] + (height[1] - height[0]) * r), w * rnd.uniform(0.6, 1.4))))
@@ -1370,7 +1374,7 @@ def horizon(seed, count, color, cap=None, height=(120, 260)):
         parts = [solid("Rock", "cone", color, (0, h / 2, 0), (w, h, w))]
         if cap:
             parts.append(solid("Cap", "cone", cap, (0, h * 0.8, 0), (w * 0.41, h * 0.4, w * 0.41)))
-        out.append(obj(f"Mountain{k}", [], parts, position=(x, 0, z)))
+        out.append(rooted(f"Mountain{k}", parts, (x, 0, z)))
     return out
 
 
@@ -1396,6 +1400,42 @@ def environment(name, parts):
     return obj(name, [lighting], parts, active=False)
 
 
+def rooted(name, parts, position, rotation=None):
+    """A decor item whose first shape sits on its root object: one object fewer per item, and the
+    scene holds thousands of them. The first shape must stand straight above the item's foot."""
+    first, rest = parts[0], parts[1:]
+    fx, fy, fz = first["transform"]["position"]
+    assert "rotation" not in first["transform"] and (rotation is None or fx == fz == 0), name
+    for p in rest:
+        p["transform"]["position"] = [round(a - b, 3) for a, b in zip(p["transform"]["position"], (fx, fy, fz))]
+    return obj(name, first["components"], rest, position=(position[0] + fx, position[1] + fy, position[2] + fz),
+               rotation=rotation)
+
+
+def line_spots(seed, count, near, clearance, first_level=5):
+    """Deterministic spots `near` (least, most) metres to either side of the longer levels' lines,
+    more along the longer ones: decor gathers where those routes run, beyond the early levels'."""
+    lays = [Layout(k) for k in range(first_level, LEVELS)]
+    total = sum(lay.length for lay in lays)
+    rnd = random.Random(seed)
+    out = []
+    tries = 0
+    while len(out) < count and tries < count * 20:
+        tries += 1
+        d = rnd.uniform(0, total)
+        lay = lays[-1]
+        for candidate in lays:
+            if d < candidate.length:
+                lay = candidate
+                break
+            d -= candidate.length
+        x, _, z = lay.beside(d, rnd.choice((-1, 1)) * rnd.uniform(*near))
+        r = rnd.random()
+        if free(x, z, clearance):
+            out.append((x, z, r))
+    return out
+
+
 # Beside the opening straight that every level shares, where the first station stops the train.
 NEAR = dict(x_range=(-115, 115), z_range=(-80, 460))
 
@@ -1411,15 +1451,15 @@ def building(name, x, z, w, d, h, color):
     for f in range(floors):
         y = 3.5 + f * (h - 4) / floors
         parts.append(solid(f"Windows{f}", "box", WINDOW_LIT, (0, y, 0), (w + 0.1, 1.2, d + 0.1), emissive=True))
-    return obj(name, [], parts, position=(x, 0, z))
+    return rooted(name, parts, (x, 0, z))
 
 
 def street_light(name, x, z):
-    return obj(name, [], [
+    return rooted(name, [
         solid("Pole", "cylinder", (0.25, 0.25, 0.28, 1), (0, 3.5, 0), (0.2, 7, 0.2)),
         solid("Arm", "box", (0.25, 0.25, 0.28, 1), (0.6, 7, 0), (1.4, 0.15, 0.15)),
         solid("Lamp", "box", (1, 0.95, 0.75, 1), (1.2, 6.85, 0), (0.6, 0.2, 0.35), emissive=True)],
-        position=(x, 0, z))
+        (x, 0, z))
 
 
 def city():
@@ -1441,7 +1481,9 @@ def city():
             k += 1
     for n, (x, z, r) in enumerate(scatter(21, 24, clearance=9, **NEAR)):
         parts.append(building(f"NearBlock{n}", x, z, 12 + 6 * r, 12 + 6 * r, 12 + 30 * r, greys[n % len(greys)]))
-    for n, (x, z, _) in enumerate(scatter(5, 260, x_range=(-200, 200), clearance=2)):
+    # Half the lights on the streets, half beside the longer routes' lines.
+    lights = scatter(5, 130, x_range=(-200, 200), clearance=2) + line_spots(6, 130, (13, 22), 2)
+    for n, (x, z, _) in enumerate(lights):
         parts.append(street_light(f"StreetLight{n}", x, z))
     for n, gz in enumerate(range(0, 4600, 60)):
         for side in (-1, 1):
@@ -1460,9 +1502,9 @@ def pine(name, x, z, r, snowy):
         w = (4.2 - t * 1.5) * (0.8 + 0.4 * r)
         y = 1.6 + t * h * 0.35
         parts.append(solid(f"Tier{t}", "cone", green, (0, y + h * 0.2, 0), (w, h * 0.42, w)))
-        if snowy:
-            parts.append(solid(f"Snow{t}", "cone", white, (0, y + h * 0.28, 0), (w * 0.8, h * 0.3, w * 0.8)))
-    return obj(name, [], parts, position=(x, 0, z))
+    if snowy:  # on the top tier: the lower one's would hide under it
+        parts.append(solid("Snow", "cone", white, (0, y + h * 0.28, 0), (w * 0.8, h * 0.3, w * 0.8)))
+    return rooted(name, parts, (x, 0, z))
 
 
 def snow():
@@ -1470,27 +1512,29 @@ def snow():
     parts += patches(12, [(0.82, 0.86, 0.92, 1), (0.97, 0.98, 1.0, 1), (0.75, 0.78, 0.82, 1)], 70, 80)
     parts += knolls(16, [(0.94, 0.96, 1.0, 1), (0.86, 0.89, 0.94, 1)], 30)
     parts += horizon(13, 26, (0.5, 0.52, 0.58, 1), cap=(0.97, 0.98, 1.0, 1))
-    for k, (x, z, r) in enumerate(scatter(2, 600, x_range=(-300, 300), clearance=3)):
+    # Fewer pines far and wide, more close beside the longer routes, where the player looks.
+    pines = scatter(2, 350, x_range=(-300, 300), clearance=3) + line_spots(7, 450, (12, 70), 3)
+    for k, (x, z, r) in enumerate(pines):
         parts.append(pine(f"Pine{k}", x, z, r, True))
     for k, (x, z, r) in enumerate(scatter(22, 70, clearance=3, **NEAR)):
         parts.append(pine(f"NearPine{k}", x, z, r, True))
     for k, (x, z, r) in enumerate(scatter(8, 40, x_range=(-300, 300), clearance=8)):
-        parts.append(obj(f"Chalet{k}", [], [
+        parts.append(rooted(f"Chalet{k}", [
             solid("Walls", "box", (0.55, 0.35, 0.22, 1), (0, 2.2, 0), (8, 4.4, 7)),
             solid("Roof", "box", (0.95, 0.96, 0.98, 1), (0, 5.2, 0), (6.4, 6.4, 7.6), [0, 0, 45]),
             solid("Window", "box", WINDOW_LIT, (0, 2.4, 3.55), (2.5, 1.2, 0.1), emissive=True)],
-            position=(x, 0, z), rotation=[0, 90 * r, 0]))
+            (x, 0, z), rotation=[0, 90 * r, 0]))
     return environment("Snow", parts)
 
 
 def farm(name, x, z, r):
-    return obj(name, [], [
+    return rooted(name, [
         solid("Walls", "box", (0.9, 0.85, 0.72, 1), (0, 2.5, 0), (10, 5, 8)),
         solid("Roof", "box", (0.62, 0.22, 0.14, 1), (0, 5.0, 0), (6.8, 6.8, 10.4), [0, 90, 45]),
         solid("Barn", "box", (0.55, 0.16, 0.12, 1), (12, 3.5, 2), (9, 7, 12)),
         solid("BarnRoof", "box", (0.3, 0.3, 0.32, 1), (12, 7.0, 2), (6.6, 6.6, 12.4), [0, 0, 45]),
         solid("Door", "box", (0.35, 0.22, 0.12, 1), (0, 1.2, 4.05), (1.4, 2.4, 0.1))],
-        position=(x, 0, z), rotation=[0, round(360 * r, 1), 0])
+        (x, 0, z), rotation=[0, round(360 * r, 1), 0])
 
 
 def village():
@@ -1501,21 +1545,22 @@ def village():
     crops = [(0.82, 0.72, 0.3, 1), (0.55, 0.7, 0.25, 1), (0.62, 0.46, 0.28, 1), (0.9, 0.82, 0.4, 1)]
     for k, (x, z, r) in enumerate(scatter(4, 90, x_range=(-400, 400), clearance=28)):
         w, d = 50 + 20 * r, 40 + 20 * (1 - r)
-        parts.append(obj(f"Field{k}", [], [
+        parts.append(rooted(f"Field{k}", [
             solid("Crop", "box", crops[k % 4], (0, 0.06, 0), (w, 0.12, d)),
             solid("HedgeN", "box", (0.16, 0.36, 0.14, 1), (0, 0.8, d / 2), (w, 1.6, 1.2)),
             solid("HedgeS", "box", (0.16, 0.36, 0.14, 1), (0, 0.8, -d / 2), (w, 1.6, 1.2)),
             solid("HedgeW", "box", (0.16, 0.36, 0.14, 1), (-w / 2, 0.8, 0), (1.2, 1.6, d))],
-            position=(x, 0, z)))
+            (x, 0, z)))
     for k, (x, z, r) in enumerate(scatter(3, 50, x_range=(-300, 300), clearance=14)):
         parts.append(farm(f"Farm{k}", x, z, r))
     for k, (x, z, r) in enumerate(scatter(23, 6, clearance=14, **NEAR)):
         parts.append(farm(f"NearFarm{k}", x, z, r))
-    for k, (x, z, r) in enumerate(scatter(9, 500, x_range=(-300, 300), clearance=4)):
-        parts.append(obj(f"Tree{k}", [], [
+    trees = scatter(9, 300, x_range=(-300, 300), clearance=4) + line_spots(10, 400, (12, 70), 4)
+    for k, (x, z, r) in enumerate(trees):
+        parts.append(rooted(f"Tree{k}", [
             solid("Trunk", "cylinder", (0.4, 0.27, 0.15, 1), (0, 1.5, 0), (0.5, 3, 0.5)),
             solid("Crown", "sphere", (0.2 + 0.1 * r, 0.45 + 0.1 * r, 0.18, 1), (0, 4.2, 0), (4 + 2 * r, 4 + r, 4 + 2 * r))],
-            position=(x, 0, z)))
+            (x, 0, z)))
     parts += horizon(15, 20, (0.3, 0.48, 0.26, 1), height=(60, 140))
     return environment("Village", parts)
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +37,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Shape.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineControlPoint.h"
 #include "platform/spline/SplineController.h"
@@ -335,6 +338,66 @@ TEST_F(DrivingSceneTest, EachEnvironmentHasALightOfItsOwn) {
   EXPECT_GT(warmth(village), warmth(city)) << "the village's is warm";
   EXPECT_LT(snow->sunAngles.x, city->sunAngles.x) << "a low winter sun";
   EXPECT_GT(village->sunIntensity, city->sunIntensity) << "and a bright summer one";
+}
+
+// Points every few metres along every level's track (main line and branches), bucketed by
+// ground cell so a nearness check looks at a few cells only.
+class TrackPoints {
+ public:
+  static constexpr float kCell = 25;
+  void Add(const Spline& track) {
+    for (double d = 0; d <= track.length(); d += 3) {
+      const glm::vec3 p = track.PositionAt(d);
+      cells_[Cell(p.x, p.z)].push_back({p.x, p.z});
+    }
+  }
+  // The horizontal distance from (x, z) to the nearest track point within `reach`, else `reach`.
+  float Nearest(float x, float z, float reach) const {
+    float best = reach;
+    const int span = static_cast<int>(std::ceil(reach / kCell));
+    const auto [cx, cz] = Cell(x, z);
+    for (int i = cx - span; i <= cx + span; ++i) {
+      for (int j = cz - span; j <= cz + span; ++j) {
+        const auto cell = cells_.find({i, j});
+        if (cell == cells_.end()) continue;
+        for (const glm::vec2& p : cell->second) best = std::min(best, glm::distance(p, {x, z}));
+      }
+    }
+    return best;
+  }
+
+ private:
+  static std::pair<int, int> Cell(float x, float z) {
+    return {static_cast<int>(std::floor(x / kCell)), static_cast<int>(std::floor(z / kCell))};
+  }
+  std::map<std::pair<int, int>, std::vector<glm::vec2>> cells_;
+};
+
+TEST_F(DrivingSceneTest, NoEnvironmentDecorStandsInAnyLevelsWayOfTheTrain) {
+  TrackPoints tracks;
+  for (int l = 0; l < kLevels; ++l) {
+    const std::string root = "Levels/Level" + std::to_string(l);
+    for (const char* name : {"/MainLine", "/Branch", "/Branch2"}) {
+      if (const Spline* track = On<Spline>(root + name)) tracks.Add(*track);
+    }
+  }
+  // A train is 3 m wide; whatever stands up off the ground keeps a metre clear of its side.
+  constexpr float kClear = 1.5f + 1.0f;
+  int checked = 0;
+  for (const char* environment : {"Environment/City", "Environment/Snow", "Environment/Village"}) {
+    GameObject* place = At(environment);
+    ASSERT_NE(place, nullptr);
+    for (const Shape* shape : place->GetComponentsInChildren<Shape>(true)) {
+      // Flat ground, patches and streets lie under everything.
+      if (shape->shape == "plane" || shape->size.y < 0.2f) continue;
+      const glm::vec3 at = shape->gameObject()->transform()->position();
+      const float radius = std::max(shape->size.x, shape->size.z) / 2;
+      EXPECT_GE(tracks.Nearest(at.x, at.z, radius + kClear), radius + kClear)
+          << shape->gameObject()->path() << " stands on a track";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 5000) << "the decor is there to check";
 }
 
 TEST_F(DrivingSceneTest, TheSceneWideControllersAndOverlaysAreWired) {
