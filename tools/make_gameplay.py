@@ -1384,19 +1384,29 @@ LIGHTING = {
     # Neutral daylight through a little haze.
     "City": dict(sunColor=[1.0, 0.97, 0.92, 1], sunIntensity=0.95, sunAngles=[40, -35, 0],
                  ambient=[0.5, 0.52, 0.55, 1], fogColor=[0.7, 0.72, 0.74, 1], sky="city"),
-    # A low winter sun, cold blue-white, and a white haze over the snow.
+    # A low winter sun, cold blue-white, and a thicker white haze over the snow: the views reach
+    # less far, and the fog is whole where they end.
     "Snow": dict(sunColor=[0.82, 0.9, 1.0, 1], sunIntensity=0.9, sunAngles=[16, -60, 0],
-                 ambient=[0.62, 0.68, 0.8, 1], fogColor=[0.88, 0.91, 0.96, 1], sky="snow"),
+                 ambient=[0.62, 0.68, 0.8, 1], fogColor=[0.88, 0.91, 0.96, 1], sky="snow", viewDistance=200),
     # A high, warm summer sun.
     "Village": dict(sunColor=[1.0, 0.9, 0.7, 1], sunIntensity=1.1, sunAngles=[58, 25, 0],
                     ambient=[0.56, 0.53, 0.46, 1], fogColor=[0.86, 0.85, 0.76, 1], sky="village"),
 }
 
 
+def train_views(path):
+    """Every camera a train carries: the driving views, the cut-scene's shots, the passenger view."""
+    body = f"{path}/Car0/Body"
+    return ([f"{body}/{view}" for view in ("MainCam", "DriveCam", "rotationcam")]
+            + [f"{body}/StartCams/Shot{k}" for k in range(3)] + [f"{path}/Car1/Body/PassengerCam"])
+
+
 def environment(name, parts):
     """An environment's root: its decor under it, its light on it, switched off until chosen."""
     lighting = comp("EnvironmentLighting", sun="Sun", fog=True, players=[f"Trains/Train{k}" for k in range(TRAINS)],
                     **LIGHTING[name])
+    if "viewDistance" in LIGHTING[name]:
+        lighting["cameras"] = [view for k in range(TRAINS) for view in train_views(f"Trains/Train{k}")]
     return obj(name, [lighting], parts, active=False)
 
 

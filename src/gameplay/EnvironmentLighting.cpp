@@ -1,8 +1,11 @@
 #include "gameplay/EnvironmentLighting.h"
 
+#include <algorithm>
+
 #include "gameplay/PlayerController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 
@@ -21,6 +24,10 @@ void EnvironmentLighting::Apply() {
   for (PlayerController* player : players) {
     if (player != nullptr) player->sunnysky = sky;
   }
+  if (viewDistance <= 0) return;
+  for (Camera* camera : cameras) {
+    if (camera != nullptr) camera->farClipPlane = std::min(camera->farClipPlane, viewDistance);
+  }
 }
 
 void EnvironmentLighting::Describe(ClassBuilder<EnvironmentLighting>& c) {
@@ -33,6 +40,8 @@ void EnvironmentLighting::Describe(ClassBuilder<EnvironmentLighting>& c) {
       .field(TS_NAMED(EnvironmentLighting, fogColor))
       .field(TS_NAMED(EnvironmentLighting, sky))
       .field(TS_NAMED(EnvironmentLighting, players))
+      .field(TS_NAMED(EnvironmentLighting, viewDistance))
+      .field(TS_NAMED(EnvironmentLighting, cameras))
       .op(TS_NAMED(EnvironmentLighting, Apply));
 }
 

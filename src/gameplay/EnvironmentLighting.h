@@ -1,6 +1,7 @@
 // How one route environment is lit: the sun's colour, strength and angle, the ambient light, the
-// fog and the sky. It sits on the environment's root in the scene, so each place keeps its light in
-// the scene data; the level controller applies the chosen environment's when the level starts.
+// fog and the sky, and how far one sees through its air. It sits on the environment's root in the
+// scene, so each place keeps its light in the scene data; the level controller applies the chosen
+// environment's when the level starts.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -12,6 +13,7 @@
 
 namespace ts {
 
+class Camera;
 class Light;
 class PlayerController;
 
@@ -25,6 +27,10 @@ class EnvironmentLighting : public Component {
   bool fog = true;
   glm::vec4 fogColor{0.7f, 0.8f, 0.9f, 1};
   std::string sky = "day";
+  // The fog grows whole at the cameras' far clip: a shorter view thickens it. 0 keeps the views
+  // as they are; a view already shorter (a low-memory phone's) stays so.
+  float viewDistance = 0;
+  std::vector<Camera*> cameras;
   // The drivers whose dry-weather sky this environment's is, so the sky after a shower is this
   // place's own and not a generic one.
   std::vector<PlayerController*> players;

@@ -5,6 +5,7 @@
 #include "GameplayFixture.h"
 #include "gameplay/GameController.h"
 #include "gameplay/PlayerController.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "state/StoredKeys.h"
@@ -25,10 +26,12 @@ constexpr const char* kLevel = R"({"objects": [
     {"name": "Snow", "active": false, "components": [{"class": "EnvironmentLighting", "sun": "Sun",
       "sunColor": [0.8, 0.9, 1, 1], "sunIntensity": 0.7, "sunAngles": [15, -60, 0],
       "ambient": [0.6, 0.7, 0.8, 1], "fog": false, "fogColor": [0.9, 0.9, 1, 1], "sky": "snow",
-      "players": ["Trains/T0"]}]},
+      "players": ["Trains/T0"], "viewDistance": 200, "cameras": ["Trains/T0/Far", "Trains/T0/Near"]}]},
     {"name": "Village", "active": false}]},
   {"name": "Trains", "children": [
-    {"name": "T0", "components": [{"class": "TrainManager"}, {"class": "PlayerController", "sunnysky": "day"}]}]},
+    {"name": "T0", "components": [{"class": "TrainManager"}, {"class": "PlayerController", "sunnysky": "day"}],
+     "children": [{"name": "Far", "components": [{"class": "Camera", "farClipPlane": 300}]},
+                  {"name": "Near", "components": [{"class": "Camera", "farClipPlane": 80}]}]}]},
   {"name": "Canvas", "components": [{"class": "GameController", "trainmanager": ["Trains/T0"],
      "directionLight": "Sun", "cityEnv": "Env/City", "SnowEnv": "Env/Snow", "VillageEnv": "Env/Village",
      "snowSky": "snow"}]}
@@ -76,6 +79,15 @@ TEST_F(EnvironmentLightingTest, TheChosenPlaceLightsTheSceneAndGivesTheDriversIt
     EXPECT_EQ(RenderSettings::skybox, c.sky);
     EXPECT_EQ(Get<PlayerController>("Trains/T0")->sunnysky, c.sky) << "the sky once a shower ends";
   }
+}
+
+TEST_F(EnvironmentLightingTest, TheSnowsShorterViewThickensItsFogButNeverLengthensAView) {
+  StartIn(1);
+  EXPECT_EQ(Get<Camera>("Trains/T0/Far")->farClipPlane, 300) << "the city keeps the views";
+  StartIn(2);
+  EXPECT_EQ(Get<Camera>("Trains/T0/Far")->farClipPlane, 200);
+  EXPECT_EQ(Get<Camera>("Trains/T0/Near")->farClipPlane, 80)
+      << "a low-memory phone's view stays short";
 }
 
 TEST_F(EnvironmentLightingTest, NoEnvironmentChosenLeavesTheScenesOwnLight) {
