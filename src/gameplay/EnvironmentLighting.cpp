@@ -24,6 +24,14 @@ void EnvironmentLighting::Apply() {
   for (PlayerController* player : players) {
     if (player != nullptr) player->sunnysky = sky;
   }
+  ShortenViews();
+}
+
+void EnvironmentLighting::LateUpdate() {
+  ShortenViews();
+}
+
+void EnvironmentLighting::ShortenViews() {
   if (viewDistance <= 0) return;
   for (Camera* camera : cameras) {
     if (camera != nullptr) camera->farClipPlane = std::min(camera->farClipPlane, viewDistance);

@@ -37,8 +37,14 @@ class EnvironmentLighting : public Component {
 
   // Makes these the scene's light, fog and sky.
   void Apply();
+  // Keeps the views short while the environment is on: a part that sets a camera's reach as the
+  // level starts (the phone's memory rule) may come after Apply.
+  void LateUpdate() override;
 
   static void Describe(ClassBuilder<EnvironmentLighting>& c);
+
+ private:
+  void ShortenViews();
 };
 
 }  // namespace ts
