@@ -1374,7 +1374,7 @@ def horizon(seed, count, color, cap=None, height=(120, 260)):
         parts = [solid("Rock", "cone", color, (0, h / 2, 0), (w, h, w))]
         if cap:
             parts.append(solid("Cap", "cone", cap, (0, h * 0.8, 0), (w * 0.41, h * 0.4, w * 0.41)))
-        out.append(rooted(f"Mountain{k}", parts, (x, 0, z)))
+        out.append(obj(f"Mountain{k}", [], parts, position=(x, 0, z)))
     return out
 
 
@@ -1407,19 +1407,26 @@ def environment(name, parts):
                     **LIGHTING[name])
     if "viewDistance" in LIGHTING[name]:
         lighting["cameras"] = [view for k in range(TRAINS) for view in train_views(f"Trains/Train{k}")]
-    return obj(name, [lighting], parts, active=False)
+    return obj(name, [lighting], [rooted(p) for p in parts], active=False)
 
 
-def rooted(name, parts, position, rotation=None):
-    """A decor item whose first shape sits on its root object: one object fewer per item, and the
-    scene holds thousands of them. The first shape must stand straight above the item's foot."""
+def rooted(item):
+    """The decor item `item` with its first shape moved onto the item's own object: one object
+    fewer per item, and the environments hold thousands. An item that already carries
+    components, or whose first part is turned, or off its foot under a turned item, stays as it is."""
+    parts = item.get("children", [])
+    if item.get("components") or not parts or parts[0].get("children"):
+        return item
     first, rest = parts[0], parts[1:]
+    place = item.get("transform", {})
     fx, fy, fz = first["transform"]["position"]
-    assert "rotation" not in first["transform"] and (rotation is None or fx == fz == 0), name
+    if "rotation" in first["transform"] or ("rotation" in place and (fx, fz) != (0, 0)):
+        return item
+    x, y, z = place.get("position", (0, 0, 0))
     for p in rest:
         p["transform"]["position"] = [round(a - b, 3) for a, b in zip(p["transform"]["position"], (fx, fy, fz))]
-    return obj(name, first["components"], rest, position=(position[0] + fx, position[1] + fy, position[2] + fz),
-               rotation=rotation)
+    return obj(item["name"], first["components"], rest, position=(x + fx, y + fy, z + fz),
+               rotation=place.get("rotation"))
 
 
 def line_spots(seed, count, near, clearance, first_level=5):
@@ -1461,15 +1468,15 @@ def building(name, x, z, w, d, h, color):
     for f in range(floors):
         y = 3.5 + f * (h - 4) / floors
         parts.append(solid(f"Windows{f}", "box", WINDOW_LIT, (0, y, 0), (w + 0.1, 1.2, d + 0.1), emissive=True))
-    return rooted(name, parts, (x, 0, z))
+    return obj(name, [], parts, position=(x, 0, z))
 
 
 def street_light(name, x, z):
-    return rooted(name, [
+    return obj(name, [], [
         solid("Pole", "cylinder", (0.25, 0.25, 0.28, 1), (0, 3.5, 0), (0.2, 7, 0.2)),
         solid("Arm", "box", (0.25, 0.25, 0.28, 1), (0.6, 7, 0), (1.4, 0.15, 0.15)),
         solid("Lamp", "box", (1, 0.95, 0.75, 1), (1.2, 6.85, 0), (0.6, 0.2, 0.35), emissive=True)],
-        (x, 0, z))
+        position=(x, 0, z))
 
 
 def city():
@@ -1514,7 +1521,7 @@ def pine(name, x, z, r, snowy):
         parts.append(solid(f"Tier{t}", "cone", green, (0, y + h * 0.2, 0), (w, h * 0.42, w)))
     if snowy:  # on the top tier: the lower one's would hide under it
         parts.append(solid("Snow", "cone", white, (0, y + h * 0.28, 0), (w * 0.8, h * 0.3, w * 0.8)))
-    return rooted(name, parts, (x, 0, z))
+    return obj(name, [], parts, position=(x, 0, z))
 
 
 def snow():
@@ -1529,22 +1536,22 @@ def snow():
     for k, (x, z, r) in enumerate(scatter(22, 70, clearance=3, **NEAR)):
         parts.append(pine(f"NearPine{k}", x, z, r, True))
     for k, (x, z, r) in enumerate(scatter(8, 40, x_range=(-300, 300), clearance=8)):
-        parts.append(rooted(f"Chalet{k}", [
+        parts.append(obj(f"Chalet{k}", [], [
             solid("Walls", "box", (0.55, 0.35, 0.22, 1), (0, 2.2, 0), (8, 4.4, 7)),
             solid("Roof", "box", (0.95, 0.96, 0.98, 1), (0, 5.2, 0), (6.4, 6.4, 7.6), [0, 0, 45]),
             solid("Window", "box", WINDOW_LIT, (0, 2.4, 3.55), (2.5, 1.2, 0.1), emissive=True)],
-            (x, 0, z), rotation=[0, 90 * r, 0]))
+            position=(x, 0, z), rotation=[0, 90 * r, 0]))
     return environment("Snow", parts)
 
 
 def farm(name, x, z, r):
-    return rooted(name, [
+    return obj(name, [], [
         solid("Walls", "box", (0.9, 0.85, 0.72, 1), (0, 2.5, 0), (10, 5, 8)),
         solid("Roof", "box", (0.62, 0.22, 0.14, 1), (0, 5.0, 0), (6.8, 6.8, 10.4), [0, 90, 45]),
         solid("Barn", "box", (0.55, 0.16, 0.12, 1), (12, 3.5, 2), (9, 7, 12)),
         solid("BarnRoof", "box", (0.3, 0.3, 0.32, 1), (12, 7.0, 2), (6.6, 6.6, 12.4), [0, 0, 45]),
         solid("Door", "box", (0.35, 0.22, 0.12, 1), (0, 1.2, 4.05), (1.4, 2.4, 0.1))],
-        (x, 0, z), rotation=[0, round(360 * r, 1), 0])
+        position=(x, 0, z), rotation=[0, round(360 * r, 1), 0])
 
 
 def village():
@@ -1555,22 +1562,22 @@ def village():
     crops = [(0.82, 0.72, 0.3, 1), (0.55, 0.7, 0.25, 1), (0.62, 0.46, 0.28, 1), (0.9, 0.82, 0.4, 1)]
     for k, (x, z, r) in enumerate(scatter(4, 90, x_range=(-400, 400), clearance=28)):
         w, d = 50 + 20 * r, 40 + 20 * (1 - r)
-        parts.append(rooted(f"Field{k}", [
+        parts.append(obj(f"Field{k}", [], [
             solid("Crop", "box", crops[k % 4], (0, 0.06, 0), (w, 0.12, d)),
             solid("HedgeN", "box", (0.16, 0.36, 0.14, 1), (0, 0.8, d / 2), (w, 1.6, 1.2)),
             solid("HedgeS", "box", (0.16, 0.36, 0.14, 1), (0, 0.8, -d / 2), (w, 1.6, 1.2)),
             solid("HedgeW", "box", (0.16, 0.36, 0.14, 1), (-w / 2, 0.8, 0), (1.2, 1.6, d))],
-            (x, 0, z)))
+            position=(x, 0, z)))
     for k, (x, z, r) in enumerate(scatter(3, 50, x_range=(-300, 300), clearance=14)):
         parts.append(farm(f"Farm{k}", x, z, r))
     for k, (x, z, r) in enumerate(scatter(23, 6, clearance=14, **NEAR)):
         parts.append(farm(f"NearFarm{k}", x, z, r))
     trees = scatter(9, 300, x_range=(-300, 300), clearance=4) + line_spots(10, 400, (12, 70), 4)
     for k, (x, z, r) in enumerate(trees):
-        parts.append(rooted(f"Tree{k}", [
+        parts.append(obj(f"Tree{k}", [], [
             solid("Trunk", "cylinder", (0.4, 0.27, 0.15, 1), (0, 1.5, 0), (0.5, 3, 0.5)),
             solid("Crown", "sphere", (0.2 + 0.1 * r, 0.45 + 0.1 * r, 0.18, 1), (0, 4.2, 0), (4 + 2 * r, 4 + r, 4 + 2 * r))],
-            (x, 0, z)))
+            position=(x, 0, z)))
     parts += horizon(15, 20, (0.3, 0.48, 0.26, 1), height=(60, 140))
     return environment("Village", parts)
 
