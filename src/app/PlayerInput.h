@@ -1,7 +1,7 @@
 // Everything the player does, as the game takes it: pointers at screen positions, the game's keys,
 // the window's focus and the app going to the background, and the frames they fall between. The
-// window, the browser and play scripts all hand their input in here, so a key in the window and
-// a key in a script take one path, and a recording sees all of it in frame order.
+// window and play scripts both hand their input in here, so a key in the window and a key in a
+// script take one path, and a recording sees all of it in frame order.
 #pragma once
 
 #include <glm/glm.hpp>
