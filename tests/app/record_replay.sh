@@ -3,6 +3,7 @@
 # the window printed at its end equals the digests of two headless replays of the recording, and a
 # replay without the recorded pointers and keys ends elsewhere. Twice: a play script's input in the
 # window (a fixed frame step), and real X key presses (xdotool) on the window's own frame clock.
+# And a window killed mid-run leaves a recording that replays.
 # Skips (exit 77) without Xvfb or xdotool.
 #   record_replay.sh PROGRAM DATA INPUT_SCRIPT
 set -uo pipefail
@@ -89,4 +90,21 @@ wait "$game_pid" || fail "the window exited with $?"
 game_pid=
 [ "$(grep -c '^dt ' "$work/keys.play")" -gt 1 ] || fail "the window's frame steps were not recorded"
 check "keys" "$work/keys.play" "$(digest_of "$work/stdout")" "value GameController.currentSpeed > 1"
+# 3. A window killed mid-run leaves a recording that replays up to where it stopped.
+"$program" --data "$data" --store "$work/prefs.db" --scene gameplay --no-vsync --log "$work/log2" \
+  --record "$work/killed.play" >/dev/null 2>"$work/stderr" &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1)
+[ -n "$window" ] || fail "the window did not open"
+for _ in $(seq 100); do grep -q 'first frame shown' "$work/log2" 2>/dev/null && break; sleep 0.1; done
+sleep 1.5
+xdotool key --window "$window" Return
+sleep 0.5
+kill -KILL "$game_pid"
+wait "$game_pid" 2>/dev/null
+game_pid=
+grep -q '^key down Confirm$' "$work/killed.play" || fail "the killed run lost its key press"
+[ -z "$(tail -c1 "$work/killed.play")" ] || fail "the killed run's recording ends mid-line"
+replay "$work/killed.play" >/dev/null || { tail -n 3 "$work/replay.err"; fail "the killed run's recording does not replay"; }
+echo "killed: the recording replays ($(grep -c '^frames 1$' "$work/killed.play") frames)"
 echo "record and replay: the window's runs replay to the same state"
