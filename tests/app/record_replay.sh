@@ -8,16 +8,7 @@
 #   record_replay.sh PROGRAM DATA INPUT_SCRIPT
 set -uo pipefail
 program=$1 data=$2 input=$3
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb or xdotool"; exit 77; }
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../support/own_display.sh"
 fail() {
   echo "record and replay: $*"
   echo "--- the window's last words:"
@@ -25,12 +16,6 @@ fail() {
   exit 1
 }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 77; }
-export DISPLAY=":$(head -n1 "$work/display")"
 # The window's system libraries (D-Bus, Mesa) keep memory LeakSanitizer reports at exit.
 export SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
@@ -68,19 +53,26 @@ check() {
 check "script" "$work/script.play" "$(digest_of "$work/stdout")" \
   "value GameController.currentSpeed > 0.1"
 
+# Opens the driving scene in the window recording to $1, with the digest at the end on
+# $work/stdout, and presses Enter on its start panel once the level has loaded.
+drive_level() {
+  rm -f "$work/log"
+  "$program" --data "$data" --store "$work/prefs.db" --scene gameplay --no-vsync --log "$work/log" \
+    --record "$1" --digest >"$work/stdout" 2>"$work/stderr" &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1)
+  [ -n "$window" ] || fail "the window did not open"
+  for _ in $(seq 100); do grep -q 'first frame shown' "$work/log" 2>/dev/null && break; sleep 0.1; done
+  sleep 1.5                                      # the level loads and shows its start panel
+  xdotool key --window "$window" Return          # Ok
+  sleep 0.5
+}
+
 # 2. Real key presses in the window: Enter starts the level, Up held moves the speed lever.
 "$program" --headless --store "$work/prefs.db" --data "$data" --script <(printf '%s\n' \
   'set int vehicle 2' 'set int levelno 1' 'set int ModeNo 3') >/dev/null 2>&1 ||
   fail "could not set the store up"
-"$program" --data "$data" --store "$work/prefs.db" --scene gameplay --no-vsync --log "$work/log" \
-  --record "$work/keys.play" --digest >"$work/stdout" 2>"$work/stderr" &
-game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1)
-[ -n "$window" ] || fail "the window did not open"
-for _ in $(seq 100); do grep -q 'first frame shown' "$work/log" 2>/dev/null && break; sleep 0.1; done
-sleep 1.5                                        # the level loads and shows its start panel
-xdotool key --window "$window" Return            # Ok
-sleep 0.5
+drive_level "$work/keys.play"
 xdotool keydown --window "$window" Up            # the speed lever forward while held
 sleep 1.5
 xdotool keyup --window "$window" Up
@@ -90,21 +82,15 @@ wait "$game_pid" || fail "the window exited with $?"
 game_pid=
 [ "$(grep -c '^dt ' "$work/keys.play")" -gt 1 ] || fail "the window's frame steps were not recorded"
 check "keys" "$work/keys.play" "$(digest_of "$work/stdout")" "value GameController.currentSpeed > 1"
+
 # 3. A window killed mid-run leaves a recording that replays up to where it stopped.
-"$program" --data "$data" --store "$work/prefs.db" --scene gameplay --no-vsync --log "$work/log2" \
-  --record "$work/killed.play" >/dev/null 2>"$work/stderr" &
-game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1)
-[ -n "$window" ] || fail "the window did not open"
-for _ in $(seq 100); do grep -q 'first frame shown' "$work/log2" 2>/dev/null && break; sleep 0.1; done
-sleep 1.5
-xdotool key --window "$window" Return
-sleep 0.5
+drive_level "$work/killed.play"
 kill -KILL "$game_pid"
 wait "$game_pid" 2>/dev/null
 game_pid=
 grep -q '^key down Confirm$' "$work/killed.play" || fail "the killed run lost its key press"
 [ -z "$(tail -c1 "$work/killed.play")" ] || fail "the killed run's recording ends mid-line"
-replay "$work/killed.play" >/dev/null || { tail -n 3 "$work/replay.err"; fail "the killed run's recording does not replay"; }
+replay "$work/killed.play" >/dev/null ||
+  { tail -n 3 "$work/replay.err"; fail "the killed run's recording does not replay"; }
 echo "killed: the recording replays ($(grep -c '^frames 1$' "$work/killed.play") frames)"
 echo "record and replay: the window's runs replay to the same state"
