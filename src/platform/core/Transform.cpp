@@ -96,7 +96,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (!worldPositionStays) {
     Detach();
     Attach(newParent);
-    if (owner_ != nullptr) owner_->RefreshActiveInHierarchy();
+    if (owner_ != nullptr) owner_->ActiveStateChanged();
     return true;
   }
   const glm::vec3 worldPosition = position();
@@ -105,7 +105,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                                   VectorToWorld(kForward)};
   Detach();
   Attach(newParent);
-  if (owner_ != nullptr) owner_->RefreshActiveInHierarchy();
+  if (owner_ != nullptr) owner_->ActiveStateChanged();
   KeepWorldPose(worldPosition, worldRotation, worldAxes);
   return true;
 }
