@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 namespace ts {
 
@@ -63,38 +62,23 @@ void Registry::ForgetInstance(const Component* destroyed) const {
 
 std::string JsonTypeName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null:
+    case JsonType::Null:
       return "null";
-    case Json::value_t::boolean:
+    case JsonType::Boolean:
       return "a boolean";
-    case Json::value_t::string:
+    case JsonType::String:
       return "a string";
-    case Json::value_t::array:
+    case JsonType::Array:
       return "an array";
-    case Json::value_t::object:
+    case JsonType::Object:
       return "an object";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
+    case JsonType::Integer:
+    case JsonType::Unsigned:
       return "an integer";
-    case Json::value_t::number_float:
+    case JsonType::Number:
       return "a number";
-    default:
-      return "an unsupported value";
   }
-}
-
-std::string JsonPointerToken(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  return "an unsupported value";
 }
 
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer) {

@@ -1,14 +1,14 @@
 #include "platform/core/SceneReader.h"
 
 #include <fstream>
-#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 
@@ -36,17 +36,19 @@ void CheckKeys(const Json& object, const std::string& pointer,
   }
 }
 
-std::string PositionOf(const std::string& text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
+// Read in one piece where the size is known up front (a file), else as a stream gives it.
+std::string WholeFile(std::ifstream& file) {
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  if (size < 0 || !file) {
+    file.clear();
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  std::string text(static_cast<size_t>(size), '\0');
+  file.read(text.data(), size);
+  text.resize(static_cast<size_t>(file.gcount()));
+  return text;
 }
 
 }  // namespace
@@ -204,68 +206,6 @@ class SceneReader::Builder {
   std::unordered_map<std::string, GameObject*> byPath_;
 };
 
-namespace {
-
-// The library's own words without its "[json.exception.kind.N] " prefix.
-std::string WhatJsonSays(const Json::exception& e) {
-  const std::string what = e.what();
-  const size_t end = what.find("] ");
-  return end == std::string::npos ? what : what.substr(end + 2);
-}
-
-// Follows the parse from its callbacks, so a value the library refuses mid-parse (a number too big
-// for a double) can be named by its JSON pointer: the place the next value would go.
-class ParsePointer {
- public:
-  bool operator()(int, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-      case Json::parse_event_t::array_start:
-        open_.push_back({event == Json::parse_event_t::array_start, 0, {}, false});
-        break;
-      case Json::parse_event_t::key:
-        open_.back().key = parsed.get<std::string>();
-        open_.back().hasKey = true;
-        break;
-      case Json::parse_event_t::object_end:
-      case Json::parse_event_t::array_end:
-        open_.pop_back();
-        Completed();
-        break;
-      case Json::parse_event_t::value:
-        Completed();
-        break;
-    }
-    return true;
-  }
-
-  std::string Pointer() const {
-    std::string pointer;
-    for (const Level& level : open_) {
-      if (level.array) {
-        pointer += "/" + std::to_string(level.index);
-      } else if (level.hasKey) {
-        pointer += "/" + JsonPointerToken(level.key);
-      }
-    }
-    return pointer.empty() ? "/" : pointer;
-  }
-
- private:
-  struct Level {
-    bool array;
-    size_t index;  // of the element being read, in an array
-    std::string key;
-    bool hasKey;
-  };
-  void Completed() {
-    if (!open_.empty() && open_.back().array) ++open_.back().index;
-  }
-  std::vector<Level> open_;
-};
-
-}  // namespace
-
 BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Scene* scene,
                                 bool single) {
   BuiltObjects out;
@@ -285,35 +225,23 @@ BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Sce
   } catch (const DataError& e) {
     out.objects.clear();
     out.error = source + ": " + e.message;
-  } catch (const Json::exception& e) {
-    // Only a reader bug lets the library throw here; still a refusal, never a crash.
-    out.objects.clear();
-    out.error = source + ": /: " + WhatJsonSays(e);
   }
   return out;
 }
 
-BuiltObjects SceneReader::ReadFile(const std::string& path, Scene* scene) {
+BuiltObjects SceneReader::Build(const nlohmann::json& data, const std::string& source, Scene* scene,
+                                bool single) {
+  const JsonDocument document = JsonDocument::Parse(data.dump());
+  if (!document.ok()) return {{}, source + ": " + document.error()};
+  return Build(document.root(), source, scene, single);
+}
+
+BuiltObjects SceneReader::ReadFile(const std::string& path, Scene* scene, bool single) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return {{}, path + ": /: cannot open the file"};
-  std::stringstream buffer;
-  buffer << file.rdbuf();
-  const std::string text = buffer.str();
-  Json data;
-  try {
-    data = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return {{}, path + ": /: invalid JSON at " + PositionOf(text, e.byte > 0 ? e.byte - 1 : 0)};
-  } catch (const Json::exception&) {
-    // Rare enough to read again, following the parse this time to say where it stopped.
-    ParsePointer where;
-    try {
-      data = Json::parse(text, std::ref(where));
-    } catch (const Json::exception& e) {
-      return {{}, path + ": " + where.Pointer() + ": " + WhatJsonSays(e)};
-    }
-  }
-  return Build(data, path, scene);
+  const JsonDocument document = JsonDocument::Parse(WholeFile(file));
+  if (!document.ok()) return {{}, path + ": " + document.error()};
+  return Build(document.root(), path, scene, single);
 }
 
 }  // namespace ts
