@@ -1,4 +1,5 @@
-// What the driving scene costs: loading "gameplay" with every level and train in it, and one
+// What the driving scene costs: loading "gameplay" with every level and train in it (and the
+// parse and the build on their own, with the heap allocations of each), and one
 // frame of the chosen train running at full speed through its level (spline controllers, the
 // trigger volumes, the level controller, the HUD).
 #include <benchmark/benchmark.h>
@@ -13,12 +14,16 @@
 #include "app/PlayScript.h"
 #include "gameplay/GameController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SceneReader.h"
 #include "platform/core/Time.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "state/StoredKeys.h"
+#include "support/AllocationCounter.h"
 
 #ifndef TRACKSIDE_SOURCE_DIR
 #define TRACKSIDE_SOURCE_DIR "."
@@ -33,10 +38,30 @@ void StoreChoices() {
   ts::Prefs::SetInt(ts::keys::ModeNo, 1);
 }
 
+const char* const kGameplayFile = TRACKSIDE_SOURCE_DIR "/data/scenes/gameplay.json";
+
+// Heap allocations per iteration, counted over the whole timed loop.
+class AllocationsPerIteration {
+ public:
+  explicit AllocationsPerIteration(benchmark::State& state)
+      : state_(state), before_(ts::alloc_count::Count()) {}
+  ~AllocationsPerIteration() {
+    state_.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(ts::alloc_count::Count() - before_),
+                           benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  benchmark::State& state_;
+  long before_;
+};
+
+// Loading as the game does: an engine, the scene read, built, woken and started, then dropped.
 void BM_LoadGameplayScene(benchmark::State& state) {
   ts::Log::SetEcho(false);
   ts::RegisterAllComponents();
   StoreChoices();
+  AllocationsPerIteration count(state);
   for (auto _ : state) {
     ts::Engine engine(TRACKSIDE_SOURCE_DIR "/data");
     benchmark::DoNotOptimize(engine.scenes().LoadNow("gameplay"));
@@ -44,12 +69,42 @@ void BM_LoadGameplayScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
 
+// The parse alone, from the text in memory.
+void BM_ParseGameplayScene(benchmark::State& state) {
+  std::ifstream file(kGameplayFile, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string whole = text.str();
+  AllocationsPerIteration count(state);
+  for (auto _ : state) {
+    const ts::JsonDocument document = ts::JsonDocument::Parse(whole);
+    if (!document.ok()) state.SkipWithError(document.error().c_str());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * whole.size()));
+}
+BENCHMARK(BM_ParseGameplayScene)->Unit(benchmark::kMillisecond);
+
+// The file read, parsed and built into objects that nothing wakes, then dropped. The engine is
+// there for what fields look up while they load (audio clips).
+void BM_ReadGameplayScene(benchmark::State& state) {
+  ts::Log::SetEcho(false);
+  ts::RegisterAllComponents();
+  ts::Engine engine(TRACKSIDE_SOURCE_DIR "/data");
+  AllocationsPerIteration count(state);
+  for (auto _ : state) {
+    const ts::BuiltObjects built = ts::SceneReader::ReadFile(kGameplayFile, nullptr);
+    if (!built.error.empty()) state.SkipWithError(built.error.c_str());
+  }
+}
+BENCHMARK(BM_ReadGameplayScene)->Unit(benchmark::kMillisecond);
+
 // Every scene of the game, by its place in the scene list.
 void BM_LoadScene(benchmark::State& state) {
   const std::string& name = ts::SceneManager::BuildList().at(state.range(0));
   ts::Log::SetEcho(false);
   ts::RegisterAllComponents();
   StoreChoices();
+  AllocationsPerIteration count(state);
   for (auto _ : state) {
     ts::Engine engine(TRACKSIDE_SOURCE_DIR "/data");
     benchmark::DoNotOptimize(engine.scenes().LoadNow(name));

@@ -1,9 +1,10 @@
 #include "platform/core/SceneReader.h"
 
+#include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -25,15 +26,8 @@ struct DataError {
   throw DataError{(pointer.empty() ? "/" : pointer) + ": " + what};
 }
 
-void CheckKeys(const Json& object, const std::string& pointer,
-               std::initializer_list<const char*> allowed, const char* what) {
-  for (const auto& [key, value] : object.items()) {
-    bool known = false;
-    for (const char* a : allowed) known = known || key == a;
-    if (!known)
-      Fail(pointer + "/" + JsonPointerToken(key),
-           std::string("unknown ") + what + " key \"" + key + "\"");
-  }
+void Check(const std::string& error) {
+  if (!error.empty()) throw DataError{error};
 }
 
 // Read in one piece where the size is known up front (a file), else as a stream gives it.
@@ -51,6 +45,50 @@ std::string WholeFile(std::ifstream& file) {
   return text;
 }
 
+// The JSON pointer of what is being read, one string for the whole build: a step is appended on
+// the way in and cut off on the way out, so a sound file builds no pointer strings at all.
+class PointerStep {
+ public:
+  PointerStep(std::string& pointer, std::string_view key)
+      : pointer_(pointer), size_(pointer.size()) {
+    pointer_ += '/';
+    if (key.find_first_of("~/") == std::string_view::npos) {
+      pointer_ += key;
+    } else {
+      pointer_ += JsonPointerToken(key);
+    }
+  }
+  PointerStep(std::string& pointer, size_t index) : pointer_(pointer), size_(pointer.size()) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    pointer_ += '/';
+    pointer_.append(digits, end);
+  }
+  ~PointerStep() { pointer_.resize(size_); }
+  PointerStep(const PointerStep&) = delete;
+  PointerStep& operator=(const PointerStep&) = delete;
+
+ private:
+  std::string& pointer_;
+  size_t size_;
+};
+
+// An object among its siblings: how paths are resolved one name at a time.
+struct SiblingName {
+  const GameObject* parent;  // null for a root
+  std::string_view name;
+  bool operator==(const SiblingName& other) const {
+    return parent == other.parent && name == other.name;
+  }
+};
+
+struct SiblingNameHash {
+  size_t operator()(const SiblingName& key) const {
+    return std::hash<std::string_view>()(key.name) ^
+           (std::hash<const void*>()(key.parent) * 0x9E3779B97F4A7C15ull);
+  }
+};
+
 }  // namespace
 
 class SceneReader::Builder {
@@ -59,59 +97,76 @@ class SceneReader::Builder {
 
   // Builds the objects of a list (the roots, or the children of `parent`). References are paths
   // of names, so names are unique among siblings and never empty or holding a '/'.
-  void BuildObjects(const Json& list, const std::string& pointer, GameObject* parent) {
-    std::set<std::string> names;
+  void BuildObjects(const Json& list, GameObject* parent) {
     for (size_t i = 0; i < list.size(); ++i) {
-      const std::string at = pointer + "/" + std::to_string(i);
-      const std::string& name = BuildObject(list[i], at, parent).name();
-      if (names.insert(name).second) continue;
-      Fail(at + "/name",
-           parent ? "\"" + parent->name() + "\" already has a child named \"" + name + "\""
-                  : "another root object is already named \"" + name + "\"");
+      const PointerStep at(pointer_, i);
+      GameObject& object = BuildObject(list[i], parent);
+      if (byName_.emplace(SiblingName{parent, object.name()}, &object).second) continue;
+      const PointerStep name(pointer_, "name");
+      Fail(pointer_,
+           parent ? "\"" + parent->name() + "\" already has a child named \"" + object.name() + "\""
+                  : "another root object is already named \"" + object.name() + "\"");
     }
   }
 
-  GameObject& BuildObject(const Json& data, const std::string& pointer, GameObject* parent) {
-    if (!data.is_object()) Fail(pointer, "expected an object, got " + JsonTypeName(data));
-    CheckKeys(data, pointer, {"name", "tag", "active", "transform", "components", "children"},
-              "object");
-    const std::string name = RequireString(data, "name", pointer);
-    if (name.empty()) Fail(pointer + "/name", "an object name must not be empty");
+  GameObject& BuildObject(const Json& data, GameObject* parent) {
+    if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
+    CheckKeys(data, {"name", "tag", "active", "transform", "components", "children"}, "object");
+    const std::string_view name = RequireString(data, "name");
+    if (name.empty()) FailAt("name", "an object name must not be empty");
     if (name.find('/') != std::string::npos) {
-      Fail(pointer + "/name",
-           "object name \"" + name + "\" holds a '/', which separates names in paths");
+      FailAt("name", "object name \"" + std::string(name) +
+                         "\" holds a '/', which separates names in paths");
     }
-    auto made = std::make_unique<GameObject>(name, scene_);
+    auto made = std::make_unique<GameObject>(std::string(name), scene_);
     GameObject* object = made.get();
     object->SetBuilding(true);
     out_.objects.push_back(std::move(made));
     if (parent != nullptr) object->transform()->SetParent(parent->transform(), false);
-    if (data.contains("tag")) object->SetTag(RequireString(data, "tag", pointer));
+    if (data.contains("tag")) object->SetTag(std::string(RequireString(data, "tag")));
     if (data.contains("active")) {
       const Json& active = data["active"];
-      if (!active.is_boolean())
-        Fail(pointer + "/active", "expected a boolean, got " + JsonTypeName(active));
+      if (!active.is_boolean()) FailAt("active", "expected a boolean, got " + JsonTypeName(active));
       object->SetActive(active.get<bool>());
     }
-    if (data.contains("transform"))
-      ReadTransform(data["transform"], pointer + "/transform", *object);
+    if (data.contains("transform")) {
+      const PointerStep at(pointer_, "transform");
+      ReadTransform(data["transform"], *object);
+    }
     if (data.contains("components")) {
-      const Json& components = RequireArray(data, "components", pointer);
+      const Json& components = RequireArray(data, "components");
+      const PointerStep at(pointer_, "components");
       for (size_t i = 0; i < components.size(); ++i) {
-        BuildComponent(components[i], pointer + "/components/" + std::to_string(i), *object);
+        const PointerStep element(pointer_, i);
+        BuildComponent(components[i], *object);
       }
     }
     if (data.contains("children")) {
-      const Json& children = RequireArray(data, "children", pointer);
+      const Json& children = RequireArray(data, "children");
+      const PointerStep at(pointer_, "children");
       if (!children.empty() && depth_ == kMaxDepth) {
-        Fail(pointer + "/children",
-             "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        Fail(pointer_, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
       }
       ++depth_;
-      BuildObjects(children, pointer + "/children", object);
+      BuildObjects(children, object);
       --depth_;
     }
     return *object;
+  }
+
+  // One object (a resource): paths start at its name.
+  void BuildSingle(const Json& data) {
+    GameObject& object = BuildObject(data, nullptr);
+    byName_.emplace(SiblingName{nullptr, object.name()}, &object);
+  }
+
+  void BuildScene(const Json& data) {
+    if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
+    CheckKeys(data, {"objects"}, "scene");
+    if (!data.contains("objects")) Fail(pointer_, "missing \"objects\"");
+    const Json& objects = RequireArray(data, "objects");
+    const PointerStep at(pointer_, "objects");
+    BuildObjects(objects, nullptr);
   }
 
   void ResolveReferences() {
@@ -126,73 +181,87 @@ class SceneReader::Builder {
   }
 
  private:
-  static std::string RequireString(const Json& data, const char* key, const std::string& pointer) {
-    if (!data.contains(key)) Fail(pointer, std::string("missing \"") + key + "\"");
-    const Json& value = data[key];
-    if (!value.is_string())
-      Fail(pointer + "/" + key, "expected a string, got " + JsonTypeName(value));
-    return value.get<std::string>();
+  [[noreturn]] void FailAt(std::string_view key, const std::string& what) {
+    const PointerStep at(pointer_, key);
+    Fail(pointer_, what);
   }
 
-  static const Json& RequireArray(const Json& data, const char* key, const std::string& pointer) {
+  void CheckKeys(const Json& object, std::initializer_list<std::string_view> allowed,
+                 const char* what) {
+    for (const auto& [key, value] : object.items()) {
+      if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+        FailAt(key, std::string("unknown ") + what + " key \"" + key + "\"");
+    }
+  }
+
+  std::string_view RequireString(const Json& data, std::string_view key) {
     const Json& value = data[key];
-    if (!value.is_array())
-      Fail(pointer + "/" + key, "expected an array, got " + JsonTypeName(value));
+    if (value.is_null() && !data.contains(key)) {
+      Fail(pointer_, "missing \"" + std::string(key) + "\"");
+    }
+    if (!value.is_string()) FailAt(key, "expected a string, got " + JsonTypeName(value));
+    return value.get<std::string_view>();
+  }
+
+  const Json& RequireArray(const Json& data, std::string_view key) {
+    const Json& value = data[key];
+    if (!value.is_array()) FailAt(key, "expected an array, got " + JsonTypeName(value));
     return value;
   }
 
-  static void ReadTransform(const Json& data, const std::string& pointer, GameObject& object) {
-    if (!data.is_object()) Fail(pointer, "expected an object, got " + JsonTypeName(data));
-    CheckKeys(data, pointer, {"position", "rotation", "scale"}, "transform");
+  void ReadTransform(const Json& data, GameObject& object) {
+    if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
+    CheckKeys(data, {"position", "rotation", "scale"}, "transform");
     Transform& t = *object.transform();
     glm::vec3 v{0};
-    if (data.contains("position")) {
-      Check(LoadVector(data["position"], 3, &v.x, pointer + "/position"));
-      t.localPosition = v;
-    }
-    if (data.contains("rotation")) {
-      Check(LoadVector(data["rotation"], 3, &v.x, pointer + "/rotation"));
-      t.SetLocalEulerAngles(v);
-    }
-    if (data.contains("scale")) {
-      Check(LoadVector(data["scale"], 3, &v.x, pointer + "/scale"));
-      t.localScale = v;
-    }
+    if (ReadVector(data, "position", v)) t.localPosition = v;
+    if (ReadVector(data, "rotation", v)) t.SetLocalEulerAngles(v);
+    if (ReadVector(data, "scale", v)) t.localScale = v;
   }
 
-  void BuildComponent(const Json& data, const std::string& pointer, GameObject& object) {
-    if (!data.is_object()) Fail(pointer, "expected an object, got " + JsonTypeName(data));
-    const std::string className = RequireString(data, "class", pointer);
+  // Reads the 3-vector under `key`; false when there is none.
+  bool ReadVector(const Json& data, std::string_view key, glm::vec3& v) {
+    const Json& value = data[key];
+    if (value.is_null() && !data.contains(key)) return false;
+    const PointerStep at(pointer_, key);
+    Check(LoadVector(value, 3, &v.x, pointer_));
+    return true;
+  }
+
+  void BuildComponent(const Json& data, GameObject& object) {
+    if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
+    const std::string_view className = RequireString(data, "class");
     const ClassInfo* info = Registry::Global().Find(className);
-    if (info == nullptr) Fail(pointer + "/class", "unknown class \"" + className + "\"");
+    if (info == nullptr) FailAt("class", "unknown class \"" + std::string(className) + "\"");
     Component* component = object.AddComponent(info->create(), info);
     for (const auto& [key, value] : data.items()) {
-      const std::string at = pointer + "/" + JsonPointerToken(key);
       if (key == "class") continue;
+      const PointerStep at(pointer_, key);
       if (key == "enabled") {
-        if (!value.is_boolean()) Fail(at, "expected a boolean, got " + JsonTypeName(value));
+        if (!value.is_boolean()) Fail(pointer_, "expected a boolean, got " + JsonTypeName(value));
         component->SetEnabled(value.get<bool>());
         continue;
       }
       const FieldInfo* field = info->FindField(key);
-      if (field == nullptr) Fail(at, className + " has no field \"" + key + "\"");
-      Check(field->load(*component, value, context_, at));
+      if (field == nullptr) Fail(pointer_, info->name + " has no field \"" + key + "\"");
+      Check(field->load(*component, value, context_, pointer_));
     }
   }
 
-  static void Check(const std::string& error) {
-    if (!error.empty()) throw DataError{error};
-  }
-
-  // Siblings' names are unique, so each path names one object: a map of every path answers the
-  // thousands of references of a level without walking the objects for each.
-  GameObject* FindPath(const std::string& path) {
-    if (byPath_.empty()) {
-      byPath_.reserve(out_.objects.size());
-      for (const auto& o : out_.objects) byPath_.emplace(o->path(), o.get());
+  // Walks the path a name at a time through the siblings' names that the build recorded, so the
+  // thousands of references of a level cost a few lookups each.
+  GameObject* FindPath(std::string_view path) const {
+    const GameObject* parent = nullptr;
+    GameObject* found = nullptr;
+    for (;;) {
+      const size_t slash = path.find('/');
+      const auto it = byName_.find(SiblingName{parent, path.substr(0, slash)});
+      if (it == byName_.end()) return nullptr;
+      found = it->second;
+      if (slash == std::string_view::npos) return found;
+      parent = found;
+      path.remove_prefix(slash + 1);
     }
-    const auto found = byPath_.find(path);
-    return found == byPath_.end() ? nullptr : found->second;
   }
 
   // The engine walks hierarchies recursively; a deeper scene is surely broken data and would
@@ -203,7 +272,8 @@ class SceneReader::Builder {
   BuiltObjects& out_;
   LoadContext context_;
   int depth_ = 0;
-  std::unordered_map<std::string, GameObject*> byPath_;
+  std::string pointer_;
+  std::unordered_map<SiblingName, GameObject*, SiblingNameHash> byName_;
 };
 
 BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Scene* scene,
@@ -212,14 +282,9 @@ BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Sce
   try {
     Builder builder(scene, out);
     if (single) {
-      builder.BuildObject(data, "", nullptr);
+      builder.BuildSingle(data);
     } else {
-      if (!data.is_object()) Fail("", "expected an object, got " + JsonTypeName(data));
-      CheckKeys(data, "", {"objects"}, "scene");
-      if (!data.contains("objects")) Fail("", "missing \"objects\"");
-      const Json& objects = data["objects"];
-      if (!objects.is_array()) Fail("/objects", "expected an array, got " + JsonTypeName(objects));
-      builder.BuildObjects(objects, "/objects", nullptr);
+      builder.BuildScene(data);
     }
     builder.ResolveReferences();
   } catch (const DataError& e) {
