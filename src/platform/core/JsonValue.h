@@ -69,7 +69,8 @@ class JsonValue {
   std::size_t size() const { return is_structured() ? size_ : 0; }
   bool empty() const { return size() == 0; }
 
-  // An object's member (null when absent or not an object).
+  // An object's member: Find gives nullptr, operator[] a null value, when there is none.
+  const JsonValue* Find(std::string_view key) const;
   bool contains(std::string_view key) const { return Find(key) != nullptr; }
   const JsonValue& operator[](std::string_view key) const;
   const JsonValue& operator[](const char* key) const { return (*this)[std::string_view(key)]; }
@@ -100,7 +101,6 @@ class JsonValue {
 
  private:
   friend class JsonDocument;
-  const JsonValue* Find(std::string_view key) const;
   double AsDouble() const;
 
   JsonType type_ = JsonType::Null;

@@ -82,13 +82,12 @@ std::string JsonTypeName(const Json& j) {
 }
 
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer) {
-  const std::string expected = "expected an array of " + std::to_string(size) + " numbers";
   if (!j.is_array() || static_cast<int>(j.size()) != size) {
-    return pointer + ": " + expected + ", got " + JsonTypeName(j) +
-           (j.is_array() ? " of " + std::to_string(j.size()) : "");
+    return pointer + ": expected an array of " + std::to_string(size) + " numbers, got " +
+           JsonTypeName(j) + (j.is_array() ? " of " + std::to_string(j.size()) : "");
   }
   for (int i = 0; i < size; ++i) {
-    const std::string error = ToFloat(j[i], out[i]);
+    const std::string error = ToFloat(j[static_cast<size_t>(i)], out[i]);
     if (!error.empty()) return pointer + "/" + std::to_string(i) + ": " + error;
   }
   return "";

@@ -406,8 +406,12 @@ struct FieldCodec<std::vector<E>> {
     if (std::string error = ArrayLength(j, pointer, length); !error.empty()) return error;
     // Sized before loading so references into the elements stay put.
     f.assign(length, E{});
+    // One pointer string for every element: a long list builds no string per element.
+    std::string at = pointer + "/";
+    const size_t stem = at.size();
     for (size_t i = 0; i < length; ++i) {
-      const std::string at = pointer + "/" + std::to_string(i);
+      at.resize(stem);
+      at += std::to_string(i);
       std::string error = FieldCodec<E>::Load(f[i], ArrayElement(j, i), ctx, at);
       if (!error.empty()) return error;
     }

@@ -1,11 +1,11 @@
 #include "platform/core/SceneReader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -52,10 +52,10 @@ class PointerStep {
   PointerStep(std::string& pointer, std::string_view key)
       : pointer_(pointer), size_(pointer.size()) {
     pointer_ += '/';
-    if (key.find_first_of("~/") == std::string_view::npos) {
-      pointer_ += key;
-    } else {
+    if (std::any_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) {
       pointer_ += JsonPointerToken(key);
+    } else {
+      pointer_ += key;
     }
   }
   PointerStep(std::string& pointer, size_t index) : pointer_(pointer), size_(pointer.size()) {
@@ -73,20 +73,61 @@ class PointerStep {
   size_t size_;
 };
 
-// An object among its siblings: how paths are resolved one name at a time.
-struct SiblingName {
-  const GameObject* parent;  // null for a root
-  std::string_view name;
-  bool operator==(const SiblingName& other) const {
-    return parent == other.parent && name == other.name;
+// Every object by its parent and its name, which siblings never share: how paths are resolved one
+// name at a time. Open addressing in one array, as tens of thousands of objects go in.
+class SiblingIndex {
+ public:
+  // False, adding nothing, when the parent already has a child of that name.
+  bool Add(const GameObject* parent, std::string_view name, GameObject* object) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const size_t hash = Hash(parent, name);
+    Slot& slot = slots_[IndexOf(parent, name, hash)];
+    if (slot.object != nullptr) return false;
+    slot = {hash, parent, name, object};
+    ++count_;
+    return true;
   }
-};
 
-struct SiblingNameHash {
-  size_t operator()(const SiblingName& key) const {
-    return std::hash<std::string_view>()(key.name) ^
-           (std::hash<const void*>()(key.parent) * 0x9E3779B97F4A7C15ull);
+  GameObject* Find(const GameObject* parent, std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    return slots_[IndexOf(parent, name, Hash(parent, name))].object;
   }
+
+ private:
+  struct Slot {
+    size_t hash = 0;
+    const GameObject* parent = nullptr;
+    std::string_view name;
+    GameObject* object = nullptr;  // null for a free slot
+  };
+
+  static size_t Hash(const GameObject* parent, std::string_view name) {
+    return std::hash<std::string_view>()(name) ^
+           (std::hash<const void*>()(parent) * 0x9E3779B97F4A7C15ull);
+  }
+
+  // The slot that holds the key, or the free slot where it would go.
+  size_t IndexOf(const GameObject* parent, std::string_view name, size_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.object == nullptr ||
+          (slot.hash == hash && slot.parent == parent && slot.name == name)) {
+        return i;
+      }
+    }
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    for (const Slot& slot : old) {
+      if (slot.object != nullptr) slots_[IndexOf(slot.parent, slot.name, slot.hash)] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
 };
 
 }  // namespace
@@ -101,7 +142,7 @@ class SceneReader::Builder {
     for (size_t i = 0; i < list.size(); ++i) {
       const PointerStep at(pointer_, i);
       GameObject& object = BuildObject(list[i], parent);
-      if (byName_.emplace(SiblingName{parent, object.name()}, &object).second) continue;
+      if (byName_.Add(parent, object.name(), &object)) continue;
       const PointerStep name(pointer_, "name");
       Fail(pointer_,
            parent ? "\"" + parent->name() + "\" already has a child named \"" + object.name() + "\""
@@ -111,8 +152,10 @@ class SceneReader::Builder {
 
   GameObject& BuildObject(const Json& data, GameObject* parent) {
     if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
-    CheckKeys(data, {"name", "tag", "active", "transform", "components", "children"}, "object");
-    const std::string_view name = RequireString(data, "name");
+    enum { kName, kTag, kActive, kTransform, kComponents, kChildren };
+    const auto member =
+        Pick<6>(data, {"name", "tag", "active", "transform", "components", "children"}, "object");
+    const std::string_view name = StringAt(member[kName], "name");
     if (name.empty()) FailAt("name", "an object name must not be empty");
     if (name.find('/') != std::string::npos) {
       FailAt("name", "object name \"" + std::string(name) +
@@ -123,26 +166,26 @@ class SceneReader::Builder {
     object->SetBuilding(true);
     out_.objects.push_back(std::move(made));
     if (parent != nullptr) object->transform()->SetParent(parent->transform(), false);
-    if (data.contains("tag")) object->SetTag(std::string(RequireString(data, "tag")));
-    if (data.contains("active")) {
-      const Json& active = data["active"];
-      if (!active.is_boolean()) FailAt("active", "expected a boolean, got " + JsonTypeName(active));
-      object->SetActive(active.get<bool>());
+    if (member[kTag] != nullptr) object->SetTag(std::string(StringAt(member[kTag], "tag")));
+    if (const Json* active = member[kActive]) {
+      if (!active->is_boolean())
+        FailAt("active", "expected a boolean, got " + JsonTypeName(*active));
+      object->SetActive(active->get<bool>());
     }
-    if (data.contains("transform")) {
+    if (member[kTransform] != nullptr) {
       const PointerStep at(pointer_, "transform");
-      ReadTransform(data["transform"], *object);
+      ReadTransform(*member[kTransform], *object);
     }
-    if (data.contains("components")) {
-      const Json& components = RequireArray(data, "components");
+    if (member[kComponents] != nullptr) {
+      const Json& components = ArrayAt(*member[kComponents], "components");
       const PointerStep at(pointer_, "components");
       for (size_t i = 0; i < components.size(); ++i) {
         const PointerStep element(pointer_, i);
         BuildComponent(components[i], *object);
       }
     }
-    if (data.contains("children")) {
-      const Json& children = RequireArray(data, "children");
+    if (member[kChildren] != nullptr) {
+      const Json& children = ArrayAt(*member[kChildren], "children");
       const PointerStep at(pointer_, "children");
       if (!children.empty() && depth_ == kMaxDepth) {
         Fail(pointer_, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
@@ -157,14 +200,14 @@ class SceneReader::Builder {
   // One object (a resource): paths start at its name.
   void BuildSingle(const Json& data) {
     GameObject& object = BuildObject(data, nullptr);
-    byName_.emplace(SiblingName{nullptr, object.name()}, &object);
+    byName_.Add(nullptr, object.name(), &object);
   }
 
   void BuildScene(const Json& data) {
     if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
-    CheckKeys(data, {"objects"}, "scene");
-    if (!data.contains("objects")) Fail(pointer_, "missing \"objects\"");
-    const Json& objects = RequireArray(data, "objects");
+    const Json* list = Pick<1>(data, {"objects"}, "scene")[0];
+    if (list == nullptr) Fail(pointer_, "missing \"objects\"");
+    const Json& objects = ArrayAt(*list, "objects");
     const PointerStep at(pointer_, "objects");
     BuildObjects(objects, nullptr);
   }
@@ -186,51 +229,53 @@ class SceneReader::Builder {
     Fail(pointer_, what);
   }
 
-  void CheckKeys(const Json& object, std::initializer_list<std::string_view> allowed,
-                 const char* what) {
+  // The members of `object` in the order of `keys` (null where absent); any other key is refused.
+  template <size_t N>
+  std::array<const Json*, N> Pick(const Json& object, const std::array<std::string_view, N>& keys,
+                                  const char* what) {
+    std::array<const Json*, N> found{};
     for (const auto& [key, value] : object.items()) {
-      if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-        FailAt(key, std::string("unknown ") + what + " key \"" + key + "\"");
+      const auto at = std::find(keys.begin(), keys.end(), key);
+      if (at == keys.end()) FailAt(key, std::string("unknown ") + what + " key \"" + key + "\"");
+      found[static_cast<size_t>(at - keys.begin())] = &value;
     }
+    return found;
   }
 
-  std::string_view RequireString(const Json& data, std::string_view key) {
-    const Json& value = data[key];
-    if (value.is_null() && !data.contains(key)) {
-      Fail(pointer_, "missing \"" + std::string(key) + "\"");
-    }
-    if (!value.is_string()) FailAt(key, "expected a string, got " + JsonTypeName(value));
-    return value.get<std::string_view>();
+  // The string member `key`, whose value is `value` (null when the object has none).
+  std::string_view StringAt(const Json* value, std::string_view key) {
+    if (value == nullptr) Fail(pointer_, "missing \"" + std::string(key) + "\"");
+    if (!value->is_string()) FailAt(key, "expected a string, got " + JsonTypeName(*value));
+    return value->get<std::string_view>();
   }
 
-  const Json& RequireArray(const Json& data, std::string_view key) {
-    const Json& value = data[key];
+  const Json& ArrayAt(const Json& value, std::string_view key) {
     if (!value.is_array()) FailAt(key, "expected an array, got " + JsonTypeName(value));
     return value;
   }
 
   void ReadTransform(const Json& data, GameObject& object) {
     if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
-    CheckKeys(data, {"position", "rotation", "scale"}, "transform");
+    enum { kPosition, kRotation, kScale };
+    const auto member = Pick<3>(data, {"position", "rotation", "scale"}, "transform");
     Transform& t = *object.transform();
     glm::vec3 v{0};
-    if (ReadVector(data, "position", v)) t.localPosition = v;
-    if (ReadVector(data, "rotation", v)) t.SetLocalEulerAngles(v);
-    if (ReadVector(data, "scale", v)) t.localScale = v;
+    if (ReadVector(member[kPosition], "position", v)) t.localPosition = v;
+    if (ReadVector(member[kRotation], "rotation", v)) t.SetLocalEulerAngles(v);
+    if (ReadVector(member[kScale], "scale", v)) t.localScale = v;
   }
 
-  // Reads the 3-vector under `key`; false when there is none.
-  bool ReadVector(const Json& data, std::string_view key, glm::vec3& v) {
-    const Json& value = data[key];
-    if (value.is_null() && !data.contains(key)) return false;
+  // Reads the 3-vector member `key` (null when absent); false when there is none.
+  bool ReadVector(const Json* value, std::string_view key, glm::vec3& v) {
+    if (value == nullptr) return false;
     const PointerStep at(pointer_, key);
-    Check(LoadVector(value, 3, &v.x, pointer_));
+    Check(LoadVector(*value, 3, &v.x, pointer_));
     return true;
   }
 
   void BuildComponent(const Json& data, GameObject& object) {
     if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
-    const std::string_view className = RequireString(data, "class");
+    const std::string_view className = StringAt(data.Find("class"), "class");
     const ClassInfo* info = Registry::Global().Find(className);
     if (info == nullptr) FailAt("class", "unknown class \"" + std::string(className) + "\"");
     Component* component = object.AddComponent(info->create(), info);
@@ -255,9 +300,8 @@ class SceneReader::Builder {
     GameObject* found = nullptr;
     for (;;) {
       const size_t slash = path.find('/');
-      const auto it = byName_.find(SiblingName{parent, path.substr(0, slash)});
-      if (it == byName_.end()) return nullptr;
-      found = it->second;
+      found = byName_.Find(parent, path.substr(0, slash));
+      if (found == nullptr) return nullptr;
       if (slash == std::string_view::npos) return found;
       parent = found;
       path.remove_prefix(slash + 1);
@@ -273,7 +317,7 @@ class SceneReader::Builder {
   LoadContext context_;
   int depth_ = 0;
   std::string pointer_;
-  std::unordered_map<SiblingName, GameObject*, SiblingNameHash> byName_;
+  SiblingIndex byName_;
 };
 
 BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Scene* scene,
