@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -68,6 +69,44 @@ void BM_LoadGameplayScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
+
+// The load alone, as the player waits for it: LoadNow on a fresh engine. Making the engine and
+// dropping it afterwards (with the scene) are left out of the time and the allocations.
+void BM_LoadNowGameplayScene(benchmark::State& state) {
+  ts::Log::SetEcho(false);
+  ts::RegisterAllComponents();
+  StoreChoices();
+  long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<ts::Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    const long before = ts::alloc_count::Count();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(engine->scenes().LoadNow("gameplay"));
+    state.PauseTiming();
+    allocations += ts::alloc_count::Count() - before;
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadNowGameplayScene)->Unit(benchmark::kMillisecond);
+
+// Dropping the loaded driving scene with its engine: what leaving the level costs.
+void BM_DropGameplayScene(benchmark::State& state) {
+  ts::Log::SetEcho(false);
+  ts::RegisterAllComponents();
+  StoreChoices();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<ts::Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    engine->scenes().LoadNow("gameplay");
+    state.ResumeTiming();
+    engine.reset();
+  }
+}
+BENCHMARK(BM_DropGameplayScene)->Unit(benchmark::kMillisecond);
 
 // The parse alone, from the text in memory.
 void BM_ParseGameplayScene(benchmark::State& state) {

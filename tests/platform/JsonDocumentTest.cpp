@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,23 @@ TEST(JsonDocumentTest, WholeNumbersStayWholeWhereSixtyFourBitsHoldThem) {
   EXPECT_EQ(limits.root()[size_t{0}].get<std::int64_t>(), std::numeric_limits<std::int64_t>::max());
   EXPECT_EQ(limits.root()[1].get<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(limits.root()[2].get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
+}
+
+// Every decimal must read as the nearest double, as strtod reads it, whichever way it is converted.
+TEST(JsonDocumentTest, DecimalsReadAsTheNearestDouble) {
+  std::mt19937_64 random(14);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 2 ? "-" : "";
+    const int whole = static_cast<int>(random() % 12), fraction = static_cast<int>(random() % 20);
+    text += std::to_string(1 + random() % 9);
+    for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + random() % 10);
+    text += ".";
+    for (int d = 0; d <= fraction; ++d) text += static_cast<char>('0' + random() % 10);
+    if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+    const JsonDocument document = JsonDocument::Parse(text);
+    ASSERT_TRUE(document.ok()) << text << ": " << document.error();
+    ASSERT_EQ(document.root().get<double>(), std::strtod(text.c_str(), nullptr)) << text;
+  }
 }
 
 TEST(JsonDocumentTest, EscapesAreDecodedAndUtf8PassesThrough) {

@@ -34,6 +34,11 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
+// A string's byte that stands for itself: printable ASCII other than the quote and the backslash.
+bool IsPlain(char c) {
+  return c >= 0x20 && c != '"' && c != '\\' && static_cast<unsigned char>(c) < 0x80;
+}
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -118,7 +123,10 @@ T* JsonDocument::Allocate(std::size_t count) {
 class JsonDocument::Parser {
  public:
   Parser(JsonDocument& document, char* text, std::size_t size)
-      : doc_(document), begin_(text), p_(text), end_(text + size) {}
+      : doc_(document), begin_(text), p_(text), end_(text + size) {
+    pending_.reserve(256);
+    open_.reserve(64);
+  }
 
   JsonValue ParseAll() {
     if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
@@ -273,6 +281,8 @@ class JsonDocument::Parser {
   // escaped text behind the reading point (decoded text is never longer).
   void ReadString(JsonValue& value) {
     char* start = ++p_;
+    // Most text is plain ASCII with nothing to decode: it is passed over first.
+    while (p_ != end_ && IsPlain(*p_)) ++p_;
     char* out = nullptr;
     for (;;) {
       if (p_ == end_) SyntaxFault();
@@ -368,55 +378,101 @@ class JsonDocument::Parser {
     const bool negative = *p_ == '-';
     if (negative) ++p_;
     if (p_ == end_ || !IsDigit(*p_)) SyntaxFault();
+    Digits digits;
     if (*p_ == '0') {
       ++p_;
     } else {
-      SkipDigits();
+      ReadDigits(digits);
     }
     bool whole = true;
+    int exponent = 0;
     if (p_ != end_ && *p_ == '.') {
       whole = false;
       ++p_;
       if (p_ == end_ || !IsDigit(*p_)) SyntaxFault();
-      SkipDigits();
+      const char* fraction = p_;
+      ReadDigits(digits);
+      exponent = -static_cast<int>(p_ - fraction);
     }
     if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
       whole = false;
       ++p_;
+      const bool down = p_ != end_ && *p_ == '-';
       if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
       if (p_ == end_ || !IsDigit(*p_)) SyntaxFault();
-      SkipDigits();
+      int written = 0;
+      for (; p_ != end_ && IsDigit(*p_); ++p_)
+        written = std::min(written * 10 + (*p_ - '0'), 100000);
+      exponent += down ? -written : written;
     }
+    if (whole && digits.exact && WholeFromDigits(digits.mantissa, negative, value)) return;
     const std::string_view token(start, static_cast<std::size_t>(p_ - start));
     if (whole && ReadWhole(token, negative, value)) return;
+    double number = 0;
+    if (!QuickDouble(digits, exponent, negative, number)) number = ReadDouble(token);
     value.type_ = JsonType::Number;
-    value.number_ = ReadDouble(token);
+    value.number_ = number;
   }
 
-  void SkipDigits() {
-    while (p_ != end_ && IsDigit(*p_)) ++p_;
-  }
+  // The digits of a number as one integer, while 19 digits hold it.
+  struct Digits {
+    std::uint64_t mantissa = 0;
+    int significant = 0;  // digits from the first that is not 0
+    bool exact = true;    // false once a digit no longer fits
+  };
 
-  static bool ReadWhole(std::string_view token, bool negative, JsonValue& value) {
-    const char* first = token.data();
-    const char* last = token.data() + token.size();
-    if (negative) {
-      std::int64_t n = 0;
-      if (std::from_chars(first, last, n).ec != std::errc()) return false;
-      value.type_ = JsonType::Integer;
-      value.integer_ = n;
-      return true;
+  void ReadDigits(Digits& digits) {
+    for (; p_ != end_ && IsDigit(*p_); ++p_) {
+      if (digits.significant == 19) {
+        digits.exact = false;
+        continue;
+      }
+      digits.mantissa = digits.mantissa * 10 + static_cast<std::uint64_t>(*p_ - '0');
+      if (digits.mantissa != 0) ++digits.significant;
     }
-    std::uint64_t n = 0;
-    if (std::from_chars(first, last, n).ec != std::errc()) return false;
-    if (n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+  }
+
+  static bool WholeFromDigits(std::uint64_t mantissa, bool negative, JsonValue& value) {
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (negative) {
+      if (mantissa > kMax + 1) return false;
       value.type_ = JsonType::Integer;
-      value.integer_ = static_cast<std::int64_t>(n);
+      value.integer_ = mantissa == kMax + 1 ? std::numeric_limits<std::int64_t>::min()
+                                            : -static_cast<std::int64_t>(mantissa);
+    } else if (mantissa <= kMax) {
+      value.type_ = JsonType::Integer;
+      value.integer_ = static_cast<std::int64_t>(mantissa);
     } else {
       value.type_ = JsonType::Unsigned;
-      value.unsigned_ = n;
+      value.unsigned_ = mantissa;
     }
     return true;
+  }
+
+  // A number of at most 2^53 in its digits scaled by at most 10^22 is one exact integer and one
+  // exact power of ten, so a single multiplication or division rounds it correctly; anything else
+  // goes to the full conversion.
+  static bool QuickDouble(const Digits& digits, int exponent, bool negative, double& out) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!digits.exact || digits.mantissa > (std::uint64_t{1} << 53) || exponent < -22 ||
+        exponent > 22) {
+      return false;
+    }
+    const double m = static_cast<double>(digits.mantissa);
+    const double scaled = exponent < 0 ? m / kPowers[-exponent] : m * kPowers[exponent];
+    out = negative ? -scaled : scaled;
+    return true;
+  }
+
+  // A whole number of more digits than Digits holds, which may still fit 64 bits (20 digits).
+  static bool ReadWhole(std::string_view token, bool negative, JsonValue& value) {
+    const char* first = token.data() + (negative ? 1 : 0);
+    std::uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(first, token.data() + token.size(), n);
+    return ec == std::errc() && end == token.data() + token.size() &&
+           WholeFromDigits(n, negative, value);
   }
 
   double ReadDouble(std::string_view token) {
