@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <unordered_set>
 
 namespace ts {
 
@@ -243,11 +242,13 @@ class JsonDocument::Parser {
       }
       return;
     }
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!seen.insert(members[i].key).second) DuplicateKey(members[i].key);
-    }
+    sortedKeys_.assign(members, members + count);
+    std::sort(sortedKeys_.begin(), sortedKeys_.end(),
+              [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+    const auto twice =
+        std::adjacent_find(sortedKeys_.begin(), sortedKeys_.end(),
+                           [](const JsonMember& a, const JsonMember& b) { return a.key == b.key; });
+    if (twice != sortedKeys_.end()) DuplicateKey(twice->key);
   }
 
   [[noreturn]] void DuplicateKey(JsonKey key) {
@@ -525,6 +526,7 @@ class JsonDocument::Parser {
   const char* end_;
   std::vector<Open> open_;
   std::vector<JsonMember> pending_;
+  std::vector<JsonMember> sortedKeys_;  // the members of a large object, to find a key given twice
 };
 
 JsonDocument JsonDocument::Parse(std::string text) {
