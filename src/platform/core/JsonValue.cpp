@@ -73,7 +73,7 @@ std::string JsonPointerToken(std::string_view key) {
 }
 
 const JsonValue& JsonValue::Null() {
-  static constexpr JsonValue null;
+  static constexpr JsonValue null{};
   return null;
 }
 

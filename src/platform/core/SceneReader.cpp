@@ -276,7 +276,7 @@ class SceneReader::Builder {
   void BuildComponent(const Json& data, GameObject& object) {
     if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
     const std::string_view className = StringAt(data.Find("class"), "class");
-    const ClassInfo* info = Registry::Global().Find(className);
+    const ClassInfo* info = FindClass(className);
     if (info == nullptr) FailAt("class", "unknown class \"" + std::string(className) + "\"");
     Component* component = object.AddComponent(info->create(), info);
     for (const auto& [key, value] : data.items()) {
@@ -291,6 +291,14 @@ class SceneReader::Builder {
       if (field == nullptr) Fail(pointer_, info->name + " has no field \"" + key + "\"");
       Check(field->load(*component, value, context_, pointer_));
     }
+  }
+
+  // Components of one class often follow each other (a row of shapes): the last class found is
+  // asked first.
+  const ClassInfo* FindClass(std::string_view name) {
+    if (lastClass_ == nullptr || lastClass_->name != name)
+      lastClass_ = Registry::Global().Find(name);
+    return lastClass_;
   }
 
   // Walks the path a name at a time through the siblings' names that the build recorded, so the
@@ -318,6 +326,7 @@ class SceneReader::Builder {
   int depth_ = 0;
   std::string pointer_;
   SiblingIndex byName_;
+  const ClassInfo* lastClass_ = nullptr;
 };
 
 BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Scene* scene,
