@@ -80,7 +80,7 @@ const JsonValue& JsonValue::Null() {
 const JsonValue* JsonValue::Find(std::string_view key) const {
   if (!is_object()) return nullptr;
   for (std::uint32_t i = 0; i < size_; ++i) {
-    if (members_[i].key == key) return &members_[i].value;
+    if (SameText(members_[i].key, key)) return &members_[i].value;
   }
   return nullptr;
 }

@@ -40,6 +40,16 @@ inline std::string operator+(const std::string& head, JsonKey key) {
   return out;
 }
 
+// Whether two short texts (keys, names) are the same: compared in line, as a call to memcmp costs
+// more than the few bytes of a key.
+inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // A key as one step of a JSON pointer ('~' and '/' escaped), for messages.
 std::string JsonPointerToken(std::string_view key);
 

@@ -7,7 +7,7 @@ namespace ts {
 
 const FieldInfo* ClassInfo::FindField(std::string_view field) const {
   for (const FieldInfo& f : fields) {
-    if (f.name == field) return &f;
+    if (SameText(f.name, field)) return &f;
   }
   return nullptr;
 }

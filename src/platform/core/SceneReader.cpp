@@ -235,7 +235,9 @@ class SceneReader::Builder {
                                   const char* what) {
     std::array<const Json*, N> found{};
     for (const auto& [key, value] : object.items()) {
-      const auto at = std::find(keys.begin(), keys.end(), key);
+      const auto at = std::find_if(keys.begin(), keys.end(), [&key](std::string_view allowed) {
+        return SameText(allowed, key);
+      });
       if (at == keys.end()) FailAt(key, std::string("unknown ") + what + " key \"" + key + "\"");
       found[static_cast<size_t>(at - keys.begin())] = &value;
     }
@@ -280,9 +282,9 @@ class SceneReader::Builder {
     if (info == nullptr) FailAt("class", "unknown class \"" + std::string(className) + "\"");
     Component* component = object.AddComponent(info->create(), info);
     for (const auto& [key, value] : data.items()) {
-      if (key == "class") continue;
+      if (SameText(key, "class")) continue;
       const PointerStep at(pointer_, key);
-      if (key == "enabled") {
+      if (SameText(key, "enabled")) {
         if (!value.is_boolean()) Fail(pointer_, "expected a boolean, got " + JsonTypeName(value));
         component->SetEnabled(value.get<bool>());
         continue;
@@ -296,7 +298,7 @@ class SceneReader::Builder {
   // Components of one class often follow each other (a row of shapes): the last class found is
   // asked first.
   const ClassInfo* FindClass(std::string_view name) {
-    if (lastClass_ == nullptr || lastClass_->name != name)
+    if (lastClass_ == nullptr || !SameText(lastClass_->name, name))
       lastClass_ = Registry::Global().Find(name);
     return lastClass_;
   }
