@@ -105,7 +105,7 @@ T* JsonDocument::Allocate(std::size_t count) {
   if (bytes > left_) {
     constexpr std::size_t kBlock = 256 * 1024;
     const std::size_t size = std::max(bytes, kBlock);
-    blocks_.push_back(std::make_unique<std::byte[]>(size));
+    blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[size]));  // left uninitialised
     free_ = blocks_.back().get();
     left_ = size;
   }
@@ -153,7 +153,7 @@ class JsonDocument::Parser {
 
   // Reads a value at p_ into `value` (true), or opens an array or object and reads up to its
   // first value (false); an empty container is read whole.
-  bool OpenOrRead(JsonValue& value) {
+  [[gnu::always_inline]] bool OpenOrRead(JsonValue& value) {
     if (p_ == end_) SyntaxFault();
     switch (*p_) {
       case '{':
@@ -171,7 +171,7 @@ class JsonDocument::Parser {
         return false;
       }
       case '"':
-        ReadString(value);
+        value = ReadString();
         return true;
       case 't':
         ReadWord("true", value, JsonType::Boolean, true);
@@ -259,8 +259,7 @@ class JsonDocument::Parser {
   // Reads `"key" :` into the innermost open object and moves to its value.
   void ReadKey() {
     if (p_ == end_ || *p_ != '"') SyntaxFault();
-    JsonValue key;
-    ReadString(key);
+    const JsonValue key = ReadString();
     open_.back().key = JsonKey(std::string_view(key.text_, key.size_));
     SkipSpace();
     if (p_ == end_ || *p_ != ':') SyntaxFault();
@@ -268,7 +267,8 @@ class JsonDocument::Parser {
     SkipSpace();
   }
 
-  void ReadWord(std::string_view word, JsonValue& value, JsonType type, bool boolean) {
+  [[gnu::always_inline]] void ReadWord(std::string_view word, JsonValue& value, JsonType type,
+                                       bool boolean) {
     if (static_cast<std::size_t>(end_ - p_) < word.size() ||
         std::memcmp(p_, word.data(), word.size()) != 0) {
       SyntaxFault();
@@ -280,7 +280,7 @@ class JsonDocument::Parser {
 
   // Plain text stays where it is; the first escape starts writing the decoded text over the
   // escaped text behind the reading point (decoded text is never longer).
-  void ReadString(JsonValue& value) {
+  JsonValue ReadString() {
     char* start = ++p_;
     // Most text is plain ASCII with nothing to decode: it is passed over first.
     while (p_ != end_ && IsPlain(*p_)) ++p_;
@@ -312,9 +312,11 @@ class JsonDocument::Parser {
     if (static_cast<std::size_t>(last - start) > std::numeric_limits<std::uint32_t>::max()) {
       Fault("a string longer than 4 GiB");
     }
+    JsonValue value;
     value.type_ = JsonType::String;
     value.text_ = start;
     value.size_ = static_cast<std::uint32_t>(last - start);
+    return value;
   }
 
   // Decodes the escape at p_ (a backslash) to `out`; returns the end of what it wrote.
@@ -374,7 +376,7 @@ class JsonDocument::Parser {
 
   // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?: a whole number is kept whole when a 64-bit
   // integer holds it, as a double otherwise.
-  void ReadNumber(JsonValue& value) {
+  [[gnu::always_inline]] void ReadNumber(JsonValue& value) {
     const char* start = p_;
     const bool negative = *p_ == '-';
     if (negative) ++p_;
