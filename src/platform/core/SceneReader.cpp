@@ -77,13 +77,15 @@ class PointerStep {
 // name at a time. Open addressing in one array, as tens of thousands of objects go in.
 class SiblingIndex {
  public:
-  // False, adding nothing, when the parent already has a child of that name.
-  bool Add(const GameObject* parent, std::string_view name, GameObject* object) {
+  // False, adding nothing, when the parent already has a child of that name. The object's parent
+  // and name are those it is filed under, so they must be set first.
+  bool Add(GameObject* object) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    const size_t hash = Hash(parent, name);
-    Slot& slot = slots_[IndexOf(parent, name, hash)];
+    const GameObject* parent = object->parent();
+    const size_t hash = Hash(parent, object->name());
+    Slot& slot = slots_[IndexOf(parent, object->name(), hash)];
     if (slot.object != nullptr) return false;
-    slot = {hash, parent, name, object};
+    slot = {hash, object};
     ++count_;
     return true;
   }
@@ -96,8 +98,6 @@ class SiblingIndex {
  private:
   struct Slot {
     size_t hash = 0;
-    const GameObject* parent = nullptr;
-    std::string_view name;
     GameObject* object = nullptr;  // null for a free slot
   };
 
@@ -111,18 +111,23 @@ class SiblingIndex {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& slot = slots_[i];
-      if (slot.object == nullptr ||
-          (slot.hash == hash && slot.parent == parent && slot.name == name)) {
+      if (slot.object == nullptr || (slot.hash == hash && slot.object->parent() == parent &&
+                                     SameText(slot.object->name(), name))) {
         return i;
       }
     }
   }
 
+  // Every key is in once, so each goes to the first free slot from its hash.
   void Grow() {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    slots_.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
+    const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-      if (slot.object != nullptr) slots_[IndexOf(slot.parent, slot.name, slot.hash)] = slot;
+      if (slot.object == nullptr) continue;
+      size_t i = slot.hash & mask;
+      while (slots_[i].object != nullptr) i = (i + 1) & mask;
+      slots_[i] = slot;
     }
   }
 
@@ -142,7 +147,7 @@ class SceneReader::Builder {
     for (size_t i = 0; i < list.size(); ++i) {
       const PointerStep at(pointer_, i);
       GameObject& object = BuildObject(list[i], parent);
-      if (byName_.Add(parent, object.name(), &object)) continue;
+      if (byName_.Add(&object)) continue;
       const PointerStep name(pointer_, "name");
       Fail(pointer_,
            parent ? "\"" + parent->name() + "\" already has a child named \"" + object.name() + "\""
@@ -200,7 +205,7 @@ class SceneReader::Builder {
   // One object (a resource): paths start at its name.
   void BuildSingle(const Json& data) {
     GameObject& object = BuildObject(data, nullptr);
-    byName_.Add(nullptr, object.name(), &object);
+    byName_.Add(&object);
   }
 
   void BuildScene(const Json& data) {
