@@ -239,12 +239,13 @@ class SceneReader::Builder {
   std::array<const Json*, N> Pick(const Json& object, const std::array<std::string_view, N>& keys,
                                   const char* what) {
     std::array<const Json*, N> found{};
-    for (const auto& [key, value] : object.items()) {
-      const auto at = std::find_if(keys.begin(), keys.end(), [&key](std::string_view allowed) {
+    for (const JsonMember& member : object.items()) {
+      const JsonKey key = member.key;
+      const auto at = std::find_if(keys.begin(), keys.end(), [key](std::string_view allowed) {
         return SameText(allowed, key);
       });
       if (at == keys.end()) FailAt(key, std::string("unknown ") + what + " key \"" + key + "\"");
-      found[static_cast<size_t>(at - keys.begin())] = &value;
+      found[static_cast<size_t>(at - keys.begin())] = &member.value;
     }
     return found;
   }
