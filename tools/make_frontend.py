@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_gameplay as gameplay  # noqa: E402  (the train models and the scene-object helpers)
+import scene_json  # noqa: E402
 
 obj, comp, bind = gameplay.obj, gameplay.comp, gameplay.bind
 
@@ -190,7 +191,7 @@ def write(name, scene, folder="scenes"):
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.join(here, "..", "data", folder, f"{name}.json")
     with open(out, "w") as f:
-        json.dump(scene, f, indent=1)
+        scene_json.dump(scene, f)
         f.write("\n")
 
 

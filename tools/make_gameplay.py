@@ -13,6 +13,8 @@ import os
 import random
 import sys
 
+import scene_json
+
 LEVELS = 15
 TRAINS = 8
 CAR_SIZE = 10
@@ -1626,7 +1628,7 @@ def build_scene():
 
 
 def scene_text():
-    return json.dumps(build_scene(), indent=1) + "\n"
+    return scene_json.dumps(build_scene()) + "\n"
 
 
 def main(argv=()):
