@@ -7,7 +7,6 @@ are generated; the output is committed. The trains in the main menu's backdrop a
 are the driving scene's own train models (tools/make_gameplay.py). Run it from the project root:
 python3 tools/make_frontend.py
 """
-import json
 import os
 import sys
 

@@ -7,7 +7,6 @@ changing the layout below: python3 tools/make_gameplay.py. With --check it write
 fails when the committed scene differs from what it would write; --out writes elsewhere.
 """
 import argparse
-import json
 import math
 import os
 import random
