@@ -172,6 +172,12 @@ export class Browser {
     const exited = new Promise((done) => this.process.once("exit", done));
     this.process.kill();
     await exited;
-    rmSync(this.profile, { recursive: true, force: true });
+    // Chromium's helper processes may still be writing the profile for a moment after it quits;
+    // a profile left behind in the temporary folder fails no test.
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    } catch (error) {
+      console.log(`could not remove the browser's profile ${this.profile}: ${error.message}`);
+    }
   }
 }

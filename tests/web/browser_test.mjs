@@ -8,6 +8,7 @@ import { writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Browser } from "./Browser.mjs";
+import { decodePng, shareOfColour } from "./Png.mjs";
 import { serve } from "../../tools/web_server.mjs";
 
 const site = process.argv[2];
@@ -34,6 +35,20 @@ async function leverMovesTheTrain(work) {
   }
   return false;
 }
+
+// The driving HUD's controls at a phone's 844 x 390, each a box in CSS pixels that the control's
+// own colour fills for the most part, whatever the scene behind it shows.
+const hud = {
+  "speed lever": { box: { x: 770, y: 165, width: 12, height: 170 }, colour: [33, 34, 38] },
+  "lever handle": { box: { x: 758, y: 346, width: 36, height: 10 }, colour: [242, 242, 242] },
+  brake: { box: { x: 662, y: 325, width: 60, height: 36 }, colour: [204, 38, 26] },
+  speedometer: { box: { x: 160, y: 288, width: 100, height: 86 }, colour: [39, 41, 40] },
+  "camera button": { box: { x: 642, y: 62, width: 32, height: 32 }, colour: [51, 128, 230] },
+};
+const doorButton = { box: { x: 366, y: 313, width: 112, height: 36 }, colour: [51, 128, 230] };
+const shows = (image, control) => shareOfColour(image, control.box, control.colour) > 0.5;
+// The HUD's controls that `image` does not show.
+const missingControls = (image) => Object.keys(hud).filter((name) => !shows(image, hud[name]));
 
 // Does `act` once a second until the page logs `text`; throws after `seconds`.
 async function untilLog(text, seconds, act) {
@@ -83,6 +98,10 @@ try {
   check(await browser.evaluate("Module.tsAudio === undefined"), "no sound before the first touch");
   const menu = await untilLog("Journey: main menu", 30, () => browser.tap(422, 320));
   check(menu.includes("main menu"), "a tap on \"TAP TO CONTINUE\" reaches the main menu");
+  await sleep(3);  // the menu's panel shows after the title card
+  const menuPng = await browser.screenshot();
+  writeFileSync(join(tmpdir(), "trackside-browser-menu.png"), menuPng);
+  const menuShot = decodePng(menuPng);
   check(browser.console.some((l) => l.includes("Audio: playing through Web Audio")),
         "the first touch starts the sound");
   await sleep(0.5);
@@ -127,6 +146,45 @@ try {
   await sleep(1);
   check(!before.equals(await browser.screenshot(leverReadout)),
         "a second finger moves the lever while the first rests on the brake");
+  // A level driven by touch to its first station, where a tap opens the doors. The whole HUD
+  // shows once the level's notice is closed; none of its controls is on the main menu, so a check
+  // that cannot tell a drawn control from the scene behind it fails there.
+  await browser.navigate(address + "?scene=gameplay");
+  await browser.waitForLog("Browser: first frame shown", 30);
+  let driving = null;
+  for (let attempt = 0; attempt < 10 && !driving; ++attempt) {
+    await sleep(1);
+    await browser.tap(422, 253);  // the notice's "OK"
+    await sleep(1);
+    const shot = decodePng(await browser.screenshot());
+    if (missingControls(shot).length === 0) driving = shot;
+  }
+  writeFileSync(join(tmpdir(), "trackside-browser-hud.png"), await browser.screenshot());
+  check(driving !== null, "the driving HUD shows its speed lever, brake, speedometer and camera " +
+        "button");
+  check(missingControls(menuShot).length === Object.keys(hud).length && !shows(menuShot, doorButton),
+        `the main menu shows none of them (${missingControls(menuShot).length} missing there)`);
+  check(driving !== null && !shows(driving, doorButton), "no door button while driving");
+  await browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }]);
+  let atStation = null;
+  for (let waited = 0; waited < 150 && !atStation; waited += 2) {
+    await sleep(2);
+    const shot = decodePng(await browser.screenshot());
+    if (shows(shot, doorButton)) atStation = shot;
+  }
+  writeFileSync(join(tmpdir(), "trackside-browser-station.png"), await browser.screenshot());
+  check(atStation !== null, "driven by touch, the train halts at the station and offers the doors");
+  const seated = () => browser.console.filter((l) => l === "Sitting").length;
+  check(seated() === 0, "nobody boards before the doors open");
+  await browser.tap(422, 331);  // "OPEN DOORS"
+  let boarded = false;
+  for (let waited = 0; waited < 30 && !boarded; ++waited) {
+    await sleep(1);
+    boarded = seated() > 0;
+  }
+  check(boarded, "a tap on \"OPEN DOORS\" opens them and the passengers board");
+  check(!shows(decodePng(await browser.screenshot()), doorButton), "the door button goes once tapped");
+
   // The same with the keyboard of a desktop browser.
   await browser.navigate(address + "?scene=gameplay");
   await browser.waitForLog("Browser: first frame shown", 30);
