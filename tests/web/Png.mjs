@@ -57,16 +57,19 @@ export function decodePng(bytes) {
   };
 }
 
-// The share of the pixels of `box` ({x, y, width, height}) within `tolerance` of `colour` in each
-// of red, green and blue.
-export function shareOfColour(image, box, colour, tolerance = 12) {
-  let near = 0, all = 0;
+// The share of the pixels of `box` ({x, y, width, height}) for which `holds([r, g, b])`.
+export function shareWhere(image, box, holds) {
+  let matching = 0, all = 0;
   for (let y = box.y; y < box.y + box.height; ++y) {
     for (let x = box.x; x < box.x + box.width; ++x) {
-      const pixel = image.at(x, y);
-      if (pixel.every((c, k) => Math.abs(c - colour[k]) <= tolerance)) ++near;
+      if (holds(image.at(x, y))) ++matching;
       ++all;
     }
   }
-  return near / all;
+  return matching / all;
+}
+
+// The share of the pixels of `box` within `tolerance` of `colour` in each of red, green and blue.
+export function shareOfColour(image, box, colour, tolerance = 12) {
+  return shareWhere(image, box, (pixel) => pixel.every((c, k) => Math.abs(c - colour[k]) <= tolerance));
 }

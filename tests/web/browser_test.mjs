@@ -8,7 +8,7 @@ import { writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Browser } from "./Browser.mjs";
-import { decodePng, shareOfColour } from "./Png.mjs";
+import { decodePng, shareOfColour, shareWhere } from "./Png.mjs";
 import { serve } from "../../tools/web_server.mjs";
 
 const site = process.argv[2];
@@ -165,6 +165,12 @@ try {
   check(missingControls(menuShot).length === Object.keys(hud).length && !shows(menuShot, doorButton),
         `the main menu shows none of them (${missingControls(menuShot).length} missing there)`);
   check(driving !== null && !shows(driving, doorButton), "no door button while driving");
+  // The world behind the HUD: the first train (red) fills a good part of the view's middle; with
+  // the shapes refused by WebGL2 only sky and ground would show.
+  const trainRed = ([r, g, b]) => r > 90 && g < 70 && b < 70;
+  const middle = { x: 200, y: 100, width: 400, height: 180 };
+  check(driving !== null && shareWhere(driving, middle, trainRed) > 0.03,
+        "the world draws behind the HUD (the train)");
   await browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }]);
   let atStation = null;
   for (let waited = 0; waited < 150 && !atStation; waited += 2) {
