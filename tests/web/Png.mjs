@@ -73,3 +73,16 @@ export function shareWhere(image, box, holds) {
 export function shareOfColour(image, box, colour, tolerance = 12) {
   return shareWhere(image, box, (pixel) => pixel.every((c, k) => Math.abs(c - colour[k]) <= tolerance));
 }
+
+// The share of pixels at which two images of one size differ by more than `tolerance` in any of
+// red, green and blue.
+export function differingShare(a, b, tolerance = 30) {
+  let differing = 0;
+  for (let y = 0; y < a.height; ++y) {
+    for (let x = 0; x < a.width; ++x) {
+      const other = b.at(x, y);
+      if (a.at(x, y).some((c, k) => Math.abs(c - other[k]) > tolerance)) ++differing;
+    }
+  }
+  return differing / (a.width * a.height);
+}

@@ -1,14 +1,17 @@
 // The game in headless Chromium at a phone's size (844 x 390 CSS pixels, touch): the splash
 // shows its title, a tap reaches the main menu, after a reload the store the first visit wrote
-// is read back from the browser's storage, the phone held upright waits, and in the driving scene
-// a dragged lever moves the train. Usage: node --experimental-websocket
-// tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is installed.
+// is read back from the browser's storage, a write is there after a reload even when no copy of
+// the store reached the browser's storage (the page's journal), the phone held upright waits, in
+// the driving scene a dragged lever moves the train, the whole HUD shows over the world, and the
+// train driven by touch to the first station opens its doors to a tap. Usage: node
+// --experimental-websocket tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is
+// installed.
 import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Browser } from "./Browser.mjs";
-import { decodePng, shareOfColour, shareWhere } from "./Png.mjs";
+import { decodePng, differingShare, shareOfColour, shareWhere } from "./Png.mjs";
 import { serve } from "../../tools/web_server.mjs";
 
 const site = process.argv[2];
@@ -123,9 +126,44 @@ try {
   check(await storeHolds("RewardVideo"),
         "after a reload the store still holds what the first visit wrote");
 
+  // Every write is durable when it returns: one the browser's storage never got (each copy of
+  // the store's folder held back from it) is there after a reload all the same.
+  const musicButton = { x: 15, y: 329, width: 46, height: 46 };
+  const musicPicture = async () => decodePng(await browser.screenshot(musicButton));
+  const toMainMenu = async () => {
+    await untilLog("Journey: main menu", 30, () => browser.tap(422, 320));
+    await sleep(3);  // past the title card
+  };
+  await toMainMenu();
+  const musicOn = await musicPicture();
+  for (let waited = 0; waited < 10 && await browser.evaluate("saving"); ++waited) await sleep(0.5);
+  await browser.evaluate("FS.syncfs = () => {}");  // a copy that never lands
+  await browser.tap(38, 352);  // the music button: off, and stored
+  await sleep(0.5);
+  const musicOff = await musicPicture();
+  // The off picture is the on one with a slash across it.
+  check(differingShare(musicOn, musicOff) > 0.025, "a tap on the music button turns the music off");
+  await browser.reload();
+  await toMainMenu();
+  check(browser.console.some((l) => l.includes("came back from the page's journal")),
+        "the write the browser's storage never got comes back from the page's journal");
+  const musicAfter = await musicPicture();
+  check(differingShare(musicAfter, musicOff) < 0.01,
+        "after a reload at once the music is still off");
+
+  // A journal that is not ours, or damaged, is set aside unread and never applied; the game plays.
+  const notOurs = "alert('not a journal')";
+  await browser.evaluate(`localStorage.setItem("trackside-store-journal", ${JSON.stringify(notOurs)})`);
+  await browser.reload();
+  await browser.waitForLog("Store: the page's journal of writes is not JSON; set aside", 20);
+  check(await browser.evaluate(`localStorage.getItem("trackside-store-journal.damaged")`) === notOurs,
+        "a journal that is not ours is set aside as it was");
+  await toMainMenu();
+
   // Storage that fills up later: the game plays on and says so once, however many writes fail.
   await browser.evaluate(
       "FS.syncfs = (populate, done) => done(new Error('QuotaExceededError'))");
+  await browser.tap(38, 352);  // music on again: a write, whose copy fails each second from now
   await sleep(3.5);
   const told = browser.console.filter((l) => l.includes("storage refused the store")).length;
   check(told === 1, `a full storage is told once (${told} times in 3 s of failing writes)`);
