@@ -93,6 +93,13 @@ try {
   await browser.turn(844, 390);
   await browser.waitForLog("Browser: the phone is sideways again", 5);
   check(!(await browser.evaluate(turnShown)), "sideways again, the game shows");
+  // Hidden (its window minimised), the page pauses the game; shown again, the game goes on.
+  await browser.setWindowState("minimized");
+  await browser.waitForLog("Browser: the page is hidden; the game pauses", 5);
+  check(await browser.evaluate("document.hidden"), "minimised, the page is hidden and the game pauses");
+  await browser.setWindowState("normal");
+  await browser.waitForLog("Browser: the page shows again", 5);
+  check(!(await browser.evaluate("document.hidden")), "shown again, the game goes on");
 
   // The tap control shows once loading is over, in game time, which a loaded machine makes
   // slower than the clock's; taps before it do nothing, so the finger tries again each second.
@@ -110,6 +117,23 @@ try {
   await sleep(0.5);
   const audio = await browser.evaluate("[Module.tsAudio.state, Module.tsAudioNext]");
   check(audio[0] === "running" && audio[1] > 0, `sound is queued to Web Audio (${audio})`);
+  // F1 shows the keys' help over the game and hides it again; F11 is the browser's fullscreen.
+  const plain = decodePng(await browser.screenshot());
+  await browser.holdKey("F1", 0.2);
+  await sleep(0.5);
+  const help = decodePng(await browser.screenshot());
+  await browser.holdKey("F1", 0.2);
+  await sleep(0.5);
+  const helpGone = decodePng(await browser.screenshot());
+  check(differingShare(plain, help) > 0.2 && differingShare(plain, helpGone) < 0.05,
+        "F1 shows the keys' help and hides it again");
+  await browser.holdKey("F11", 0.2);
+  const full = await browser.waitForLog("Browser: fullscreen", 5).catch((e) => e.message);
+  check(full === "Browser: fullscreen on" && await browser.evaluate("document.fullscreenElement !== null"),
+        `F11 asks the browser for fullscreen (${full})`);
+  await browser.holdKey("F11", 0.2);
+  const left = await browser.waitForLog("Browser: fullscreen off", 5).catch((e) => e.message);
+  check(await browser.evaluate("document.fullscreenElement === null"), `F11 again leaves it (${left})`);
   check(await browser.evaluate("Module.tsStorageRefused === false"),
         "the browser's storage took the store's folder");
 
@@ -144,6 +168,7 @@ try {
   // The off picture is the on one with a slash across it.
   check(differingShare(musicOn, musicOff) > 0.025, "a tap on the music button turns the music off");
   await browser.reload();
+  await browser.waitForLog("Journey: splash screen", 20);  // input sent mid-navigation is lost
   await toMainMenu();
   check(browser.console.some((l) => l.includes("came back from the page's journal")),
         "the write the browser's storage never got comes back from the page's journal");
