@@ -23,13 +23,13 @@
 #include <utility>
 #include <vector>
 
-#include "FaultVfs.h"
-#include "StoreTestFiles.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "support/TempData.h"
+#include "FaultVfs.h"
+#include "StoreTestFiles.h"
+#include "platform/core/Engine.h"
 
 namespace ts {
 namespace {

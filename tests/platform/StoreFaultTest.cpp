@@ -7,8 +7,8 @@
 
 #include "FaultVfs.h"
 #include "StoreTestFiles.h"
-#include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/core/Log.h"
 
 namespace ts {
 namespace {
