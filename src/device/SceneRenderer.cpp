@@ -316,9 +316,11 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
     lightColor = glm::vec3(sun->color) * sun->intensity;
   }
   glUniform1f(solid_.Uniform("uShadows"), shadowsDrawn_ ? 1.0f : 0.0f);
+  // Also with no shadows: left on unit 0 the depth sampler would meet the flat layer's colour
+  // texture there, and WebGL2 refuses every draw of the program for that mismatch.
+  glUniform1i(solid_.Uniform("uShadowMap"), kShadowUnit);
   if (shadowsDrawn_) {
     glUniformMatrix4fv(solid_.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-    glUniform1i(solid_.Uniform("uShadowMap"), kShadowUnit);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadows_.texture());
     glActiveTexture(GL_TEXTURE0);

@@ -30,6 +30,16 @@ EM_JS(void, ts_web_save_store, (), {
 EM_JS(int, ts_web_turned_upright, (),
       { return matchMedia("(orientation: portrait) and (pointer: coarse)").matches ? 1 : 0; });
 
+// Asks the browser for fullscreen of the whole page, or to leave it; the browser may refuse
+// (it grants it only during a key press or a tap), which the log says.
+EM_JS(void, ts_web_toggle_fullscreen, (), {
+  const leaving = document.fullscreenElement;
+  const asked = leaving ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+  asked.then(
+      function() { console.log(leaving ? "Browser: fullscreen off" : "Browser: fullscreen on"); },
+      function(e) { console.log("Browser: no fullscreen: " + e.message); });
+});
+
 // The SDL key code of a browser key name, or 0 for a key the game does not use.
 int KeyCodeOf(const char* key) {
   static const struct {
@@ -122,7 +132,8 @@ void BrowserGame::Frame() {
   ts_web_save_store();
   if (hidden_) return;
   scene_.Draw(engine_, pixels_);
-  painter_.Draw(engine_, pixels_, false, keys_.focused());
+  painter_.Draw(engine_, pixels_, showHelp_, keys_.focused());
+  adverts_.Draw(pixels_);
   if (firstFrameLogged_) return;
   firstFrameLogged_ = true;
   Log::Write("Browser: first frame shown " + std::to_string(static_cast<long>(now)) +
@@ -154,18 +165,23 @@ void BrowserGame::OnTouch(int type, const EmscriptenTouchEvent& event) {
     if (!touch.isChanged) continue;
     const glm::vec2 at = ToPixels(touch.targetX, touch.targetY);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      if (AdvertTakes(at, true)) continue;
       const int id = nextFinger_++;
       fingers_[touch.identifier] = id;
       PointerInput::PointerDown(id, at);
       continue;
     }
     auto it = fingers_.find(touch.identifier);
-    if (it == fingers_.end()) continue;
+    if (it == fingers_.end()) {
+      // A finger that came down on an advert lifts there too.
+      if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) AdvertTakes(at, false);
+      continue;
+    }
     if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
       PointerInput::PointerMove(it->second, at);
       continue;
     }
-    PointerInput::PointerUp(it->second, at);
+    PointerInput::PointerUp(it->second, LiftAt(at));
     fingers_.erase(it);
   }
 }
@@ -175,17 +191,43 @@ void BrowserGame::OnMouse(int type, const EmscriptenMouseEvent& event) {
   const glm::vec2 at = ToPixels(event.targetX, event.targetY);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
     sound_.Unlock();
+    if (AdvertTakes(at, true)) return;
     mouseDown_ = true;
     PointerInput::PointerDown(kMousePointer, at);
   } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && mouseDown_) {
     mouseDown_ = false;
-    PointerInput::PointerUp(kMousePointer, at);
+    PointerInput::PointerUp(kMousePointer, LiftAt(at));
+    AdvertTakes(at, false);
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    AdvertTakes(at, false);
   } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && mouseDown_) {
     PointerInput::PointerMove(kMousePointer, at);
   }
 }
 
+bool BrowserGame::AdvertTakes(glm::vec2 at, bool down) {
+  return AdvertPainter::TakePointer(at, pixels_, down);
+}
+
+glm::vec2 BrowserGame::LiftAt(glm::vec2 at) {
+  return AdvertPainter::CardShowing() ? glm::vec2(-1) : at;
+}
+
+bool BrowserGame::OnPageKey(const EmscriptenKeyboardEvent& event) {
+  const bool altEnter = std::strcmp(event.key, "Enter") == 0 && event.altKey;
+  if (std::strcmp(event.key, "F11") == 0 || altEnter) {
+    ts_web_toggle_fullscreen();
+    return true;
+  }
+  if (std::strcmp(event.key, "F1") == 0) {
+    showHelp_ = !showHelp_;
+    return true;
+  }
+  return std::strcmp(event.key, "Escape") == 0 && AdvertPainter::TakeEscape();
+}
+
 bool BrowserGame::OnKey(int type, const EmscriptenKeyboardEvent& event) {
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN && !event.repeat && OnPageKey(event)) return true;
   const int code = KeyCodeOf(event.key);
   const std::optional<GameKey> game =
       GameKeyNamed(KeyboardControls::KeyOf(code, event.shiftKey ? KMOD_SHIFT : 0));
@@ -210,6 +252,8 @@ void BrowserGame::SyncOrientation() {
 void BrowserGame::OnVisibility(bool hidden) {
   if (hidden == hidden_) return;
   hidden_ = hidden;
+  Log::Write(hidden ? "Browser: the page is hidden; the game pauses"
+                    : "Browser: the page shows again");
   SyncPause();
 }
 

@@ -1,9 +1,10 @@
 // The game in a browser tab: the engine stepped once per animation frame, the window's renderers
-// drawing into a WebGL2 canvas that fills the page at the device's pixel ratio, touch and mouse as
-// pointers (several fingers at once), the page hidden or the phone held upright as pause, leaving
-// or regaining focus as focus, sound through Web Audio from the first touch. The store's folder
-// lives in the browser's storage and is written back to it after each burst of writes and when
-// the page is hidden.
+// drawing into a WebGL2 canvas that fills the page at the device's pixel ratio (the adverts on
+// top, as in the window), touch and mouse as pointers (several fingers at once), the page hidden
+// or the phone held upright as pause, leaving or regaining focus as focus, sound through Web
+// Audio from the first touch, F1 for the keys' help and F11 for the browser's fullscreen. The
+// store's folder lives in the browser's storage and is written back to it after each burst of
+// writes and when the page is hidden.
 #pragma once
 
 #include <emscripten/html5.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "app/GameKeys.h"
+#include "device/AdvertPainter.h"
 #include "device/GlyphCache.h"
 #include "device/KeyboardControls.h"
 #include "device/SceneRenderer.h"
@@ -41,8 +43,15 @@ class BrowserGame {
   glm::vec2 ToPixels(long cssX, long cssY) const;
   void OnTouch(int type, const EmscriptenTouchEvent& event);
   void OnMouse(int type, const EmscriptenMouseEvent& event);
-  // True when the key is one of the game's (and was handled).
+  // True when the key is one of the game's or the page's own (and was handled).
   bool OnKey(int type, const EmscriptenKeyboardEvent& event);
+  // F1 (the keys' help) and F11 or Alt+Enter (the browser's fullscreen); true when it was one.
+  bool OnPageKey(const EmscriptenKeyboardEvent& event);
+  // A pointer going down or up at `at`: true when an advert on show took it.
+  bool AdvertTakes(glm::vec2 at, bool down);
+  // Where a pointer the game took lifts: off the screen under an advert's card, so that it
+  // clicks nothing the player cannot see.
+  static glm::vec2 LiftAt(glm::vec2 at);
   void OnVisibility(bool hidden);
   // The page hidden, or the phone upright, pause the game and take its focus; both gone, it goes
   // on.
@@ -55,6 +64,7 @@ class BrowserGame {
   UiRenderer ui_;
   GlyphCache glyphs_;
   UiPainter painter_{ui_, glyphs_};
+  AdvertPainter adverts_{ui_, painter_};
   GameKeys keys_;
   BrowserSound sound_;
   glm::ivec2 pixels_{0};
@@ -65,6 +75,7 @@ class BrowserGame {
   bool upright_ = false;
   bool paused_ = false;
   bool firstFrameLogged_ = false;
+  bool showHelp_ = false;
   // The browser's touch identifiers, each with the pointer id the engine knows it by.
   std::map<long, int> fingers_;
   int nextFinger_ = 1;

@@ -14,6 +14,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Toast.h"
 #include "web/BrowserGame.h"
+#include "web/PageJournal.h"
 
 namespace {
 
@@ -42,7 +43,21 @@ std::string StartScene() {
   return name.empty() ? ts::SceneManager::BuildList().front() : name;
 }
 
+// Every store write, kept in the page at once until the browser's storage holds it.
+ts::PageJournal journal;
+
 }  // namespace
+
+// The page calls these around each copy of the store's folder to the browser's storage: the first
+// before it (the number of the latest change the copy holds, or -1 for no copy needed), the second
+// once the copy landed.
+extern "C" EMSCRIPTEN_KEEPALIVE double ts_web_store_mark() {
+  return journal.MarkForCopy();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void ts_web_store_landed(double number) {
+  journal.CopyLanded(number);
+}
 
 // The page calls this when the browser's storage refuses a write (full, or taken away): the game
 // plays on, and the player is told once that progress will not be kept.
@@ -60,6 +75,7 @@ int main() {
   static std::unique_ptr<ts::KeyValueStore> store = ts_web_storage_refused()
                                                         ? ts::KeyValueStore::InMemory()
                                                         : ts::KeyValueStore::Open(kStorePath);
+  if (!store->IsInMemory()) journal.Attach(*store);
   ts::Prefs::Use(store.get());
   static ts::Engine engine(kDataDir);
   if (store->IsInMemory()) ts::Toast::Show("Progress will not be saved", 6.0f);

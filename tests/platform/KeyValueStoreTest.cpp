@@ -20,6 +20,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -252,6 +253,29 @@ TEST_F(KeyValueStoreTest, DeleteRemovesTheKeyOfAnyType) {
   store->DeleteKey("never there");  // no-op, no failure
   EXPECT_EQ(store->failedWrites(), 0);
   EXPECT_EQ(LogLinesContaining("store:"), 0);
+}
+
+// The change hook hears each write and delete once, with what the key holds afterwards.
+TEST_F(KeyValueStoreTest, TheChangeHookHearsEveryWriteAndDelete) {
+  auto store = KeyValueStore::InMemory();
+  std::vector<std::pair<std::string, KeyValueStore::Written>> heard;
+  store->OnChange([&heard](const std::string& key, const KeyValueStore::Written& value) {
+    heard.emplace_back(key, value);
+  });
+  store->SetInt("score", 7);
+  store->SetFloat("tiltsens", 0.25f);
+  store->SetString("RewardVideo", "false");
+  store->DeleteKey("score");
+  const std::vector<std::pair<std::string, KeyValueStore::Written>> expected = {
+      {"score", 7},
+      {"tiltsens", 0.25f},
+      {"RewardVideo", std::string("false")},
+      {"score", std::monostate{}},
+  };
+  EXPECT_EQ(heard, expected);
+  store->OnChange(nullptr);
+  store->SetInt("score", 8);
+  EXPECT_EQ(heard.size(), expected.size()) << "a cleared hook hears nothing";
 }
 
 TEST_F(KeyValueStoreTest, InMemoryStoresAreIndependent) {

@@ -92,6 +92,22 @@ TEST_F(StoreFaultTest, AFailedWriteIsReportedAndKeepsEverythingBeforeIt) {
   }
 }
 
+// A write the disk refused changed nothing, so the change hook does not hear of it.
+TEST_F(StoreFaultTest, AFailedWriteIsNotReportedAsAChange) {
+  TempData dir{"store"};
+  const std::string path = dir.File("prefs.db");
+  auto store = ArmedStore(path, {"every write", FaultVfs::Op::Write, 1, true});
+  int changes = 0;
+  store->OnChange([&changes](const std::string&, const KeyValueStore::Written&) { ++changes; });
+  store->SetInt("k0", -1);
+  store->DeleteKey("k1");
+  ASSERT_EQ(store->failedWrites(), 2);
+  EXPECT_EQ(changes, 0);
+  FaultVfs::Disarm();
+  store->SetInt("k0", -1);
+  EXPECT_EQ(changes, 1);
+}
+
 // A failed write of the log into the main file costs nothing: the values stay in the log.
 TEST_F(StoreFaultTest, AFailedCheckpointIsReportedOnceAndLosesNothing) {
   const Fault faults[] = {

@@ -72,10 +72,21 @@ export class Browser {
     }
   }
 
-  send(method, params = {}) {
+  // A command's answer; a command the browser never answers (input sent while a page is being
+  // replaced can be) fails after `seconds` rather than hanging the test.
+  send(method, params = {}, seconds = 60) {
     const id = this.nextId++;
     this.socket.send(JSON.stringify({ id, method, params }));
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`${method}: no answer from the browser within ${seconds} s`));
+      }, seconds * 1000);
+      this.pending.set(id, {
+        resolve: (result) => { clearTimeout(timer); resolve(result); },
+        reject: (error) => { clearTimeout(timer); reject(error); },
+      });
+    });
   }
 
   // Resolves with the first console line that contains `text`, or rejects after `seconds`.
@@ -157,6 +168,12 @@ export class Browser {
                     { width, height, deviceScaleFactor: pixelRatio, mobile: true, screenOrientation });
   }
 
+  // The browser's window "minimized" (the page hidden) or "normal" again.
+  async setWindowState(windowState) {
+    const { windowId } = await this.send("Browser.getWindowForTarget");
+    await this.send("Browser.setWindowBounds", { windowId, bounds: { windowState } });
+  }
+
   async navigate(url) {
     this.console = [];
     await this.send("Page.navigate", { url });
@@ -172,6 +189,12 @@ export class Browser {
     const exited = new Promise((done) => this.process.once("exit", done));
     this.process.kill();
     await exited;
-    rmSync(this.profile, { recursive: true, force: true });
+    // Chromium's helper processes may still be writing the profile for a moment after it quits;
+    // a profile left behind in the temporary folder fails no test.
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    } catch (error) {
+      console.log(`could not remove the browser's profile ${this.profile}: ${error.message}`);
+    }
   }
 }

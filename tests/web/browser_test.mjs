@@ -1,13 +1,17 @@
 // The game in headless Chromium at a phone's size (844 x 390 CSS pixels, touch): the splash
 // shows its title, a tap reaches the main menu, after a reload the store the first visit wrote
-// is read back from the browser's storage, the phone held upright waits, and in the driving scene
-// a dragged lever moves the train. Usage: node --experimental-websocket
-// tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is installed.
+// is read back from the browser's storage, a write is there after a reload even when no copy of
+// the store reached the browser's storage (the page's journal), the phone held upright waits, in
+// the driving scene a dragged lever moves the train, the whole HUD shows over the world, and the
+// train driven by touch to the first station opens its doors to a tap. Usage: node
+// --experimental-websocket tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is
+// installed.
 import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Browser } from "./Browser.mjs";
+import { decodePng, differingShare, shareOfColour, shareWhere } from "./Png.mjs";
 import { serve } from "../../tools/web_server.mjs";
 
 const site = process.argv[2];
@@ -34,6 +38,20 @@ async function leverMovesTheTrain(work) {
   }
   return false;
 }
+
+// The driving HUD's controls at a phone's 844 x 390, each a box in CSS pixels that the control's
+// own colour fills for the most part, whatever the scene behind it shows.
+const hud = {
+  "speed lever": { box: { x: 770, y: 165, width: 12, height: 170 }, colour: [33, 34, 38] },
+  "lever handle": { box: { x: 758, y: 346, width: 36, height: 10 }, colour: [242, 242, 242] },
+  brake: { box: { x: 662, y: 325, width: 60, height: 36 }, colour: [204, 38, 26] },
+  speedometer: { box: { x: 160, y: 288, width: 100, height: 86 }, colour: [39, 41, 40] },
+  "camera button": { box: { x: 642, y: 62, width: 32, height: 32 }, colour: [51, 128, 230] },
+};
+const doorButton = { box: { x: 366, y: 313, width: 112, height: 36 }, colour: [51, 128, 230] };
+const shows = (image, control) => shareOfColour(image, control.box, control.colour) > 0.5;
+// The HUD's controls that `image` does not show.
+const missingControls = (image) => Object.keys(hud).filter((name) => !shows(image, hud[name]));
 
 // Does `act` once a second until the page logs `text`; throws after `seconds`.
 async function untilLog(text, seconds, act) {
@@ -75,6 +93,13 @@ try {
   await browser.turn(844, 390);
   await browser.waitForLog("Browser: the phone is sideways again", 5);
   check(!(await browser.evaluate(turnShown)), "sideways again, the game shows");
+  // Hidden (its window minimised), the page pauses the game; shown again, the game goes on.
+  await browser.setWindowState("minimized");
+  await browser.waitForLog("Browser: the page is hidden; the game pauses", 5);
+  check(await browser.evaluate("document.hidden"), "minimised, the page is hidden and the game pauses");
+  await browser.setWindowState("normal");
+  await browser.waitForLog("Browser: the page shows again", 5);
+  check(!(await browser.evaluate("document.hidden")), "shown again, the game goes on");
 
   // The tap control shows once loading is over, in game time, which a loaded machine makes
   // slower than the clock's; taps before it do nothing, so the finger tries again each second.
@@ -83,11 +108,32 @@ try {
   check(await browser.evaluate("Module.tsAudio === undefined"), "no sound before the first touch");
   const menu = await untilLog("Journey: main menu", 30, () => browser.tap(422, 320));
   check(menu.includes("main menu"), "a tap on \"TAP TO CONTINUE\" reaches the main menu");
+  await sleep(3);  // the menu's panel shows after the title card
+  const menuPng = await browser.screenshot();
+  writeFileSync(join(tmpdir(), "trackside-browser-menu.png"), menuPng);
+  const menuShot = decodePng(menuPng);
   check(browser.console.some((l) => l.includes("Audio: playing through Web Audio")),
         "the first touch starts the sound");
   await sleep(0.5);
   const audio = await browser.evaluate("[Module.tsAudio.state, Module.tsAudioNext]");
   check(audio[0] === "running" && audio[1] > 0, `sound is queued to Web Audio (${audio})`);
+  // F1 shows the keys' help over the game and hides it again; F11 is the browser's fullscreen.
+  const plain = decodePng(await browser.screenshot());
+  await browser.holdKey("F1", 0.2);
+  await sleep(0.5);
+  const help = decodePng(await browser.screenshot());
+  await browser.holdKey("F1", 0.2);
+  await sleep(0.5);
+  const helpGone = decodePng(await browser.screenshot());
+  check(differingShare(plain, help) > 0.2 && differingShare(plain, helpGone) < 0.05,
+        "F1 shows the keys' help and hides it again");
+  await browser.holdKey("F11", 0.2);
+  const full = await browser.waitForLog("Browser: fullscreen", 5).catch((e) => e.message);
+  check(full === "Browser: fullscreen on" && await browser.evaluate("document.fullscreenElement !== null"),
+        `F11 asks the browser for fullscreen (${full})`);
+  await browser.holdKey("F11", 0.2);
+  const left = await browser.waitForLog("Browser: fullscreen off", 5).catch((e) => e.message);
+  check(await browser.evaluate("document.fullscreenElement === null"), `F11 again leaves it (${left})`);
   check(await browser.evaluate("Module.tsStorageRefused === false"),
         "the browser's storage took the store's folder");
 
@@ -104,9 +150,45 @@ try {
   check(await storeHolds("RewardVideo"),
         "after a reload the store still holds what the first visit wrote");
 
+  // Every write is durable when it returns: one the browser's storage never got (each copy of
+  // the store's folder held back from it) is there after a reload all the same.
+  const musicButton = { x: 15, y: 329, width: 46, height: 46 };
+  const musicPicture = async () => decodePng(await browser.screenshot(musicButton));
+  const toMainMenu = async () => {
+    await untilLog("Journey: main menu", 30, () => browser.tap(422, 320));
+    await sleep(3);  // past the title card
+  };
+  await toMainMenu();
+  const musicOn = await musicPicture();
+  for (let waited = 0; waited < 10 && await browser.evaluate("saving"); ++waited) await sleep(0.5);
+  await browser.evaluate("FS.syncfs = () => {}");  // a copy that never lands
+  await browser.tap(38, 352);  // the music button: off, and stored
+  await sleep(0.5);
+  const musicOff = await musicPicture();
+  // The off picture is the on one with a slash across it.
+  check(differingShare(musicOn, musicOff) > 0.025, "a tap on the music button turns the music off");
+  await browser.reload();
+  await browser.waitForLog("Journey: splash screen", 20);  // input sent mid-navigation is lost
+  await toMainMenu();
+  check(browser.console.some((l) => l.includes("came back from the page's journal")),
+        "the write the browser's storage never got comes back from the page's journal");
+  const musicAfter = await musicPicture();
+  check(differingShare(musicAfter, musicOff) < 0.01,
+        "after a reload at once the music is still off");
+
+  // A journal that is not ours, or damaged, is set aside unread and never applied; the game plays.
+  const notOurs = "alert('not a journal')";
+  await browser.evaluate(`localStorage.setItem("trackside-store-journal", ${JSON.stringify(notOurs)})`);
+  await browser.reload();
+  await browser.waitForLog("Store: the page's journal of writes is not JSON; set aside", 20);
+  check(await browser.evaluate(`localStorage.getItem("trackside-store-journal.damaged")`) === notOurs,
+        "a journal that is not ours is set aside as it was");
+  await toMainMenu();
+
   // Storage that fills up later: the game plays on and says so once, however many writes fail.
   await browser.evaluate(
       "FS.syncfs = (populate, done) => done(new Error('QuotaExceededError'))");
+  await browser.tap(38, 352);  // music on again: a write, whose copy fails each second from now
   await sleep(3.5);
   const told = browser.console.filter((l) => l.includes("storage refused the store")).length;
   check(told === 1, `a full storage is told once (${told} times in 3 s of failing writes)`);
@@ -127,6 +209,51 @@ try {
   await sleep(1);
   check(!before.equals(await browser.screenshot(leverReadout)),
         "a second finger moves the lever while the first rests on the brake");
+  // A level driven by touch to its first station, where a tap opens the doors. The whole HUD
+  // shows once the level's notice is closed; none of its controls is on the main menu, so a check
+  // that cannot tell a drawn control from the scene behind it fails there.
+  await browser.navigate(address + "?scene=gameplay");
+  await browser.waitForLog("Browser: first frame shown", 30);
+  let driving = null;
+  for (let attempt = 0; attempt < 10 && !driving; ++attempt) {
+    await sleep(1);
+    await browser.tap(422, 253);  // the notice's "OK"
+    await sleep(1);
+    const shot = decodePng(await browser.screenshot());
+    if (missingControls(shot).length === 0) driving = shot;
+  }
+  writeFileSync(join(tmpdir(), "trackside-browser-hud.png"), await browser.screenshot());
+  check(driving !== null, "the driving HUD shows its speed lever, brake, speedometer and camera " +
+        "button");
+  check(missingControls(menuShot).length === Object.keys(hud).length && !shows(menuShot, doorButton),
+        `the main menu shows none of them (${missingControls(menuShot).length} missing there)`);
+  check(driving !== null && !shows(driving, doorButton), "no door button while driving");
+  // The world behind the HUD: the first train (red) fills a good part of the view's middle; with
+  // the shapes refused by WebGL2 only sky and ground would show.
+  const trainRed = ([r, g, b]) => r > 90 && g < 70 && b < 70;
+  const middle = { x: 200, y: 100, width: 400, height: 180 };
+  check(driving !== null && shareWhere(driving, middle, trainRed) > 0.03,
+        "the world draws behind the HUD (the train)");
+  await browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }]);
+  let atStation = null;
+  for (let waited = 0; waited < 150 && !atStation; waited += 2) {
+    await sleep(2);
+    const shot = decodePng(await browser.screenshot());
+    if (shows(shot, doorButton)) atStation = shot;
+  }
+  writeFileSync(join(tmpdir(), "trackside-browser-station.png"), await browser.screenshot());
+  check(atStation !== null, "driven by touch, the train halts at the station and offers the doors");
+  const seated = () => browser.console.filter((l) => l === "Sitting").length;
+  check(seated() === 0, "nobody boards before the doors open");
+  await browser.tap(422, 331);  // "OPEN DOORS"
+  let boarded = false;
+  for (let waited = 0; waited < 30 && !boarded; ++waited) {
+    await sleep(1);
+    boarded = seated() > 0;
+  }
+  check(boarded, "a tap on \"OPEN DOORS\" opens them and the passengers board");
+  check(!shows(decodePng(await browser.screenshot()), doorButton), "the door button goes once tapped");
+
   // The same with the keyboard of a desktop browser.
   await browser.navigate(address + "?scene=gameplay");
   await browser.waitForLog("Browser: first frame shown", 30);

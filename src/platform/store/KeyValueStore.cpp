@@ -815,7 +815,7 @@ std::string KeyValueStore::GetString(const std::string& key,
 }
 
 template <typename Bind>
-void KeyValueStore::Write(const std::string& key, const char* type, Bind bind) {
+bool KeyValueStore::Write(const std::string& key, const char* type, Bind bind) {
   int rc = SQLITE_MISUSE;
   std::string error = "the store is not available";
   if (set_) {
@@ -826,25 +826,29 @@ void KeyValueStore::Write(const std::string& key, const char* type, Bind bind) {
     if (rc == SQLITE_OK) rc = StepPatiently(set_);
     if (rc == SQLITE_DONE) {
       unsaved_ = true;
-      return;
+      return true;
     }
     error = rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : WhyFailed(rc);
   }
   ++failedWrites_;
   Say("could not write " + Quote(key) + " (" + type + ") to " + path_ + ": " + error +
       "; the stored value is unchanged");
+  return false;
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
-  Write(key, kInt, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
+  if (Write(key, kInt, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); }))
+    Changed(key, value);
 }
 
 void KeyValueStore::SetFloat(const std::string& key, float value) {
-  Write(key, kFloat, [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); });
+  if (Write(key, kFloat, [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); }))
+    Changed(key, value);
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-  Write(key, kString, [&value](sqlite3_stmt* s) { return BindText(s, 3, value); });
+  if (Write(key, kString, [&value](sqlite3_stmt* s) { return BindText(s, 3, value); }))
+    Changed(key, value);
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {
@@ -868,6 +872,7 @@ void KeyValueStore::DeleteKey(const std::string& key) {
     if (rc == SQLITE_OK) rc = StepPatiently(delete_);
     if (rc == SQLITE_DONE) {
       unsaved_ = true;
+      Changed(key, std::monostate{});
       return;
     }
     error = WhyFailed(rc);
@@ -903,6 +908,14 @@ void KeyValueStore::Checkpoint() {
     Say("could not copy the write-ahead log of " + path_ +
         " into the file: " + sqlite3_errmsg(db_) + "; the values stay in the log");
   }
+}
+
+void KeyValueStore::OnChange(ChangeHook hook) {
+  onChange_ = std::move(hook);
+}
+
+void KeyValueStore::Changed(const std::string& key, const Written& value) const {
+  if (onChange_) onChange_(key, value);
 }
 
 const std::string& KeyValueStore::path() const {

@@ -29,8 +29,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -72,6 +74,14 @@ class KeyValueStore {
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
 
+  // What a key holds after a write: its int, float or string, or nothing once deleted.
+  using Written = std::variant<std::monostate, int, float, std::string>;
+  using ChangeHook = std::function<void(const std::string& key, const Written& value)>;
+  // Called after every write and delete the store took (a failed one changed nothing and is not
+  // reported). The browser build keeps each change somewhere durable at once with it, because its
+  // own copy of the file reaches the browser's storage a moment later.
+  void OnChange(ChangeHook hook);
+
   // True when the key holds a value of any type.
   bool HasKey(const std::string& key) const;
   // Only tools and play scripts delete; the game never does. Deleting a missing key does nothing.
@@ -101,9 +111,12 @@ class KeyValueStore {
   // The log text for a failed step.
   std::string WhyFailed(int rc) const;
 
+  // Tells the change hook, if any.
+  void Changed(const std::string& key, const Written& value) const;
   // Runs the upsert for one key; `bind` binds the value to parameter 3 and returns a SQLite code.
+  // True when the value was written.
   template <typename Bind>
-  void Write(const std::string& key, const char* type, Bind bind);
+  bool Write(const std::string& key, const char* type, Bind bind);
   // Steps the lookup of `key`: true with the statement on its row, false when missing or failed.
   bool Find(const std::string& key) const;
 
@@ -116,6 +129,7 @@ class KeyValueStore {
   int failedWrites_ = 0;
   bool unsaved_ = false;  // written since the last checkpoint
   bool checkpointFailed_ = false;
+  ChangeHook onChange_;
 };
 
 }  // namespace ts
