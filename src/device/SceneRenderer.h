@@ -16,6 +16,7 @@
 #include "device/ShaderProgram.h"
 #include "device/ShadowMap.h"
 #include "device/ShapeMesh.h"
+#include "device/SolidShader.h"
 
 namespace ts {
 
@@ -62,9 +63,15 @@ class SceneRenderer {
     glm::vec3 eye{0.0f};
     float farClip = 1000;
   };
-  struct Mesh {
-    unsigned vao = 0, vertices = 0, instances = 0;
+  // A unit solid's triangles in one vertex array; the instance attributes come from the
+  // mesh's instance buffer, pointed at the run being drawn.
+  struct MeshForm {
+    unsigned vao = 0, vertices = 0;
     int vertexCount = 0;
+  };
+  struct Mesh {
+    MeshForm fine, coarse;
+    unsigned instances = 0;
   };
 
   static CameraPose MainCameraPose();
@@ -76,11 +83,18 @@ class SceneRenderer {
   bool DrawShadows(Engine& engine, glm::vec3 lightDirection, const CameraPose& pose,
                    float decorShare);
   void DrawShapes(const View& view, const Light* sun);
+  SolidLighting LightingOf(const View& view, const Light* sun) const;
   void DrawInstances(ShapeKind kind, const std::vector<ShapeInstance>& instances);
+  // Sends `instances` to the kind's instance buffer for the draws that follow.
+  void Upload(ShapeKind kind, const std::vector<ShapeInstance>& instances);
+  void DrawRange(ShapeKind kind, bool coarse, size_t first, size_t count);
   void UploadMesh(Mesh& mesh, ShapeKind kind);
+  static void UploadForm(MeshForm& form, const std::vector<MeshVertex>& vertices);
+  static void PointInstances(const Mesh& mesh, size_t first);
 
   ShaderProgram sky_;
-  ShaderProgram solid_;
+  SolidShader solid_;
+  SolidLighting lighting_;
   unsigned skyVao_ = 0;
   std::array<Mesh, kShapeKindCount> meshes_{};
   DrawList drawList_;
