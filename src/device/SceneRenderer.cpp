@@ -1,8 +1,10 @@
 #include "device/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 
 #include "device/GlApi.h"
 #include "device/SkyPalette.h"
@@ -19,32 +21,55 @@ namespace ts {
 
 namespace {
 
-// The sky is one triangle over the whole screen; each pixel looks up its view ray.
-// The far point of the view ray is linear across the screen, so it is worked out per corner; at
-// the far plane, the sky is drawn only where no shape is in front.
+// The sky is a dome of rings round the eye at the far plane, drawn where no shape is in front.
+// Its colour depends on the height of the view ray alone, so it is worked out at the rings'
+// corners and blended across: the rings lie close where the colour changes fast (at the
+// horizon), and each pixel costs no more than its blend.
 const char* kSkyVertex = R"(#version 330 core
-out vec4 vFar;
-uniform mat4 uInverseViewProjection;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
-  gl_Position = vec4(p, 1.0, 1.0);
-})";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec4 vFar;
-out vec4 outColor;
+layout(location = 0) in vec3 aDirection;
+out vec3 vColor;
+uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec3 uZenith, uHorizon, uGround, uFogColor;
 uniform float uFog;
 void main() {
-  vec3 ray = normalize(vFar.xyz / vFar.w - uEye);
-  vec3 color = ray.y >= 0.0 ? mix(uHorizon, uZenith, pow(ray.y, 0.6))
-                            : mix(uHorizon, uGround, min(1.0, -ray.y * 6.0));
+  float y = aDirection.y;
+  vec3 color = y >= 0.0 ? mix(uHorizon, uZenith, pow(y, 0.6))
+                        : mix(uHorizon, uGround, min(1.0, -y * 6.0));
   // Fog thickens toward the horizon, where the far ground meets the sky.
-  color = mix(color, uFogColor, uFog * pow(1.0 - abs(ray.y), 10.0) * 0.8);
-  outColor = vec4(color, 1.0);
+  vColor = mix(color, uFogColor, uFog * pow(1.0 - abs(y), 10.0) * 0.8);
+  vec4 p = uViewProjection * vec4(uEye + aDirection, 1.0);
+  gl_Position = p.xyww;
 })";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(vColor, 1.0); })";
+
+// Heights (the sine of the elevation) of the dome's rings, from straight down to straight up.
+constexpr float kSkyRings[] = {-1.0f,  -0.6f,  -0.35f, -0.22f, -0.16f, -0.11f, -0.07f, -0.04f,
+                               -0.02f, -0.01f, 0.0f,   0.01f,  0.02f,  0.04f,  0.07f,  0.11f,
+                               0.16f,  0.23f,  0.32f,  0.45f,  0.6f,   0.8f,   1.0f};
+constexpr int kSkyAround = 48;
+
+// The dome as a triangle list of unit directions.
+std::vector<glm::vec3> SkyDome() {
+  std::vector<glm::vec3> out;
+  auto at = [](float y, int step) {
+    const float r = std::sqrt(std::max(0.0f, 1 - y * y));
+    const float a = 6.2831853f * step / kSkyAround;
+    return glm::vec3(r * std::cos(a), y, r * std::sin(a));
+  };
+  for (size_t ring = 0; ring + 1 < std::size(kSkyRings); ++ring) {
+    for (int step = 0; step < kSkyAround; ++step) {
+      const glm::vec3 a = at(kSkyRings[ring], step), b = at(kSkyRings[ring], step + 1);
+      const glm::vec3 c = at(kSkyRings[ring + 1], step), d = at(kSkyRings[ring + 1], step + 1);
+      out.insert(out.end(), {a, c, d, a, d, b});
+    }
+  }
+  return out;
+}
 
 constexpr float kDefaultFieldOfView = 60, kDefaultNear = 0.3f, kDefaultFar = 1000;
 // Fog starts this far along the way to the far clip and is whole at the far clip itself.
@@ -85,13 +110,14 @@ SceneRenderer::~SceneRenderer() {
     }
     glDeleteBuffers(1, &mesh.instances);
   }
+  glDeleteBuffers(1, &skyBuffer_);
   glDeleteVertexArrays(1, &skyVao_);
 }
 
 bool SceneRenderer::Init(std::string& error) {
   if (!sky_.Build(kSkyVertex, kSkyFragment, error)) return false;
   if (!solid_.Build(error)) return false;
-  glGenVertexArrays(1, &skyVao_);
+  UploadSky();
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
     UploadMesh(meshes_[kind], static_cast<ShapeKind>(kind));
   }
@@ -140,6 +166,19 @@ void SceneRenderer::PointInstances(const Mesh& mesh, size_t first) {
   }
   glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, color)));
   glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, emissive)));
+}
+
+void SceneRenderer::UploadSky() {
+  const std::vector<glm::vec3> dome = SkyDome();
+  skyVertexCount_ = static_cast<int>(dome.size());
+  glGenVertexArrays(1, &skyVao_);
+  glBindVertexArray(skyVao_);
+  glGenBuffers(1, &skyBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, dome.size() * sizeof(glm::vec3), dome.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  glBindVertexArray(0);
 }
 
 CameraPose SceneRenderer::MainCameraPose() {
@@ -230,8 +269,9 @@ void SceneRenderer::DrawSky(const View& view) {
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   sky_.Use();
-  const glm::mat4 inverse = glm::inverse(view.viewProjection);
-  glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glDisable(GL_CULL_FACE);
+  glUniformMatrix4fv(sky_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(view.viewProjection));
   SetVec3(sky_.Uniform("uEye"), view.eye);
   SetVec3(sky_.Uniform("uZenith"), palette.zenith);
   SetVec3(sky_.Uniform("uHorizon"), palette.horizon);
@@ -239,7 +279,7 @@ void SceneRenderer::DrawSky(const View& view) {
   SetVec3(sky_.Uniform("uFogColor"), glm::vec3(RenderSettings::fogTint));
   glUniform1f(sky_.Uniform("uFog"), RenderSettings::fogEnabled ? 1.0f : 0.0f);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, skyVertexCount_);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);

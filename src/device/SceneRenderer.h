@@ -77,6 +77,7 @@ class SceneRenderer {
   static CameraPose MainCameraPose();
   static View ViewOf(const CameraPose& pose, float aspect);
   void DrawSky(const View& view);
+  void UploadSky();
   static glm::vec3 SunDirection(const Light* sun);
   // Renders the shadow casters round where `pose` looks into the shadow map; false when the
   // driver cannot.
@@ -95,7 +96,8 @@ class SceneRenderer {
   ShaderProgram sky_;
   SolidShader solid_;
   SolidLighting lighting_;
-  unsigned skyVao_ = 0;
+  unsigned skyVao_ = 0, skyBuffer_ = 0;
+  int skyVertexCount_ = 0;
   std::array<Mesh, kShapeKindCount> meshes_{};
   DrawList drawList_;
   DrawList casters_;
