@@ -222,6 +222,7 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   const Light* sun = Light::sun();
   shadowsDrawn_ = quality.shadows && sun != nullptr &&
                   DrawShadows(engine, SunDirection(sun), seen, quality.decorShare);
+  antiAliased_ = quality.antiAliasing > 1 && multisample_.Begin(pixels, quality.antiAliasing);
   glViewport(0, 0, pixels.x, pixels.y);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -236,6 +237,7 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   if (translucent) DrawSky(view_);
   DrawShapes(view_, sun);
   if (!translucent) DrawSky(view_);
+  if (antiAliased_) multisample_.Resolve();
 }
 
 glm::vec3 SceneRenderer::SunDirection(const Light* sun) {

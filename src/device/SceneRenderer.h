@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "device/DrawList.h"
+#include "device/MultisampleTarget.h"
 #include "device/ShaderProgram.h"
 #include "device/ShadowMap.h"
 #include "device/ShapeMesh.h"
@@ -46,7 +47,8 @@ class SceneRenderer {
   // Seen from `pose` when one is given, else from the scene's main camera.
   void Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* pose = nullptr);
   // Solids drawn at full colour over the last Draw, depth-tested against it (the viewer's
-  // markers). Call right after Draw, in the same frame.
+  // markers; its free camera's view is never anti-aliased, so the depth is the window's). Call
+  // right after Draw, in the same frame.
   void DrawUnlit(ShapeKind kind, const std::vector<ShapeInstance>& instances);
 
   // The projection times view matrix and the eye of the last Draw.
@@ -56,6 +58,8 @@ class SceneRenderer {
   const DrawList& drawList() const { return drawList_; }
   // Whether the last Draw cast the sun's shadows.
   bool shadowsDrawn() const { return shadowsDrawn_; }
+  // Whether the last Draw smoothed its edges with several samples a pixel.
+  bool antiAliased() const { return antiAliased_; }
 
  private:
   struct View {
@@ -104,6 +108,8 @@ class SceneRenderer {
   ShadowMap shadows_;
   glm::mat4 shadowMatrix_{1.0f};
   bool shadowsDrawn_ = false;
+  MultisampleTarget multisample_;
+  bool antiAliased_ = false;
   View view_;
 };
 

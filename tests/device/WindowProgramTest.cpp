@@ -137,11 +137,12 @@ TEST_F(WindowProgramTest, TheViewerMarksTriggerVolumesAndWaypointChainsAndTheGam
   EXPECT_EQ(CountIn(game, true, Cyan) + CountIn(game, false, Cyan), 0) << "nor a waypoint";
 }
 
-TEST_F(WindowProgramTest, ThePresetWithShadowsDarkensTheGroundUnderABoxAndTheOneWithoutDoesNot) {
+TEST_F(WindowProgramTest, ThePresetsWithShadowsDarkenTheGroundUnderABoxAndTheOthersDoNot) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
   const std::string xvfb = "xvfb-run -a -s '-screen 0 640x480x24'";
   std::map<int, PngPicture> shots;
-  for (int quality : {3, 4}) {
+  // The low preset (0), the settings panel's shadows off (3) and on (4).
+  for (int quality : {0, 3, 4}) {
     const std::string shot = data_.File("quality" + std::to_string(quality) + ".png");
     std::string output;
     ASSERT_EQ(Run(xvfb,
@@ -163,6 +164,9 @@ TEST_F(WindowProgramTest, ThePresetWithShadowsDarkensTheGroundUnderABoxAndTheOne
   EXPECT_LT(under4, under3 - 150) << "preset 4 casts the box's shadow on the ground";
   EXPECT_NEAR(under3, open3, 30) << "preset 3 casts none: the ground under the box is lit";
   EXPECT_NEAR(open3, open4, 30) << "the open ground is lit alike in both";
+  const int under0 = brightness(shots[0], 164, 84), open0 = brightness(shots[0], 60, 150);
+  EXPECT_NEAR(under0, open0, 30) << "the low preset casts none either";
+  EXPECT_LT(under4, under0 - 150);
 }
 
 TEST_F(WindowProgramTest, TheLowestPresetDrawsAQuarterOfTheDecor) {
