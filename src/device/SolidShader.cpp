@@ -68,7 +68,8 @@ uniform float uNight;
 // 1 where the sun reaches this pixel, 0 in full shadow; outside the depth picture, sunlit.
 float Sunlit() {
 #if SHADOWS
-  vec4 p = uShadowMatrix * vec4(vWorld, 1.0);
+  // Looked up a texel out along the normal, so a lit face never finds itself in front of itself.
+  vec4 p = uShadowMatrix * vec4(vWorld + normalize(vNormal) * 0.12, 1.0);
   vec3 c = p.xyz / p.w * 0.5 + 0.5;
   if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
   return texture(uShadowMap, c);
@@ -82,6 +83,13 @@ float Hash(vec2 p) {
   q += dot(q, q.yzx + 33.33);
   return fract((q.x + q.y) * q.z);
 }
+// Smooth noise: the steady values at the corners of a cell, blended across it.
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x),
+             mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 // Fine grain fades out with distance, where a pixel covers many cells and would only shimmer.
 float Near(float distance, float reach) {
   return clamp(1.0 - distance / reach, 0.0, 1.0);
@@ -91,9 +99,9 @@ void main() {
   vec3 albedo = vColor.rgb;
   float glow = vEmissive;
 #if SURFACE == 1
-  // Grass: patches a few metres across in lighter and darker shades, and tufts close by.
-  albedo *= 0.9 + 0.16 * Hash(floor(vWorld.xz * 0.35)) +
-            0.12 * (Hash(floor(vWorld.xz * 5.0)) - 0.5) * Near(distance, 40.0);
+  // Grass: soft patches some metres across in lighter and darker shades, and tufts close by.
+  albedo *= 0.86 + 0.26 * Noise(vWorld.xz * 0.12) +
+            0.1 * (Hash(floor(vWorld.xz * 4.0)) - 0.5) * Near(distance, 30.0);
 #elif SURFACE == 2
   // Ballast: stones a hand across.
   albedo *= 1.0 + 0.45 * (Hash(floor(vWorld.xz * 9.0)) - 0.5) * Near(distance, 50.0);
@@ -102,10 +110,11 @@ void main() {
   float grain = Hash(vec2(floor(vLocal.z * 7.0 + vLocal.y * 3.0), floor(vWorld.x + vWorld.z)));
   albedo *= 0.82 + 0.3 * grain;
 #elif SURFACE == 4
-  // Platform paving: slabs 0.6 m square, slightly different each, with darker joints.
+  // Platform paving on top: slabs 0.6 m square, slightly different each, with darker joints.
   vec2 cell = vWorld.xz / 0.6;
-  vec2 joint = step(fract(cell), vec2(0.05));
-  albedo *= max(joint.x, joint.y) > 0.0 ? 0.72 : 0.94 + 0.1 * Hash(floor(cell));
+  vec2 joint = step(fract(cell), vec2(0.05)) * Near(distance, 60.0);
+  float slab = max(joint.x, joint.y) > 0.5 ? 0.8 : 0.95 + 0.08 * Hash(floor(cell));
+  albedo *= abs(vNormal.y) > 0.5 ? slab : 1.0;
 #elif SURFACE == 5
   // Windows: panes 2.5 m apart along the face with frames between; dark glass by day, and at
   // night most of them lit. Roofs and floors of the band stay frame.
