@@ -20,8 +20,10 @@ struct Ring {
   float radius, y, normalOut, normalUp;
 };
 
+// A triangle with two corners in one place covers nothing, yet costs its vertices: left out.
 void AddTriangle(std::vector<MeshVertex>& out, const MeshVertex& a, const MeshVertex& b,
                  const MeshVertex& c) {
+  if (a.position == b.position || b.position == c.position || c.position == a.position) return;
   out.push_back(a);
   out.push_back(b);
   out.push_back(c);
@@ -34,7 +36,7 @@ MeshVertex OnRing(const Ring& ring, float angle) {
 }
 
 // Turns a profile about Y. Two rings at the same place with different normals make a hard edge;
-// the band between them has no area and draws nothing.
+// the band between them has no area and is left out.
 std::vector<MeshVertex> Lathe(const std::vector<Ring>& profile, int around = kFine.around) {
   std::vector<MeshVertex> out;
   for (size_t i = 0; i + 1 < profile.size(); ++i) {
