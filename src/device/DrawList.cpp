@@ -30,6 +30,21 @@ Surface SurfaceOf(std::string_view material) {
   return Surface::Plain;
 }
 
+// Runs sort by their group: opaque before translucent, then by surface, full mesh before coarse.
+int GroupOf(const DrawRun& run) {
+  return ((run.translucent ? kSurfaceCount : 0) + static_cast<int>(run.surface)) * 2 +
+         (run.coarse ? 1 : 0);
+}
+
+DrawRun RunOf(int group, size_t first) {
+  DrawRun run;
+  run.coarse = (group & 1) != 0;
+  run.translucent = group / 2 >= kSurfaceCount;
+  run.surface = static_cast<Surface>(group / 2 % kSurfaceCount);
+  run.first = first;
+  return run;
+}
+
 // The longest edge of a unit solid placed by `model`.
 float SizeOf(const glm::mat4& model) {
   return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -169,28 +184,25 @@ void DrawList::SortList(ShapeKind kind, glm::vec3 eye, float coarseBeyond) {
   std::vector<ShapeInstance>& list = lists_[static_cast<int>(kind)];
   std::vector<DrawRun>& runs = runs_[static_cast<int>(kind)];
   runs.clear();
-  const bool translucent = std::any_of(list.begin(), list.end(),
-                                       [](const ShapeInstance& i) { return i.color.a < 1.0f; });
-  const bool hasCoarse = ShapeMesh::HasCoarseForm(kind) && !translucent;
+  const bool hasCoarse = ShapeMesh::HasCoarseForm(kind);
   keys_.clear();
   for (size_t i = 0; i < list.size(); ++i) {
     const ShapeInstance& instance = list[i];
+    const bool translucent = instance.color.a < 1.0f;
     const glm::vec3 offset = glm::vec3(instance.model[3]) - eye;
     const float distance2 = translucent ? 0.0f : glm::dot(offset, offset);
     const float reach = coarseBeyond * SizeOf(instance.model);
-    const bool coarse = hasCoarse && distance2 > reach * reach;
-    keys_.push_back({static_cast<int>(instance.surface) * 2 + (coarse ? 1 : 0), distance2, i});
+    const bool coarse = hasCoarse && !translucent && distance2 > reach * reach;
+    keys_.push_back({GroupOf({translucent, instance.surface, coarse}), distance2, i});
   }
-  // Stable, so equal keys (every translucent instance of a surface) keep the gather's order.
+  // Stable, so equal keys (the translucent instances of a surface) keep the gather's order.
   std::stable_sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
     return a.group != b.group ? a.group < b.group : a.distance2 < b.distance2;
   });
   sorted_.clear();
   for (size_t k = 0; k < keys_.size(); ++k) {
     sorted_.push_back(list[keys_[k].index]);
-    const int group = keys_[k].group;
-    if (k == 0 || group != keys_[k - 1].group)
-      runs.push_back({static_cast<Surface>(group / 2), (group & 1) != 0, k, 0});
+    if (k == 0 || keys_[k].group != keys_[k - 1].group) runs.push_back(RunOf(keys_[k].group, k));
     ++runs.back().count;
   }
   list.swap(sorted_);

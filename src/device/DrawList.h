@@ -32,9 +32,10 @@ struct DrawFilter {
   bool castersOnly = false;  // only shapes that cast shadows, and the track (a shadow pass)
 };
 
-// A stretch of one kind's list drawn in one call: the same surface, and (for spheres and
-// capsules) all near enough for the full mesh or all far enough for the coarse one.
+// A stretch of one kind's list drawn in one call: opaque or translucent, the same surface, and
+// (for spheres and capsules) all near enough for the full mesh or all far enough for the coarse.
 struct DrawRun {
+  bool translucent = false;
   Surface surface = Surface::Plain;
   bool coarse = false;
   size_t first = 0, count = 0;
@@ -52,10 +53,10 @@ class DrawList {
   // exactly round-down-or-up of share times the count show, spread evenly.
   static bool KeepsDecor(int index, float share);
 
-  // Orders each opaque list by surface, then front to back from `eye` (what is near covers
-  // what is behind, which then costs no shading), with spheres and capsules that lie further
-  // than `coarseBeyond` times their size from the eye in runs of their own. A list with a
-  // translucent instance keeps its order within each surface. Fills runs().
+  // Orders each list into opaque runs by surface, front to back from `eye` (what is near covers
+  // what is behind, which then costs no shading), with spheres and capsules further than
+  // `coarseBeyond` times their size from the eye in runs of their own; then translucent runs by
+  // surface, in the order gathered. Fills runs().
   void SortForDrawing(glm::vec3 eye, float coarseBeyond);
 
   const std::vector<ShapeInstance>& of(ShapeKind kind) const {

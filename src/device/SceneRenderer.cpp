@@ -75,11 +75,6 @@ constexpr float kDefaultFieldOfView = 60, kDefaultNear = 0.3f, kDefaultFar = 100
 // Fog starts this far along the way to the far clip and is whole at the far clip itself.
 constexpr float kFogStart = 0.25f;
 
-bool AnyTranslucent(const std::vector<ShapeInstance>& instances) {
-  return std::any_of(instances.begin(), instances.end(),
-                     [](const ShapeInstance& i) { return i.color.a < 1.0f; });
-}
-
 bool AnyMirrored(const std::vector<ShapeInstance>& instances) {
   return std::any_of(instances.begin(), instances.end(), [](const ShapeInstance& i) {
     return glm::determinant(glm::mat3(i.model)) < 0;
@@ -229,14 +224,7 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   const Frustum frustum(view_.viewProjection);
   drawList_.Gather(engine.scenes().loadedScenes(), &frustum, {quality.decorShare, false});
   drawList_.SortForDrawing(view_.eye, kCoarseBeyond);
-  // Drawn after opaque shapes, the sky shades only the pixels left to it; a translucent shape
-  // needs the sky behind it first.
-  bool translucent = false;
-  for (int kind = 0; kind < kShapeKindCount; ++kind)
-    translucent = translucent || AnyTranslucent(drawList_.of(static_cast<ShapeKind>(kind)));
-  if (translucent) DrawSky(view_);
   DrawShapes(view_, sun);
-  if (!translucent) DrawSky(view_);
   if (antiAliased_) multisample_.Resolve();
 }
 
@@ -301,33 +289,36 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
     glBindTexture(GL_TEXTURE_2D, shadows_.texture());
     glActiveTexture(GL_TEXTURE0);
   }
+  // Blending an opaque colour gives the same pixel; software GL pays dearly for reading it. A
+  // closed opaque solid shows only its outer faces, unless a mirror turns its triangles round.
+  glDisable(GL_BLEND);
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
     const ShapeKind k = static_cast<ShapeKind>(kind);
     const std::vector<ShapeInstance>& instances = drawList_.of(k);
     if (instances.empty()) continue;
-    // Blending an opaque colour gives the same pixel; software GL pays dearly for reading it.
-    // A closed opaque solid shows only its outer faces, unless a mirror turns its triangles
-    // round; a translucent one shows its far side through the near one.
-    const bool translucent = AnyTranslucent(instances);
-    if (translucent) {
-      glEnable(GL_BLEND);
-    } else {
-      glDisable(GL_BLEND);
-    }
-    if (!translucent && k != ShapeKind::Plane && !AnyMirrored(instances)) {
+    Upload(k, instances);
+    if (k != ShapeKind::Plane && !AnyMirrored(instances)) {
       glEnable(GL_CULL_FACE);
     } else {
       glDisable(GL_CULL_FACE);
     }
-    Upload(k, instances);
-    for (const DrawRun& run : drawList_.runs(k)) {
-      solid_.Use(run.surface, shadowsDrawn_, lighting_);
-      DrawRange(k, run.coarse, run.first, run.count);
-    }
+    DrawRuns(k, false);
   }
+  // Drawn after the opaque shapes, the sky shades only the pixels left to it; translucent ones
+  // (rain, snow) then show the sky and their own far sides through them.
+  DrawSky(view);
   glEnable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  for (int kind = 0; kind < kShapeKindCount; ++kind) DrawRuns(static_cast<ShapeKind>(kind), true);
   glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawRuns(ShapeKind kind, bool translucent) {
+  for (const DrawRun& run : drawList_.runs(kind)) {
+    if (run.translucent != translucent) continue;
+    solid_.Use(run.surface, shadowsDrawn_, lighting_);
+    DrawRange(kind, run.coarse, run.first, run.count);
+  }
 }
 
 SolidLighting SceneRenderer::LightingOf(const View& view, const Light* sun) const {

@@ -87,7 +87,9 @@ class SceneRenderer {
   // driver cannot.
   bool DrawShadows(Engine& engine, glm::vec3 lightDirection, const CameraPose& pose,
                    float decorShare);
+  // The opaque runs, the sky, then the translucent runs.
   void DrawShapes(const View& view, const Light* sun);
+  void DrawRuns(ShapeKind kind, bool translucent);
   SolidLighting LightingOf(const View& view, const Light* sun) const;
   void DrawInstances(ShapeKind kind, const std::vector<ShapeInstance>& instances);
   // Sends `instances` to the kind's instance buffer for the draws that follow.
