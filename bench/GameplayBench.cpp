@@ -1,9 +1,11 @@
-// What the driving scene costs: loading "gameplay" with every level and train in it, and one
+// What the driving scene costs: loading "gameplay" with every level and train in it (and the
+// parse and the build on their own, with the heap allocations of each), and one
 // frame of the chosen train running at full speed through its level (spline controllers, the
 // trigger volumes, the level controller, the HUD).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -13,12 +15,16 @@
 #include "app/PlayScript.h"
 #include "gameplay/GameController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SceneReader.h"
 #include "platform/core/Time.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "state/StoredKeys.h"
+#include "support/AllocationCounter.h"
 
 #ifndef TRACKSIDE_SOURCE_DIR
 #define TRACKSIDE_SOURCE_DIR "."
@@ -33,10 +39,30 @@ void StoreChoices() {
   ts::Prefs::SetInt(ts::keys::ModeNo, 1);
 }
 
+const char* const kGameplayFile = TRACKSIDE_SOURCE_DIR "/data/scenes/gameplay.json";
+
+// Heap allocations per iteration, counted over the whole timed loop.
+class AllocationsPerIteration {
+ public:
+  explicit AllocationsPerIteration(benchmark::State& state)
+      : state_(state), before_(ts::alloc_count::Count()) {}
+  ~AllocationsPerIteration() {
+    state_.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(ts::alloc_count::Count() - before_),
+                           benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  benchmark::State& state_;
+  long before_;
+};
+
+// Loading as the game does: an engine, the scene read, built, woken and started, then dropped.
 void BM_LoadGameplayScene(benchmark::State& state) {
   ts::Log::SetEcho(false);
   ts::RegisterAllComponents();
   StoreChoices();
+  AllocationsPerIteration count(state);
   for (auto _ : state) {
     ts::Engine engine(TRACKSIDE_SOURCE_DIR "/data");
     benchmark::DoNotOptimize(engine.scenes().LoadNow("gameplay"));
@@ -44,12 +70,80 @@ void BM_LoadGameplayScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
 
+// The load alone, as the player waits for it: LoadNow on a fresh engine. Making the engine and
+// dropping it afterwards (with the scene) are left out of the time and the allocations.
+void BM_LoadNowGameplayScene(benchmark::State& state) {
+  ts::Log::SetEcho(false);
+  ts::RegisterAllComponents();
+  StoreChoices();
+  long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<ts::Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    const long before = ts::alloc_count::Count();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(engine->scenes().LoadNow("gameplay"));
+    state.PauseTiming();
+    allocations += ts::alloc_count::Count() - before;
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadNowGameplayScene)->Unit(benchmark::kMillisecond);
+
+// Dropping the loaded driving scene with its engine: what leaving the level costs.
+void BM_DropGameplayScene(benchmark::State& state) {
+  ts::Log::SetEcho(false);
+  ts::RegisterAllComponents();
+  StoreChoices();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<ts::Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    engine->scenes().LoadNow("gameplay");
+    state.ResumeTiming();
+    engine.reset();
+  }
+}
+BENCHMARK(BM_DropGameplayScene)->Unit(benchmark::kMillisecond);
+
+// The parse alone, from the text in memory.
+void BM_ParseGameplayScene(benchmark::State& state) {
+  std::ifstream file(kGameplayFile, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string whole = text.str();
+  AllocationsPerIteration count(state);
+  for (auto _ : state) {
+    const ts::JsonDocument document = ts::JsonDocument::Parse(whole);
+    if (!document.ok()) state.SkipWithError(document.error().c_str());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * whole.size()));
+}
+BENCHMARK(BM_ParseGameplayScene)->Unit(benchmark::kMillisecond);
+
+// The file read, parsed and built into objects that nothing wakes, then dropped. The engine is
+// there for what fields look up while they load (audio clips).
+void BM_ReadGameplayScene(benchmark::State& state) {
+  ts::Log::SetEcho(false);
+  ts::RegisterAllComponents();
+  ts::Engine engine(TRACKSIDE_SOURCE_DIR "/data");
+  AllocationsPerIteration count(state);
+  for (auto _ : state) {
+    const ts::BuiltObjects built = ts::SceneReader::ReadFile(kGameplayFile, nullptr);
+    if (!built.error.empty()) state.SkipWithError(built.error.c_str());
+  }
+}
+BENCHMARK(BM_ReadGameplayScene)->Unit(benchmark::kMillisecond);
+
 // Every scene of the game, by its place in the scene list.
 void BM_LoadScene(benchmark::State& state) {
   const std::string& name = ts::SceneManager::BuildList().at(state.range(0));
   ts::Log::SetEcho(false);
   ts::RegisterAllComponents();
   StoreChoices();
+  AllocationsPerIteration count(state);
   for (auto _ : state) {
     ts::Engine engine(TRACKSIDE_SOURCE_DIR "/data");
     benchmark::DoNotOptimize(engine.scenes().LoadNow(name));

@@ -36,7 +36,7 @@ class EventCounter : public ts::Component {
 
 ts::BoxCollider* AddBox(ts::GameObject* o, glm::vec3 size, bool trigger) {
   auto* box = o->AddComponent<ts::BoxCollider>();
-  box->size = size;
+  box->SetSize(size);
   box->isTrigger = trigger;
   return box;
 }
@@ -45,19 +45,19 @@ ts::BoxCollider* AddBox(ts::GameObject* o, glm::vec3 size, bool trigger) {
 std::vector<ts::GameObject*> BuildTrack(ts::Scene* scene) {
   for (int i = 0; i < kVolumes; ++i) {
     ts::GameObject* volume = scene->CreateObject("volume" + std::to_string(i));
-    volume->transform()->localPosition = {i * kTrackLength / kVolumes, 0, (i % 3) * 1.5f};
+    volume->transform()->SetLocalPosition({i * kTrackLength / kVolumes, 0, (i % 3) * 1.5f});
     volume->transform()->SetLocalEulerAngles({0, (i % 7) * 10.0f, 0});
     AddBox(volume, {2, 3, 2}, true);
   }
   std::vector<ts::GameObject*> trains;
   for (int t = 0; t < kTrains; ++t) {
     ts::GameObject* train = scene->CreateObject("train" + std::to_string(t));
-    train->transform()->localPosition = {t * kTrackLength / kTrains, 0, 0};
+    train->transform()->SetLocalPosition({t * kTrackLength / kTrains, 0, 0});
     train->AddComponent<ts::Rigidbody>();
     train->AddComponent<EventCounter>();
     for (int c = 0; c < kCarsPerTrain; ++c) {
       ts::GameObject* car = scene->CreateObject("car" + std::to_string(c), train);
-      car->transform()->localPosition = {-c * 13.0f, 0, 0};
+      car->transform()->SetLocalPosition({-c * 13.0f, 0, 0});
       AddBox(car, {12.5f, 3.5f, 3}, false);
     }
     trains.push_back(train);
@@ -73,8 +73,9 @@ void BM_FixedStepOf40CarsAmong300Volumes(benchmark::State& state) {
   const std::vector<ts::GameObject*> trains = BuildTrack(engine.scenes().persistentScene());
   for (auto _ : state) {
     for (ts::GameObject* train : trains) {
-      glm::vec3& at = train->transform()->localPosition;
+      glm::vec3 at = train->transform()->localPosition();
       at.x = at.x + 0.4f > kTrackLength ? 0.0f : at.x + 0.4f;
+      train->transform()->SetLocalPosition(at);
     }
     ts::Physics::Of(engine).Step();
   }
@@ -115,7 +116,7 @@ void BM_RayCastAmongColliders(benchmark::State& state) {
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
   for (int i = 0; i < count; ++i) {
     ts::GameObject* o = scene->CreateObject("box" + std::to_string(i));
-    o->transform()->localPosition = {(i % side) * 10.0f, 0, (i / side) * 10.0f};
+    o->transform()->SetLocalPosition({(i % side) * 10.0f, 0, (i / side) * 10.0f});
     AddBox(o, {2, 2, 2}, false);
   }
   int ray = 0;

@@ -22,8 +22,8 @@ ts::Spline* MakeTrack(ts::Scene* scene, int points) {
   auto* spline = track->AddComponent<ts::Spline>();
   for (int i = 0; i < points; ++i) {
     ts::GameObject* point = scene->CreateObject("CP" + std::to_string(i), track);
-    point->transform()->localPosition = {40.0f * std::sin(i * 0.3f), 3.0f * std::sin(i * 0.1f),
-                                         25.0f * i};
+    point->transform()->SetLocalPosition(
+        {40.0f * std::sin(i * 0.3f), 3.0f * std::sin(i * 0.1f), 25.0f * i});
     point->AddComponent<ts::SplineControlPoint>();
   }
   return spline;

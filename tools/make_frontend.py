@@ -7,12 +7,12 @@ are generated; the output is committed. The trains in the main menu's backdrop a
 are the driving scene's own train models (tools/make_gameplay.py). Run it from the project root:
 python3 tools/make_frontend.py
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_gameplay as gameplay  # noqa: E402  (the train models and the scene-object helpers)
+import scene_json  # noqa: E402
 
 obj, comp, bind = gameplay.obj, gameplay.comp, gameplay.bind
 
@@ -190,7 +190,7 @@ def write(name, scene, folder="scenes"):
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.join(here, "..", "data", folder, f"{name}.json")
     with open(out, "w") as f:
-        json.dump(scene, f, indent=1)
+        scene_json.dump(scene, f)
         f.write("\n")
 
 

@@ -7,11 +7,12 @@ changing the layout below: python3 tools/make_gameplay.py. With --check it write
 fails when the committed scene differs from what it would write; --out writes elsewhere.
 """
 import argparse
-import json
 import math
 import os
 import random
 import sys
+
+import scene_json
 
 LEVELS = 15
 TRAINS = 8
@@ -286,12 +287,12 @@ def polyline(points, step=20.0):
     return out
 
 
-def spline(name, points, connections=None, junction_at=None):
+def spline(name, points, connections=None, junctions=()):
     connections = connections or {}
     children = []
     for i, (x, y, z) in enumerate(points):
         comps = [comp("SplineControlPoint", **({"connections": connections[i]} if i in connections else {}))]
-        if i == junction_at:
+        if i in junctions:
             comps.append(comp("MDJunctionControl", UseJunction=False))
         children.append(obj(f"CP{i}", comps, position=(x, y, z)))
     return obj(name, [comp("Spline")], children)
@@ -366,7 +367,7 @@ def plateaus(route):
     for kind, a, b in route.marks:
         if kind in ("bridge", "viaduct"):
             out.append((a, b, BRIDGE_HEIGHT))
-        elif kind == "hill":
+        elif kind in ("hill", "cutting"):
             out.append((a, b, HILL_HEIGHT))
     return out
 
@@ -392,7 +393,15 @@ def height_at(highs, d):
 # is laid from the pieces below, then a straight into the second station.
 #   ("bend", degrees, radius), ("s", degrees, radius), ("curve", degrees, radius),
 #   ("straight", metres) or ("straight", metres, feature) with feature one of hill, bridge,
-#   viaduct, tunnel, crossing, signal.
+#   viaduct, tunnel, crossing, signal, cutting (a climb through rising ground) or trap (the second
+#   junction).
+# A second junction on the late levels, just out of a tunnel or over a crossing, with its sign
+# lit: a player who throws the lever at every sign takes its branch into a dead end.
+TRAP = ("straight", 220, "trap")
+TRAP_JUNCTION = 20.0   # metres into the trap straight: on one of its control points
+TRAP_BRANCH = 200.0    # how far the branch runs beside the line to its buffer
+TRAP_OFFSET = 30.0     # how far to the side its buffer stands
+
 ROUTES = [
     # drive length (first station start to second station), margin of the time limit, pieces
     (800, 0.50, [("bend", 14, 700)]),
@@ -410,19 +419,19 @@ ROUTES = [
                   ("straight", 240, "tunnel"), ("s", 28, 260)]),
     (2800, 0.36, [("s", 32, 240), ("straight", 240), ("straight", 120, "bridge"), ("straight", 240),
                   ("straight", 100, "signal"), ("straight", 240, "tunnel"), ("straight", 120, "crossing"),
-                  ("s", 28, 240)]),
-    (3000, 0.34, [("s", 34, 230), ("straight", 100, "signal"), ("straight", 240), ("straight", 160, "hill"),
+                  TRAP, ("s", 28, 240)]),
+    (3000, 0.34, [("s", 34, 230), ("straight", 100, "signal"), ("straight", 240), ("straight", 160, "cutting"),
                   ("straight", 240), ("straight", 280, "tunnel"), ("straight", 120, "crossing"),
-                  ("s", 30, 230)]),
+                  TRAP, ("s", 30, 230)]),
     (3200, 0.33, [("s", 36, 220), ("straight", 240), ("straight", 240, "viaduct"), ("straight", 240),
                   ("straight", 100, "signal"), ("s", 30, 220), ("straight", 120, "crossing"),
-                  ("straight", 260, "tunnel"), ("bend", 24, 260)]),
+                  ("straight", 260, "tunnel"), TRAP, ("bend", 24, 260)]),
     (3400, 0.32, [("s", 38, 210), ("straight", 120, "crossing"), ("straight", 240), ("straight", 120, "bridge"),
                   ("straight", 240), ("s", 34, 210), ("straight", 100, "signal"), ("straight", 300, "tunnel"),
-                  ("s", 30, 220)]),
+                  TRAP, ("s", 30, 220)]),
     (3600, 0.30, [("s", 40, 200), ("straight", 100, "signal"), ("straight", 240), ("straight", 260, "viaduct"),
                   ("straight", 240), ("s", 36, 200), ("straight", 120, "crossing"), ("straight", 300, "tunnel"),
-                  ("straight", 240), ("straight", 160, "hill"), ("straight", 240), ("s", 30, 210)]),
+                  TRAP, ("straight", 240), ("straight", 160, "cutting"), ("straight", 240), ("s", 30, 210)]),
 ]
 
 LEVEL_NOTES = [
@@ -436,11 +445,11 @@ LEVEL_NOTES = [
     "Two level crossings, and a bridge.",
     "S-bends, an embankment climb and two signals.",
     "A viaduct and a tunnel on one line.",
-    "Everything so far in 2.8 km: bridge, signal, tunnel, second crossing.",
-    "Tighter time: a climb, a tunnel and a crossing after a signal.",
-    "A long viaduct, S-bends and a tunnel at the end.",
-    "Sharper S-bends, a bridge and the longest tunnel yet.",
-    "The longest run: viaduct, tunnel, climb and tight S-bends on the clock.",
+    "Everything so far in 2.8 km: bridge, signal, tunnel, second crossing, and a second junction past it whose branch is a trap.",
+    "Tighter time: a climb through a cutting, a tunnel and a crossing after a signal, then the trap junction.",
+    "A long viaduct, S-bends and a tunnel, with the trap junction just out of it.",
+    "Sharper S-bends, a bridge and the longest tunnel yet, the trap junction at its mouth.",
+    "The longest run: viaduct, tunnel, the trap junction, a cutting and tight S-bends on the clock.",
 ]
 
 # Seconds the built-in driver spends besides running at its full 12 m/s: the objective, the
@@ -495,10 +504,28 @@ class Layout:
         self.rain_on = self.OPENING + 200
         self.rain_off = self.OPENING + 0.45 * (self.station2 - self.OPENING)
         self.marks = route.marks
+        self.trap_index, self.trap_branch, self.trap_end = self.trap_junction()
         for kind, a, b in self.marks:
-            if kind in ("tunnel", "crossing", "signal"):
+            if kind in ("tunnel", "crossing", "signal", "trap"):
                 assert max(self.at(d)[1] for d in (a, b, (a + b) / 2)) < 0.01, f"level {index}: {kind} on a climb"
         assert self.at(self.station2 - 80)[1] == 0 and self.at(self.STATION1)[1] == 0
+
+    def trap_junction(self):
+        """The late levels' second junction: (control point index, branch points, buffer spot), or
+        (None, [], None) on a level without one. The branch leaves to the side the line's next
+        curve turns away from, so the two part company."""
+        trap = next((a for kind, a, _ in self.route.marks if kind == "trap"), None)
+        if trap is None:
+            return None, [], None
+        d = trap + TRAP_JUNCTION
+        index = min(range(len(self.distances)), key=lambda i: abs(self.distances[i] - d))
+        assert abs(self.distances[index] - d) < 1e-6, f"level {self.index}: no control point at the trap junction"
+        away = -self.side * TRAP_OFFSET
+        # The turnout as steep as the first junction's, then alongside the line to the buffer.
+        points = [self.beside(d + f, away * min(1.0, f / 100.0)) for f in range(0, int(TRAP_BRANCH) + 1, 20)]
+        points[0] = self.main[index]
+        end = self.beside(d + TRAP_BRANCH - 10, away)
+        return index, [(round(x, 3), y, round(z, 3)) for x, y, z in points], (end[0], end[2])
 
     def at(self, d):
         """(x, y, z, yaw in degrees) of the point `d` metres along the main line."""
@@ -593,9 +620,41 @@ def spans(lay):
     return [(a, b) for kind, a, b in lay.marks if kind in ("bridge", "viaduct")]
 
 
+CUT_RISE = 6.0     # how far the banks of a cutting stand above the rails at its crest
+CUT_SLOPE = 35.0   # degrees from level of a cutting's banks
+CUT_SLAB = 12.0    # thickness of a bank's slab: deep enough to reach the ground from its top
+CUTTING_BANK = (0.45, 0.45, 0.39, 1)  # rough earth and stone: it reads in every environment
+
+
+def cuttings(lay):
+    """The stretches around a cutting's crest, ramps included, where the ground rises with the line."""
+    ramp = HILL_HEIGHT / GRADIENT
+    return [(a - ramp, b + ramp) for kind, a, b in lay.marks if kind == "cutting"]
+
+
+def cutting_banks(k, h, length, centre, yaw_degrees):
+    """The two banks of a cutting beside one stretch of line at height `h`: thick slabs sloping
+    up and away from the ballast, rising with the line to CUT_RISE above it at the crest."""
+    rise = CUT_RISE * h / HILL_HEIGHT
+    slope = math.radians(CUT_SLOPE)
+    run = rise / math.tan(slope)
+    width = math.hypot(run, rise)
+    across = 3.2 + run / 2 + CUT_SLAB / 2 * math.sin(slope)
+    up = h + rise / 2 - CUT_SLAB / 2 * math.cos(slope)
+    yaw = math.radians(yaw_degrees)
+    parts = []
+    for name, side in (("L", -1), ("R", 1)):
+        x = centre[0] + math.cos(yaw) * across * side
+        z = centre[1] - math.sin(yaw) * across * side
+        parts.append(solid(f"Cut{name}{k}", "box", CUTTING_BANK, (x, up, z), (width, CUT_SLAB, length),
+                           [0, round(yaw_degrees, 2), round(side * CUT_SLOPE, 2)]))
+    return parts
+
+
 def earthworks(lay):
     """An embankment under every raised stretch that is not a bridge: a core as wide as the
-    ballast bed and a wider foot, so its sides read as slopes."""
+    ballast bed and a wider foot, so its sides read as slopes; in a cutting, banks instead of the
+    foot, rising on both sides."""
     parts = []
     pts, ds = lay.main, lay.distances
     for k in range(len(pts) - 1):
@@ -605,11 +664,15 @@ def earthworks(lay):
         if h < 0.3 or any(a - 4 < mid < b + 4 for a, b in spans(lay)):
             continue
         length = math.hypot(x1 - x0, z1 - z0) + 0.6
-        yaw = [0, round(math.degrees(math.atan2(x1 - x0, z1 - z0)), 2), 0]
+        yaw_degrees = math.degrees(math.atan2(x1 - x0, z1 - z0))
+        yaw = [0, round(yaw_degrees, 2), 0]
         centre = ((x0 + x1) / 2, (z0 + z1) / 2)
         parts.append(solid(f"Bank{k}", "box", EARTH, (centre[0], h / 2 - 0.1, centre[1]), (6, h, length), yaw))
-        parts.append(solid(f"Foot{k}", "box", (0.4, 0.5, 0.3, 1), (centre[0], h / 4, centre[1]),
-                           (6 + 2.4 * h, h / 2, length), yaw))
+        if any(a < mid < b for a, b in cuttings(lay)):
+            parts += cutting_banks(k, h, length, centre, yaw_degrees)
+        else:
+            parts.append(solid(f"Foot{k}", "box", (0.4, 0.5, 0.3, 1), (centre[0], h / 4, centre[1]),
+                               (6 + 2.4 * h, h / 2, length), yaw))
     return obj("Earthworks", [], parts)
 
 
@@ -685,7 +748,7 @@ def crossroads_spots(lay, count):
     while len(spots) < count and d < lay.length:
         for offset in (-lay.side * 150, lay.side * 150):
             x, _, z = lay.beside(d, offset)
-            clear = min(math.hypot(x - px, z - pz) for px, _, pz in lay.main[::2]) > 85
+            clear = min(math.hypot(x - px, z - pz) for px, _, pz in lay.main[::2] + lay.trap_branch) > 85
             if clear and abs(x) > 60 and all(math.hypot(x - sx, z - sz) > 160 for sx, sz in spots):
                 spots.append((round(x, 1), round(z, 1)))
                 break
@@ -696,7 +759,10 @@ def crossroads_spots(lay, count):
 def level(index):
     lay = Layout(index)
     prefix = f"Levels/Level{index}"
-    main = spline("MainLine", lay.main, {lay.junction_index: [f"{prefix}/Branch/CP0"]}, lay.junction_index)
+    connections = {lay.junction_index: [f"{prefix}/Branch/CP0"]}
+    if lay.trap_index is not None:
+        connections[lay.trap_index] = [f"{prefix}/Branch2/CP0"]
+    main = spline("MainLine", lay.main, connections, connections.keys())
     branch = spline("Branch", lay.branch)
     loop_x = -130 * lay.side
     loop_corners = [(loop_x, 0), (loop_x, 500), (loop_x - 80 * lay.side, 500), (loop_x - 80 * lay.side, 0),
@@ -758,8 +824,24 @@ def level(index):
         earthworks(lay),
         solid("Buffer", "box", (0.8, 0.1, 0.1, 1), (x2, 1, end[2] + 2), (3, 2, 1)),
         solid("BranchBuffer", "box", (0.8, 0.1, 0.1, 1), (lay.branch_end[0], 1, lay.branch_end[1] + 12), (3, 2, 1)),
-    ] + roads + features(lay, prefix)
+    ] + roads + features(lay, prefix) + trap_branch(lay, on_line)
     return obj(f"Level{index}", [], children, active=False)
+
+
+def trap_branch(lay, on_line):
+    """The second junction's branch with its sign volumes and the dead end that fails the level."""
+    if lay.trap_index is None:
+        return []
+    d = lay.distances[lay.trap_index]
+    (x, _, z), (ex, _, ez) = lay.trap_branch[-2], lay.trap_branch[-1]
+    yaw = [0, round(math.degrees(math.atan2(ex - x, ez - z)), 2), 0]
+    return [
+        spline("Branch2", lay.trap_branch),
+        on_line("Junction2Off", "junctionoff", d - 25),
+        on_line("Junction2On", "junctionon", d + 45),
+        volume("WrongBranch2", "over", *lay.trap_end),
+        solid("Branch2Buffer", "box", (0.8, 0.1, 0.1, 1), (ex, 1, ez), (3, 2, 1), yaw),
+    ]
 
 
 # ---- Signals and road traffic -----------------------------------------------------------
@@ -1213,7 +1295,8 @@ def busy_cells():
             for (x0, _, z0), (x1, _, z1) in zip(lay.main, lay.main[1:]):
                 for t in (0, 0.5):
                     block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 11)
-            for (x0, _, z0), (x1, _, z1) in zip(lay.branch, lay.branch[1:]):
+            sidings = list(zip(lay.branch, lay.branch[1:])) + list(zip(lay.trap_branch, lay.trap_branch[1:]))
+            for (x0, _, z0), (x1, _, z1) in sidings:
                 for t in (0, 0.5):
                     block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 8)
             for x, z in crossroads_spots(lay, 2):
@@ -1224,6 +1307,10 @@ def busy_cells():
                 if kind in ("crossing", "tunnel"):
                     x, _, z, _ = lay.at((a + b) / 2)
                     block(x, z, 100 if kind == "crossing" else 45)
+                if kind in ("bridge", "viaduct"):  # the river, across the line under it
+                    for t in range(-450, 451, 10):
+                        x, _, z = lay.beside((a + b) / 2, t)
+                        block(x, z, (b - a) / 2)
         for side in (1, -1):
             for z in range(0, 520, 20):
                 block(-130 * side, z, 8)
@@ -1267,6 +1354,19 @@ def patches(seed, colors, count, size):
     return out
 
 
+def knolls(seed, colors, count, height=(3, 9)):
+    """Low rises of ground beyond the decor on both sides, so the land rolls toward the horizon."""
+    rnd = random.Random(seed)
+    out = []
+    spots = [(x, z, r) for side in (-1, 1)
+             for x, z, r in scatter(seed + side, count // 2, x_range=sorted((side * 430, side * 820)), clearance=60)]
+    for k, (x, z, r) in enumerate(spots):  # out past the decor, which keeps within 400 m of the line
+        w = rnd.uniform(70, 160)
+        out.append(solid(f"Knoll{k}", "sphere", colors[k % len(colors)], (x, 0, z),
+                         (w, 2 * (height[0] + (height[1] - height[0]) * r), w * rnd.uniform(0.6, 1.4))))
+    return out
+
+
 def horizon(seed, count, color, cap=None, height=(120, 260)):
     """Mountains or hills far out on both sides, so the sky meets land."""
     rnd = random.Random(seed)
@@ -1280,6 +1380,81 @@ def horizon(seed, count, color, cap=None, height=(120, 260)):
         if cap:
             parts.append(solid("Cap", "cone", cap, (0, h * 0.8, 0), (w * 0.41, h * 0.4, w * 0.41)))
         out.append(obj(f"Mountain{k}", [], parts, position=(x, 0, z)))
+    return out
+
+
+# How each place is lit, applied when the level starts in it (EnvironmentLighting): the sun's
+# colour, strength and angles (height, bearing), the ambient light, the fog's tint and the sky.
+LIGHTING = {
+    # Neutral daylight through a little haze.
+    "City": dict(sunColor=[1.0, 0.97, 0.92, 1], sunIntensity=0.95, sunAngles=[40, -35, 0],
+                 ambient=[0.5, 0.52, 0.55, 1], fogColor=[0.7, 0.72, 0.74, 1], sky="city"),
+    # A low winter sun, cold blue-white, and a thicker white haze over the snow: the views reach
+    # less far, and the fog is whole where they end.
+    "Snow": dict(sunColor=[0.82, 0.9, 1.0, 1], sunIntensity=0.9, sunAngles=[16, -60, 0],
+                 ambient=[0.62, 0.68, 0.8, 1], fogColor=[0.88, 0.91, 0.96, 1], sky="snow", viewDistance=200),
+    # A high, warm summer sun.
+    "Village": dict(sunColor=[1.0, 0.9, 0.7, 1], sunIntensity=1.1, sunAngles=[58, 25, 0],
+                    ambient=[0.56, 0.53, 0.46, 1], fogColor=[0.86, 0.85, 0.76, 1], sky="village"),
+}
+
+
+def train_views(path):
+    """Every camera a train carries: the driving views, the cut-scene's shots, the passenger view."""
+    body = f"{path}/Car0/Body"
+    return ([f"{body}/{view}" for view in ("MainCam", "DriveCam", "rotationcam")]
+            + [f"{body}/StartCams/Shot{k}" for k in range(3)] + [f"{path}/Car1/Body/PassengerCam"])
+
+
+def environment(name, parts):
+    """An environment's root: its decor under it, its light on it, switched off until chosen."""
+    lighting = comp("EnvironmentLighting", sun="Sun", fog=True, players=[f"Trains/Train{k}" for k in range(TRAINS)],
+                    **LIGHTING[name])
+    if "viewDistance" in LIGHTING[name]:
+        lighting["cameras"] = [view for k in range(TRAINS) for view in train_views(f"Trains/Train{k}")]
+    return obj(name, [lighting], [rooted(p) for p in parts], active=False)
+
+
+def rooted(item):
+    """The decor item `item` with its first shape moved onto the item's own object: one object
+    fewer per item, and the environments hold thousands. An item that already carries
+    components, or whose first part is turned, or off its foot under a turned item, stays as it is."""
+    parts = item.get("children", [])
+    if item.get("components") or not parts or parts[0].get("children"):
+        return item
+    first, rest = parts[0], parts[1:]
+    place = item.get("transform", {})
+    fx, fy, fz = first["transform"]["position"]
+    if "rotation" in first["transform"] or ("rotation" in place and (fx, fz) != (0, 0)):
+        return item
+    x, y, z = place.get("position", (0, 0, 0))
+    for p in rest:
+        p["transform"]["position"] = [round(a - b, 3) for a, b in zip(p["transform"]["position"], (fx, fy, fz))]
+    return obj(item["name"], first["components"], rest, position=(x + fx, y + fy, z + fz),
+               rotation=place.get("rotation"))
+
+
+def line_spots(seed, count, near, clearance, first_level=5):
+    """Deterministic spots `near` (least, most) metres to either side of the longer levels' lines,
+    more along the longer ones: decor gathers where those routes run, beyond the early levels'."""
+    lays = [Layout(k) for k in range(first_level, LEVELS)]
+    total = sum(lay.length for lay in lays)
+    rnd = random.Random(seed)
+    out = []
+    tries = 0
+    while len(out) < count and tries < count * 20:
+        tries += 1
+        d = rnd.uniform(0, total)
+        lay = lays[-1]
+        for candidate in lays:
+            if d < candidate.length:
+                lay = candidate
+                break
+            d -= candidate.length
+        x, _, z = lay.beside(d, rnd.choice((-1, 1)) * rnd.uniform(*near))
+        r = rnd.random()
+        if free(x, z, clearance):
+            out.append((x, z, r))
     return out
 
 
@@ -1312,7 +1487,8 @@ def street_light(name, x, z):
 
 def city():
     parts = [ground((0.42, 0.44, 0.42, 1))]
-    parts += patches(11, [(0.36, 0.38, 0.37, 1), (0.46, 0.47, 0.44, 1), (0.38, 0.46, 0.34, 1)], 40, 90)
+    parts += patches(11, [(0.36, 0.38, 0.37, 1), (0.46, 0.47, 0.44, 1), (0.38, 0.46, 0.34, 1), (0.5, 0.46, 0.4, 1)],
+                     70, 90)
     greys = [(0.62, 0.6, 0.62, 1), (0.72, 0.64, 0.52, 1), (0.45, 0.5, 0.6, 1), (0.78, 0.76, 0.74, 1),
              (0.6, 0.42, 0.35, 1)]
     k = 0
@@ -1328,14 +1504,16 @@ def city():
             k += 1
     for n, (x, z, r) in enumerate(scatter(21, 24, clearance=9, **NEAR)):
         parts.append(building(f"NearBlock{n}", x, z, 12 + 6 * r, 12 + 6 * r, 12 + 30 * r, greys[n % len(greys)]))
-    for n, (x, z, _) in enumerate(scatter(5, 260, x_range=(-200, 200), clearance=2)):
+    # Half the lights on the streets, half beside the longer routes' lines.
+    lights = scatter(5, 130, x_range=(-200, 200), clearance=2) + line_spots(6, 130, (13, 22), 2)
+    for n, (x, z, _) in enumerate(lights):
         parts.append(street_light(f"StreetLight{n}", x, z))
     for n, gz in enumerate(range(0, 4600, 60)):
         for side in (-1, 1):
             x = side * 340
             parts.append(solid(f"Street{n}{'LR'[side > 0]}", "box", (0.2, 0.2, 0.22, 1), (x, 0.03, gz + 30),
                                (10, 0.06, 60)))
-    return obj("City", [], parts, active=False)
+    return environment("City", parts)
 
 
 def pine(name, x, z, r, snowy):
@@ -1347,16 +1525,19 @@ def pine(name, x, z, r, snowy):
         w = (4.2 - t * 1.5) * (0.8 + 0.4 * r)
         y = 1.6 + t * h * 0.35
         parts.append(solid(f"Tier{t}", "cone", green, (0, y + h * 0.2, 0), (w, h * 0.42, w)))
-        if snowy:
-            parts.append(solid(f"Snow{t}", "cone", white, (0, y + h * 0.28, 0), (w * 0.8, h * 0.3, w * 0.8)))
+    if snowy:  # on the top tier: the lower one's would hide under it
+        parts.append(solid("Snow", "cone", white, (0, y + h * 0.28, 0), (w * 0.8, h * 0.3, w * 0.8)))
     return obj(name, [], parts, position=(x, 0, z))
 
 
 def snow():
     parts = [ground((0.9, 0.92, 0.96, 1))]
-    parts += patches(12, [(0.82, 0.86, 0.92, 1), (0.97, 0.98, 1.0, 1), (0.75, 0.78, 0.82, 1)], 50, 80)
+    parts += patches(12, [(0.82, 0.86, 0.92, 1), (0.97, 0.98, 1.0, 1), (0.75, 0.78, 0.82, 1)], 70, 80)
+    parts += knolls(16, [(0.94, 0.96, 1.0, 1), (0.86, 0.89, 0.94, 1)], 30)
     parts += horizon(13, 26, (0.5, 0.52, 0.58, 1), cap=(0.97, 0.98, 1.0, 1))
-    for k, (x, z, r) in enumerate(scatter(2, 600, x_range=(-300, 300), clearance=3)):
+    # Fewer pines far and wide, more close beside the longer routes, where the player looks.
+    pines = scatter(2, 350, x_range=(-300, 300), clearance=3) + line_spots(7, 450, (12, 70), 3)
+    for k, (x, z, r) in enumerate(pines):
         parts.append(pine(f"Pine{k}", x, z, r, True))
     for k, (x, z, r) in enumerate(scatter(22, 70, clearance=3, **NEAR)):
         parts.append(pine(f"NearPine{k}", x, z, r, True))
@@ -1366,7 +1547,7 @@ def snow():
             solid("Roof", "box", (0.95, 0.96, 0.98, 1), (0, 5.2, 0), (6.4, 6.4, 7.6), [0, 0, 45]),
             solid("Window", "box", WINDOW_LIT, (0, 2.4, 3.55), (2.5, 1.2, 0.1), emissive=True)],
             position=(x, 0, z), rotation=[0, 90 * r, 0]))
-    return obj("Snow", [], parts, active=False)
+    return environment("Snow", parts)
 
 
 def farm(name, x, z, r):
@@ -1381,7 +1562,9 @@ def farm(name, x, z, r):
 
 def village():
     parts = [ground((0.36, 0.58, 0.26, 1))]
-    parts += patches(14, [(0.42, 0.64, 0.28, 1), (0.3, 0.52, 0.22, 1), (0.5, 0.62, 0.3, 1)], 50, 90)
+    parts += patches(14, [(0.42, 0.64, 0.28, 1), (0.3, 0.52, 0.22, 1), (0.5, 0.62, 0.3, 1), (0.56, 0.55, 0.32, 1)],
+                     70, 90)
+    parts += knolls(17, [(0.34, 0.55, 0.24, 1), (0.44, 0.6, 0.3, 1), (0.3, 0.48, 0.22, 1)], 30)
     crops = [(0.82, 0.72, 0.3, 1), (0.55, 0.7, 0.25, 1), (0.62, 0.46, 0.28, 1), (0.9, 0.82, 0.4, 1)]
     for k, (x, z, r) in enumerate(scatter(4, 90, x_range=(-400, 400), clearance=28)):
         w, d = 50 + 20 * r, 40 + 20 * (1 - r)
@@ -1395,13 +1578,14 @@ def village():
         parts.append(farm(f"Farm{k}", x, z, r))
     for k, (x, z, r) in enumerate(scatter(23, 6, clearance=14, **NEAR)):
         parts.append(farm(f"NearFarm{k}", x, z, r))
-    for k, (x, z, r) in enumerate(scatter(9, 500, x_range=(-300, 300), clearance=4)):
+    trees = scatter(9, 300, x_range=(-300, 300), clearance=4) + line_spots(10, 400, (12, 70), 4)
+    for k, (x, z, r) in enumerate(trees):
         parts.append(obj(f"Tree{k}", [], [
             solid("Trunk", "cylinder", (0.4, 0.27, 0.15, 1), (0, 1.5, 0), (0.5, 3, 0.5)),
             solid("Crown", "sphere", (0.2 + 0.1 * r, 0.45 + 0.1 * r, 0.18, 1), (0, 4.2, 0), (4 + 2 * r, 4 + r, 4 + 2 * r))],
             position=(x, 0, z)))
     parts += horizon(15, 20, (0.3, 0.48, 0.26, 1), height=(60, 140))
-    return obj("Village", [], parts, active=False)
+    return environment("Village", parts)
 
 
 # ---- Scene ------------------------------------------------------------------------------
@@ -1448,7 +1632,7 @@ def build_scene():
 
 
 def scene_text():
-    return json.dumps(build_scene(), indent=1) + "\n"
+    return scene_json.dumps(build_scene()) + "\n"
 
 
 def main(argv=()):

@@ -27,6 +27,7 @@
 #include "gameplay/CamaraJugador.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/ChaseCam.h"
+#include "gameplay/EnvironmentLighting.h"
 #include "gameplay/GameCompleteScript.h"
 #include "gameplay/GameController.h"
 #include "gameplay/JunctionController.h"
@@ -77,6 +78,7 @@ void RegisterAllComponents() {
   Registry& registry = Registry::Global();
   registry.Register<Constants>("Constants");
   registry.Register<MDJunctionControl>("MDJunctionControl");
+  registry.Register<EnvironmentLighting>("EnvironmentLighting");
   registry.Register<LevelManager>("LevelManager");
   registry.Register<GameCompleteScript>("GameCompleteScript");
   registry.Register<GameController>("GameController");

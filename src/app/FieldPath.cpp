@@ -79,10 +79,10 @@ Resolved ObjectMember(GameObject* object, const std::string& member) {
   if (member == "tag") return Found({object->tag()});
   if (member == "transform" || member == "gameObject") return Found({object});
   if (member == "position") return Found({t->position()});
-  if (member == "localPosition") return Found({t->localPosition});
+  if (member == "localPosition") return Found({t->localPosition()});
   if (member == "eulerAngles") return Found({t->eulerAngles()});
   if (member == "localEulerAngles") return Found({t->localEulerAngles()});
-  if (member == "localScale") return Found({t->localScale});
+  if (member == "localScale") return Found({t->localScale()});
   if (const ClassInfo* info = Registry::Global().Find(member)) {
     for (const auto& c : object->components()) {
       if (c->classInfo() == info && !c->destroyed()) return Found({c.get()});

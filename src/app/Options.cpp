@@ -43,6 +43,16 @@ bool CheckViewer(const Options& options, std::string& error) {
   return true;
 }
 
+// A recording is of the window's player; headless there is only the script, already a script.
+bool CheckRecord(const Options& options, std::string& error) {
+  if (options.record.empty()) return true;
+  if (options.headless || !options.view.empty()) {
+    error = std::string("--record cannot go with ") + (options.headless ? "--headless" : "--view");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -55,6 +65,8 @@ const char* UsageText() {
          "  --log FILE           also append the engine log to FILE\n"
          "  --digest             at the end, print a digest of the game's state (stored\n"
          "                       settings, cars' positions, scene, outcome) to compare runs\n"
+         "  --record FILE        in a window: write what the player does to FILE as a play\n"
+         "                       script, to replay with --headless --store :memory: --script\n"
          "  --memory MB          report this much system memory to the game\n"
          "  --platform KIND      report the device as phone, tablet or desktop\n"
          "  --frames N           without a script: stop after N frames (drawn ones in a window)\n"
@@ -91,6 +103,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.help = true;
     } else if (arg == "--script") {
       if (!value(options.script)) return false;
+    } else if (arg == "--record") {
+      if (!value(options.record)) return false;
     } else if (arg == "--store") {
       if (!value(options.store)) return false;
     } else if (arg == "--data") {
@@ -154,7 +168,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       return false;
     }
   }
-  return CheckViewer(options, error);
+  return CheckViewer(options, error) && CheckRecord(options, error);
 }
 
 }  // namespace ts

@@ -18,6 +18,7 @@ struct Options {
   std::string dataDir;
   std::string logFile;
   bool digest = false;  // print a digest of the game's state when the run ends
+  std::string record;   // in a window: write what the player does here, as a play script
   std::optional<int> memoryMB;
   std::optional<DevicePlatform> platform;
   long frames =

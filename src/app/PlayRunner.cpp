@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/FieldPath.h"
+#include "app/InputRecorder.h"
 #include "gameplay/GameController.h"
 #include "gameplay/PlayerController.h"
 #include "platform/ads/AdNetwork.h"
@@ -20,6 +21,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/PointerInput.h"
@@ -62,6 +64,27 @@ std::string SceneName(const std::string& nameOrIndex) {
 
 bool StartsTheGame(Verb verb) {
   return verb == Verb::Scene || verb == Verb::Frames || verb == Verb::Wait || verb == Verb::Until;
+}
+
+// What a recording of a script's run keeps as the script wrote it: the commands that change the
+// game outside the input and the frames. Input, focus and frames are written as they reach the
+// game; expectations, prints and screenshots change nothing.
+bool CopiedIntoRecording(Verb verb) {
+  switch (verb) {
+    case Verb::Scene:
+    case Verb::Slide:
+    case Verb::Joystick:
+    case Verb::Call:
+    case Verb::Set:
+    case Verb::Delete:
+    case Verb::Device:
+    case Verb::Ads:
+    case Verb::Activate:
+    case Verb::Autopilot:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The text a label-like value shows: a string field, or a component's own "text" field.
@@ -163,6 +186,7 @@ int PlayRunner::Run() {
   startMark_ = logMark_;
   // A script sees an advert only where it asks for one.
   AdNetwork::StartScripted();
+  if (InputRecorder* recorder = input_->recorder()) recorder->WriteStart(engine_, false);
   for (const PlayCommand& command : script_.commands) {
     if (!started_ && StartsTheGame(command.verb) && !StartGame(command)) return 1;
     if (!Execute(command)) return 1;
@@ -174,7 +198,9 @@ bool PlayRunner::StartGame(const PlayCommand& command) {
   started_ = true;
   // `scene NAME` as the first frame command says where to start; it loads in Execute.
   if (command.verb == Verb::Scene) return true;
-  return LoadScene(command, SceneManager::BuildList().front());
+  const std::string& first = SceneManager::BuildList().front();
+  input_->Note("scene " + InputRecorder::Word(first));
+  return LoadScene(command, first);
 }
 
 bool PlayRunner::LoadScene(const PlayCommand& command, const std::string& name) {
@@ -183,6 +209,7 @@ bool PlayRunner::LoadScene(const PlayCommand& command, const std::string& name) 
 }
 
 bool PlayRunner::Execute(const PlayCommand& command) {
+  if (CopiedIntoRecording(command.verb)) input_->Note(command.source);
   switch (command.verb) {
     case Verb::Scene:
       return LoadScene(command, command.args[0]);
@@ -206,14 +233,20 @@ bool PlayRunner::Execute(const PlayCommand& command) {
     case Verb::Device:
       return SetDevice(command);
     case Verb::Focus:
-      engine_.SendFocus(command.args[0] == "gained");
+      input_->Focus(command.args[0] == "gained");
       return true;
     case Verb::Pause:
-      engine_.SendPause(true);
+      input_->Pause(true);
       return true;
     case Verb::Resume:
-      engine_.SendPause(false);
+      input_->Pause(false);
       return true;
+    case Verb::Pointer:
+      return RawPointer(command);
+    case Verb::Key:
+      return Key(command);
+    case Verb::Screen:
+      return SetScreen(command);
     case Verb::Expect: {
       const Check check = Evaluate(*command.condition);
       return check.holds ||
@@ -247,7 +280,7 @@ bool PlayRunner::Execute(const PlayCommand& command) {
 
 void PlayRunner::StepFrame() {
   if (autopilot_) DriveByAutopilot();
-  engine_.Frame(dt_);
+  input_->StepFrame(dt_);
   if (afterFrame) afterFrame();
 }
 
@@ -305,7 +338,7 @@ bool PlayRunner::Point(const PlayCommand& command) {
     if (held != held_.end()) {
       const HeldPointer pointer = held->second;
       held_.erase(held);
-      PointerInput::PointerUp(pointer.id, pointer.at);
+      input_->PointerUp(pointer.id, pointer.at);
       return true;
     }
   }
@@ -322,9 +355,9 @@ bool PlayRunner::Point(const PlayCommand& command) {
   // One pointer per control, so a held brake and a dragged lever are two fingers.
   const int id = pointerIds_.try_emplace(control->path(), static_cast<int>(pointerIds_.size()) + 1)
                      .first->second;
-  if (command.verb != Verb::Up) PointerInput::PointerDown(id, at);
+  if (command.verb != Verb::Up) input_->PointerDown(id, at);
   if (command.verb == Verb::Down) held_[op] = {id, at};
-  if (command.verb != Verb::Down) PointerInput::PointerUp(id, at);
+  if (command.verb != Verb::Down) input_->PointerUp(id, at);
   return true;
 }
 
@@ -395,14 +428,44 @@ bool PlayRunner::Drag(const PlayCommand& command) {
   constexpr int kDragPointer = 1000;  // apart from the ids of the controls' pointers
   const glm::vec2 from{std::stof(command.args[0]), std::stof(command.args[1])};
   const glm::vec2 to{std::stof(command.args[2]), std::stof(command.args[3])};
-  PointerInput::PointerDown(kDragPointer, from);
+  input_->PointerDown(kDragPointer, from);
   StepFrame();
   for (int i = 1; i <= kDragFrames; ++i) {
-    PointerInput::PointerMove(kDragPointer,
-                              from + (to - from) * (static_cast<float>(i) / kDragFrames));
+    input_->PointerMove(kDragPointer, from + (to - from) * (static_cast<float>(i) / kDragFrames));
     StepFrame();
   }
-  PointerInput::PointerUp(kDragPointer, to);
+  input_->PointerUp(kDragPointer, to);
+  return true;
+}
+
+// A pointer exactly as the window saw it: down, moved or lifted at a screen position.
+bool PlayRunner::RawPointer(const PlayCommand& command) {
+  const int id = std::stoi(command.args[1]);
+  const glm::vec2 at{std::stof(command.args[2]), std::stof(command.args[3])};
+  const std::string& what = command.args[0];
+  if (what == "down") {
+    input_->PointerDown(id, at);
+  } else if (what == "move") {
+    input_->PointerMove(id, at);
+  } else {
+    input_->PointerUp(id, at);
+  }
+  return true;
+}
+
+bool PlayRunner::Key(const PlayCommand& command) {
+  const GameKey key = *GameKeyNamed(command.args[1]);
+  if (command.args[0] == "down") {
+    input_->KeyDown(key);
+  } else {
+    input_->KeyUp(key);
+  }
+  return true;
+}
+
+bool PlayRunner::SetScreen(const PlayCommand& command) {
+  if (screenFollowsWindow) return true;
+  Canvas::SetScreenSize({std::stof(command.args[0]), std::stof(command.args[1])});
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/PlayScript.h"
+#include "app/PlayerInput.h"
 
 namespace ts {
 
@@ -24,6 +25,12 @@ class PlayRunner {
   std::function<void()> afterFrame;
   // Writes a screenshot; empty when there is no window.
   std::function<bool(const std::string& file)> screenshot;
+  // The window sets the screen's size from its own; `screen` then changes nothing.
+  bool screenFollowsWindow = false;
+
+  // Takes the input through `input` (the window's, so its keys and the script's share one state
+  // and one recording) instead of the runner's own.
+  void UseInput(PlayerInput& input) { input_ = &input; }
 
   // Runs the whole script. Returns 0 when every command and expectation held, 1 otherwise (the
   // message went to stderr).
@@ -50,6 +57,9 @@ class PlayRunner {
   bool Slide(const PlayCommand& command);
   bool PushJoystick(const PlayCommand& command);
   bool Drag(const PlayCommand& command);
+  bool RawPointer(const PlayCommand& command);
+  bool Key(const PlayCommand& command);
+  bool SetScreen(const PlayCommand& command);
   bool SetPref(const PlayCommand& command);
   bool SetDevice(const PlayCommand& command);
   Check Evaluate(const PlayCondition& condition);
@@ -67,6 +77,8 @@ class PlayRunner {
 
   Engine& engine_;
   PlayScript script_;
+  PlayerInput ownInput_{engine_};
+  PlayerInput* input_ = &ownInput_;
   float dt_ = 1.0f / 60.0f;
   bool started_ = false;
   bool autopilot_ = false;

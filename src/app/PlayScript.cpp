@@ -12,6 +12,8 @@
 #include <span>
 #include <utility>
 
+#include "app/GameKeys.h"
+
 namespace ts {
 namespace {
 
@@ -459,6 +461,29 @@ void ReadDrag(Words args, PlayCommand&) {
   }
 }
 
+void ReadPointer(Words args, PlayCommand& command) {
+  RequireOneOf(args[0], {"down", "move", "up"});
+  NonNegativeInteger(args[1]);
+  ReadDrag(args.subspan(2), command);
+}
+
+void ReadKey(Words args, PlayCommand&) {
+  RequireOneOf(args[0], {"down", "up"});
+  if (!GameKeyNamed(args[1].text)) {
+    Fail(Quote(args[1].text) + " is not a key of the game (" + std::string(GameKeyNames()) + ")");
+  }
+}
+
+// Past any real screen; a texture that large would not be drawn anyway.
+constexpr int kLargestScreen = 65536;
+
+void ReadScreen(Words args, PlayCommand&) {
+  for (const Word& word : args) {
+    const int pixels = NonNegativeInteger(word);
+    if (pixels < 1 || pixels > kLargestScreen) Fail(Quote(word.text) + " is not 1 to 65536 pixels");
+  }
+}
+
 void ReadCall(Words args, PlayCommand&) {
   // The runner looks operations up per class, so a bare name can never resolve.
   if (args[0].text.find('.') == std::string::npos) {
@@ -567,6 +592,9 @@ const CommandRule kCommandRules[] = {
     {"screenshot", Verb::Screenshot, "screenshot FILE.png", 1, 1, ReadScreenshot},
     {"print", Verb::Print, "print NAME", 1, 1, ReadName},
     {"expect", Verb::Expect, "expect COND", 1, kAnyCount, ReadExpect},
+    {"pointer", Verb::Pointer, "pointer down|move|up ID X Y", 4, 4, ReadPointer},
+    {"key", Verb::Key, "key down|up NAME", 2, 2, ReadKey},
+    {"screen", Verb::Screen, "screen W H", 2, 2, ReadScreen},
 };
 
 PlayCommand ParseCommand(Words words, int line) {
@@ -574,7 +602,7 @@ PlayCommand ParseCommand(Words words, int line) {
   for (const CommandRule& rule : kCommandRules) {
     if (head.text != rule.name) continue;
     Words args = words.subspan(1);
-    PlayCommand command{.verb = rule.verb, .line = line};
+    PlayCommand command{.verb = rule.verb, .line = line, .source = SourceOf(words)};
     for (const Word& arg : args) command.args.push_back(arg.text);
     try {
       RequireCount(args, rule.minArgs, rule.maxArgs, rule.usage);

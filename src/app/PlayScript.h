@@ -75,13 +75,17 @@ struct PlayCommand {
     Autopilot,
     Screenshot,
     Print,
-    Expect
+    Expect,
+    Pointer,
+    Key,
+    Screen
   };
   Verb verb;
   int line;                                  // 1-based line in the file
   std::vector<std::string> args{};           // the words after the verb, quotes removed
   std::optional<PlayCondition> condition{};  // Until and Expect
   double seconds = 0;                        // Until: the timeout; Dt and Wait: the value
+  std::string source{};                      // the line as written, without its comment
 
   friend bool operator==(const PlayCommand&, const PlayCommand&) = default;
 };

@@ -86,17 +86,19 @@ std::string StateDigest::Line() const {
          std::to_string(cars) + " cars, scene " + scene + ", outcome " + outcome + ")";
 }
 
+void ForEachKnownKey(const std::function<void(const std::string& name, keys::ValueType)>& visit) {
+  for (const keys::KeyDef& key : keys::kPlainKeys) visit(key.name, key.type);
+  for (const keys::KeyFamily& family : keys::kKeyFamilies) {
+    for (const std::string& name : keys::Expand(family)) visit(name, family.key.type);
+  }
+}
+
 StateDigest DigestState(Engine& engine) {
   StateDigest digest;
   Fnv fnv;
-  for (const keys::KeyDef& key : keys::kPlainKeys) {
-    AddStored(fnv, key.name, key.type, digest.storedKeys);
-  }
-  for (const keys::KeyFamily& family : keys::kKeyFamilies) {
-    for (const std::string& name : keys::Expand(family)) {
-      AddStored(fnv, name, family.key.type, digest.storedKeys);
-    }
-  }
+  ForEachKnownKey([&](const std::string& name, keys::ValueType type) {
+    AddStored(fnv, name, type, digest.storedKeys);
+  });
   AddCars(fnv, engine, digest.cars);
   digest.outcome = Outcome();
   fnv.Add(digest.outcome);

@@ -3,7 +3,10 @@
 // spline-driven car stands, which scene runs and how the level ended.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "state/StoredKeys.h"
 
 namespace ts {
 
@@ -21,5 +24,8 @@ struct StateDigest {
 };
 
 StateDigest DigestState(Engine& engine);
+
+// Every stored setting the game knows, plain keys first and then each family's over its range.
+void ForEachKnownKey(const std::function<void(const std::string& name, keys::ValueType)>& visit);
 
 }  // namespace ts

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/InputRecorder.h"
 #include "app/PlayRunner.h"
+#include "device/KeyboardControls.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
-#include "platform/ui/PointerInput.h"
 
 namespace ts {
 
@@ -47,6 +49,10 @@ bool WindowRunner::Open(std::string& error) {
 }
 
 int WindowRunner::Play(const std::string& scene) {
+  if (InputRecorder* recorder = input_.recorder()) {
+    recorder->WriteStart(engine_, true);
+    recorder->Line("scene " + InputRecorder::Word(scene));
+  }
   if (!engine_.scenes().LoadNow(scene)) return 1;
   screen_.NextFrameSeconds();
   long drawn = 0;
@@ -55,8 +61,7 @@ int WindowRunner::Play(const std::string& scene) {
          (options_.frames < 0 || drawn < options_.frames)) {
     const float dt = screen_.NextFrameSeconds();
     SyncScreenSize();
-    keys_.Update(dt);
-    engine_.Frame(dt);
+    input_.StepFrame(dt);
     audio_.Pump(engine_.time().unscaledTime);
     if (minimized_) {
       SDL_Delay(16);  // nothing to draw; keep the game ticking without spinning
@@ -83,6 +88,8 @@ void WindowRunner::LogFrameRate(long frames, std::chrono::steady_clock::time_poi
 void WindowRunner::Attach(PlayRunner& runner) {
   // The script steps the engine itself, with its own fixed frame time.
   SyncScreenSize();
+  runner.UseInput(input_);
+  runner.screenFollowsWindow = true;
   runner.afterFrame = [this] {
     audio_.Pump(engine_.time().unscaledTime);
     if (!PumpEvents() || minimized_) return;
@@ -145,34 +152,38 @@ void WindowRunner::OnKey(const SDL_KeyboardEvent& key) {
       showHelp_ = !showHelp_;
       return;
     }
-    if (code == SDLK_ESCAPE && AdvertPainter::TakeEscape()) return;
+    // Esc on an advert closes it, as the player's close would.
+    if (code == SDLK_ESCAPE && AdvertPainter::TakeEscape()) {
+      input_.Note("ads close");
+      return;
+    }
   }
-  GameKey game;
-  if (!KeyboardControls::KeyOf(code, game, key.keysym.mod)) return;
+  const std::optional<GameKey> game = GameKeyNamed(KeyboardControls::KeyOf(code, key.keysym.mod));
+  if (!game) return;
   if (!down) {
-    keys_.Release(game);
+    input_.KeyUp(*game);
   } else if (key.repeat == 0) {
-    keys_.Press(game);
+    input_.KeyDown(*game);
   }
 }
 
 void WindowRunner::OnWindow(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      engine_.SendFocus(true);
+      input_.Focus(true);
       return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      engine_.SendFocus(false);
+      input_.Focus(false);
       return;
     case SDL_WINDOWEVENT_MINIMIZED:
       minimized_ = true;
-      engine_.SendPause(true);
+      input_.Pause(true);
       return;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
       if (!minimized_) return;
       minimized_ = false;
-      engine_.SendPause(false);
+      input_.Pause(false);
       return;
     default:
       return;
@@ -192,45 +203,45 @@ void WindowRunner::OnMouseButton(const SDL_MouseButtonEvent& button) {
   // it ends off the screen, so that it clicks nothing the player cannot see.
   if (!down && mouseDown_) {
     mouseDown_ = false;
-    PointerInput::PointerUp(kMousePointer, AdvertPainter::CardShowing() ? glm::vec2(-1) : at);
-    AdvertPainter::TakePointer(at, screen_.pixels(), false);
+    input_.PointerUp(kMousePointer, AdvertPainter::CardShowing() ? glm::vec2(-1) : at);
+    ToAdvertCard(at, false);
     return;
   }
-  if (AdvertPainter::TakePointer(at, screen_.pixels(), down)) return;
+  if (ToAdvertCard(at, down)) return;
   mouseDown_ = down;
   if (mouseDown_) {
-    PointerInput::PointerDown(kMousePointer, at);
+    input_.PointerDown(kMousePointer, at);
   } else {
-    PointerInput::PointerUp(kMousePointer, at);
+    input_.PointerUp(kMousePointer, at);
   }
 }
 
 void WindowRunner::OnMouseMotion(const SDL_MouseMotionEvent& motion) {
   if (motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
-  PointerInput::PointerMove(kMousePointer, ToPixels(motion.x, motion.y));
+  input_.PointerMove(kMousePointer, ToPixels(motion.x, motion.y));
 }
 
 void WindowRunner::OnFinger(const SDL_TouchFingerEvent& finger) {
   // Finger positions come as fractions of the window.
   const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(screen_.pixels());
   if (finger.type == SDL_FINGERDOWN) {
-    if (AdvertPainter::TakePointer(at, screen_.pixels(), true)) return;
+    if (ToAdvertCard(at, true)) return;
     const int id = nextFinger_++;
     fingers_[finger.fingerId] = id;
-    PointerInput::PointerDown(id, at);
+    input_.PointerDown(id, at);
     return;
   }
   auto it = fingers_.find(finger.fingerId);
   if (it == fingers_.end()) {
     // A finger that came down on an advert lifts there too.
-    if (finger.type == SDL_FINGERUP) AdvertPainter::TakePointer(at, screen_.pixels(), false);
+    if (finger.type == SDL_FINGERUP) ToAdvertCard(at, false);
     return;
   }
   if (finger.type == SDL_FINGERMOTION) {
-    PointerInput::PointerMove(it->second, at);
+    input_.PointerMove(it->second, at);
     return;
   }
-  PointerInput::PointerUp(it->second, AdvertPainter::CardShowing() ? glm::vec2(-1) : at);
+  input_.PointerUp(it->second, AdvertPainter::CardShowing() ? glm::vec2(-1) : at);
   fingers_.erase(it);
 }
 
@@ -248,7 +259,7 @@ void WindowRunner::SyncScreenSize() {
 void WindowRunner::DrawFrame() {
   const glm::ivec2 pixels = screen_.pixels();
   screen_.scene().Draw(engine_, pixels);
-  screen_.painter().Draw(engine_, pixels, showHelp_, keys_.focused());
+  screen_.painter().Draw(engine_, pixels, showHelp_, input_.keys().focused());
   adverts_.Draw(pixels);
 }
 
@@ -258,6 +269,13 @@ void WindowRunner::Swap() {
   firstFrameLogged_ = true;
   Log::Write("Window: first frame shown " + std::to_string(ProcessMilliseconds()) +
              " ms after the program started");
+}
+
+bool WindowRunner::ToAdvertCard(glm::vec2 at, bool down) {
+  const bool advertShowing = AdNetwork::ShowingAny();
+  const bool taken = AdvertPainter::TakePointer(at, screen_.pixels(), down);
+  if (advertShowing && !AdNetwork::ShowingAny()) input_.Note("ads close");
+  return taken;
 }
 
 bool WindowRunner::Screenshot(const std::string& file) {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/PlayerInput.h"
 #include "device/AdvertPainter.h"
 #include "device/AudioOut.h"
-#include "device/KeyboardControls.h"
 #include "device/Screen.h"
 
 union SDL_Event;
@@ -25,6 +25,7 @@ struct SDL_WindowEvent;
 namespace ts {
 
 class Engine;
+class InputRecorder;
 class PlayRunner;
 
 class WindowRunner {
@@ -35,8 +36,11 @@ class WindowRunner {
   bool Open(std::string& error);
   // Plays from `scene` until the window closes or the game quits. Returns the exit code.
   int Play(const std::string& scene);
-  // Lets `runner` draw every frame it steps and write screenshots of the window.
+  // Lets `runner` draw every frame it steps and write screenshots of the window; the script's
+  // input and the window's go the same way.
   void Attach(PlayRunner& runner);
+  // Writes what the player does (and what an attached script does) to `recorder` from now on.
+  void Record(InputRecorder& recorder) { input_.Record(&recorder); }
 
   // The window that the command line asks for.
   static WindowSettings SettingsOf(const Options& options);
@@ -60,12 +64,15 @@ class WindowRunner {
   // The rate of the frames drawn since the first, for benchmarks of the window.
   static void LogFrameRate(long frames, std::chrono::steady_clock::time_point since);
   bool Screenshot(const std::string& file);
+  // Hands a pointer to the advert card; true when the card took it. The card's close control
+  // goes into a recording as the player closing the advert.
+  bool ToAdvertCard(glm::vec2 at, bool down);
 
   Engine& engine_;
   Options options_;
   Screen screen_;
   AdvertPainter adverts_{screen_.ui(), screen_.painter()};
-  KeyboardControls keys_;
+  PlayerInput input_{engine_};
   AudioOut audio_;
   // Fingers get pointer ids of their own after the mouse's, for as long as they touch.
   static constexpr int kMousePointer = 0;

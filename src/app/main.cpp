@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "app/Components.h"
+#include "app/InputRecorder.h"
 #include "app/Options.h"
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
-#include "platform/ads/AdNetwork.h"
 #include "app/StateDigest.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Links.h"
 #include "platform/core/Log.h"
@@ -141,7 +142,7 @@ void OpenWithDesktop(const std::string& address) {
 }
 #endif
 
-int RunInWindow(ts::Engine& engine, const ts::Options& options) {
+int RunInWindow(ts::Engine& engine, const ts::Options& options, ts::InputRecorder* recorder) {
 #if TRACKSIDE_WINDOW
   ts::Links::SetHandler(OpenWithDesktop);
   ts::WindowRunner window(engine, options);
@@ -150,14 +151,31 @@ int RunInWindow(ts::Engine& engine, const ts::Options& options) {
     std::fprintf(stderr, "trackside: %s\n(no display? run with --headless)\n", error.c_str());
     return kNoWindow;
   }
+  if (recorder != nullptr) window.Record(*recorder);
   if (!options.script.empty()) {
     return RunScript(engine, options.script,
                      [&](ts::PlayRunner& runner) { window.Attach(runner); });
   }
   return window.Play(StartScene(options));
 #else
+  (void)recorder;
   return RunGame(engine, options, {});
 #endif
+}
+
+// The recording's file is made before anything runs, so a path that cannot be written stops the
+// start instead of a session recorded to nowhere. Never the script being played.
+bool OpenRecording(const ts::Options& options, ts::InputRecorder& recorder) {
+  std::error_code ec;
+  if (!options.script.empty() && fs::equivalent(options.record, options.script, ec)) {
+    std::fprintf(stderr, "trackside: --record %s would write over the script it plays\n",
+                 options.record.c_str());
+    return false;
+  }
+  std::string error;
+  if (recorder.Open(options.record, error)) return true;
+  std::fprintf(stderr, "trackside: %s\n", error.c_str());
+  return false;
 }
 
 int RunViewer(ts::Engine& engine, const ts::Options& options) {
@@ -195,9 +213,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 #if !TRACKSIDE_WINDOW
+  if (!options.record.empty()) {
+    std::fprintf(stderr, "trackside: this build has no window, so nothing to record\n");
+    return 2;
+  }
   if (!options.headless) ts::Log::Write("This build has no window; running headless");
   options.headless = true;
 #endif
+  ts::InputRecorder recorder;
+  if (!options.record.empty() && !OpenRecording(options, recorder)) return 2;
 
   ts::RegisterAllComponents();
   const std::string storePath =
@@ -222,7 +246,9 @@ int main(int argc, char** argv) {
     if (!options.view.empty()) {
       result = RunViewer(engine, options);
     } else {
-      result = options.headless ? RunGame(engine, options, {}) : RunInWindow(engine, options);
+      result = options.headless
+                   ? RunGame(engine, options, {})
+                   : RunInWindow(engine, options, options.record.empty() ? nullptr : &recorder);
     }
     if (options.digest) std::printf("%s\n", ts::DigestState(engine).Line().c_str());
   }

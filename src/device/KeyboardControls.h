@@ -1,37 +1,11 @@
-// The keyboard as a second pair of hands on the game's own controls: each key works a widget
-// the scene has under a fixed object name, as a tap on that widget would, so nothing in the game
-// knows about keys. A key whose widget is missing, hidden or covered by another widget (a panel
-// over the HUD) does nothing.
-//
-// On menus the keyboard also moves a focus over the buttons (MenuFocus): Tab, Shift+Tab and the
-// arrows move it, Enter and Space work the focused button. Where the speed lever can be worked
-// (driving), the arrows and Space stay the lever's and the brake's.
+// The window's keyboard: which keys are the game's, by the names the game and play scripts give
+// them (GameKeys does what they do, headless as well), and the help overlay's list of them.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
-#include "device/MenuFocus.h"
-
 namespace ts {
-
-enum class GameKey {
-  SpeedUp,
-  SpeedDown,
-  Brake,
-  Junction,
-  Camera,
-  Horn,
-  Radio,
-  Map,
-  Pause,
-  Confirm,
-  Back,  // Esc: close or leave the top panel or screen, else pause
-  Left,  // the arrows sideways: focus on menus
-  Right,
-  FocusNext,      // Tab
-  FocusPrevious,  // Shift+Tab
-};
 
 class KeyboardControls {
  public:
@@ -41,39 +15,10 @@ class KeyboardControls {
     std::string_view does;
   };
 
-  // The game key of an SDL key code with its modifiers (SDL_Keymod); false for keys the game
-  // does not use.
-  static bool KeyOf(int sdlKeycode, GameKey& key, int modifiers = 0);
+  // The game's name for an SDL key code with its modifiers (SDL_Keymod), as GameKeyNamed reads
+  // it; empty for keys the game does not use.
+  static std::string_view KeyOf(int sdlKeycode, int modifiers = 0);
   static const std::vector<HelpLine>& Help();
-
-  // A held speed key moves the lever over its whole range in this many seconds.
-  static constexpr float kLeverTravelSeconds = 2.0f;
-
-  // A key went down (repeats of a held key are not passed in) or came up.
-  void Press(GameKey key);
-  void Release(GameKey key);
-  // Held speed keys move the lever on by `seconds` of real time.
-  void Update(float seconds);
-
-  // The button that has the focus, while it can still be worked; for the window to ring it.
-  Button* focused() { return focus_.Current(); }
-
- private:
-  // Grabs the speed lever for a held key; the key moves it until its release lets go. Without a
-  // lever to work, the key moves the focus instead.
-  void GrabSpeedLever(int direction);
-  // Space: the brake while there is one to work, else the focused button.
-  void PressBrake();
-  void ReleaseSpeedLever(int direction);
-
-  int speedDirection_ = 0;  // +1 forward, -1 back, 0 no speed key held
-  // Where the held lever has got to: a lever of whole numbers only shows it rounded, so small
-  // steps add up here instead of being rounded away each frame.
-  float leverPosition_ = 0;
-  bool brakeHeld_ = false;
-  bool junctionHeld_ = false;
-  float junctionBefore_ = 0;  // the junction lever's value before J pulled it
-  MenuFocus focus_;
 };
 
 }  // namespace ts

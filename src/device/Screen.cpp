@@ -27,7 +27,7 @@ float Screen::NextFrameSeconds() {
   const Uint64 now = SDL_GetPerformanceCounter();
   const float seconds = static_cast<float>(now - lastFrame_) / SDL_GetPerformanceFrequency();
   lastFrame_ = now;
-  return std::min(kLongestFrame, seconds);
+  return std::clamp(seconds, kShortestFrame, kLongestFrame);
 }
 
 bool Screen::Screenshot(const std::string& file, const std::function<void()>& draw) {

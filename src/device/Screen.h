@@ -21,6 +21,9 @@ class Screen {
  public:
   // A frame after a stall (a breakpoint, a dragged window) counts as this long at most.
   static constexpr float kLongestFrame = 0.1f;
+  // And every frame at least this long: over the shortest step a play script takes (1e-6 s), so a
+  // recorded run replays however fast the window drew.
+  static constexpr float kShortestFrame = 1e-5f;
   // The flat layer is laid out for a screen this tall and scaled to the window's.
   static constexpr float kReferenceHeight = 720;
 
@@ -30,7 +33,7 @@ class Screen {
 
   // Hands every waiting event to `onEvent`.
   void Pump(const std::function<void(const SDL_Event&)>& onEvent);
-  // Real seconds since the last call (the first call: since Open), at most kLongestFrame.
+  // Real seconds since the last call (the first call: since Open), kShortestFrame to kLongestFrame.
   float NextFrameSeconds();
   // Draws a frame with `draw` (the back buffer is undefined after a swap) and writes it as a PNG.
   bool Screenshot(const std::string& file, const std::function<void()>& draw);

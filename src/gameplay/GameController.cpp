@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameplay/EnvironmentLighting.h"
 #include "gameplay/MDJunctionControl.h"
 #include "gameplay/MouseOrbitImproved.h"
 #include "gameplay/PlayerController.h"
@@ -108,6 +109,11 @@ void GameController::SetUpEnvironment(int mode) {
     SetActive(VillageEnv, true);
     if (directionLight) directionLight->color = {1, 1, 1, 1};
     RenderSettings::ambientLight = {1, 1, 1, 1};
+  }
+  // The place's own light, fog and sky, where the scene gives the environment them.
+  GameObject* chosen = mode == 1 ? cityEnv : mode == 2 ? SnowEnv : mode == 3 ? VillageEnv : nullptr;
+  if (auto* lighting = chosen ? chosen->GetComponent<EnvironmentLighting>() : nullptr) {
+    lighting->Apply();
   }
 }
 
@@ -215,7 +221,7 @@ void GameController::AdvertBreak() {
   GameObject* canvas = GameObject::Find("Canvas");
   adshow = Resources::Instantiate("AdShow", canvas);
   if (adshow != nullptr) {
-    adshow->transform()->localScale = {1, 1, 1};
+    adshow->transform()->SetLocalScale({1, 1, 1});
     if (auto* rect = adshow->GetComponent<RectTransform>()) {
       rect->anchorMin = {0, 0};
       rect->anchorMax = {1, 1};

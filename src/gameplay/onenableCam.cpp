@@ -18,8 +18,8 @@ void onenableCam::OnEnable() {
   if (HasCopy()) return;
   copy_ = Resources::Instantiate(snow, gameObject());
   if (copy_ == nullptr) return;
-  copy_->transform()->localPosition = {0, 0, 0};
-  copy_->transform()->localScale = {1, 1, 1};
+  copy_->transform()->SetLocalPosition({0, 0, 0});
+  copy_->transform()->SetLocalScale({1, 1, 1});
 }
 
 bool onenableCam::HasCopy() const {

@@ -56,7 +56,7 @@ void PassengerController::SitNow() {
     mover_->Stop();
     mover_->SetEnabled(false);
   }
-  transform()->localRotation = glm::quat(1, 0, 0, 0);
+  transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
   Log::Write("Sitting");
 }
 
@@ -86,7 +86,7 @@ void PassengerController::StopAndTurnArround() {
   }
   // The quaternion's components read as if they were angles, as the game has always done: they
   // are at most 1 in magnitude, so the figure ends upright with yaw 0 relative to its parent.
-  const glm::quat q = transform()->localRotation;
+  const glm::quat q = transform()->localRotation();
   transform()->SetLocalEulerAngles({q.x, 0.0f, q.z});
 }
 

@@ -187,13 +187,13 @@ void BrowserGame::OnMouse(int type, const EmscriptenMouseEvent& event) {
 
 bool BrowserGame::OnKey(int type, const EmscriptenKeyboardEvent& event) {
   const int code = KeyCodeOf(event.key);
-  GameKey game;
-  if (code == 0 || !KeyboardControls::KeyOf(code, game, event.shiftKey ? KMOD_SHIFT : 0))
-    return false;
+  const std::optional<GameKey> game =
+      GameKeyNamed(KeyboardControls::KeyOf(code, event.shiftKey ? KMOD_SHIFT : 0));
+  if (code == 0 || !game) return false;
   if (type == EMSCRIPTEN_EVENT_KEYUP) {
-    keys_.Release(game);
+    keys_.Release(*game);
   } else if (!event.repeat) {
-    keys_.Press(game);
+    keys_.Press(*game);
   }
   return true;  // the page neither scrolls nor moves its focus for the game's keys
 }

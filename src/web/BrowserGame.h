@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "app/GameKeys.h"
 #include "device/GlyphCache.h"
 #include "device/KeyboardControls.h"
 #include "device/SceneRenderer.h"
@@ -54,7 +55,7 @@ class BrowserGame {
   UiRenderer ui_;
   GlyphCache glyphs_;
   UiPainter painter_{ui_, glyphs_};
-  KeyboardControls keys_;
+  GameKeys keys_;
   BrowserSound sound_;
   glm::ivec2 pixels_{0};
   double pixelRatio_ = 1;

@@ -111,5 +111,27 @@ TEST(OptionsTest, ViewerOptionsThatCannotWorkAreRefused) {
   }
 }
 
+// A recording is of a player in the window: a script, with or without one, is already a script.
+TEST(OptionsTest, ARecordingIsOfTheWindow) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--record", "run.play", "--script", "input.play"}, options, error))
+      << error;
+  EXPECT_EQ(options.record, "run.play");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--record"}, "--record needs a value"},
+      {{"--record", "run.play", "--headless"}, "--record cannot go with --headless"},
+      {{"--view", "gameplay", "--record", "run.play"}, "--record cannot go with --view"},
+  };
+  for (const auto& c : cases) {
+    Options refused;
+    EXPECT_FALSE(ParseOptions(c.args, refused, error)) << c.message;
+    EXPECT_EQ(error, c.message);
+  }
+}
+
 }  // namespace
 }  // namespace ts

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <variant>
 
 #include "../platform/SceneFixture.h"
+#include "app/InputRecorder.h"
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
 #include "platform/animation/Animator.h"
@@ -45,14 +47,16 @@ class PlayRunnerWidgetsTest : public SceneFixture {
     Write("scenes/Cab.json", std::string("{\"objects\": [") + kCab + "]}");
   }
 
-  // Runs the lines after "scene Cab"; returns the runner's result and keeps its message.
-  int Run(const std::string& lines) {
+  // Runs the lines after "scene Cab"; returns the runner's result and keeps its message. With
+  // `input`, the runner takes its input through it.
+  int Run(const std::string& lines, PlayerInput* input = nullptr) {
     auto parsed = ParsePlayScript("cab.play", "scene Cab\n" + lines);
     if (auto* error = std::get_if<std::string>(&parsed)) {
       ADD_FAILURE() << *error;
       return -1;
     }
     PlayRunner runner(*engine_, std::get<PlayScript>(std::move(parsed)));
+    if (input != nullptr) runner.UseInput(*input);
     testing::internal::CaptureStderr();
     const int result = runner.Run();
     message_ = testing::internal::GetCapturedStderr();
@@ -178,6 +182,69 @@ TEST_F(PlayRunnerWidgetsTest, DragIsOneFingerThroughThePointerRouting) {
   EXPECT_EQ(Run("drag " + from + " " + from + "\n"), 0) << message_;
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Note()", "Word(off)"}));
   EXPECT_EQ(Input::touchCount(), 0) << "the finger is lifted at the end";
+}
+
+// Gear 1 sits 200 units above the middle of the 1280 x 720 reference canvas.
+TEST_F(PlayRunnerWidgetsTest, RawPointersWorkWhatIsAtTheirPlaceOnTheScreenOfTheGivenSize) {
+  EXPECT_EQ(Run("pointer down 4 640 160\npointer up 4 640 160\n"
+                "pointer down 4 640 160\npointer move 4 900 700\npointer up 4 900 700\n"
+                "screen 640 360\npointer down 2 320 80\npointer up 2 320 80\n"),
+            0)
+      << message_;
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Number(1.00)", "Number(1.00)"}))
+      << "a press dragged off the button clicks nothing";
+}
+
+TEST_F(PlayRunnerWidgetsTest, KeysWorkTheWidgetsOfTheirNamesAsTheWindowsKeysDo) {
+  EXPECT_EQ(Run("key down Brake\nframes 2\nkey up Brake\n"
+                "key down Horn\nkey up Horn\n"
+                "call Receiver:TestRecorder.Hide Canvas/Lock\n"
+                "key down Horn\nkey up Horn\n"),
+            0)
+      << message_;
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Note()", "Word(off)", "Word(horn)"}))
+      << "the horn under the lock takes no key";
+}
+
+std::vector<std::string> LinesFrom(const std::string& path, const std::string& first) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    if (line == first || !lines.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(PlayRunnerWidgetsTest, ARecordingKeepsTheInputTheFramesAndWhatElseChangedInTheirOrder) {
+  const std::string path = (data_.path() / "recorded.play").string();
+  InputRecorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.Open(path, error)) << error;
+  PlayerInput input(*engine_);
+  input.Record(&recorder);
+  EXPECT_EQ(Run("dt 0.05\npointer down 4 640 160\npointer up 4 640 160\nframes 2\n"
+                "key down Brake\nslide Canvas/Lever:Slider.gameObject 2\n"
+                "expect value Canvas/Lever:Slider.value == 2\nwait 0.1\nkey up Brake\n"
+                "focus lost\npress Number 2\n",
+                &input),
+            0)
+      << message_;
+  const std::vector<std::string> expected = {"scene Cab",
+                                             "pointer down 4 640 160",
+                                             "pointer up 4 640 160",
+                                             "screen 1280 720",
+                                             "dt 0.0500000007",
+                                             "frames 1",
+                                             "frames 1",
+                                             "key down Brake",
+                                             "slide Canvas/Lever:Slider.gameObject 2",
+                                             "frames 1",
+                                             "frames 1",
+                                             "key up Brake",
+                                             "focus lost",
+                                             "pointer down 1 840 160",
+                                             "pointer up 1 840 160"};
+  EXPECT_EQ(LinesFrom(path, "scene Cab"), expected);
 }
 
 TEST_F(PlayRunnerWidgetsTest, JoystickNeedsAShownStick) {

@@ -97,6 +97,13 @@ TEST(PlayScriptTest, ParsesEveryVerbWithItsArguments) {
        {"GameController.raindrop", "false"}},
       {"autopilot off", Verb::Autopilot, {"off"}},
       {"screenshot shots/menu.png", Verb::Screenshot, {"shots/menu.png"}},
+      {"pointer down 0 640 360", Verb::Pointer, {"down", "0", "640", "360"}},
+      {"pointer move 3 1049.59998 -1", Verb::Pointer, {"move", "3", "1049.59998", "-1"}},
+      {"pointer up 1000 1e6 -1e6", Verb::Pointer, {"up", "1000", "1e6", "-1e6"}},
+      {"key down SpeedUp", Verb::Key, {"down", "SpeedUp"}},
+      {"key up FocusPrevious", Verb::Key, {"up", "FocusPrevious"}},
+      {"screen 1280 720", Verb::Screen, {"1280", "720"}},
+      {"screen 1 65536", Verb::Screen, {"1", "65536"}},
       // Spacing, comments and quoting.
       {"\t press   Go \t", Verb::Press, {"Go"}},
       {"press Go # and keep going", Verb::Press, {"Go"}},
@@ -331,6 +338,24 @@ TEST(PlayScriptTest, RejectsMalformedLinesWithTheirLineNumber) {
       {"expect pref int level x", "'x' is not an int"},
       {"expect pref char level x", "'char' is not one of int|float|string"},
       {"expect pref level gone", "expected 'missing' after the key, got 'gone'"},
+      // Raw input.
+      {"pointer press 0 1 2", "pointer: 'press' is not one of down|move|up"},
+      {"pointer down -1 1 2", "pointer: '-1' is not a non-negative integer"},
+      {"pointer down x 1 2", "pointer: 'x' is not a non-negative integer"},
+      {"pointer down 0 1", "pointer: missing argument (usage: pointer down|move|up ID X Y)"},
+      {"pointer down 0 1 2 3", "pointer: extra argument '3'"},
+      {"pointer move 0 left 2", "pointer: 'left' is not a number"},
+      {"pointer up 0 2e6 0", "pointer: '2e6' is outside -1e6..1e6 canvas units"},
+      {"pointer up 0 0 1e39", "pointer: '1e39' is too large for a float"},
+      {"key press Horn", "key: 'press' is not one of down|up"},
+      {"key down Up", "key: 'Up' is not a key of the game (SpeedUp|SpeedDown|Brake|"},
+      {"key down speedup", "key: 'speedup' is not a key of the game"},
+      {"key down", "key: missing argument (usage: key down|up NAME)"},
+      {"key up Horn Horn", "key: extra argument 'Horn'"},
+      {"screen 0 720", "screen: '0' is not 1 to 65536 pixels"},
+      {"screen 1280 70000", "screen: '70000' is not 1 to 65536 pixels"},
+      {"screen 1280.5 720", "screen: '1280.5' is not a non-negative integer"},
+      {"screen 1280", "screen: missing argument (usage: screen W H)"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.line);

@@ -48,7 +48,7 @@ class ViewerOverlayTest : public testing::Test {
     object->transform()->SetPosition(at);
     auto* box = object->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->size = {2, 4, 6};
+    box->SetSize({2, 4, 6});
     return object;
   }
 

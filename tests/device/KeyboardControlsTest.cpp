@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DeviceTestScene.h"
+#include "app/GameKeys.h"
 #include "device/KeyboardControls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -85,7 +86,7 @@ class KeyboardControlsTest : public DeviceTestScene {
   Slider* Lever(const std::string& name) {
     return scene().FindPath("Hud/" + name)->GetComponent<Slider>();
   }
-  KeyboardControls keys_;
+  GameKeys keys_;
 };
 
 TEST_F(KeyboardControlsTest, EachKeyOfAButtonClicksTheButtonOfItsName) {
@@ -145,7 +146,7 @@ TEST_F(KeyboardControlsTest, HeldSpeedKeysMoveTheLeverAtItsTravelRateAndStopAtIt
   keys_.Press(GameKey::SpeedDown);
   keys_.Release(GameKey::SpeedUp);
   EXPECT_TRUE(lever->held());
-  keys_.Update(KeyboardControls::kLeverTravelSeconds * 0.3f);
+  keys_.Update(GameKeys::kLeverTravelSeconds * 0.3f);
   EXPECT_FLOAT_EQ(lever->value(), 7.0f);
   keys_.Release(GameKey::SpeedDown);
   EXPECT_FALSE(lever->held());
@@ -233,19 +234,16 @@ TEST(KeyboardKeysTest, TheGameKeysAndOnlyThem) {
               {SDLK_LEFT, GameKey::Left},      {SDLK_RIGHT, GameKey::Right},
               {SDLK_TAB, GameKey::FocusNext}};
   for (const auto& k : keys) {
-    GameKey key = GameKey::Horn == k.key ? GameKey::Camera : GameKey::Horn;
-    EXPECT_TRUE(KeyboardControls::KeyOf(k.code, key)) << SDL_GetKeyName(k.code);
-    EXPECT_EQ(key, k.key) << SDL_GetKeyName(k.code);
+    const std::optional<GameKey> key = GameKeyNamed(KeyboardControls::KeyOf(k.code));
+    ASSERT_TRUE(key.has_value()) << SDL_GetKeyName(k.code);
+    EXPECT_EQ(*key, k.key) << SDL_GetKeyName(k.code);
+    EXPECT_EQ(GameKeyName(*key), KeyboardControls::KeyOf(k.code)) << SDL_GetKeyName(k.code);
   }
   for (SDL_Keycode other : {SDLK_q, SDLK_F1, SDLK_F11, SDLK_a, SDLK_d}) {
-    GameKey key;
-    EXPECT_FALSE(KeyboardControls::KeyOf(other, key)) << SDL_GetKeyName(other);
+    EXPECT_EQ(KeyboardControls::KeyOf(other), "") << SDL_GetKeyName(other);
   }
-  GameKey key;
-  ASSERT_TRUE(KeyboardControls::KeyOf(SDLK_TAB, key, KMOD_LSHIFT));
-  EXPECT_EQ(key, GameKey::FocusPrevious) << "Shift+Tab";
-  ASSERT_TRUE(KeyboardControls::KeyOf(SDLK_UP, key, KMOD_LSHIFT));
-  EXPECT_EQ(key, GameKey::SpeedUp) << "Shift changes Tab only";
+  EXPECT_EQ(KeyboardControls::KeyOf(SDLK_TAB, KMOD_LSHIFT), "FocusPrevious") << "Shift+Tab";
+  EXPECT_EQ(KeyboardControls::KeyOf(SDLK_UP, KMOD_LSHIFT), "SpeedUp") << "Shift changes Tab only";
 }
 
 // A menu on a canvas: a title, three buttons in a row, a settings button below them, and a

@@ -6,16 +6,7 @@
 set -uo pipefail
 program=$1
 data=$2
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb or xdotool"; exit 77; }
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../support/own_display.sh"
 fail() {
   echo "real input: $*"
   echo "--- journey:"
@@ -24,14 +15,6 @@ fail() {
   grep -v 'Journey: \|Ads: ' "$work/stderr" 2>/dev/null | tail -n 30
   exit 1
 }
-
-# A display of our own: Xvfb tells us which number it took.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 77; }
-export DISPLAY=":$(head -n1 "$work/display")"
 
 # The window's system libraries (D-Bus, Mesa) keep memory LeakSanitizer reports at exit; the
 # address and undefined-behaviour checks stay on.

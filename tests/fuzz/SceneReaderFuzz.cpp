@@ -1,9 +1,11 @@
-// The scene reader on any bytes: it refuses with a message or builds, and never crashes.
-#include <nlohmann/json.hpp>
+// The scene reader on any bytes: the JSON reader refuses them with a message or reads them, and
+// the scene built from what it read is refused with a message or built; nothing crashes.
+#include <string>
 
 #include "FuzzSupport.h"
 #include "app/Components.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneReader.h"
 
@@ -15,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)ready;
   ts::Log::Clear();
-  const nlohmann::json parsed = nlohmann::json::parse(ts::fuzz::Text(data, size), nullptr, false);
-  if (parsed.is_discarded()) return 0;
+  const ts::JsonDocument document =
+      ts::JsonDocument::Parse(std::string(ts::fuzz::Text(data, size)));
+  if (!document.ok()) return 0;
   // Read only: nothing is woken, so no engine is needed.
-  ts::SceneReader::Build(parsed, "fuzz.json", nullptr);
-  ts::SceneReader::Build(parsed, "fuzz.json", nullptr, true);
+  ts::SceneReader::Build(document.root(), "fuzz.json", nullptr);
+  ts::SceneReader::Build(document.root(), "fuzz.json", nullptr, true);
   return 0;
 }

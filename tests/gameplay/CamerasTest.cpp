@@ -206,7 +206,7 @@ TEST_F(TouchOrbitTest, AWallPullsTheCameraInAtOnceAndItEasesBackOut) {
   ASSERT_NEAR(camera_->currentDistance, 10, 1e-4);
   GameObject* wall = engine_->scenes().loadedScenes().front()->CreateObject("Wall");
   wall->transform()->SetPosition({0, 1, -4});
-  wall->AddComponent<BoxCollider>()->size = {10, 10, 1};
+  wall->AddComponent<BoxCollider>()->SetSize({10, 10, 1});
   Frames(1, 0.02f);
   // The line runs from 1 m above the target down to the wanted place 10 m behind it, so it meets
   // the wall's face 3.5 m back and 0.35 m lower.

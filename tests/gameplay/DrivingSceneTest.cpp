@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,9 +14,11 @@
 
 #include "app/Components.h"
 #include "gameplay/ChaseCam.h"
+#include "gameplay/EnvironmentLighting.h"
 #include "gameplay/GameCompleteScript.h"
 #include "gameplay/GameController.h"
 #include "gameplay/LevelWiseRamcheck.h"
+#include "gameplay/MDJunctionControl.h"
 #include "gameplay/MouseOrbitImproved.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SoundManager.h"
@@ -33,7 +37,9 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Shape.h"
 #include "platform/spline/Spline.h"
+#include "platform/spline/SplineControlPoint.h"
 #include "platform/spline/SplineController.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
@@ -265,6 +271,139 @@ TEST_F(DrivingSceneTest, TheLevelsGrowFromAShortFlatRunToLongLinesWithEverything
     }
   }
   EXPECT_TRUE(climbs);
+}
+
+// The volumes of `level` tagged `tag` that stand within `reach` metres of `at` (on the ground).
+int VolumesNear(const GameObject& level, const std::string& tag, glm::vec3 at, float reach) {
+  int near = 0;
+  for (int i = 0; i < level.childCount(); ++i) {
+    const GameObject& o = *level.child(i);
+    const glm::vec3 p = o.transform()->position();
+    near += o.tag() == tag && glm::distance(glm::vec2(p.x, p.z), glm::vec2(at.x, at.z)) < reach;
+  }
+  return near;
+}
+
+TEST_F(DrivingSceneTest, EveryJunctionLeadsToADeadEndThatFailsTheLevelAndLateLevelsHaveTwo) {
+  for (int l = 0; l < kLevels; ++l) {
+    const std::string root = "Levels/Level" + std::to_string(l);
+    SCOPED_TRACE(root);
+    const Spline* line = On<Spline>(root + "/MainLine");
+    ASSERT_NE(line, nullptr);
+    int junctions = 0;
+    for (const SplineControlPoint* point : line->controlPoints()) {
+      const auto* junction = point->GetMetadata<MDJunctionControl>();
+      if (junction == nullptr) continue;
+      ++junctions;
+      EXPECT_FALSE(junction->UseJunction) << "a level starts with every junction on the main line";
+      ASSERT_EQ(point->connections.size(), 1u);
+      const Spline* branch = point->connections[0]->spline();
+      ASSERT_NE(branch, nullptr);
+      ASSERT_NE(branch, line);
+      const glm::vec3 end = branch->controlPoints().back()->position();
+      EXPECT_EQ(VolumesNear(*At(root), "over", end, 20), 1)
+          << "the branch ends in a failure volume";
+      // The sign comes up before the junction and goes off after it.
+      EXPECT_EQ(VolumesNear(*At(root), "junctionoff", point->position(), 30), 1);
+      EXPECT_EQ(VolumesNear(*At(root), "junctionon", point->position(), 50), 1);
+    }
+    EXPECT_EQ(junctions, l >= 10 ? 2 : 1) << "the late levels add a second junction";
+  }
+}
+
+TEST_F(DrivingSceneTest, EachEnvironmentHasALightOfItsOwn) {
+  const GameController* level = On<GameController>("Canvas");
+  ASSERT_NE(level, nullptr);
+  const EnvironmentLighting* city = level->cityEnv->GetComponent<EnvironmentLighting>();
+  const EnvironmentLighting* snow = level->SnowEnv->GetComponent<EnvironmentLighting>();
+  const EnvironmentLighting* village = level->VillageEnv->GetComponent<EnvironmentLighting>();
+  ASSERT_TRUE(city && snow && village);
+  const EnvironmentLighting* all[] = {city, snow, village};
+  for (const EnvironmentLighting* light : all) {
+    SCOPED_TRACE(light->gameObject()->name());
+    EXPECT_EQ(light->sun, level->directionLight);
+    ASSERT_EQ(light->players.size(), static_cast<size_t>(kTrains));
+    for (const PlayerController* player : light->players) EXPECT_NE(player, nullptr);
+    for (const EnvironmentLighting* other : all) {
+      if (other == light) continue;
+      EXPECT_NE(light->sunColor, other->sunColor);
+      EXPECT_NE(light->sunAngles, other->sunAngles);
+      EXPECT_NE(light->ambient, other->ambient);
+      EXPECT_NE(light->fogColor, other->fogColor);
+      EXPECT_NE(light->sky, other->sky);
+    }
+  }
+  auto warmth = [](const EnvironmentLighting* l) { return l->sunColor.r - l->sunColor.b; };
+  EXPECT_LT(warmth(snow), warmth(city)) << "the snow's light is cold";
+  EXPECT_GT(warmth(village), warmth(city)) << "the village's is warm";
+  EXPECT_LT(snow->sunAngles.x, city->sunAngles.x) << "a low winter sun";
+  EXPECT_GT(village->sunIntensity, city->sunIntensity) << "and a bright summer one";
+  // A thicker haze over the snow, in whichever view the player takes.
+  EXPECT_GT(snow->viewDistance, 0);
+  for (const Camera* view : At("Trains")->GetComponentsInChildren<Camera>(true)) {
+    EXPECT_NE(std::find(snow->cameras.begin(), snow->cameras.end(), view), snow->cameras.end())
+        << view->gameObject()->path();
+  }
+}
+
+// Points every few metres along every level's track (main line and branches), bucketed by
+// ground cell so a nearness check looks at a few cells only.
+class TrackPoints {
+ public:
+  static constexpr float kCell = 25;
+  void Add(const Spline& track) {
+    for (double d = 0; d <= track.length(); d += 3) {
+      const glm::vec3 p = track.PositionAt(d);
+      cells_[Cell(p.x, p.z)].push_back({p.x, p.z});
+    }
+  }
+  // The horizontal distance from (x, z) to the nearest track point within `reach`, else `reach`.
+  float Nearest(float x, float z, float reach) const {
+    float best = reach;
+    const int span = static_cast<int>(std::ceil(reach / kCell));
+    const auto [cx, cz] = Cell(x, z);
+    for (int i = cx - span; i <= cx + span; ++i) {
+      for (int j = cz - span; j <= cz + span; ++j) {
+        const auto cell = cells_.find({i, j});
+        if (cell == cells_.end()) continue;
+        for (const glm::vec2& p : cell->second) best = std::min(best, glm::distance(p, {x, z}));
+      }
+    }
+    return best;
+  }
+
+ private:
+  static std::pair<int, int> Cell(float x, float z) {
+    return {static_cast<int>(std::floor(x / kCell)), static_cast<int>(std::floor(z / kCell))};
+  }
+  std::map<std::pair<int, int>, std::vector<glm::vec2>> cells_;
+};
+
+TEST_F(DrivingSceneTest, NoEnvironmentDecorStandsInAnyLevelsWayOfTheTrain) {
+  TrackPoints tracks;
+  for (int l = 0; l < kLevels; ++l) {
+    const std::string root = "Levels/Level" + std::to_string(l);
+    for (const char* name : {"/MainLine", "/Branch", "/Branch2"}) {
+      if (const Spline* track = On<Spline>(root + name)) tracks.Add(*track);
+    }
+  }
+  // A train is 3 m wide; whatever stands up off the ground keeps a metre clear of its side.
+  constexpr float kClear = 1.5f + 1.0f;
+  int checked = 0;
+  for (const char* environment : {"Environment/City", "Environment/Snow", "Environment/Village"}) {
+    GameObject* place = At(environment);
+    ASSERT_NE(place, nullptr);
+    for (const Shape* shape : place->GetComponentsInChildren<Shape>(true)) {
+      // Flat ground, patches and streets lie under everything.
+      if (shape->shape == "plane" || shape->size.y < 0.2f) continue;
+      const glm::vec3 at = shape->gameObject()->transform()->position();
+      const float radius = std::max(shape->size.x, shape->size.z) / 2;
+      EXPECT_GE(tracks.Nearest(at.x, at.z, radius + kClear), radius + kClear)
+          << shape->gameObject()->path() << " stands on a track";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 5000) << "the decor is there to check";
 }
 
 TEST_F(DrivingSceneTest, TheSceneWideControllersAndOverlaysAreWired) {

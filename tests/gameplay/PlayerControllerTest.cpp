@@ -201,9 +201,9 @@ TEST_F(PassengerTest, ASecondSitKeepsTheFirstSeatAndTurningRoundNeedsAWalkOutFir
   p->SitNow();
   EXPECT_EQ(p->lastindex, seat);
 
-  const glm::quat before = Passenger(0)->transform()->localRotation;
+  const glm::quat before = Passenger(0)->transform()->localRotation();
   p->StopAndTurnArround();
-  EXPECT_EQ(Passenger(0)->transform()->localRotation, before);
+  EXPECT_EQ(Passenger(0)->transform()->localRotation(), before);
   EXPECT_FALSE(AnimatorOf(0)->GetBool("isidle"));
   p->walkNow();
   EXPECT_TRUE(p->exitedPerson);

@@ -56,20 +56,20 @@ class ColliderTest : public testing::Test {
 
   Collider* Make(const Shape& s) {
     GameObject* o = engine_.scenes().persistentScene()->CreateObject("shape");
-    o->transform()->localPosition = s.position;
+    o->transform()->SetLocalPosition(s.position);
     o->transform()->SetLocalEulerAngles(s.euler);
-    o->transform()->localScale = s.scale;
+    o->transform()->SetLocalScale(s.scale);
     Collider* made = nullptr;
     if (s.type == Shape::Box) {
       auto* box = o->AddComponent<BoxCollider>();
-      box->size = s.size;
+      box->SetSize(s.size);
       made = box;
     } else {
       auto* sphere = o->AddComponent<SphereCollider>();
-      sphere->radius = s.radius;
+      sphere->SetRadius(s.radius);
       made = sphere;
     }
-    made->center = s.center;
+    made->SetCenter(s.center);
     return made;
   }
 
@@ -233,13 +233,13 @@ TEST_F(ColliderTest, SceneDataSetsTheFieldsOfBaseAndShape) {
   auto* box = o.GetComponent<BoxCollider>();
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isTrigger);
-  EXPECT_EQ(box->center, glm::vec3(0, 1, 0));
-  EXPECT_EQ(box->size, glm::vec3(4, 2, 8));
+  EXPECT_EQ(box->center(), glm::vec3(0, 1, 0));
+  EXPECT_EQ(box->size(), glm::vec3(4, 2, 8));
   auto* sphere = o.GetComponent<SphereCollider>();
   ASSERT_NE(sphere, nullptr);
   EXPECT_FALSE(sphere->isTrigger);
-  EXPECT_EQ(sphere->center, glm::vec3(1, 0, 0));
-  EXPECT_EQ(sphere->radius, 2.5f);
+  EXPECT_EQ(sphere->center(), glm::vec3(1, 0, 0));
+  EXPECT_EQ(sphere->radius(), 2.5f);
   auto* body = o.GetComponent<Rigidbody>();
   ASSERT_NE(body, nullptr);
   EXPECT_FALSE(body->isKinematic);

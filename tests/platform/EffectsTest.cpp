@@ -34,24 +34,24 @@ TEST_F(EffectsTest, ADoorLeafGlidesOpenWhileItsParameterIsSetAndBackWhenCleared)
   GameObject* doors = scene()->CreateObject("Doors");
   auto* animator = doors->AddComponent<Animator>();
   GameObject* leaf = scene()->CreateObject("Leaf", doors);
-  leaf->transform()->localPosition = {1.5f, 0, 0};
+  leaf->transform()->SetLocalPosition({1.5f, 0, 0});
   leaf->SetActive(false);
   auto* slide = leaf->AddComponent<AnimatorOffset>();
   slide->offset = {0, 0, 1.2f};
   slide->seconds = 0.5f;
   leaf->SetActive(true);
   Frames(2);
-  EXPECT_EQ(leaf->transform()->localPosition, glm::vec3(1.5f, 0, 0));
+  EXPECT_EQ(leaf->transform()->localPosition(), glm::vec3(1.5f, 0, 0));
   animator->SetBool("dooropen", true);
   Frames(3);
-  EXPECT_NEAR(leaf->transform()->localPosition.z, 0.72f, 1e-4)
+  EXPECT_NEAR(leaf->transform()->localPosition().z, 0.72f, 1e-4)
       << "three tenths of a half-second glide";
   Frames(5);
-  EXPECT_NEAR(leaf->transform()->localPosition.z, 1.2f, 1e-5);
+  EXPECT_NEAR(leaf->transform()->localPosition().z, 1.2f, 1e-5);
   animator->SetBool("dooropen", false);
   Frames(10);
-  EXPECT_NEAR(leaf->transform()->localPosition.z, 0, 1e-5);
-  EXPECT_FLOAT_EQ(leaf->transform()->localPosition.x, 1.5f);
+  EXPECT_NEAR(leaf->transform()->localPosition().z, 0, 1e-5);
+  EXPECT_FLOAT_EQ(leaf->transform()->localPosition().x, 1.5f);
 }
 
 TEST_F(EffectsTest, RainFallsAroundTheCameraAndStaysWithItWhereverItGoes) {

@@ -248,6 +248,33 @@ TEST_F(LifecycleTest, ActivationRunsHooksDownTheHierarchyButLeavesInactiveChildr
                              "Wagon.LateUpdate", "Seat.LateUpdate"}));
 }
 
+// Moving an object under an inactive parent turns it off as deactivating it would, and moving it
+// back under an active one turns it on again; a move that changes nothing runs no hook.
+TEST_F(LifecycleTest, ReparentingAcrossAnInactiveParentRunsOnDisableAndOnEnable) {
+  GameObject* yard = Make("Yard");
+  GameObject* shed = Make("Shed");
+  shed->SetActive(false);
+  GameObject* loco = Make("Loco", yard);
+  loco->AddComponent<Probe>();
+  Frame();
+  Take();
+
+  loco->transform()->SetParent(shed->transform());
+  EXPECT_FALSE(loco->activeInHierarchy());
+  EXPECT_EQ(Take(), Strings{"Loco.OnDisable"});
+  Frame();
+  EXPECT_EQ(Take(), Strings{});
+
+  loco->transform()->SetParent(nullptr, false);
+  EXPECT_TRUE(loco->activeInHierarchy());
+  EXPECT_EQ(Take(), Strings{"Loco.OnEnable"});
+
+  loco->transform()->SetParent(yard->transform());
+  EXPECT_EQ(Take(), Strings{});
+  Frame();
+  EXPECT_EQ(Take(), (Strings{"Loco.Update", "Loco.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ReactivationRunsOnEnableAgainButNeverAwakeOrStart) {
   GameObject* loco = Make("Loco");
   loco->AddComponent<Probe>();

@@ -15,11 +15,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/TempData.h"
-#include "platform/core/Time.h"
 
 namespace ts {
 namespace {
@@ -77,7 +77,10 @@ class Listener : public Component {
 class FrameMover : public Component {
  public:
   float speed = 0;
-  void Update() override { transform()->localPosition.x += speed * Time::deltaTime(); }
+  void Update() override {
+    transform()->SetLocalPosition(transform()->localPosition() +
+                                  glm::vec3(speed * Time::deltaTime(), 0, 0));
+  }
 };
 
 class PhysicsTest : public testing::Test {
@@ -96,7 +99,7 @@ class PhysicsTest : public testing::Test {
 
   GameObject* Make(std::string name, glm::vec3 position, GameObject* parent = nullptr) {
     GameObject* o = engine_->scenes().activeScene()->CreateObject(std::move(name), parent);
-    o->transform()->localPosition = position;
+    o->transform()->SetLocalPosition(position);
     return o;
   }
 
@@ -144,7 +147,9 @@ class PhysicsTest : public testing::Test {
 TEST_F(PhysicsTest, ACarMovingThroughAVolumeEntersStaysOncePerStepAndExits) {
   Volume("Volume", {0, 0, 0});
   GameObject* car = Car("Car", {-3, 0, 0});
-  engine_->onFixedStep = [car] { car->transform()->localPosition.x += 0.5f; };
+  engine_->onFixedStep = [car] {
+    car->transform()->SetLocalPosition(car->transform()->localPosition() + glm::vec3(0.5f, 0, 0));
+  };
   std::vector<Strings> heard;
   for (int i = 0; i < 10; ++i) {
     Step();
@@ -179,7 +184,7 @@ TEST_F(PhysicsTest, EveryFixedStepOfAFrameGivesItsOwnStay) {
 TEST_F(PhysicsTest, EventsGoInTheCreationOrderOfTheCollidersWhereverTheyStand) {
   Volume("East", {2, 0, 0});
   Volume("West", {0, 0, 0});
-  Car("Car", {1, 0, 0})->GetComponent<BoxCollider>()->size = {4, 1, 1};
+  Car("Car", {1, 0, 0})->GetComponent<BoxCollider>()->SetSize({4, 1, 1});
   Step();
   EXPECT_EQ(Take(),
             (Strings{"East.Enter(Car)", "Car.Enter(East)", "West.Enter(Car)", "Car.Enter(West)"}));
@@ -326,14 +331,19 @@ TEST_F(PhysicsTest, AKinematicBodysVelocityFollowsItsMotion) {
   GameObject* train = Make("Train", {0, 0, 0});
   GameObject* car = Car("Car", {0, 0, 0}, train);
   auto* body = car->GetComponent<Rigidbody>();
-  engine_->onFixedStep = [car] { car->transform()->localPosition.x += 0.2f; };
+  engine_->onFixedStep = [car] {
+    car->transform()->SetLocalPosition(car->transform()->localPosition() + glm::vec3(0.2f, 0, 0));
+  };
   Step();
   EXPECT_EQ(body->velocity(), glm::vec3(0)) << "the first step has nothing to compare with";
   Step();
   EXPECT_NEAR(body->velocity().x, 10.0f, 1e-3f);
   EXPECT_NEAR(glm::length(body->velocity() - glm::vec3(10, 0, 0)), 0, 1e-3f);
   // Carried by its parent: the world position counts.
-  engine_->onFixedStep = [train] { train->transform()->localPosition.z -= 0.1f; };
+  engine_->onFixedStep = [train] {
+    train->transform()->SetLocalPosition(train->transform()->localPosition() +
+                                         glm::vec3(0, 0, -0.1f));
+  };
   Step();
   EXPECT_NEAR(glm::length(body->velocity() - glm::vec3(0, 0, -5)), 0, 1e-3f);
   // Time standing still runs no steps, so nothing is measured.
@@ -392,7 +402,7 @@ TEST_F(PhysicsTest, ARayFindsTheNearestColliderWithinReach) {
 
 TEST_F(PhysicsTest, AQuerySeesCollidersWhereTheyAreNow) {
   GameObject* box = Volume("Box", {0, 0, 5});
-  box->transform()->localPosition.z = 8;
+  box->transform()->SetLocalPosition({0, 0, 8});
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_FLOAT_EQ(hit.distance, 7.5f);

@@ -61,7 +61,7 @@ class SplineTestScene : public testing::Test {
     spline->closed = closed;
     for (size_t i = 0; i < points.size(); ++i) {
       GameObject* point = Make("CP" + std::to_string(i), object);
-      point->transform()->localPosition = points[i];
+      point->transform()->SetLocalPosition(points[i]);
       point->AddComponent<SplineControlPoint>();
     }
     return spline;

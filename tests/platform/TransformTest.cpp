@@ -154,7 +154,7 @@ TEST(TransformEuler, WorldAnglesComposeThroughTheParent) {
 
   child.SetEulerAngles({20, 200, 0});
   EXPECT_TRUE(SameAngles(child.eulerAngles(), {20, 200, 0}));
-  EXPECT_TRUE(SameRotation(child.localRotation, QuatFromEuler({20, 170, 0})));
+  EXPECT_TRUE(SameRotation(child.localRotation(), QuatFromEuler({20, 170, 0})));
 }
 
 // ---- World and local values through a parent chain ----
@@ -164,17 +164,17 @@ TEST(TransformEuler, WorldAnglesComposeThroughTheParent) {
 class ParentChainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    grandparent.localPosition = {10, -2, 5};
+    grandparent.SetLocalPosition({10, -2, 5});
     grandparent.SetLocalEulerAngles({0, 90, 0});
-    grandparent.localScale = {2, 2, 2};
+    grandparent.SetLocalScale({2, 2, 2});
     parent.SetParent(&grandparent, false);
-    parent.localPosition = {1, 2, 3};
+    parent.SetLocalPosition({1, 2, 3});
     parent.SetLocalEulerAngles({30, -45, 10});
-    parent.localScale = {1, 3, 0.5f};
+    parent.SetLocalScale({1, 3, 0.5f});
     child.SetParent(&parent, false);
-    child.localPosition = {-4, 0.5f, 2};
+    child.SetLocalPosition({-4, 0.5f, 2});
     child.SetLocalEulerAngles({5, 60, -20});
-    child.localScale = {0.5f, 0.5f, 0.5f};
+    child.SetLocalScale({0.5f, 0.5f, 0.5f});
   }
 
   Transform grandparent{nullptr};
@@ -197,12 +197,12 @@ TEST_F(ParentChainTest, PointsRoundTripAndMatchTheMatrices) {
 TEST_F(ParentChainTest, WorldSettersRoundTrip) {
   child.SetPosition({3, 4, -5});
   EXPECT_TRUE(Near(child.position(), {3, 4, -5}));
-  EXPECT_TRUE(Near(parent.TransformPoint(child.localPosition), {3, 4, -5}));
+  EXPECT_TRUE(Near(parent.TransformPoint(child.localPosition()), {3, 4, -5}));
 
   const glm::quat target = QuatFromEuler({-15, 100, 45});
   child.SetRotation(target);
   EXPECT_TRUE(SameRotation(child.rotation(), target));
-  EXPECT_TRUE(SameRotation(parent.rotation() * child.localRotation, target));
+  EXPECT_TRUE(SameRotation(parent.rotation() * child.localRotation(), target));
 }
 
 TEST_F(ParentChainTest, DirectionsTurnButDoNotStretch) {
@@ -217,10 +217,10 @@ TEST(TransformWorld, ChildOfMovedTurnedScaledParent) {
   Transform parent(nullptr);
   Transform child(nullptr);
   child.SetParent(&parent);
-  parent.localPosition = {10, 0, 0};
+  parent.SetLocalPosition({10, 0, 0});
   parent.SetLocalEulerAngles({0, 90, 0});
-  parent.localScale = {2, 2, 2};
-  child.localPosition = {1, 0, 0};
+  parent.SetLocalScale({2, 2, 2});
+  child.SetLocalPosition({1, 0, 0});
   // Scaled to (2, 0, 0), yawed a quarter turn to (0, 0, -2), then moved by the parent.
   EXPECT_TRUE(Near(child.position(), {10, 0, -2}));
   EXPECT_TRUE(Near(child.forward(), {1, 0, 0}));
@@ -230,8 +230,8 @@ TEST(TransformWorld, LossyScaleFollowsTheChildAxes) {
   Transform parent(nullptr);
   Transform child(nullptr);
   child.SetParent(&parent);
-  parent.localScale = {2, 1, 1};
-  child.localScale = {1, 3, 1};
+  parent.SetLocalScale({2, 1, 1});
+  child.SetLocalScale({1, 3, 1});
   EXPECT_TRUE(Near(child.lossyScale(), {2, 3, 1}));
   // A quarter yaw puts the child's forward along the parent's stretched X axis.
   child.SetLocalEulerAngles({0, 90, 0});
@@ -241,11 +241,11 @@ TEST(TransformWorld, LossyScaleFollowsTheChildAxes) {
 TEST(TransformWorld, ZeroScaleParentKeepsValuesFinite) {
   Transform parent(nullptr);
   Transform child(nullptr);
-  parent.localScale = {0, 1, 1};
-  child.localPosition = {1, 2, 3};
+  parent.SetLocalScale({0, 1, 1});
+  child.SetLocalPosition({1, 2, 3});
   ASSERT_TRUE(child.SetParent(&parent, true));
-  EXPECT_TRUE(IsFinite(child.localPosition));
-  EXPECT_TRUE(IsFinite(child.localScale));
+  EXPECT_TRUE(IsFinite(child.localPosition()));
+  EXPECT_TRUE(IsFinite(child.localScale()));
   EXPECT_TRUE(IsFinite(parent.InverseTransformPoint({5, 5, 5})));
   EXPECT_TRUE(IsFinite(glm::vec3(parent.worldToLocalMatrix()[3])));
 }
@@ -254,13 +254,13 @@ TEST(TransformWorld, ZeroScaleParentKeepsValuesFinite) {
 
 TEST_F(ParentChainTest, ReparentingKeepsTheWorldPose) {
   Transform other(nullptr);
-  other.localPosition = {-3, 7, 1};
+  other.SetLocalPosition({-3, 7, 1});
   other.SetLocalEulerAngles({0, -90, 180});
-  other.localScale = {4, 4, 4};
+  other.SetLocalScale({4, 4, 4});
   // Uniform scales and an axis-aligned child keep the world shape representable everywhere.
-  parent.localScale = {1.5f, 1.5f, 1.5f};
+  parent.SetLocalScale({1.5f, 1.5f, 1.5f});
   child.SetLocalEulerAngles({0, 90, 0});
-  child.localScale = {-1, 2, 3};  // mirrored, as a reversed bogie is
+  child.SetLocalScale({-1, 2, 3});  // mirrored, as a reversed bogie is
 
   for (Transform* target : {&other, static_cast<Transform*>(nullptr), &grandparent, &parent}) {
     const glm::mat4 before = child.localToWorldMatrix();
@@ -276,17 +276,17 @@ TEST_F(ParentChainTest, ReparentingUnderSkewKeepsPositionAndRotation) {
   ASSERT_TRUE(child.SetParent(nullptr, true));
   EXPECT_TRUE(Near(child.position(), position));
   EXPECT_TRUE(SameRotation(child.rotation(), rotation));
-  EXPECT_TRUE(IsFinite(child.localScale));
+  EXPECT_TRUE(IsFinite(child.localScale()));
 }
 
 TEST_F(ParentChainTest, ReparentingWithoutWorldPositionStaysKeepsLocalValues) {
-  const glm::vec3 position = child.localPosition;
-  const glm::quat rotation = child.localRotation;
-  const glm::vec3 scale = child.localScale;
+  const glm::vec3 position = child.localPosition();
+  const glm::quat rotation = child.localRotation();
+  const glm::vec3 scale = child.localScale();
   ASSERT_TRUE(child.SetParent(&grandparent, false));
-  EXPECT_EQ(child.localPosition, position);
-  EXPECT_EQ(child.localRotation, rotation);
-  EXPECT_EQ(child.localScale, scale);
+  EXPECT_EQ(child.localPosition(), position);
+  EXPECT_EQ(child.localRotation(), rotation);
+  EXPECT_EQ(child.localScale(), scale);
   EXPECT_TRUE(Near(child.position(), grandparent.TransformPoint(position)));
 }
 
@@ -302,7 +302,7 @@ TEST_F(ParentChainTest, ReparentingUpdatesBothChildLists) {
 }
 
 TEST_F(ParentChainTest, RefusesCycles) {
-  const glm::vec3 position = grandparent.localPosition;
+  const glm::vec3 position = grandparent.localPosition();
   for (Transform* descendant : {&grandparent, &parent, &child}) {
     EXPECT_FALSE(grandparent.SetParent(descendant));
     EXPECT_EQ(grandparent.parent(), nullptr);
@@ -312,7 +312,7 @@ TEST_F(ParentChainTest, RefusesCycles) {
   EXPECT_EQ(grandparent.children(), std::vector<Transform*>{&parent});
   EXPECT_EQ(parent.children(), std::vector<Transform*>{&child});
   EXPECT_EQ(child.childCount(), 0);
-  EXPECT_EQ(grandparent.localPosition, position);
+  EXPECT_EQ(grandparent.localPosition(), position);
 }
 
 // ---- Hierarchy queries ----
@@ -384,10 +384,10 @@ TEST_P(TranslateTest, MovesInTheRequestedSpace) {
   Transform parent(nullptr);
   Transform mover(nullptr);
   mover.SetParent(&parent);
-  parent.localPosition = {5, 0, 0};
+  parent.SetLocalPosition({5, 0, 0});
   parent.SetLocalEulerAngles({0, 0, 90});
-  parent.localScale = {2, 3, 4};
-  mover.localScale = {3, 3, 3};
+  parent.SetLocalScale({2, 3, 4});
+  mover.SetLocalScale({3, 3, 3});
   mover.SetEulerAngles({0, 90, 0});
   const glm::vec3 start = mover.position();
   mover.Translate(GetParam().delta, GetParam().space);
@@ -448,16 +448,16 @@ TEST(TransformMotion, WorldRotateUnderATurnedParentUsesWorldAxes) {
 TEST(TransformMotion, RotatingAboutAZeroAxisDoesNothing) {
   Transform t(nullptr);
   t.SetEulerAngles({10, 20, 30});
-  const glm::quat before = t.localRotation;
+  const glm::quat before = t.localRotation();
   t.Rotate(glm::vec3(0, 0, 0), 45.0f);
   t.RotateAround({1, 1, 1}, {0, 0, 0}, 45.0f);
-  EXPECT_TRUE(SameRotation(t.localRotation, before));
+  EXPECT_TRUE(SameRotation(t.localRotation(), before));
   EXPECT_TRUE(Near(t.position(), {0, 0, 0}));
 }
 
 TEST(TransformMotion, RotateAroundSwingsPositionAndTurnsTheObject) {
   Transform t(nullptr);
-  t.localPosition = {1, 0, 0};
+  t.SetLocalPosition({1, 0, 0});
   t.RotateAround({0, 0, 0}, {0, 1, 0}, 90.0f);
   EXPECT_TRUE(Near(t.position(), {0, 0, -1}));
   EXPECT_TRUE(Near(t.forward(), {1, 0, 0}));
@@ -471,9 +471,9 @@ TEST(TransformMotion, RotateAroundWorksInWorldSpaceUnderAParent) {
   Transform parent(nullptr);
   Transform t(nullptr);
   t.SetParent(&parent);
-  parent.localPosition = {0, 10, 0};
+  parent.SetLocalPosition({0, 10, 0});
   parent.SetLocalEulerAngles({0, 45, 0});
-  parent.localScale = {2, 2, 2};
+  parent.SetLocalScale({2, 2, 2});
   t.SetPosition({4, 0, 0});
   t.RotateAround({2, 0, 0}, {0, 0, 1}, 90.0f);
   EXPECT_TRUE(Near(t.position(), {2, 2, 0}));
@@ -494,7 +494,7 @@ class LookAtTest : public ::testing::TestWithParam<LookAtCase> {};
 
 TEST_P(LookAtTest, FacesTheTargetWithUpTowardWorldUp) {
   Transform t(nullptr);
-  t.localPosition = {1, 1, 1};
+  t.SetLocalPosition({1, 1, 1});
   t.LookAt(GetParam().target, GetParam().worldUp);
   EXPECT_TRUE(Near(t.forward(), GetParam().forward));
   EXPECT_TRUE(Near(t.up(), GetParam().up));
@@ -533,7 +533,7 @@ TEST(TransformLookAt, StraightDownWhenAlreadyLookingDownKeepsUp) {
 
 TEST(TransformLookAt, TargetAtOwnPositionChangesNothing) {
   Transform t(nullptr);
-  t.localPosition = {3, 3, 3};
+  t.SetLocalPosition({3, 3, 3});
   t.SetEulerAngles({10, 20, 30});
   const glm::quat before = t.rotation();
   t.LookAt({3, 3, 3});
@@ -556,9 +556,9 @@ TEST(TransformLifetime, DestroyedParentLeavesRootsInPlace) {
   auto parent = std::make_unique<Transform>(nullptr);
   parent->SetParent(&grandparent);
   child.SetParent(parent.get());
-  parent->localPosition = {1, 2, 3};
+  parent->SetLocalPosition({1, 2, 3});
   parent->SetLocalEulerAngles({0, 90, 0});
-  child.localPosition = {0, 0, 1};
+  child.SetLocalPosition({0, 0, 1});
   const glm::vec3 world = child.position();
 
   parent.reset();

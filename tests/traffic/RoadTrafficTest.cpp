@@ -41,7 +41,7 @@ class RoadTrafficTest : public testing::Test {
   GameObject* Box(const std::string& name, glm::vec3 at, glm::vec3 size,
                   const char* tag = nullptr) {
     GameObject* o = Object(name, at);
-    o->AddComponent<BoxCollider>()->size = size;
+    o->AddComponent<BoxCollider>()->SetSize(size);
     if (tag) o->SetTag(tag);
     return o;
   }

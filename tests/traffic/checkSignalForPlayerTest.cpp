@@ -32,7 +32,7 @@ class checkSignalForPlayerTest : public testing::Test {
       scene->CreateObject(lamp, head_)->SetActive(false);
     GameObject* sign = scene->CreateObject("Sign", head_);
     sign->SetTag("sigstop");
-    sign->AddComponent<BoxCollider>()->size = {2, 4, 1};
+    sign->AddComponent<BoxCollider>()->SetSize({2, 4, 1});
     eye_ = scene->CreateObject("LookOut");
     auto* look = eye_->AddComponent<checkSignalForPlayer>();
     look->distance = 60;
@@ -95,7 +95,7 @@ TEST_F(checkSignalForPlayerTest, ANearLatchWaitsUntilTheFarRayHasLostSightToo) {
   // A wall far ahead keeps the far latch set although the signal is behind the train.
   GameObject* wall = engine_->scenes().persistentScene()->CreateObject("Wall");
   wall->transform()->SetPosition({0, 0, 100});
-  wall->AddComponent<BoxCollider>()->size = {10, 10, 1};
+  wall->AddComponent<BoxCollider>()->SetSize({10, 10, 1});
   EXPECT_EQ(FrameAt(45), Lines{}) << "far ray hits the wall, near ray nothing: no line";
   wall->SetActive(false);
   EXPECT_EQ(FrameAt(46), (Lines{"chalta reh", "chalta reh"}));
@@ -105,7 +105,7 @@ TEST_F(checkSignalForPlayerTest, AColliderInFrontHidesTheSignalFromBothRays) {
   Light(0);
   GameObject* van = engine_->scenes().persistentScene()->CreateObject("Van");
   van->transform()->SetPosition({0, 0, 38});
-  van->AddComponent<BoxCollider>()->size = {3, 3, 2};
+  van->AddComponent<BoxCollider>()->SetSize({3, 3, 2});
   // The far ray meets the van, the near one nothing: only the near ray's all-clear.
   EXPECT_EQ(FrameAt(0), Lines{"chalta reh"});
   EXPECT_EQ(FrameAt(30), Lines{}) << "both rays meet the van";

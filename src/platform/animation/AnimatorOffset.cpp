@@ -12,7 +12,7 @@ namespace ts {
 
 void AnimatorOffset::Awake() {
   animator_ = GetComponentInParent<Animator>();
-  rest_ = transform()->localPosition;
+  rest_ = transform()->localPosition();
 }
 
 void AnimatorOffset::Update() {
@@ -20,7 +20,7 @@ void AnimatorOffset::Update() {
   const float target = animator_->GetBool(parameter) ? 1.0f : 0.0f;
   const float step = seconds > 0 ? Time::deltaTime() / seconds : 1.0f;
   amount_ = target > amount_ ? std::min(target, amount_ + step) : std::max(target, amount_ - step);
-  transform()->localPosition = rest_ + offset * amount_;
+  transform()->SetLocalPosition(rest_ + offset * amount_);
 }
 
 void AnimatorOffset::Describe(ClassBuilder<AnimatorOffset>& c) {

@@ -1,9 +1,10 @@
 #include "platform/audio/AudioClip.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/audio/AudioClipCodec.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
@@ -52,8 +53,11 @@ void AudioClip::Load(Table& table) {
     Log::Write(path + ": /: cannot open the file; no audio clips");
     return;
   }
-  const Json data = Json::parse(file, nullptr, false);
-  if (data.is_discarded() || !data.is_object()) {
+  std::stringstream text;
+  text << file.rdbuf();
+  const JsonDocument document = JsonDocument::Parse(text.str());
+  const Json& data = document.root();
+  if (!data.is_object()) {
     Log::Write(path + ": /: expected an object of clips; no audio clips");
     return;
   }

@@ -139,19 +139,21 @@ void GameObject::RefreshActiveInHierarchy() {
   for (int i = 0; i < childCount(); ++i) child(i)->RefreshActiveInHierarchy();
 }
 
-void GameObject::SetActive(bool active) {
-  if (active == activeSelf_) return;
+void GameObject::ActiveStateChanged() {
   const bool was = activeInHierarchy_;
-  activeSelf_ = active;
   RefreshActiveInHierarchy();
-  if (building_) return;
-  const bool now = activeInHierarchy_;
-  if (was == now) return;
-  if (now) {
+  if (building_ || was == activeInHierarchy_) return;
+  if (activeInHierarchy_) {
     BecameActive();
   } else {
     BecameInactive();
   }
+}
+
+void GameObject::SetActive(bool active) {
+  if (active == activeSelf_) return;
+  activeSelf_ = active;
+  ActiveStateChanged();
 }
 
 void GameObject::BecameActive() {

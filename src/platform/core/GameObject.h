@@ -130,6 +130,9 @@ class GameObject {
   void BecameActive();
   void BecameInactive();
   void RefreshActiveInHierarchy();
+  // After its own flag or its parent changed: refreshes the active flags and, when that turned
+  // the object on or off, runs OnEnable or OnDisable down the subtree.
+  void ActiveStateChanged();
 
   std::string name_;
   std::string tag_ = "Untagged";

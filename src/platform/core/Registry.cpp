@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 namespace ts {
 
 const FieldInfo* ClassInfo::FindField(std::string_view field) const {
   for (const FieldInfo& f : fields) {
-    if (f.name == field) return &f;
+    if (SameText(f.name, field)) return &f;
   }
   return nullptr;
 }
@@ -63,48 +62,32 @@ void Registry::ForgetInstance(const Component* destroyed) const {
 
 std::string JsonTypeName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null:
+    case JsonType::Null:
       return "null";
-    case Json::value_t::boolean:
+    case JsonType::Boolean:
       return "a boolean";
-    case Json::value_t::string:
+    case JsonType::String:
       return "a string";
-    case Json::value_t::array:
+    case JsonType::Array:
       return "an array";
-    case Json::value_t::object:
+    case JsonType::Object:
       return "an object";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
+    case JsonType::Integer:
+    case JsonType::Unsigned:
       return "an integer";
-    case Json::value_t::number_float:
+    case JsonType::Number:
       return "a number";
-    default:
-      return "an unsupported value";
   }
-}
-
-std::string JsonPointerToken(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  return "an unsupported value";
 }
 
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer) {
-  const std::string expected = "expected an array of " + std::to_string(size) + " numbers";
   if (!j.is_array() || static_cast<int>(j.size()) != size) {
-    return pointer + ": " + expected + ", got " + JsonTypeName(j) +
-           (j.is_array() ? " of " + std::to_string(j.size()) : "");
+    return pointer + ": expected an array of " + std::to_string(size) + " numbers, got " +
+           JsonTypeName(j) + (j.is_array() ? " of " + std::to_string(j.size()) : "");
   }
   for (int i = 0; i < size; ++i) {
-    const std::string error = ToFloat(j[i], out[i]);
+    const std::string error = ToFloat(j[static_cast<size_t>(i)], out[i]);
     if (!error.empty()) return pointer + "/" + std::to_string(i) + ": " + error;
   }
   return "";

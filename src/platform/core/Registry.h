@@ -22,7 +22,6 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +31,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonValue.h"
 #include "platform/core/OpBinding.h"
 #include "platform/core/Value.h"
 
@@ -40,7 +40,8 @@
 
 namespace ts {
 
-using Json = nlohmann::json;
+// Scene data as the loader reads it (JsonDocument).
+using Json = JsonValue;
 
 // An object reference in scene data waits until every object of the scene exists.
 struct PendingReference {
@@ -288,8 +289,6 @@ ClassBuilder<T>& ClassBuilder<T>::inherit() {
 // ---- Field codecs ----------------------------------------------------------------------------
 
 std::string JsonTypeName(const Json& j);
-// A key as one step of a JSON pointer ('~' and '/' escaped), for messages.
-std::string JsonPointerToken(const std::string& key);
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer);
 // Reads a number that a float can hold; returns what is wrong ("" when it fits). A double such as
 // 1e39 would silently become infinity.
@@ -407,8 +406,12 @@ struct FieldCodec<std::vector<E>> {
     if (std::string error = ArrayLength(j, pointer, length); !error.empty()) return error;
     // Sized before loading so references into the elements stay put.
     f.assign(length, E{});
+    // One pointer string for every element: a long list builds no string per element.
+    std::string at = pointer + "/";
+    const size_t stem = at.size();
     for (size_t i = 0; i < length; ++i) {
-      const std::string at = pointer + "/" + std::to_string(i);
+      at.resize(stem);
+      at += std::to_string(i);
       std::string error = FieldCodec<E>::Load(f[i], ArrayElement(j, i), ctx, at);
       if (!error.empty()) return error;
     }

@@ -1,8 +1,5 @@
 #include "platform/core/Resources.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "platform/core/DataName.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -19,19 +16,9 @@ GameObject* Resources::Instantiate(std::string_view name, GameObject* parent) {
   }
   Engine& engine = Engine::Current();
   const std::string path = engine.dataDir() + "/resources/" + std::string(name) + ".json";
-  std::ifstream file(path);
-  if (!file) {
-    Log::Write(path + ": /: cannot open the file");
-    return nullptr;
-  }
-  const nlohmann::json data = nlohmann::json::parse(file, nullptr, false);
-  if (data.is_discarded()) {
-    Log::Write(path + ": /: invalid JSON");
-    return nullptr;
-  }
   Scene* scene = parent ? parent->scene() : engine.scenes().activeScene();
   if (scene == nullptr) scene = engine.scenes().persistentScene();
-  BuiltObjects built = SceneReader::Build(data, path, scene, true);
+  BuiltObjects built = SceneReader::ReadFile(path, scene, true);
   if (!built.error.empty()) {
     Log::Write(built.error);
     return nullptr;

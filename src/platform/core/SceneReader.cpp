@@ -1,14 +1,15 @@
 #include "platform/core/SceneReader.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <fstream>
-#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 
@@ -25,29 +26,114 @@ struct DataError {
   throw DataError{(pointer.empty() ? "/" : pointer) + ": " + what};
 }
 
-void CheckKeys(const Json& object, const std::string& pointer,
-               std::initializer_list<const char*> allowed, const char* what) {
-  for (const auto& [key, value] : object.items()) {
-    bool known = false;
-    for (const char* a : allowed) known = known || key == a;
-    if (!known)
-      Fail(pointer + "/" + JsonPointerToken(key),
-           std::string("unknown ") + what + " key \"" + key + "\"");
-  }
+void Check(const std::string& error) {
+  if (!error.empty()) throw DataError{error};
 }
 
-std::string PositionOf(const std::string& text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
+// Read in one piece where the size is known up front (a file), else as a stream gives it.
+std::string WholeFile(std::ifstream& file) {
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  if (size < 0 || !file) {
+    file.clear();
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  std::string text(static_cast<size_t>(size), '\0');
+  file.read(text.data(), size);
+  text.resize(static_cast<size_t>(file.gcount()));
+  return text;
+}
+
+// The JSON pointer of what is being read, one string for the whole build: a step is appended on
+// the way in and cut off on the way out, so a sound file builds no pointer strings at all.
+class PointerStep {
+ public:
+  PointerStep(std::string& pointer, std::string_view key)
+      : pointer_(pointer), size_(pointer.size()) {
+    pointer_ += '/';
+    if (std::any_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) {
+      pointer_ += JsonPointerToken(key);
     } else {
-      ++column;
+      pointer_ += key;
     }
   }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
+  PointerStep(std::string& pointer, size_t index) : pointer_(pointer), size_(pointer.size()) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    pointer_ += '/';
+    pointer_.append(digits, end);
+  }
+  ~PointerStep() { pointer_.resize(size_); }
+  PointerStep(const PointerStep&) = delete;
+  PointerStep& operator=(const PointerStep&) = delete;
+
+ private:
+  std::string& pointer_;
+  size_t size_;
+};
+
+// Every object by its parent and its name, which siblings never share: how paths are resolved one
+// name at a time. Open addressing in one array, as tens of thousands of objects go in.
+class SiblingIndex {
+ public:
+  // False, adding nothing, when the parent already has a child of that name. The object's parent
+  // and name are those it is filed under, so they must be set first.
+  bool Add(GameObject* object) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const GameObject* parent = object->parent();
+    const size_t hash = Hash(parent, object->name());
+    Slot& slot = slots_[IndexOf(parent, object->name(), hash)];
+    if (slot.object != nullptr) return false;
+    slot = {hash, object};
+    ++count_;
+    return true;
+  }
+
+  GameObject* Find(const GameObject* parent, std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    return slots_[IndexOf(parent, name, Hash(parent, name))].object;
+  }
+
+ private:
+  struct Slot {
+    size_t hash = 0;
+    GameObject* object = nullptr;  // null for a free slot
+  };
+
+  static size_t Hash(const GameObject* parent, std::string_view name) {
+    return std::hash<std::string_view>()(name) ^
+           (std::hash<const void*>()(parent) * 0x9E3779B97F4A7C15ull);
+  }
+
+  // The slot that holds the key, or the free slot where it would go.
+  size_t IndexOf(const GameObject* parent, std::string_view name, size_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.object == nullptr || (slot.hash == hash && slot.object->parent() == parent &&
+                                     SameText(slot.object->name(), name))) {
+        return i;
+      }
+    }
+  }
+
+  // Every key is in once, so each goes to the first free slot from its hash.
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.object == nullptr) continue;
+      size_t i = slot.hash & mask;
+      while (slots_[i].object != nullptr) i = (i + 1) & mask;
+      slots_[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -57,59 +143,78 @@ class SceneReader::Builder {
 
   // Builds the objects of a list (the roots, or the children of `parent`). References are paths
   // of names, so names are unique among siblings and never empty or holding a '/'.
-  void BuildObjects(const Json& list, const std::string& pointer, GameObject* parent) {
-    std::set<std::string> names;
+  void BuildObjects(const Json& list, GameObject* parent) {
     for (size_t i = 0; i < list.size(); ++i) {
-      const std::string at = pointer + "/" + std::to_string(i);
-      const std::string& name = BuildObject(list[i], at, parent).name();
-      if (names.insert(name).second) continue;
-      Fail(at + "/name",
-           parent ? "\"" + parent->name() + "\" already has a child named \"" + name + "\""
-                  : "another root object is already named \"" + name + "\"");
+      const PointerStep at(pointer_, i);
+      GameObject& object = BuildObject(list[i], parent);
+      if (byName_.Add(&object)) continue;
+      const PointerStep name(pointer_, "name");
+      Fail(pointer_,
+           parent ? "\"" + parent->name() + "\" already has a child named \"" + object.name() + "\""
+                  : "another root object is already named \"" + object.name() + "\"");
     }
   }
 
-  GameObject& BuildObject(const Json& data, const std::string& pointer, GameObject* parent) {
-    if (!data.is_object()) Fail(pointer, "expected an object, got " + JsonTypeName(data));
-    CheckKeys(data, pointer, {"name", "tag", "active", "transform", "components", "children"},
-              "object");
-    const std::string name = RequireString(data, "name", pointer);
-    if (name.empty()) Fail(pointer + "/name", "an object name must not be empty");
+  GameObject& BuildObject(const Json& data, GameObject* parent) {
+    if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
+    enum { kName, kTag, kActive, kTransform, kComponents, kChildren };
+    const auto member =
+        Pick<6>(data, {"name", "tag", "active", "transform", "components", "children"}, "object");
+    const std::string_view name = StringAt(member[kName], "name");
+    if (name.empty()) FailAt("name", "an object name must not be empty");
     if (name.find('/') != std::string::npos) {
-      Fail(pointer + "/name",
-           "object name \"" + name + "\" holds a '/', which separates names in paths");
+      FailAt("name", "object name \"" + std::string(name) +
+                         "\" holds a '/', which separates names in paths");
     }
-    auto made = std::make_unique<GameObject>(name, scene_);
+    auto made = std::make_unique<GameObject>(std::string(name), scene_);
     GameObject* object = made.get();
     object->SetBuilding(true);
     out_.objects.push_back(std::move(made));
     if (parent != nullptr) object->transform()->SetParent(parent->transform(), false);
-    if (data.contains("tag")) object->SetTag(RequireString(data, "tag", pointer));
-    if (data.contains("active")) {
-      const Json& active = data["active"];
-      if (!active.is_boolean())
-        Fail(pointer + "/active", "expected a boolean, got " + JsonTypeName(active));
-      object->SetActive(active.get<bool>());
+    if (member[kTag] != nullptr) object->SetTag(std::string(StringAt(member[kTag], "tag")));
+    if (const Json* active = member[kActive]) {
+      if (!active->is_boolean())
+        FailAt("active", "expected a boolean, got " + JsonTypeName(*active));
+      object->SetActive(active->get<bool>());
     }
-    if (data.contains("transform"))
-      ReadTransform(data["transform"], pointer + "/transform", *object);
-    if (data.contains("components")) {
-      const Json& components = RequireArray(data, "components", pointer);
+    if (member[kTransform] != nullptr) {
+      const PointerStep at(pointer_, "transform");
+      ReadTransform(*member[kTransform], *object);
+    }
+    if (member[kComponents] != nullptr) {
+      const Json& components = ArrayAt(*member[kComponents], "components");
+      const PointerStep at(pointer_, "components");
       for (size_t i = 0; i < components.size(); ++i) {
-        BuildComponent(components[i], pointer + "/components/" + std::to_string(i), *object);
+        const PointerStep element(pointer_, i);
+        BuildComponent(components[i], *object);
       }
     }
-    if (data.contains("children")) {
-      const Json& children = RequireArray(data, "children", pointer);
+    if (member[kChildren] != nullptr) {
+      const Json& children = ArrayAt(*member[kChildren], "children");
+      const PointerStep at(pointer_, "children");
       if (!children.empty() && depth_ == kMaxDepth) {
-        Fail(pointer + "/children",
-             "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        Fail(pointer_, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
       }
       ++depth_;
-      BuildObjects(children, pointer + "/children", object);
+      BuildObjects(children, object);
       --depth_;
     }
     return *object;
+  }
+
+  // One object (a resource): paths start at its name.
+  void BuildSingle(const Json& data) {
+    GameObject& object = BuildObject(data, nullptr);
+    byName_.Add(&object);
+  }
+
+  void BuildScene(const Json& data) {
+    if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
+    const Json* list = Pick<1>(data, {"objects"}, "scene")[0];
+    if (list == nullptr) Fail(pointer_, "missing \"objects\"");
+    const Json& objects = ArrayAt(*list, "objects");
+    const PointerStep at(pointer_, "objects");
+    BuildObjects(objects, nullptr);
   }
 
   void ResolveReferences() {
@@ -124,73 +229,99 @@ class SceneReader::Builder {
   }
 
  private:
-  static std::string RequireString(const Json& data, const char* key, const std::string& pointer) {
-    if (!data.contains(key)) Fail(pointer, std::string("missing \"") + key + "\"");
-    const Json& value = data[key];
-    if (!value.is_string())
-      Fail(pointer + "/" + key, "expected a string, got " + JsonTypeName(value));
-    return value.get<std::string>();
+  [[noreturn]] void FailAt(std::string_view key, const std::string& what) {
+    const PointerStep at(pointer_, key);
+    Fail(pointer_, what);
   }
 
-  static const Json& RequireArray(const Json& data, const char* key, const std::string& pointer) {
-    const Json& value = data[key];
-    if (!value.is_array())
-      Fail(pointer + "/" + key, "expected an array, got " + JsonTypeName(value));
+  // The members of `object` in the order of `keys` (null where absent); any other key is refused.
+  template <size_t N>
+  std::array<const Json*, N> Pick(const Json& object, const std::array<std::string_view, N>& keys,
+                                  const char* what) {
+    std::array<const Json*, N> found{};
+    for (const JsonMember& member : object.items()) {
+      const JsonKey key = member.key;
+      const auto at = std::find_if(keys.begin(), keys.end(), [key](std::string_view allowed) {
+        return SameText(allowed, key);
+      });
+      if (at == keys.end()) FailAt(key, std::string("unknown ") + what + " key \"" + key + "\"");
+      found[static_cast<size_t>(at - keys.begin())] = &member.value;
+    }
+    return found;
+  }
+
+  // The string member `key`, whose value is `value` (null when the object has none).
+  std::string_view StringAt(const Json* value, std::string_view key) {
+    if (value == nullptr) Fail(pointer_, "missing \"" + std::string(key) + "\"");
+    if (!value->is_string()) FailAt(key, "expected a string, got " + JsonTypeName(*value));
+    return value->get<std::string_view>();
+  }
+
+  const Json& ArrayAt(const Json& value, std::string_view key) {
+    if (!value.is_array()) FailAt(key, "expected an array, got " + JsonTypeName(value));
     return value;
   }
 
-  static void ReadTransform(const Json& data, const std::string& pointer, GameObject& object) {
-    if (!data.is_object()) Fail(pointer, "expected an object, got " + JsonTypeName(data));
-    CheckKeys(data, pointer, {"position", "rotation", "scale"}, "transform");
+  void ReadTransform(const Json& data, GameObject& object) {
+    if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
+    enum { kPosition, kRotation, kScale };
+    const auto member = Pick<3>(data, {"position", "rotation", "scale"}, "transform");
     Transform& t = *object.transform();
     glm::vec3 v{0};
-    if (data.contains("position")) {
-      Check(LoadVector(data["position"], 3, &v.x, pointer + "/position"));
-      t.localPosition = v;
-    }
-    if (data.contains("rotation")) {
-      Check(LoadVector(data["rotation"], 3, &v.x, pointer + "/rotation"));
-      t.SetLocalEulerAngles(v);
-    }
-    if (data.contains("scale")) {
-      Check(LoadVector(data["scale"], 3, &v.x, pointer + "/scale"));
-      t.localScale = v;
-    }
+    if (ReadVector(member[kPosition], "position", v)) t.SetLocalPosition(v);
+    if (ReadVector(member[kRotation], "rotation", v)) t.SetLocalEulerAngles(v);
+    if (ReadVector(member[kScale], "scale", v)) t.SetLocalScale(v);
   }
 
-  void BuildComponent(const Json& data, const std::string& pointer, GameObject& object) {
-    if (!data.is_object()) Fail(pointer, "expected an object, got " + JsonTypeName(data));
-    const std::string className = RequireString(data, "class", pointer);
-    const ClassInfo* info = Registry::Global().Find(className);
-    if (info == nullptr) Fail(pointer + "/class", "unknown class \"" + className + "\"");
+  // Reads the 3-vector member `key` (null when absent); false when there is none.
+  bool ReadVector(const Json* value, std::string_view key, glm::vec3& v) {
+    if (value == nullptr) return false;
+    const PointerStep at(pointer_, key);
+    Check(LoadVector(*value, 3, &v.x, pointer_));
+    return true;
+  }
+
+  void BuildComponent(const Json& data, GameObject& object) {
+    if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
+    const std::string_view className = StringAt(data.Find("class"), "class");
+    const ClassInfo* info = FindClass(className);
+    if (info == nullptr) FailAt("class", "unknown class \"" + std::string(className) + "\"");
     Component* component = object.AddComponent(info->create(), info);
     for (const auto& [key, value] : data.items()) {
-      const std::string at = pointer + "/" + JsonPointerToken(key);
-      if (key == "class") continue;
-      if (key == "enabled") {
-        if (!value.is_boolean()) Fail(at, "expected a boolean, got " + JsonTypeName(value));
+      if (SameText(key, "class")) continue;
+      const PointerStep at(pointer_, key);
+      if (SameText(key, "enabled")) {
+        if (!value.is_boolean()) Fail(pointer_, "expected a boolean, got " + JsonTypeName(value));
         component->SetEnabled(value.get<bool>());
         continue;
       }
       const FieldInfo* field = info->FindField(key);
-      if (field == nullptr) Fail(at, className + " has no field \"" + key + "\"");
-      Check(field->load(*component, value, context_, at));
+      if (field == nullptr) Fail(pointer_, info->name + " has no field \"" + key + "\"");
+      Check(field->load(*component, value, context_, pointer_));
     }
   }
 
-  static void Check(const std::string& error) {
-    if (!error.empty()) throw DataError{error};
+  // Components of one class often follow each other (a row of shapes): the last class found is
+  // asked first.
+  const ClassInfo* FindClass(std::string_view name) {
+    if (lastClass_ == nullptr || !SameText(lastClass_->name, name))
+      lastClass_ = Registry::Global().Find(name);
+    return lastClass_;
   }
 
-  // Siblings' names are unique, so each path names one object: a map of every path answers the
-  // thousands of references of a level without walking the objects for each.
-  GameObject* FindPath(const std::string& path) {
-    if (byPath_.empty()) {
-      byPath_.reserve(out_.objects.size());
-      for (const auto& o : out_.objects) byPath_.emplace(o->path(), o.get());
+  // Walks the path a name at a time through the siblings' names that the build recorded, so the
+  // thousands of references of a level cost a few lookups each.
+  GameObject* FindPath(std::string_view path) const {
+    const GameObject* parent = nullptr;
+    GameObject* found = nullptr;
+    for (;;) {
+      const size_t slash = path.find('/');
+      found = byName_.Find(parent, path.substr(0, slash));
+      if (found == nullptr) return nullptr;
+      if (slash == std::string_view::npos) return found;
+      parent = found;
+      path.remove_prefix(slash + 1);
     }
-    const auto found = byPath_.find(path);
-    return found == byPath_.end() ? nullptr : found->second;
   }
 
   // The engine walks hierarchies recursively; a deeper scene is surely broken data and would
@@ -201,70 +332,10 @@ class SceneReader::Builder {
   BuiltObjects& out_;
   LoadContext context_;
   int depth_ = 0;
-  std::unordered_map<std::string, GameObject*> byPath_;
+  std::string pointer_;
+  SiblingIndex byName_;
+  const ClassInfo* lastClass_ = nullptr;
 };
-
-namespace {
-
-// The library's own words without its "[json.exception.kind.N] " prefix.
-std::string WhatJsonSays(const Json::exception& e) {
-  const std::string what = e.what();
-  const size_t end = what.find("] ");
-  return end == std::string::npos ? what : what.substr(end + 2);
-}
-
-// Follows the parse from its callbacks, so a value the library refuses mid-parse (a number too big
-// for a double) can be named by its JSON pointer: the place the next value would go.
-class ParsePointer {
- public:
-  bool operator()(int, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-      case Json::parse_event_t::array_start:
-        open_.push_back({event == Json::parse_event_t::array_start, 0, {}, false});
-        break;
-      case Json::parse_event_t::key:
-        open_.back().key = parsed.get<std::string>();
-        open_.back().hasKey = true;
-        break;
-      case Json::parse_event_t::object_end:
-      case Json::parse_event_t::array_end:
-        open_.pop_back();
-        Completed();
-        break;
-      case Json::parse_event_t::value:
-        Completed();
-        break;
-    }
-    return true;
-  }
-
-  std::string Pointer() const {
-    std::string pointer;
-    for (const Level& level : open_) {
-      if (level.array) {
-        pointer += "/" + std::to_string(level.index);
-      } else if (level.hasKey) {
-        pointer += "/" + JsonPointerToken(level.key);
-      }
-    }
-    return pointer.empty() ? "/" : pointer;
-  }
-
- private:
-  struct Level {
-    bool array;
-    size_t index;  // of the element being read, in an array
-    std::string key;
-    bool hasKey;
-  };
-  void Completed() {
-    if (!open_.empty() && open_.back().array) ++open_.back().index;
-  }
-  std::vector<Level> open_;
-};
-
-}  // namespace
 
 BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Scene* scene,
                                 bool single) {
@@ -272,48 +343,31 @@ BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Sce
   try {
     Builder builder(scene, out);
     if (single) {
-      builder.BuildObject(data, "", nullptr);
+      builder.BuildSingle(data);
     } else {
-      if (!data.is_object()) Fail("", "expected an object, got " + JsonTypeName(data));
-      CheckKeys(data, "", {"objects"}, "scene");
-      if (!data.contains("objects")) Fail("", "missing \"objects\"");
-      const Json& objects = data["objects"];
-      if (!objects.is_array()) Fail("/objects", "expected an array, got " + JsonTypeName(objects));
-      builder.BuildObjects(objects, "/objects", nullptr);
+      builder.BuildScene(data);
     }
     builder.ResolveReferences();
   } catch (const DataError& e) {
     out.objects.clear();
     out.error = source + ": " + e.message;
-  } catch (const Json::exception& e) {
-    // Only a reader bug lets the library throw here; still a refusal, never a crash.
-    out.objects.clear();
-    out.error = source + ": /: " + WhatJsonSays(e);
   }
   return out;
 }
 
-BuiltObjects SceneReader::ReadFile(const std::string& path, Scene* scene) {
+BuiltObjects SceneReader::Build(const nlohmann::json& data, const std::string& source, Scene* scene,
+                                bool single) {
+  const JsonDocument document = JsonDocument::Parse(data.dump());
+  if (!document.ok()) return {{}, source + ": " + document.error()};
+  return Build(document.root(), source, scene, single);
+}
+
+BuiltObjects SceneReader::ReadFile(const std::string& path, Scene* scene, bool single) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return {{}, path + ": /: cannot open the file"};
-  std::stringstream buffer;
-  buffer << file.rdbuf();
-  const std::string text = buffer.str();
-  Json data;
-  try {
-    data = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return {{}, path + ": /: invalid JSON at " + PositionOf(text, e.byte > 0 ? e.byte - 1 : 0)};
-  } catch (const Json::exception&) {
-    // Rare enough to read again, following the parse this time to say where it stopped.
-    ParsePointer where;
-    try {
-      data = Json::parse(text, std::ref(where));
-    } catch (const Json::exception& e) {
-      return {{}, path + ": " + where.Pointer() + ": " + WhatJsonSays(e)};
-    }
-  }
-  return Build(data, path, scene);
+  const JsonDocument document = JsonDocument::Parse(WholeFile(file));
+  if (!document.ok()) return {{}, path + ": " + document.error()};
+  return Build(document.root(), path, scene, single);
 }
 
 }  // namespace ts

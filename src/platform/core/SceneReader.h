@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/JsonValue.h"
+
 namespace ts {
 
 class GameObject;
@@ -28,9 +30,13 @@ struct BuiltObjects {
 class SceneReader {
  public:
   // Reads the file; on any error the result holds no objects and the error names the file.
-  static BuiltObjects ReadFile(const std::string& path, Scene* scene);
-  // Builds from parsed data. `source` names the data in messages. With `single`, the data is one
-  // object (a resource) instead of a scene with an "objects" array, and paths start at that object.
+  // With `single`, the file is one object (a resource) instead of a scene with an "objects"
+  // array, and paths start at that object.
+  static BuiltObjects ReadFile(const std::string& path, Scene* scene, bool single = false);
+  // Builds from parsed data; `source` names the data in messages.
+  static BuiltObjects Build(const JsonValue& data, const std::string& source, Scene* scene,
+                            bool single = false);
+  // Builds from data made in code: it is written out and read back as a file would be.
   static BuiltObjects Build(const nlohmann::json& data, const std::string& source, Scene* scene,
                             bool single = false);
 

@@ -63,9 +63,29 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
 
 Transform::Transform(GameObject* owner) : owner_(owner) {}
 
+TransformWatcher::~TransformWatcher() {
+  Watch(nullptr);
+}
+
+void TransformWatcher::Watch(Transform* transform) {
+  if (transform == watched_) return;
+  if (watched_ != nullptr) {
+    TransformWatcher** link = &watched_->watchers_;
+    while (*link != this) link = &(*link)->next_;
+    *link = next_;
+  }
+  watched_ = transform;
+  next_ = nullptr;
+  if (transform != nullptr) {
+    next_ = transform->watchers_;
+    transform->watchers_ = this;
+  }
+}
+
 Transform::~Transform() {
   while (!children_.empty()) children_.back()->SetParent(nullptr, true);
   Detach();
+  while (watchers_ != nullptr) watchers_->Watch(nullptr);
 }
 
 // ---- Hierarchy ----
@@ -76,7 +96,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (!worldPositionStays) {
     Detach();
     Attach(newParent);
-    if (owner_ != nullptr) owner_->RefreshActiveInHierarchy();
+    if (owner_ != nullptr) owner_->ActiveStateChanged();
     return true;
   }
   const glm::vec3 worldPosition = position();
@@ -85,7 +105,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                                   VectorToWorld(kForward)};
   Detach();
   Attach(newParent);
-  if (owner_ != nullptr) owner_->RefreshActiveInHierarchy();
+  if (owner_ != nullptr) owner_->ActiveStateChanged();
   KeepWorldPose(worldPosition, worldRotation, worldAxes);
   return true;
 }
@@ -98,10 +118,12 @@ void Transform::KeepWorldPose(glm::vec3 worldPosition, const glm::quat& worldRot
   SetPosition(worldPosition);
   SetRotation(worldRotation);
   const glm::vec3 unitAxes[3] = {kRight, kUp, kForward};
+  glm::vec3 scale;
   for (int i = 0; i < 3; ++i) {
     const glm::vec3 axisInParent = parent_ ? parent_->VectorFromWorld(worldAxes[i]) : worldAxes[i];
-    localScale[i] = glm::dot(localRotation * unitAxes[i], axisInParent);
+    scale[i] = glm::dot(localRotation_ * unitAxes[i], axisInParent);
   }
+  SetLocalScale(scale);
 }
 
 void Transform::Detach() {
@@ -111,9 +133,24 @@ void Transform::Detach() {
   parent_ = nullptr;
 }
 
+uint64_t Transform::parentChanges_ = 0;
+
 void Transform::Attach(Transform* newParent) {
+  ++parentChanges_;
   parent_ = newParent;
   if (newParent != nullptr) newParent->children_.push_back(this);
+  Changed();
+}
+
+void Transform::TellChanged() {
+  changed_ = true;
+  for (TransformWatcher* w = watchers_; w != nullptr; w = w->next_) w->WorldPlaceChanged();
+  for (Transform* child : children_) child->Changed();
+}
+
+// A transform not marked changed has no changed ancestor, so the walk stops there.
+void Transform::MarkSeen() {
+  for (Transform* t = this; t != nullptr && t->changed_; t = t->parent_) t->changed_ = false;
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -156,30 +193,31 @@ Transform* Transform::root() {
 // ---- Local and world values ----
 
 glm::vec3 Transform::localEulerAngles() const {
-  return EulerFromQuat(localRotation);
+  return EulerFromQuat(localRotation_);
 }
 
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-  localRotation = QuatFromEuler(degrees);
+  SetLocalRotation(QuatFromEuler(degrees));
 }
 
 glm::vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
-  glm::quat world = localRotation;
-  for (const Transform* t = parent_; t != nullptr; t = t->parent_) world = t->localRotation * world;
+  glm::quat world = localRotation_;
+  for (const Transform* t = parent_; t != nullptr; t = t->parent_)
+    world = t->localRotation_ * world;
   return world;
 }
 
 void Transform::SetRotation(glm::quat world) {
   const glm::quat local = parent_ ? glm::inverse(parent_->rotation()) * world : world;
-  localRotation = glm::normalize(local);
+  SetLocalRotation(glm::normalize(local));
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -210,9 +248,9 @@ glm::vec3 Transform::up() const {
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 world(1.0f);
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
-    glm::mat4 step = glm::mat4_cast(t->localRotation);
-    for (int axis = 0; axis < 3; ++axis) step[axis] *= t->localScale[axis];
-    step[3] = glm::vec4(t->localPosition, 1.0f);
+    glm::mat4 step = glm::mat4_cast(t->localRotation_);
+    for (int axis = 0; axis < 3; ++axis) step[axis] *= t->localScale_[axis];
+    step[3] = glm::vec4(t->localPosition_, 1.0f);
     world = step * world;
   }
   return world;
@@ -223,12 +261,12 @@ glm::mat4 Transform::localToWorldMatrix() const {
 glm::mat4 Transform::worldToLocalMatrix() const {
   glm::mat4 local(1.0f);
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
-    glm::mat4 step = glm::mat4_cast(glm::inverse(t->localRotation));
-    const glm::vec3 reciprocal = SafeReciprocal(t->localScale);
+    glm::mat4 step = glm::mat4_cast(glm::inverse(t->localRotation_));
+    const glm::vec3 reciprocal = SafeReciprocal(t->localScale_);
     for (int column = 0; column < 3; ++column) {
       step[column] = glm::vec4(glm::vec3(step[column]) * reciprocal, 0.0f);
     }
-    step[3] = glm::vec4(t->ParentToLocalVector(-t->localPosition), 1.0f);
+    step[3] = glm::vec4(t->ParentToLocalVector(-t->localPosition_), 1.0f);
     local = local * step;
   }
   return local;
@@ -236,14 +274,14 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
-    local = t->LocalToParentVector(local) + t->localPosition;
+    local = t->LocalToParentVector(local) + t->localPosition_;
   }
   return local;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
   const glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-  return ParentToLocalVector(inParent - localPosition);
+  return ParentToLocalVector(inParent - localPosition_);
 }
 
 glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
@@ -255,11 +293,11 @@ glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
 }
 
 glm::vec3 Transform::LocalToParentVector(glm::vec3 v) const {
-  return localRotation * (localScale * v);
+  return localRotation_ * (localScale_ * v);
 }
 
 glm::vec3 Transform::ParentToLocalVector(glm::vec3 v) const {
-  return (glm::inverse(localRotation) * v) * SafeReciprocal(localScale);
+  return (glm::inverse(localRotation_) * v) * SafeReciprocal(localScale_);
 }
 
 glm::vec3 Transform::VectorToWorld(glm::vec3 local) const {
@@ -283,7 +321,7 @@ glm::vec3 Transform::WorldVectorToParent(glm::vec3 world) const {
 // the step as precise as the local position is, however far from the origin the train has gone.
 void Transform::Translate(glm::vec3 delta, Space relativeTo) {
   const glm::vec3 worldDelta = relativeTo == Space::Self ? TransformDirection(delta) : delta;
-  localPosition += WorldVectorToParent(worldDelta);
+  SetLocalPosition(localPosition_ + WorldVectorToParent(worldDelta));
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space relativeTo) {
@@ -297,7 +335,7 @@ void Transform::Rotate(glm::vec3 axis, float degrees, Space relativeTo) {
 // Renormalised every time: these run every frame and the drift would otherwise add up.
 void Transform::ApplyRotation(const glm::quat& turn, Space relativeTo) {
   if (relativeTo == Space::Self) {
-    localRotation = glm::normalize(localRotation * turn);
+    SetLocalRotation(glm::normalize(localRotation_ * turn));
   } else {
     SetRotation(turn * rotation());
   }

@@ -7,6 +7,7 @@
 // pitch and roll; positive yaw turns forward toward right.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -14,6 +15,29 @@
 namespace ts {
 
 class GameObject;
+class Transform;
+
+// Someone who keeps something worked out from a transform's place in the world (a collider's shape
+// in the physics world) and must hear when that place may have changed: the transform or any of
+// its ancestors moved, turned, was scaled or was re-parented. Told once per change after each
+// Transform::MarkSeen, so a watcher should keep its own note of being out of date.
+class TransformWatcher {
+ public:
+  virtual void WorldPlaceChanged() = 0;
+
+ protected:
+  TransformWatcher() = default;
+  ~TransformWatcher();
+  TransformWatcher(const TransformWatcher&) = delete;
+  TransformWatcher& operator=(const TransformWatcher&) = delete;
+  // Starts (or, with nullptr, stops) hearing of `transform`'s changes.
+  void Watch(Transform* transform);
+
+ private:
+  friend class Transform;
+  Transform* watched_ = nullptr;
+  TransformWatcher* next_ = nullptr;  // the next watcher of the same transform
+};
 
 class Transform {
  public:
@@ -45,9 +69,22 @@ class Transform {
   Transform* root();
 
   // Local values, relative to the parent. localRotation is expected to stay a unit quaternion.
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
+  // Every change goes through the setters, so the watchers hear of it.
+  glm::vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(glm::vec3 local) {
+    localPosition_ = local;
+    Changed();
+  }
+  glm::quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(glm::quat local) {
+    localRotation_ = local;
+    Changed();
+  }
+  glm::vec3 localScale() const { return localScale_; }
+  void SetLocalScale(glm::vec3 local) {
+    localScale_ = local;
+    Changed();
+  }
 
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(glm::vec3 degrees);
@@ -84,7 +121,21 @@ class Transform {
   // straight along `worldUp`, the old forward becomes up, as a camera tilting down would do.
   void LookAt(glm::vec3 worldTarget, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f});
 
+  // The watchers of this transform have read its place in the world: the next change to it or to
+  // an ancestor is told to them again.
+  void MarkSeen();
+  // Counts every change of parent of any transform: while it stands still, no ancestry changed.
+  static uint64_t parentChanges() { return parentChanges_; }
+
  private:
+  friend class TransformWatcher;
+  // A change is told down the subtree once; a transform already marked changed has told its
+  // whole subtree, so this stays cheap for objects that move every frame. The invariant: a
+  // changed transform has only changed descendants.
+  void Changed() {
+    if (!changed_) TellChanged();
+  }
+  void TellChanged();
   // This transform's own step between its local space and its parent's space.
   glm::vec3 LocalToParentVector(glm::vec3 v) const;
   glm::vec3 ParentToLocalVector(glm::vec3 v) const;
@@ -100,9 +151,15 @@ class Transform {
   void KeepWorldPose(glm::vec3 worldPosition, const glm::quat& worldRotation,
                      const glm::vec3 (&worldAxes)[3]);
 
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  TransformWatcher* watchers_ = nullptr;
+  bool changed_ = false;  // changed since the watchers of it or of a descendant last looked
+  static uint64_t parentChanges_;
 };
 
 // Euler angles (degrees, Z then X then Y) to a rotation and back. EulerFromQuat returns each angle

@@ -11,11 +11,16 @@ namespace ts {
 
 class BoxCollider : public Collider {
  public:
-  glm::vec3 size{1.0f};  // edge lengths in the object's local space; their sign does not matter
+  // Edge lengths in the object's local space; their sign does not matter.
+  glm::vec3 size() const { return size_; }
+  void SetSize(glm::vec3 edges);
 
   WorldShape worldShape() const override;
 
   static void Describe(ClassBuilder<BoxCollider>& c);
+
+ private:
+  glm::vec3 size_{1.0f};
 };
 
 }  // namespace ts

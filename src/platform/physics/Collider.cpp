@@ -44,7 +44,7 @@ WorldShape Collider::Place(WorldShape::Kind kind, glm::vec3& scale) const {
   const glm::mat4 toWorld = t->localToWorldMatrix();
   WorldShape shape;
   shape.kind = kind;
-  shape.center = glm::vec3(toWorld * glm::vec4(center, 1.0f));
+  shape.center = glm::vec3(toWorld * glm::vec4(center_, 1.0f));
   shape.axes = glm::mat3_cast(t->rotation());
   // Each scaled local axis measured along its turned unit axis, as the lossy scale is.
   for (int i = 0; i < 3; ++i) scale[i] = std::abs(glm::dot(shape.axes[i], glm::vec3(toWorld[i])));
@@ -55,6 +55,15 @@ Rigidbody* Collider::attachedRigidbody() const {
   return GetComponentInParent<Rigidbody>();
 }
 
+void Collider::SetCenter(glm::vec3 offset) {
+  center_ = offset;
+  ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+  if (world_ != nullptr) world_->MarkStale(this);
+}
+
 void Collider::Awake() {
   if (worldShape().kind == WorldShape::Kind::None) {
     Log::Write("Collider on \"" + gameObject()->path() +
@@ -63,15 +72,18 @@ void Collider::Awake() {
 }
 
 void Collider::OnEnable() {
-  if (worldShape().kind != WorldShape::Kind::None) Physics::Of(Engine::Current()).Add(this);
+  if (worldShape().kind == WorldShape::Kind::None) return;
+  Physics::Of(Engine::Current()).Add(this);
+  Watch(transform());
 }
 
 void Collider::OnDisable() {
   if (world_ != nullptr) world_->Remove(this);
+  Watch(nullptr);
 }
 
 void Collider::Describe(ClassBuilder<Collider>& c) {
-  c.field(TS_NAMED(Collider, isTrigger)).field(TS_NAMED(Collider, center));
+  c.field(TS_NAMED(Collider, isTrigger)).field(TS_NAMED(Collider, center), &Collider::SetCenter);
 }
 
 }  // namespace ts

@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
+#include "platform/core/Transform.h"
 
 namespace ts {
 
@@ -36,13 +37,18 @@ struct WorldShape {
   Bounds bounds() const;
 };
 
-class Collider : public Component {
+// The physics world keeps each collider's shape where it last stood and works it out again only
+// when its transform (or an ancestor) or its own size changes, so every value that shapes it is
+// set through a setter.
+class Collider : public Component, private TransformWatcher {
  public:
   Collider();
   ~Collider() override;
 
   bool isTrigger = false;
-  glm::vec3 center{0.0f};  // offset of the shape from the object, in its local space
+  // Offset of the shape from the object, in its local space.
+  glm::vec3 center() const { return center_; }
+  void SetCenter(glm::vec3 offset);
 
   // The Rigidbody on this object or on its nearest ancestor that has one; null for a static
   // collider. Contacts are heard on that body's object too.
@@ -61,14 +67,25 @@ class Collider : public Component {
   static void Describe(ClassBuilder<Collider>& c);
 
  protected:
+  // Subclasses call it when a value of their shape changes.
+  void ShapeChanged();
   // The shape's kind, centre and axes where the object stands now, and the size of the object's
   // scale along those axes (a mirrored object has the same shape).
   WorldShape Place(WorldShape::Kind kind, glm::vec3& scale) const;
 
  private:
   friend class Physics;
+  void WorldPlaceChanged() override { ShapeChanged(); }
+
+  glm::vec3 center_{0.0f};
   uint64_t serial_;
   Physics* world_ = nullptr;  // the world this collider is in, while it takes part
+  // The world's note of where the shape stands, kept by the world while the collider takes part.
+  WorldShape shape_;
+  Bounds bounds_;
+  Rigidbody* body_ = nullptr;  // attachedRigidbody(), looked up again when bodies or parents change
+  int leaf_ = -1;              // its place in the world's tree; -1 while not in it
+  bool stale_ = false;         // the shape may have changed since the world noted it
 };
 
 }  // namespace ts

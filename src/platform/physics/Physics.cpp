@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -133,20 +134,17 @@ bool RayHitsShape(glm::vec3 origin, glm::vec3 direction, const WorldShape& shape
   return false;
 }
 
+// A zero, endless or broken direction, or a negative reach, meets nothing.
+bool IsCastable(float directionLength, float maxDistance) {
+  return directionLength > 0.0f && std::isfinite(directionLength) && maxDistance >= 0.0f;
+}
+
 bool Finite(const Bounds& b) {
   return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
          std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
 }
 
 }  // namespace
-
-// A collider as it stands at the start of a step.
-struct Physics::Proxy {
-  Collider* collider;
-  WorldShape shape;
-  Bounds bounds;
-  Rigidbody* body;
-};
 
 Physics::Physics() = default;
 
@@ -167,60 +165,121 @@ bool Physics::Linecast(glm::vec3 from, glm::vec3 to, RaycastHit& hit, bool hitTr
   return Raycast(from, to - from, hit, glm::length(to - from), hitTriggers);
 }
 
+bool Physics::Raycast(Collider& collider, glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
+                      float maxDistance) {
+  hit = RaycastHit{};
+  const float length = glm::length(direction);
+  if (!IsCastable(length, maxDistance) ||
+      !RayHitsShape(origin, direction / length, collider.worldShape(), hit) ||
+      hit.distance > maxDistance) {
+    hit = RaycastHit{};
+    return false;
+  }
+  hit.collider = &collider;
+  return true;
+}
+
 bool Physics::Overlap(const Collider& a, const Collider& b) {
   return ShapesOverlap(a.worldShape(), b.worldShape());
 }
 
 bool Physics::Cast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance,
-                   bool hitTriggers) const {
+                   bool hitTriggers) {
   const float length = glm::length(direction);
-  if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
+  if (!IsCastable(length, maxDistance)) return false;
+  Refresh();
   const glm::vec3 unit = direction / length;
   bool found = false;
-  for (Collider* c : colliders_) {
-    if (c->isTrigger && !hitTriggers) continue;
+  auto consider = [&](Collider* c) {
+    if (c->isTrigger && !hitTriggers) return;
     RaycastHit candidate;
-    if (!RayHitsShape(origin, unit, c->worldShape(), candidate)) continue;
+    if (!RayHitsShape(origin, unit, c->shape_, candidate) || candidate.distance > maxDistance)
+      return;
     // Ties go to the collider made first.
-    if (candidate.distance > maxDistance || (found && candidate.distance >= hit.distance)) continue;
+    if (found && (candidate.distance > hit.distance ||
+                  (candidate.distance == hit.distance && c->serial() > hit.collider->serial())))
+      return;
     candidate.collider = c;
     hit = candidate;
     found = true;
+  };
+  // A ray from nowhere finds nothing in the tree's terms; every collider answers it for itself.
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) {
+    for (Collider* c : colliders_) consider(c);
+    return found;
   }
+  for (Collider* c : unbounded_) consider(c);
+  tree_.Cast(origin, unit, consider, [&] { return found ? hit.distance : maxDistance; });
   return found;
 }
 
 void Physics::Step() {
   for (Rigidbody* body : bodies_) body->Measure(Time::time());
+  Refresh();
   FindContacts();
   QueueNotices();
   Deliver();
 }
 
-void Physics::FindContacts() {
-  proxies_.clear();
-  for (Collider* c : colliders_) {
-    const WorldShape shape = c->worldShape();
-    const Bounds bounds = shape.bounds();
-    // An object sent to infinity by a broken animation touches nothing.
-    if (Finite(bounds)) proxies_.push_back({c, shape, bounds, c->attachedRigidbody()});
+void Physics::Refresh() {
+  // A collider's body changes only with the bodies or the hierarchy, both rare after a load.
+  if (bodiesSeen_ != Rigidbody::changes() || parentsSeen_ != Transform::parentChanges()) {
+    bodiesSeen_ = Rigidbody::changes();
+    parentsSeen_ = Transform::parentChanges();
+    for (Collider* c : colliders_) c->body_ = c->attachedRigidbody();
   }
-  // Sweep along x: only colliders whose spans on x overlap are compared any closer.
-  std::sort(proxies_.begin(), proxies_.end(),
-            [](const Proxy& p, const Proxy& q) { return p.bounds.min.x < q.bounds.min.x; });
+  for (Collider* c : stale_) {
+    c->stale_ = false;
+    Place(c);
+  }
+  stale_.clear();
+}
+
+// Notes where the collider stands now and puts it where queries look for it.
+void Physics::Place(Collider* c) {
+  c->shape_ = c->worldShape();
+  c->bounds_ = c->shape_.bounds();
+  c->transform()->MarkSeen();
+  if (!Finite(c->bounds_)) {
+    if (c->leaf_ >= 0) tree_.Remove(c->leaf_);
+    c->leaf_ = -1;
+    if (std::find(unbounded_.begin(), unbounded_.end(), c) == unbounded_.end())
+      unbounded_.push_back(c);
+  } else if (c->leaf_ >= 0) {
+    tree_.Move(c->leaf_, c->bounds_);
+  } else {
+    std::erase(unbounded_, c);
+    c->leaf_ = tree_.Insert(c, c->bounds_);
+  }
+}
+
+void Physics::TakeOut(Collider* c) {
+  if (c->leaf_ >= 0) tree_.Remove(c->leaf_);
+  c->leaf_ = -1;
+  std::erase(unbounded_, c);
+  if (c->stale_) std::erase(stale_, c);
+  c->stale_ = false;
+}
+
+// An object sent to infinity by a broken animation touches nothing, so only the tree is asked.
+// Only pairs with a body on one side report, so the bodies' colliders ask for their neighbours.
+void Physics::FindContacts() {
   found_.clear();
-  for (size_t i = 0; i < proxies_.size(); ++i) {
-    const Proxy& p = proxies_[i];
-    for (size_t j = i + 1; j < proxies_.size() && proxies_[j].bounds.min.x <= p.bounds.max.x; ++j) {
-      const Proxy& q = proxies_[j];
-      const bool reports = (p.collider->isTrigger || q.collider->isTrigger) &&
-                           (p.body != nullptr || q.body != nullptr) && p.body != q.body;
-      if (!reports || !p.bounds.Intersects(q.bounds) || !ShapesOverlap(p.shape, q.shape)) continue;
-      const bool pFirst = p.collider->serial() < q.collider->serial();
-      found_.push_back(pFirst ? Contact{p.collider, q.collider} : Contact{q.collider, p.collider});
-    }
+  for (Collider* c : colliders_) {
+    if (c->body_ != nullptr && c->leaf_ >= 0) FindContactsOf(c);
   }
   std::sort(found_.begin(), found_.end(), ContactBefore);
+}
+
+void Physics::FindContactsOf(Collider* p) {
+  tree_.Query(p->bounds_, [this, p](Collider* q) {
+    // A pair of two bodies' colliders is found once, from the side made first.
+    if (q == p || (q->body_ != nullptr && q->serial() < p->serial())) return;
+    const bool reports = (p->isTrigger || q->isTrigger) && p->body_ != q->body_;
+    if (!reports || !p->bounds_.Intersects(q->bounds_) || !ShapesOverlap(p->shape_, q->shape_))
+      return;
+    found_.push_back(p->serial() < q->serial() ? Contact{p, q} : Contact{q, p});
+  });
 }
 
 bool Physics::ContactBefore(const Contact& x, const Contact& y) {
@@ -274,7 +333,10 @@ void Physics::CollectReceivers(const Collider* self) {
   receivers_.clear();
   GameObject* object = self->gameObject();
   for (const auto& c : object->components()) receivers_.push_back(c.get());
-  Rigidbody* body = self->attachedRigidbody();
+  // A handler told earlier may have added a body or moved an object to another parent.
+  const bool bodiesKept =
+      bodiesSeen_ == Rigidbody::changes() && parentsSeen_ == Transform::parentChanges();
+  Rigidbody* body = bodiesKept ? self->body_ : self->attachedRigidbody();
   if (body == nullptr || body->gameObject() == object) return;
   for (const auto& c : body->gameObject()->components()) receivers_.push_back(c.get());
 }
@@ -286,10 +348,19 @@ void Physics::Add(Collider* collider) {
       [](const Collider* x, const Collider* y) { return x->serial() < y->serial(); });
   colliders_.insert(at, collider);
   collider->world_ = this;
+  collider->body_ = collider->attachedRigidbody();
+  Place(collider);
+}
+
+void Physics::MarkStale(Collider* collider) {
+  if (collider->stale_) return;
+  collider->stale_ = true;
+  stale_.push_back(collider);
 }
 
 void Physics::Remove(Collider* collider) {
   std::erase(colliders_, collider);
+  TakeOut(collider);
   std::erase_if(contacts_, [collider](const Contact& pair) { return pair.Involves(collider); });
   for (Notice& n : notices_) {
     if (n.pair.Involves(collider)) n.pair = Contact{nullptr, nullptr};

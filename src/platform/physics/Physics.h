@@ -16,6 +16,10 @@
 //
 // The world owns no component: colliders and bodies join it while they take part and leave when
 // they stop. Events go in the creation order of the colliders, so a run repeats exactly.
+//
+// Each collider's shape is worked out when it joins and again only after its transform, an
+// ancestor's or its own size changed; a tree of boxes over those shapes picks the few colliders a
+// ray or a body could meet. Answers are those of testing every collider where it stands now.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/BoundsTree.h"
 
 namespace ts {
 
@@ -55,6 +60,9 @@ class Physics : public EngineSystem {
                       bool hitTriggers = true);
   // The collider nearest to `from` on the segment from `from` to `to`, as Raycast sees them.
   static bool Linecast(glm::vec3 from, glm::vec3 to, RaycastHit& hit, bool hitTriggers = true);
+  // The ray against `collider` alone, where it stands now, by the rules of Raycast.
+  static bool Raycast(Collider& collider, glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
+                      float maxDistance = std::numeric_limits<float>::infinity());
   // Whether the shapes of two colliders overlap where they stand now; touching counts.
   static bool Overlap(const Collider& a, const Collider& b);
 
@@ -69,13 +77,17 @@ class Physics : public EngineSystem {
   // The engine's side: colliders and bodies join while they are enabled and active.
   void Add(Collider* collider);
   void Remove(Collider* collider);
+  // The collider's shape may have moved: it is worked out again before the next query.
+  void MarkStale(Collider* collider);
   void Add(Rigidbody* body);
   void Remove(Rigidbody* body);
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
+  // The colliders taking part, in creation order.
+  const std::vector<Collider*>& colliders() const { return colliders_; }
   int contactCount() const { return static_cast<int>(contacts_.size()); }
+  int treeHeight() const { return tree_.height(); }
 
  private:
-  struct Proxy;
   // A pair of overlapping colliders, the one created first in `a`.
   struct Contact {
     Collider* a;
@@ -91,8 +103,12 @@ class Physics : public EngineSystem {
 
   static bool ContactBefore(const Contact& x, const Contact& y);
   bool Cast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance,
-            bool hitTriggers) const;
+            bool hitTriggers);
+  void Refresh();
+  void Place(Collider* collider);
+  void TakeOut(Collider* collider);
   void FindContacts();
+  void FindContactsOf(Collider* collider);
   void QueueNotices();
   void Deliver();
   void Tell(size_t notice, const Collider* self, Collider* other);
@@ -100,9 +116,14 @@ class Physics : public EngineSystem {
 
   std::vector<Collider*> colliders_;  // in creation order
   std::vector<Rigidbody*> bodies_;
-  std::vector<Contact> contacts_;  // as of the last step, in creation order of the pairs
+  std::vector<Contact> contacts_;     // as of the last step, in creation order of the pairs
+  BoundsTree tree_;                   // the colliders whose bounds are finite
+  std::vector<Collider*> unbounded_;  // the others (sent to infinity): tested by every ray
+  std::vector<Collider*> stale_;      // shapes to work out again before the next query
+  // Rigidbody::changes() and Transform::parentChanges() when bodies were last looked up.
+  uint64_t bodiesSeen_ = 0;
+  uint64_t parentsSeen_ = 0;
   // Scratch of the step, kept to spare allocations.
-  std::vector<Proxy> proxies_;
   std::vector<Contact> found_;
   std::vector<Notice> notices_;
   std::vector<Component*> receivers_;

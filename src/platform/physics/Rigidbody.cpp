@@ -7,7 +7,14 @@
 
 namespace ts {
 
+uint64_t Rigidbody::changes_ = 0;
+
+Rigidbody::Rigidbody() {
+  ++changes_;
+}
+
 Rigidbody::~Rigidbody() {
+  ++changes_;
   if (world_ != nullptr) world_->Remove(this);
 }
 
@@ -20,6 +27,11 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
   if (world_ != nullptr) world_->Remove(this);
+}
+
+// Its colliders stop seeing it as theirs from here, before the component is gone.
+void Rigidbody::OnDestroy() {
+  ++changes_;
 }
 
 // The game moves bodies in its frame updates, so the distance since the last measurement was

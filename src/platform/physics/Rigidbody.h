@@ -3,6 +3,7 @@
 // and gives it a velocity that follows its motion.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -14,6 +15,7 @@ class Physics;
 
 class Rigidbody : public Component {
  public:
+  Rigidbody();
   ~Rigidbody() override;
 
   // Every body moves kinematically; a non-kinematic one behaves the same.
@@ -28,8 +30,13 @@ class Rigidbody : public Component {
   // Subclasses that override these must call them: they join and leave the physics world.
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   static void Describe(ClassBuilder<Rigidbody>& c);
+
+  // Counts the bodies made, destroyed or marked for destruction: while it stands still, every
+  // collider's attachedRigidbody() stays what it was, unless the collider is re-parented.
+  static uint64_t changes() { return changes_; }
 
  private:
   friend class Physics;
@@ -41,6 +48,7 @@ class Rigidbody : public Component {
   double lastTime_ = 0;    // game time at which lastPosition_ was taken
   bool measured_ = false;  // lastPosition_ holds the position of an earlier step
   Physics* world_ = nullptr;
+  static uint64_t changes_;
 };
 
 }  // namespace ts

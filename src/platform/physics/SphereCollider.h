@@ -9,11 +9,16 @@ namespace ts {
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;  // in the object's local space; its sign does not matter
+  // In the object's local space; its sign does not matter.
+  float radius() const { return radius_; }
+  void SetRadius(float radius);
 
   WorldShape worldShape() const override;
 
   static void Describe(ClassBuilder<SphereCollider>& c);
+
+ private:
+  float radius_ = 0.5f;
 };
 
 }  // namespace ts

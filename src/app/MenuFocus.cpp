@@ -1,4 +1,4 @@
-#include "device/MenuFocus.h"
+#include "app/MenuFocus.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,46 @@
+"""Writes scene data as compact, diffable JSON: the one writer of the scene generators.
+
+A value that fits on one line is written on one line ({"class": "Light", "intensity": 1.1},
+[0, 1.5, 0]); a longer object or array puts each member on a line of its own, so a change to one
+object or component shows as a change to a few lines. Lines are indented one space a level up to
+MAX_INDENT spaces: the scenes nest deeply, and deeper indentation would be most of the file.
+"""
+import json
+
+WIDTH = 120
+MAX_INDENT = 2
+
+
+def _one_line(value):
+    return json.dumps(value, separators=(", ", ": "))
+
+
+def _indent(depth):
+    return " " * min(depth, MAX_INDENT)
+
+
+def _write(value, depth, prefix, out):
+    """Appends `value` to `out`; `prefix` is how much of its line is already written."""
+    line = _one_line(value)
+    if min(depth, MAX_INDENT) + prefix + len(line) <= WIDTH or not isinstance(value, (dict, list)) or not value:
+        out.append(line)
+        return
+    items = value.items() if isinstance(value, dict) else ((None, v) for v in value)
+    out.append("{\n" if isinstance(value, dict) else "[\n")
+    for i, (key, member) in enumerate(items):
+        head = "" if key is None else json.dumps(key) + ": "
+        out.append(_indent(depth + 1) + head)
+        _write(member, depth + 1, len(head), out)
+        out.append(",\n" if i + 1 < len(value) else "\n")
+    out.append(_indent(depth) + ("}" if isinstance(value, dict) else "]"))
+
+
+def dumps(value):
+    """The text of `value`, without a final newline (as json.dumps)."""
+    out = []
+    _write(value, 0, 0, out)
+    return "".join(out)
+
+
+def dump(value, f):
+    f.write(dumps(value))
