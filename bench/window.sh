@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The window's figures on one Xvfb server with Mesa's software GL, 1280x720, no vsync, on two cores
 # (CORES=0,1 and LP_NUM_THREADS=2 unless set; a phone has no more to give):
-#   - frames per second of the driving scene at quality presets 0, 3 and 4;
+#   - frames per second of the driving scene at quality presets 0, 3 and 4, with the peak
+#     resident memory of each run;
+#   - the same presets on the heaviest level (15) while driving, standing at a station and in
+#     the rain (bench/window_situations.play), each stretch timed by the screenshots round it;
 #   - whole-process time from start to the first drawn frame: the program's own log line (timed
 #     from when it is loaded) and the wall time of a run that stops after that frame, exit
 #     included.
@@ -20,7 +23,8 @@ frames=300
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp > /dev/null 2>&1 &
 server=$!
-trap 'kill "$server" 2> /dev/null || true' EXIT
+shots=$(mktemp -d)
+trap 'kill "$server" 2> /dev/null || true; rm -rf "$shots"' EXIT
 for _ in $(seq 50); do
   xdpyinfo -display "$display" > /dev/null 2>&1 && break
   sleep 0.1
@@ -31,9 +35,28 @@ run=(taskset -c "${CORES:-0,1}" "$program" --store :memory: --width 1280 --heigh
 
 echo "Frames per second, driving scene, $frames frames:"
 for quality in 0 3 4; do
-  line=$("${run[@]}" --scene gameplay --quality "$quality" --frames "$frames" 2>&1 |
-    grep "per second" || echo "no frames drawn")
-  echo "  preset $quality: ${line#Window: }"
+  output=$(/usr/bin/time -f "peak %M kB" "${run[@]}" --scene gameplay --quality "$quality" \
+    --frames "$frames" 2>&1)
+  line=$(grep "per second" <<< "$output" || echo "no frames drawn")
+  peak=$(grep -o "peak [0-9]* kB" <<< "$output" | tail -1)
+  echo "  preset $quality: ${line#Window: }; ${peak#peak } at most resident"
+done
+
+# The frames between two screenshots, timed by their files' modification times.
+stretch() {
+  local from to
+  from=$(stat -c %.Y "$shots/$1-0.png" 2> /dev/null) || { echo "not reached"; return; }
+  to=$(stat -c %.Y "$shots/$1-1.png" 2> /dev/null) || { echo "not reached"; return; }
+  awk -v a="$from" -v b="$to" 'BEGIN { printf "%.1f per second", 300 / (b - a) }'
+}
+
+echo "Frames per second, level 15, 300 frames each:"
+sed "s#SHOTS#$shots#" bench/window_situations.play > "$shots/situations.play"
+for quality in 0 3 4; do
+  rm -f "$shots"/*.png
+  "${run[@]}" --quality "$quality" --script "$shots/situations.play" > /dev/null 2>&1 || true
+  echo "  preset $quality: driving $(stretch driving), at a station $(stretch station)," \
+    "in the rain $(stretch rain)"
 done
 
 what="${first_args[*]}"

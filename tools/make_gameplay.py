@@ -260,16 +260,19 @@ def canvas(trains, time_limits):
 
 # ---- Shapes -----------------------------------------------------------------------------
 
-def shape(kind, color, size=(1, 1, 1), emissive=False):
+def shape(kind, color, size=(1, 1, 1), emissive=False, material=None):
     c = comp("Shape", shape=kind, color=list(color), size=list(size))
     if emissive:
         c["emissive"] = True
+    if material:
+        c["material"] = material
     return c
 
 
-def solid(name, kind, color, position, size, rotation=None, active=True, emissive=False, tag=None):
-    return obj(name, [shape(kind, color, size, emissive)], position=position, rotation=rotation, active=active,
-               tag=tag)
+def solid(name, kind, color, position, size, rotation=None, active=True, emissive=False, tag=None,
+          material=None):
+    return obj(name, [shape(kind, color, size, emissive, material)], position=position, rotation=rotation,
+               active=active, tag=tag)
 
 
 # ---- Track ------------------------------------------------------------------------------
@@ -555,7 +558,7 @@ class Layout:
 def platform(name, z, side=1):
     x = side * 4.6
     return obj(name, [], [
-        solid("Deck", "box", (0.62, 0.6, 0.58, 1), (x, 0.5, z), (3.6, 1.0, 48)),
+        solid("Deck", "box", (0.62, 0.6, 0.58, 1), (x, 0.5, z), (3.6, 1.0, 48), material="tiles"),
         solid("Edge", "box", (0.95, 0.85, 0.1, 1), (side * 2.95, 1.01, z), (0.3, 0.02, 48)),
         solid("Roof", "box", (0.55, 0.15, 0.12, 1), (x + side * 0.4, 4.6, z), (3.2, 0.25, 20)),
         solid("PillarA", "cylinder", (0.3, 0.3, 0.32, 1), (x + side * 1.2, 2.8, z - 8), (0.3, 3.6, 0.3)),
@@ -1268,7 +1271,8 @@ WORLD_Z = (-150, 4600)
 
 def ground(color):
     return solid("Ground", "plane", color, (0, 0, sum(WORLD_Z) / 2), (WORLD_X[1] - WORLD_X[0] + 400,
-                                                                         1, WORLD_Z[1] - WORLD_Z[0] + 400))
+                                                                         1, WORLD_Z[1] - WORLD_Z[0] + 400),
+                 material="grass")
 
 
 _BUSY = None
@@ -1346,7 +1350,7 @@ def patches(seed, colors, count, size):
         x, z = rnd.uniform(*WORLD_X), rnd.uniform(*WORLD_Z)
         w, d = size * (0.6 + rnd.random()), size * (0.6 + rnd.random())
         out.append(solid(f"Patch{k}", "plane", colors[k % len(colors)], (x, 0.02 + 0.005 * (k % 3), z), (w, 1, d),
-                         [0, rnd.uniform(0, 90), 0]))
+                         [0, rnd.uniform(0, 90), 0], material="grass"))
     return out
 
 
@@ -1468,7 +1472,8 @@ def building(name, x, z, w, d, h, color):
     floors = min(3, max(1, int(h // 9)))
     for f in range(floors):
         y = 3.5 + f * (h - 4) / floors
-        parts.append(solid(f"Windows{f}", "box", WINDOW_LIT, (0, y, 0), (w + 0.1, 1.2, d + 0.1), emissive=True))
+        parts.append(solid(f"Windows{f}", "box", WINDOW_LIT, (0, y, 0), (w + 0.1, 1.2, d + 0.1), emissive=True,
+                           material="windows"))
     return obj(name, [], parts, position=(x, 0, z))
 
 

@@ -1,6 +1,7 @@
 #include "device/DrawList.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string_view>
@@ -19,6 +20,37 @@ constexpr std::string_view kEnvironments[] = {"Environment/City", "Environment/S
                                               "Environment/Village"};
 constexpr std::string_view kGround = "Ground";
 
+// An unknown material is reported when its shape wakes, and drawn plain.
+Surface SurfaceOf(std::string_view material) {
+  static constexpr std::array<std::string_view, kSurfaceCount> kNames = {
+      "plain", "grass", "ballast", "sleepers", "tiles", "windows"};
+  for (int i = 0; i < kSurfaceCount; ++i) {
+    if (kNames[i] == material) return static_cast<Surface>(i);
+  }
+  return Surface::Plain;
+}
+
+// Runs sort by their group: opaque before translucent, then by surface, full mesh before coarse.
+int GroupOf(const DrawRun& run) {
+  return ((run.translucent ? kSurfaceCount : 0) + static_cast<int>(run.surface)) * 2 +
+         (run.coarse ? 1 : 0);
+}
+
+DrawRun RunOf(int group, size_t first) {
+  DrawRun run;
+  run.coarse = (group & 1) != 0;
+  run.translucent = group / 2 >= kSurfaceCount;
+  run.surface = static_cast<Surface>(group / 2 % kSurfaceCount);
+  run.first = first;
+  return run;
+}
+
+// The longest edge of a unit solid placed by `model`.
+float SizeOf(const glm::mat4& model) {
+  return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                   glm::length(glm::vec3(model[2]))});
+}
+
 }  // namespace
 
 bool DrawList::KeepsDecor(int index, float share) {
@@ -29,29 +61,45 @@ bool DrawList::KeepsDecor(int index, float share) {
 void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view,
                       const DrawFilter& filter) {
   for (auto& list : lists_) list.clear();
+  for (auto& runs : runs_) runs.clear();
   for (LaidTrack& track : tracks_) track.seen = false;
   decorDrawn_ = 0;
-  FindDecor(scenes, filter.decorShare);
-  for (Scene* scene : scenes) {
-    for (const auto& object : scene->objects()) {
-      if (!object->activeInHierarchy()) continue;
-      for (const auto& component : object->components()) {
-        if (component->destroyed() || !component->enabled()) continue;
-        if (const auto* shape = dynamic_cast<const Shape*>(component.get())) {
-          if (filter.castersOnly && !shape->castShadow) continue;
-          const int decor = DecorState(object.get());
-          if (decor < 0) continue;
-          const size_t before = total();
-          AddShape(*shape, view);
-          if (decor > 0) decorDrawn_ += total() - before;
-        }
-        if (const auto* spline = dynamic_cast<const Spline*>(component.get()))
-          AddTrack(*spline, view);
-      }
+  if (candidatesRevision_ != Scene::contentsRevision() || candidateScenes_ != scenes ||
+      candidateShare_ != filter.decorShare)
+    FindCandidates(scenes, filter.decorShare);
+  for (const Candidate& c : candidates_) {
+    if (!c.object->activeInHierarchy()) continue;
+    if (c.shape != nullptr) {
+      if (c.shape->destroyed() || !c.shape->enabled()) continue;
+      if (filter.castersOnly && !c.shape->castShadow) continue;
+      const size_t before = total();
+      AddShape(*c.shape, view);
+      if (c.decor) decorDrawn_ += total() - before;
+    } else if (!c.spline->destroyed() && c.spline->enabled()) {
+      AddTrack(*c.spline, view);
     }
   }
   // Splines gone with their scene take their track with them; their addresses may come back.
   std::erase_if(tracks_, [](const LaidTrack& track) { return !track.seen; });
+}
+
+void DrawList::FindCandidates(const std::vector<Scene*>& scenes, float share) {
+  candidatesRevision_ = Scene::contentsRevision();
+  candidateScenes_ = scenes;
+  candidateShare_ = share;
+  candidates_.clear();
+  FindDecor(scenes, share);
+  for (Scene* scene : scenes) {
+    for (const auto& object : scene->objects()) {
+      for (const auto& component : object->components()) {
+        const auto* shape = dynamic_cast<const Shape*>(component.get());
+        const auto* spline = dynamic_cast<const Spline*>(component.get());
+        if (shape == nullptr && spline == nullptr) continue;
+        const int decor = shape != nullptr ? DecorState(object.get()) : 0;
+        if (decor >= 0) candidates_.push_back({object.get(), shape, spline, decor > 0});
+      }
+    }
+  }
 }
 
 void DrawList::FindDecor(const std::vector<Scene*>& scenes, float share) {
@@ -94,6 +142,7 @@ void DrawList::AddShape(const Shape& shape, const Frustum* view) {
   instance.model = glm::scale(transform->localToWorldMatrix(), shape.size);
   instance.color = shape.color;
   instance.emissive = shape.emissive ? 1.0f : 0.0f;
+  instance.surface = SurfaceOf(shape.material);
   if (view != nullptr && !view->Sees(instance.model)) return;
   lists_[static_cast<int>(kind)].push_back(instance);
 }
@@ -124,6 +173,39 @@ DrawList::LaidTrack& DrawList::TrackOf(const Spline& spline) {
     TrackLayout::Append(spline, track.pieces);
   }
   return track;
+}
+
+void DrawList::SortForDrawing(glm::vec3 eye, float coarseBeyond) {
+  for (int kind = 0; kind < kShapeKindCount; ++kind)
+    SortList(static_cast<ShapeKind>(kind), eye, coarseBeyond);
+}
+
+void DrawList::SortList(ShapeKind kind, glm::vec3 eye, float coarseBeyond) {
+  std::vector<ShapeInstance>& list = lists_[static_cast<int>(kind)];
+  std::vector<DrawRun>& runs = runs_[static_cast<int>(kind)];
+  runs.clear();
+  const bool hasCoarse = ShapeMesh::HasCoarseForm(kind);
+  keys_.clear();
+  for (size_t i = 0; i < list.size(); ++i) {
+    const ShapeInstance& instance = list[i];
+    const bool translucent = instance.color.a < 1.0f;
+    const glm::vec3 offset = glm::vec3(instance.model[3]) - eye;
+    const float distance2 = translucent ? 0.0f : glm::dot(offset, offset);
+    const float reach = coarseBeyond * SizeOf(instance.model);
+    const bool coarse = hasCoarse && !translucent && distance2 > reach * reach;
+    keys_.push_back({GroupOf({translucent, instance.surface, coarse}), distance2, i});
+  }
+  // Stable, so equal keys (the translucent instances of a surface) keep the gather's order.
+  std::stable_sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+    return a.group != b.group ? a.group < b.group : a.distance2 < b.distance2;
+  });
+  sorted_.clear();
+  for (size_t k = 0; k < keys_.size(); ++k) {
+    sorted_.push_back(list[keys_[k].index]);
+    if (k == 0 || keys_[k].group != keys_[k - 1].group) runs.push_back(RunOf(keys_[k].group, k));
+    ++runs.back().count;
+  }
+  list.swap(sorted_);
 }
 
 }  // namespace ts

@@ -6,6 +6,9 @@
 // Environment/Snow and Environment/Village but their Ground, with everything under it. A share
 // below 1 keeps an even spread of them by their place among their siblings, so the same ones
 // show every frame and nothing flickers.
+//
+// The shapes and splines are found by a walk of the scenes only when their contents change (an
+// object or a component comes or goes) or the decor share does; each frame reads the list found.
 #pragma once
 
 #include <array>
@@ -29,6 +32,15 @@ struct DrawFilter {
   bool castersOnly = false;  // only shapes that cast shadows, and the track (a shadow pass)
 };
 
+// A stretch of one kind's list drawn in one call: opaque or translucent, the same surface, and
+// (for spheres and capsules) all near enough for the full mesh or all far enough for the coarse.
+struct DrawRun {
+  bool translucent = false;
+  Surface surface = Surface::Plain;
+  bool coarse = false;
+  size_t first = 0, count = 0;
+};
+
 class DrawList {
  public:
   // Refills the lists from `scenes`, keeping only what `view` sees when one is given. Steady state
@@ -41,9 +53,17 @@ class DrawList {
   // exactly round-down-or-up of share times the count show, spread evenly.
   static bool KeepsDecor(int index, float share);
 
+  // Orders each list into opaque runs by surface, front to back from `eye` (what is near covers
+  // what is behind, which then costs no shading), with spheres and capsules further than
+  // `coarseBeyond` times their size from the eye in runs of their own; then translucent runs by
+  // surface, in the order gathered. Fills runs().
+  void SortForDrawing(glm::vec3 eye, float coarseBeyond);
+
   const std::vector<ShapeInstance>& of(ShapeKind kind) const {
     return lists_[static_cast<int>(kind)];
   }
+  // The runs of the last SortForDrawing.
+  const std::vector<DrawRun>& runs(ShapeKind kind) const { return runs_[static_cast<int>(kind)]; }
   size_t total() const;
   // Decor shapes in the lists after the last gather.
   size_t decorDrawn() const { return decorDrawn_; }
@@ -58,15 +78,37 @@ class DrawList {
     bool seen = false;
   };
 
+  // A shape or spline found in the scenes; decor the share leaves out is not kept.
+  struct Candidate {
+    const GameObject* object;
+    const Shape* shape;
+    const Spline* spline;
+    bool decor;
+  };
+  struct SortKey {
+    int group;
+    float distance2;
+    size_t index;
+  };
+
+  void FindCandidates(const std::vector<Scene*>& scenes, float share);
   // The decor roots of `scenes` with whether each shows at `share`, sorted for lookup.
   void FindDecor(const std::vector<Scene*>& scenes, float share);
   // Whether `object` lies under a decor root: 0 not decor, 1 decor shown, -1 decor left out.
   int DecorState(const GameObject* object) const;
   void AddShape(const Shape& shape, const Frustum* view);
+  void SortList(ShapeKind kind, glm::vec3 eye, float coarseBeyond);
   void AddTrack(const Spline& spline, const Frustum* view);
   LaidTrack& TrackOf(const Spline& spline);
 
   std::array<std::vector<ShapeInstance>, kShapeKindCount> lists_;
+  std::array<std::vector<DrawRun>, kShapeKindCount> runs_;
+  std::vector<Candidate> candidates_;
+  unsigned long long candidatesRevision_ = ~0ull;
+  std::vector<Scene*> candidateScenes_;
+  float candidateShare_ = -1;
+  std::vector<SortKey> keys_;
+  std::vector<ShapeInstance> sorted_;
   std::vector<LaidTrack> tracks_;
   std::vector<std::pair<const GameObject*, bool>> decor_;
   size_t decorDrawn_ = 0;

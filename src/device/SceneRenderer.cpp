@@ -1,8 +1,10 @@
 #include "device/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 
 #include "device/GlApi.h"
 #include "device/SkyPalette.h"
@@ -19,114 +21,59 @@ namespace ts {
 
 namespace {
 
-// The sky is one triangle over the whole screen; each pixel looks up its view ray.
-// The far point of the view ray is linear across the screen, so it is worked out per corner; at
-// the far plane, the sky is drawn only where no shape is in front.
+// The sky is a dome of rings round the eye at the far plane, drawn where no shape is in front.
+// Its colour depends on the height of the view ray alone, so it is worked out at the rings'
+// corners and blended across: the rings lie close where the colour changes fast (at the
+// horizon), and each pixel costs no more than its blend.
 const char* kSkyVertex = R"(#version 330 core
-out vec4 vFar;
-uniform mat4 uInverseViewProjection;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
-  gl_Position = vec4(p, 1.0, 1.0);
-})";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec4 vFar;
-out vec4 outColor;
+layout(location = 0) in vec3 aDirection;
+out vec3 vColor;
+uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec3 uZenith, uHorizon, uGround, uFogColor;
 uniform float uFog;
 void main() {
-  vec3 ray = normalize(vFar.xyz / vFar.w - uEye);
-  vec3 color = ray.y >= 0.0 ? mix(uHorizon, uZenith, pow(ray.y, 0.6))
-                            : mix(uHorizon, uGround, min(1.0, -ray.y * 6.0));
+  float y = aDirection.y;
+  vec3 color = y >= 0.0 ? mix(uHorizon, uZenith, pow(y, 0.6))
+                        : mix(uHorizon, uGround, min(1.0, -y * 6.0));
   // Fog thickens toward the horizon, where the far ground meets the sky.
-  color = mix(color, uFogColor, uFog * pow(1.0 - abs(ray.y), 10.0) * 0.8);
-  outColor = vec4(color, 1.0);
+  vColor = mix(color, uFogColor, uFog * pow(1.0 - abs(y), 10.0) * 0.8);
+  vec4 p = uViewProjection * vec4(uEye + aDirection, 1.0);
+  gl_Position = p.xyww;
 })";
 
-const char* kSolidVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in float iEmissive;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out float vEmissive;
-void main() {
-  vec4 world = iModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  // Our solids are placed by rotation and scale only, so the normal turns with the model and is
-  // divided by each axis's scale squared: the inverse transpose without inverting per vertex.
-  vec3 scale2 = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
-                     dot(iModel[2].xyz, iModel[2].xyz));
-  vNormal = mat3(iModel) * (aNormal / max(scale2, vec3(1e-12)));
-  vColor = iColor;
-  vEmissive = iEmissive;
-  gl_Position = uViewProjection * world;
-})";
-
-const char* kSolidFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in float vEmissive;
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
 out vec4 outColor;
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform float uShadows;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform float uFog;
-// 1 where the sun reaches this pixel, 0 in full shadow; outside the depth picture, sunlit.
-float Sunlit() {
-  if (uShadows < 0.5) return 1.0;
-  vec4 p = uShadowMatrix * vec4(vWorld, 1.0);
-  vec3 c = p.xyz / p.w * 0.5 + 0.5;
-  if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
-  return texture(uShadowMap, c);
+void main() { outColor = vec4(vColor, 1.0); })";
+
+// Heights (the sine of the elevation) of the dome's rings, from straight down to straight up.
+constexpr float kSkyRings[] = {-1.0f,  -0.6f,  -0.35f, -0.22f, -0.16f, -0.11f, -0.07f, -0.04f,
+                               -0.02f, -0.01f, 0.0f,   0.01f,  0.02f,  0.04f,  0.07f,  0.11f,
+                               0.16f,  0.23f,  0.32f,  0.45f,  0.6f,   0.8f,   1.0f};
+constexpr int kSkyAround = 48;
+
+// The dome as a triangle list of unit directions.
+std::vector<glm::vec3> SkyDome() {
+  std::vector<glm::vec3> out;
+  auto at = [](float y, int step) {
+    const float r = std::sqrt(std::max(0.0f, 1 - y * y));
+    const float a = 6.2831853f * step / kSkyAround;
+    return glm::vec3(r * std::cos(a), y, r * std::sin(a));
+  };
+  for (size_t ring = 0; ring + 1 < std::size(kSkyRings); ++ring) {
+    for (int step = 0; step < kSkyAround; ++step) {
+      const glm::vec3 a = at(kSkyRings[ring], step), b = at(kSkyRings[ring], step + 1);
+      const glm::vec3 c = at(kSkyRings[ring + 1], step), d = at(kSkyRings[ring + 1], step + 1);
+      out.insert(out.end(), {a, c, d, a, d, b});
+    }
+  }
+  return out;
 }
-void main() {
-  // The side we see is the side that is lit: a face's winding cannot tell, since our view is
-  // left-handed and mirrored objects turn their triangles round.
-  vec3 n = normalize(vNormal);
-  if (dot(n, uEye - vWorld) < 0.0) n = -n;
-  float diffuse = max(dot(n, -uLightDirection), 0.0) * Sunlit();
-  vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-  vec3 color = mix(lit, vColor.rgb, vEmissive);
-  float distance = length(vWorld - uEye);
-  float fog = uFog * clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  outColor = vec4(mix(color, uFogColor, fog), vColor.a);
-})";
 
 constexpr float kDefaultFieldOfView = 60, kDefaultNear = 0.3f, kDefaultFar = 1000;
 // Fog starts this far along the way to the far clip and is whole at the far clip itself.
 constexpr float kFogStart = 0.25f;
-
-// The directional light of the scene: the first active one; none leaves only the ambient light.
-const Light* FindSun(Engine& engine) {
-  for (Scene* scene : engine.scenes().loadedScenes()) {
-    for (const auto& object : scene->objects()) {
-      for (const Light* light : object->GetComponents<Light>()) {
-        if (light->type == Light::Directional && light->isActiveAndEnabled()) return light;
-      }
-    }
-  }
-  return nullptr;
-}
-
-bool AnyTranslucent(const std::vector<ShapeInstance>& instances) {
-  return std::any_of(instances.begin(), instances.end(),
-                     [](const ShapeInstance& i) { return i.color.a < 1.0f; });
-}
 
 bool AnyMirrored(const std::vector<ShapeInstance>& instances) {
   return std::any_of(instances.begin(), instances.end(), [](const ShapeInstance& i) {
@@ -138,25 +85,34 @@ void SetVec3(int location, glm::vec3 v) {
   glUniform3fv(location, 1, glm::value_ptr(v));
 }
 
-// The shadow pass's texture unit; the flat layer uses unit 0.
-constexpr int kShadowUnit = 1;
+// Spheres and capsules further off than this many times their size are drawn coarse: there a
+// whole one covers some fifteen pixels.
+constexpr float kCoarseBeyond = 40;
+
+// The night sky's horizon is dark; by it the windows know to light up.
+bool IsNight(const SkyPalette& sky) {
+  return glm::dot(sky.horizon, glm::vec3(0.3f, 0.59f, 0.11f)) < 0.2f;
+}
 
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
   if (skyVao_ == 0) return;  // never initialised: there may be no GL context to free things in
   for (Mesh& mesh : meshes_) {
-    glDeleteBuffers(1, &mesh.vertices);
+    for (const MeshForm& form : {mesh.fine, mesh.coarse}) {
+      glDeleteBuffers(1, &form.vertices);
+      glDeleteVertexArrays(1, &form.vao);
+    }
     glDeleteBuffers(1, &mesh.instances);
-    glDeleteVertexArrays(1, &mesh.vao);
   }
+  glDeleteBuffers(1, &skyBuffer_);
   glDeleteVertexArrays(1, &skyVao_);
 }
 
 bool SceneRenderer::Init(std::string& error) {
   if (!sky_.Build(kSkyVertex, kSkyFragment, error)) return false;
-  if (!solid_.Build(kSolidVertex, kSolidFragment, error)) return false;
-  glGenVertexArrays(1, &skyVao_);
+  if (!solid_.Build(error)) return false;
+  UploadSky();
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
     UploadMesh(meshes_[kind], static_cast<ShapeKind>(kind));
   }
@@ -164,12 +120,22 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 void SceneRenderer::UploadMesh(Mesh& mesh, ShapeKind kind) {
-  const std::vector<MeshVertex> vertices = ShapeMesh::Build(kind);
-  mesh.vertexCount = static_cast<int>(vertices.size());
-  glGenVertexArrays(1, &mesh.vao);
-  glBindVertexArray(mesh.vao);
-  glGenBuffers(1, &mesh.vertices);
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+  glGenBuffers(1, &mesh.instances);
+  UploadForm(mesh.fine, ShapeMesh::Build(kind));
+  if (ShapeMesh::HasCoarseForm(kind)) {
+    UploadForm(mesh.coarse, ShapeMesh::BuildCoarse(kind));
+  } else {
+    mesh.coarse = mesh.fine;
+    mesh.coarse.vao = mesh.coarse.vertices = 0;  // nothing of its own to free
+  }
+}
+
+void SceneRenderer::UploadForm(MeshForm& form, const std::vector<MeshVertex>& vertices) {
+  form.vertexCount = static_cast<int>(vertices.size());
+  glGenVertexArrays(1, &form.vao);
+  glBindVertexArray(form.vao);
+  glGenBuffers(1, &form.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, form.vertices);
   glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(MeshVertex), vertices.data(),
                GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
@@ -177,23 +143,36 @@ void SceneRenderer::UploadMesh(Mesh& mesh, ShapeKind kind) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glGenBuffers(1, &mesh.instances);
+  for (int location = 2; location <= 7; ++location) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribDivisor(location, 1);
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::PointInstances(const Mesh& mesh, size_t first) {
   glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
   const GLsizei stride = sizeof(ShapeInstance);
+  const size_t base = first * sizeof(ShapeInstance);
+  auto at = [base](size_t offset) { return reinterpret_cast<void*>(base + offset); };
   for (int column = 0; column < 4; ++column) {
-    glEnableVertexAttribArray(2 + column);
     glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(sizeof(glm::vec4) * column));
-    glVertexAttribDivisor(2 + column, 1);
+                          at(sizeof(glm::vec4) * column));
   }
-  glEnableVertexAttribArray(6);
-  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(ShapeInstance, color)));
-  glVertexAttribDivisor(6, 1);
-  glEnableVertexAttribArray(7);
-  glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(ShapeInstance, emissive)));
-  glVertexAttribDivisor(7, 1);
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, color)));
+  glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, emissive)));
+}
+
+void SceneRenderer::UploadSky() {
+  const std::vector<glm::vec3> dome = SkyDome();
+  skyVertexCount_ = static_cast<int>(dome.size());
+  glGenVertexArrays(1, &skyVao_);
+  glBindVertexArray(skyVao_);
+  glGenBuffers(1, &skyBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, dome.size() * sizeof(glm::vec3), dome.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
   glBindVertexArray(0);
 }
 
@@ -235,22 +214,18 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   CameraPose seen = pose != nullptr ? *pose : MainCameraPose();
   seen.farClip = std::max(seen.nearClip * 2, seen.farClip * quality.drawDistance);
   view_ = ViewOf(seen, pixels.y > 0 ? static_cast<float>(pixels.x) / pixels.y : 1.0f);
-  const Light* sun = FindSun(engine);
+  const Light* sun = Light::sun();
   shadowsDrawn_ = quality.shadows && sun != nullptr &&
                   DrawShadows(engine, SunDirection(sun), seen, quality.decorShare);
+  antiAliased_ = quality.antiAliasing > 1 && multisample_.Begin(pixels, quality.antiAliasing);
   glViewport(0, 0, pixels.x, pixels.y);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Frustum frustum(view_.viewProjection);
   drawList_.Gather(engine.scenes().loadedScenes(), &frustum, {quality.decorShare, false});
-  // Drawn after opaque shapes, the sky shades only the pixels left to it; a translucent shape
-  // needs the sky behind it first.
-  bool translucent = false;
-  for (int kind = 0; kind < kShapeKindCount; ++kind)
-    translucent = translucent || AnyTranslucent(drawList_.of(static_cast<ShapeKind>(kind)));
-  if (translucent) DrawSky(view_);
+  drawList_.SortForDrawing(view_.eye, kCoarseBeyond);
   DrawShapes(view_, sun);
-  if (!translucent) DrawSky(view_);
+  if (antiAliased_) multisample_.Resolve();
 }
 
 glm::vec3 SceneRenderer::SunDirection(const Light* sun) {
@@ -284,8 +259,9 @@ void SceneRenderer::DrawSky(const View& view) {
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   sky_.Use();
-  const glm::mat4 inverse = glm::inverse(view.viewProjection);
-  glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glDisable(GL_CULL_FACE);
+  glUniformMatrix4fv(sky_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(view.viewProjection));
   SetVec3(sky_.Uniform("uEye"), view.eye);
   SetVec3(sky_.Uniform("uZenith"), palette.zenith);
   SetVec3(sky_.Uniform("uHorizon"), palette.horizon);
@@ -293,7 +269,7 @@ void SceneRenderer::DrawSky(const View& view) {
   SetVec3(sky_.Uniform("uFogColor"), glm::vec3(RenderSettings::fogTint));
   glUniform1f(sky_.Uniform("uFog"), RenderSettings::fogEnabled ? 1.0f : 0.0f);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, skyVertexCount_);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);
@@ -307,74 +283,90 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
   // The solids turn their corners right-handed about their outward normals; the view's change
   // from the engine's left-handed axes makes those faces clockwise on the screen.
   glCullFace(GL_FRONT);
-  solid_.Use();
-  glUniformMatrix4fv(solid_.Uniform("uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(view.viewProjection));
-  glm::vec3 lightDirection{0, -1, 0}, lightColor{0};
-  if (sun != nullptr) {
-    lightDirection = SunDirection(sun);
-    lightColor = glm::vec3(sun->color) * sun->intensity;
-  }
-  glUniform1f(solid_.Uniform("uShadows"), shadowsDrawn_ ? 1.0f : 0.0f);
-  // Also with no shadows: left on unit 0 the depth sampler would meet the flat layer's colour
-  // texture there, and WebGL2 refuses every draw of the program for that mismatch.
-  glUniform1i(solid_.Uniform("uShadowMap"), kShadowUnit);
+  lighting_ = LightingOf(view, sun);
   if (shadowsDrawn_) {
-    glUniformMatrix4fv(solid_.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + SolidShader::kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadows_.texture());
     glActiveTexture(GL_TEXTURE0);
   }
-  SetVec3(solid_.Uniform("uLightDirection"), lightDirection);
-  SetVec3(solid_.Uniform("uLightColor"), lightColor);
-  SetVec3(solid_.Uniform("uAmbient"), glm::vec3(RenderSettings::ambientLight));
-  SetVec3(solid_.Uniform("uEye"), view.eye);
-  SetVec3(solid_.Uniform("uFogColor"), glm::vec3(RenderSettings::fogTint));
-  glUniform2f(solid_.Uniform("uFogRange"), view.farClip * kFogStart, view.farClip);
-  glUniform1f(solid_.Uniform("uFog"), RenderSettings::fogEnabled ? 1.0f : 0.0f);
+  // Blending an opaque colour gives the same pixel; software GL pays dearly for reading it. A
+  // closed opaque solid shows only its outer faces, unless a mirror turns its triangles round.
+  glDisable(GL_BLEND);
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
-    const std::vector<ShapeInstance>& instances = drawList_.of(static_cast<ShapeKind>(kind));
-    // Blending an opaque colour gives the same pixel; software GL pays dearly for reading it.
-    // A closed opaque solid shows only its outer faces, unless a mirror turns its triangles
-    // round; a translucent one shows its far side through the near one.
-    const bool translucent = AnyTranslucent(instances);
-    if (translucent) {
-      glEnable(GL_BLEND);
-    } else {
-      glDisable(GL_BLEND);
-    }
-    if (!translucent && static_cast<ShapeKind>(kind) != ShapeKind::Plane &&
-        !AnyMirrored(instances)) {
+    const ShapeKind k = static_cast<ShapeKind>(kind);
+    const std::vector<ShapeInstance>& instances = drawList_.of(k);
+    if (instances.empty()) continue;
+    Upload(k, instances);
+    if (k != ShapeKind::Plane && !AnyMirrored(instances)) {
       glEnable(GL_CULL_FACE);
     } else {
       glDisable(GL_CULL_FACE);
     }
-    DrawInstances(static_cast<ShapeKind>(kind), instances);
+    DrawRuns(k, false);
   }
+  // Drawn after the opaque shapes, the sky shades only the pixels left to it; translucent ones
+  // (rain, snow) then show the sky and their own far sides through them.
+  DrawSky(view);
   glEnable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  for (int kind = 0; kind < kShapeKindCount; ++kind) DrawRuns(static_cast<ShapeKind>(kind), true);
   glBindVertexArray(0);
 }
 
+void SceneRenderer::DrawRuns(ShapeKind kind, bool translucent) {
+  for (const DrawRun& run : drawList_.runs(kind)) {
+    if (run.translucent != translucent) continue;
+    solid_.Use(run.surface, shadowsDrawn_, lighting_);
+    DrawRange(kind, run.coarse, run.first, run.count);
+  }
+}
+
+SolidLighting SceneRenderer::LightingOf(const View& view, const Light* sun) const {
+  SolidLighting lighting;
+  lighting.viewProjection = view.viewProjection;
+  lighting.shadowMatrix = shadowMatrix_;
+  if (sun != nullptr) {
+    lighting.lightDirection = SunDirection(sun);
+    lighting.lightColor = glm::vec3(sun->color) * sun->intensity;
+  }
+  lighting.ambient = glm::vec3(RenderSettings::ambientLight);
+  lighting.eye = view.eye;
+  lighting.fogColor = glm::vec3(RenderSettings::fogTint);
+  lighting.fogRange = {view.farClip * kFogStart, view.farClip};
+  lighting.fog = RenderSettings::fogEnabled;
+  lighting.night = IsNight(SkyPalette::For(RenderSettings::skybox));
+  return lighting;
+}
+
 void SceneRenderer::DrawUnlit(ShapeKind kind, const std::vector<ShapeInstance>& instances) {
-  // The solid program keeps this frame's uniforms; emissive instances ignore the light, and
-  // markers stay at full colour however far off they are.
-  solid_.Use();
-  glUniform1f(solid_.Uniform("uFog"), 0.0f);
-  glUniform1f(solid_.Uniform("uShadows"), 0.0f);
+  // Emissive instances ignore the light, and markers stay at full colour however far off they
+  // are.
+  SolidLighting unfogged = lighting_;
+  unfogged.fog = false;
+  solid_.Use(Surface::Plain, false, unfogged);
   DrawInstances(kind, instances);
   glBindVertexArray(0);
 }
 
 void SceneRenderer::DrawInstances(ShapeKind kind, const std::vector<ShapeInstance>& instances) {
   if (instances.empty()) return;
-  Mesh& mesh = meshes_[static_cast<int>(kind)];
-  glBindVertexArray(mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+  Upload(kind, instances);
+  DrawRange(kind, false, 0, instances.size());
+}
+
+void SceneRenderer::Upload(ShapeKind kind, const std::vector<ShapeInstance>& instances) {
+  glBindBuffer(GL_ARRAY_BUFFER, meshes_[static_cast<int>(kind)].instances);
   // A fresh store each frame lets the driver keep drawing last frame's while we fill this one.
   glBufferData(GL_ARRAY_BUFFER, instances.size() * sizeof(ShapeInstance), instances.data(),
                GL_STREAM_DRAW);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(instances.size()));
+}
+
+void SceneRenderer::DrawRange(ShapeKind kind, bool coarse, size_t first, size_t count) {
+  const Mesh& mesh = meshes_[static_cast<int>(kind)];
+  const MeshForm& form = coarse ? mesh.coarse : mesh.fine;
+  glBindVertexArray(form.vao);
+  PointInstances(mesh, first);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, form.vertexCount, static_cast<GLsizei>(count));
 }
 
 }  // namespace ts

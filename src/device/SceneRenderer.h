@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "device/DrawList.h"
+#include "device/MultisampleTarget.h"
 #include "device/ShaderProgram.h"
 #include "device/ShadowMap.h"
 #include "device/ShapeMesh.h"
+#include "device/SolidShader.h"
 
 namespace ts {
 
@@ -45,7 +47,8 @@ class SceneRenderer {
   // Seen from `pose` when one is given, else from the scene's main camera.
   void Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* pose = nullptr);
   // Solids drawn at full colour over the last Draw, depth-tested against it (the viewer's
-  // markers). Call right after Draw, in the same frame.
+  // markers; its free camera's view is never anti-aliased, so the depth is the window's). Call
+  // right after Draw, in the same frame.
   void DrawUnlit(ShapeKind kind, const std::vector<ShapeInstance>& instances);
 
   // The projection times view matrix and the eye of the last Draw.
@@ -55,6 +58,8 @@ class SceneRenderer {
   const DrawList& drawList() const { return drawList_; }
   // Whether the last Draw cast the sun's shadows.
   bool shadowsDrawn() const { return shadowsDrawn_; }
+  // Whether the last Draw smoothed its edges with several samples a pixel.
+  bool antiAliased() const { return antiAliased_; }
 
  private:
   struct View {
@@ -62,32 +67,51 @@ class SceneRenderer {
     glm::vec3 eye{0.0f};
     float farClip = 1000;
   };
-  struct Mesh {
-    unsigned vao = 0, vertices = 0, instances = 0;
+  // A unit solid's triangles in one vertex array; the instance attributes come from the
+  // mesh's instance buffer, pointed at the run being drawn.
+  struct MeshForm {
+    unsigned vao = 0, vertices = 0;
     int vertexCount = 0;
+  };
+  struct Mesh {
+    MeshForm fine, coarse;
+    unsigned instances = 0;
   };
 
   static CameraPose MainCameraPose();
   static View ViewOf(const CameraPose& pose, float aspect);
   void DrawSky(const View& view);
+  void UploadSky();
   static glm::vec3 SunDirection(const Light* sun);
   // Renders the shadow casters round where `pose` looks into the shadow map; false when the
   // driver cannot.
   bool DrawShadows(Engine& engine, glm::vec3 lightDirection, const CameraPose& pose,
                    float decorShare);
+  // The opaque runs, the sky, then the translucent runs.
   void DrawShapes(const View& view, const Light* sun);
+  void DrawRuns(ShapeKind kind, bool translucent);
+  SolidLighting LightingOf(const View& view, const Light* sun) const;
   void DrawInstances(ShapeKind kind, const std::vector<ShapeInstance>& instances);
+  // Sends `instances` to the kind's instance buffer for the draws that follow.
+  void Upload(ShapeKind kind, const std::vector<ShapeInstance>& instances);
+  void DrawRange(ShapeKind kind, bool coarse, size_t first, size_t count);
   void UploadMesh(Mesh& mesh, ShapeKind kind);
+  static void UploadForm(MeshForm& form, const std::vector<MeshVertex>& vertices);
+  static void PointInstances(const Mesh& mesh, size_t first);
 
   ShaderProgram sky_;
-  ShaderProgram solid_;
-  unsigned skyVao_ = 0;
+  SolidShader solid_;
+  SolidLighting lighting_;
+  unsigned skyVao_ = 0, skyBuffer_ = 0;
+  int skyVertexCount_ = 0;
   std::array<Mesh, kShapeKindCount> meshes_{};
   DrawList drawList_;
   DrawList casters_;
   ShadowMap shadows_;
   glm::mat4 shadowMatrix_{1.0f};
   bool shadowsDrawn_ = false;
+  MultisampleTarget multisample_;
+  bool antiAliased_ = false;
   View view_;
 };
 

@@ -21,23 +21,27 @@ std::string InfoLog(GLuint object, bool program) {
 #ifdef __EMSCRIPTEN__
 // The shaders are written for GLSL 3.30 core; GLSL ES 3.00 reads the same code under its own
 // version line once it is told the precision desktop GL takes for granted.
-std::string ForThisGl(const char* source) {
+std::string ForThisGl(const char* source, const std::string& defines) {
   constexpr std::string_view kDesktop = "#version 330 core\n";
   std::string_view text(source);
   if (text.substr(0, kDesktop.size()) == kDesktop) text.remove_prefix(kDesktop.size());
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
          "precision highp sampler2DShadow;\n" +
-         std::string(text);
+         defines + std::string(text);
 }
 #else
-std::string ForThisGl(const char* source) {
-  return source;
+// The defines go right after the version line, which must come first.
+std::string ForThisGl(const char* source, const std::string& defines) {
+  std::string text(source);
+  const size_t lineEnd = text.find('\n');
+  text.insert(lineEnd == std::string::npos ? text.size() : lineEnd + 1, defines);
+  return text;
 }
 #endif
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+GLuint Compile(GLenum stage, const char* source, const std::string& defines, std::string& error) {
   const GLuint shader = glCreateShader(stage);
-  const std::string text = ForThisGl(source);
+  const std::string text = ForThisGl(source, defines);
   const char* code = text.c_str();
   glShaderSource(shader, 1, &code, nullptr);
   glCompileShader(shader);
@@ -58,11 +62,11 @@ ShaderProgram::~ShaderProgram() {
   if (id_ != 0) glDeleteProgram(id_);
 }
 
-bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource,
-                          std::string& error) {
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
+bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error,
+                          const std::string& defines) {
+  const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, defines, error);
   if (vertex == 0) return false;
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, defines, error);
   if (fragment == 0) {
     glDeleteShader(vertex);
     return false;

@@ -13,7 +13,7 @@ namespace ts {
 class ShadowMap {
  public:
   // Texels along each side of the depth picture.
-  static constexpr int kSize = 2048;
+  static constexpr int kSize = 1024;
   // The picture covers a square this many metres each side of the point the camera looks at;
   // shadows further off fade into the fog or do not show.
   static constexpr float kReach = 60;

@@ -8,16 +8,22 @@ namespace ts {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kAround = 24;  // segments round a solid of revolution
-constexpr int kArc = 12;     // segments from pole to pole of a sphere
+// Segments round a solid of revolution and from pole to pole of a sphere: in full, and for the
+// coarse spheres and capsules drawn far off, where a pixel spans several of the fine segments.
+struct Detail {
+  int around, arc;
+};
+constexpr Detail kFine{24, 12}, kCoarse{10, 6};
 
 // A ring of a solid of revolution: radius and height, and the normal's outward and up parts.
 struct Ring {
   float radius, y, normalOut, normalUp;
 };
 
+// A triangle with two corners in one place covers nothing, yet costs its vertices: left out.
 void AddTriangle(std::vector<MeshVertex>& out, const MeshVertex& a, const MeshVertex& b,
                  const MeshVertex& c) {
+  if (a.position == b.position || b.position == c.position || c.position == a.position) return;
   out.push_back(a);
   out.push_back(b);
   out.push_back(c);
@@ -30,12 +36,12 @@ MeshVertex OnRing(const Ring& ring, float angle) {
 }
 
 // Turns a profile about Y. Two rings at the same place with different normals make a hard edge;
-// the band between them has no area and draws nothing.
-std::vector<MeshVertex> Lathe(const std::vector<Ring>& profile) {
+// the band between them has no area and is left out.
+std::vector<MeshVertex> Lathe(const std::vector<Ring>& profile, int around = kFine.around) {
   std::vector<MeshVertex> out;
   for (size_t i = 0; i + 1 < profile.size(); ++i) {
-    for (int j = 0; j < kAround; ++j) {
-      const float a0 = 2 * kPi * j / kAround, a1 = 2 * kPi * (j + 1) / kAround;
+    for (int j = 0; j < around; ++j) {
+      const float a0 = 2 * kPi * j / around, a1 = 2 * kPi * (j + 1) / around;
       const MeshVertex p00 = OnRing(profile[i], a0), p01 = OnRing(profile[i], a1);
       const MeshVertex p10 = OnRing(profile[i + 1], a0), p11 = OnRing(profile[i + 1], a1);
       AddTriangle(out, p00, p10, p11);
@@ -46,9 +52,9 @@ std::vector<MeshVertex> Lathe(const std::vector<Ring>& profile) {
 }
 
 // Half a sphere's arc, from angle `from` to `to` (radians above the equator), centred at `y`.
-void AddArc(std::vector<Ring>& profile, float from, float to, float y) {
-  for (int i = 0; i <= kArc / 2; ++i) {
-    const float a = from + (to - from) * i / (kArc / 2);
+void AddArc(std::vector<Ring>& profile, float from, float to, float y, int arc) {
+  for (int i = 0; i <= arc / 2; ++i) {
+    const float a = from + (to - from) * i / (arc / 2);
     profile.push_back({0.5f * std::cos(a), y + 0.5f * std::sin(a), std::cos(a), std::sin(a)});
   }
 }
@@ -98,18 +104,12 @@ std::vector<MeshVertex> Cone() {
       {{0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}});
 }
 
-std::vector<MeshVertex> Sphere() {
+// A sphere is a capsule whose two halves meet: `stretch` is the length of the straight middle.
+std::vector<MeshVertex> Rounded(float stretch, Detail detail) {
   std::vector<Ring> profile;
-  AddArc(profile, -kPi / 2, 0, 0);
-  AddArc(profile, 0, kPi / 2, 0);
-  return Lathe(profile);
-}
-
-std::vector<MeshVertex> Capsule() {
-  std::vector<Ring> profile;
-  AddArc(profile, -kPi / 2, 0, -0.5f);
-  AddArc(profile, 0, kPi / 2, 0.5f);
-  return Lathe(profile);
+  AddArc(profile, -kPi / 2, 0, -stretch / 2, detail.arc);
+  AddArc(profile, 0, kPi / 2, stretch / 2, detail.arc);
+  return Lathe(profile, detail.around);
 }
 
 }  // namespace
@@ -139,15 +139,25 @@ std::vector<MeshVertex> ShapeMesh::Build(ShapeKind kind) {
     case ShapeKind::Cylinder:
       return Cylinder();
     case ShapeKind::Sphere:
-      return Sphere();
+      return Rounded(0, kFine);
     case ShapeKind::Plane:
       return Plane();
     case ShapeKind::Capsule:
-      return Capsule();
+      return Rounded(1, kFine);
     case ShapeKind::Cone:
       return Cone();
   }
   return {};
+}
+
+bool ShapeMesh::HasCoarseForm(ShapeKind kind) {
+  return kind == ShapeKind::Sphere || kind == ShapeKind::Capsule;
+}
+
+std::vector<MeshVertex> ShapeMesh::BuildCoarse(ShapeKind kind) {
+  if (kind == ShapeKind::Sphere) return Rounded(0, kCoarse);
+  if (kind == ShapeKind::Capsule) return Rounded(1, kCoarse);
+  return Build(kind);
 }
 
 }  // namespace ts

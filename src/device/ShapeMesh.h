@@ -22,6 +22,10 @@ class ShapeMesh {
   static bool KindOf(std::string_view name, ShapeKind& kind);
   // Three vertices a triangle, outward normals of unit length.
   static std::vector<MeshVertex> Build(ShapeKind kind);
+  // Spheres and capsules have a form of fewer triangles for drawing far off; other kinds are
+  // cheap already and their coarse form is the full one.
+  static bool HasCoarseForm(ShapeKind kind);
+  static std::vector<MeshVertex> BuildCoarse(ShapeKind kind);
 };
 
 }  // namespace ts

@@ -21,7 +21,8 @@ constexpr float kSleeperTop = TrackLayout::kRailTop - kRailHeight;
 constexpr float kBallastTop = kSleeperTop - kSleeperDepth / 2;
 
 // A box of `size` centred at `centre`, its length (z) along `forward`, kept level across.
-ShapeInstance Piece(glm::vec3 centre, glm::vec3 forward, glm::vec3 size, glm::vec4 color) {
+ShapeInstance Piece(glm::vec3 centre, glm::vec3 forward, glm::vec3 size, glm::vec4 color,
+                    Surface surface = Surface::Plain) {
   glm::vec3 right = glm::cross(glm::vec3{0, 1, 0}, forward);
   // A vertical stretch has no level "across"; any sideways axis will do.
   right = glm::length(right) < 1e-4f ? glm::vec3{1, 0, 0} : glm::normalize(right);
@@ -30,6 +31,7 @@ ShapeInstance Piece(glm::vec3 centre, glm::vec3 forward, glm::vec3 size, glm::ve
   piece.model = glm::mat4(glm::vec4(right * size.x, 0), glm::vec4(up * size.y, 0),
                           glm::vec4(forward * size.z, 0), glm::vec4(centre, 1));
   piece.color = color;
+  piece.surface = surface;
   return piece;
 }
 
@@ -41,8 +43,9 @@ void AppendRun(const Spline& spline, double from, double to, std::vector<ShapeIn
   if (length < 1e-4f) return;
   const glm::vec3 forward = along / length;
   const glm::vec3 mid = (a + b) * 0.5f;
-  const ShapeInstance bed = Piece(mid + glm::vec3{0, kBallastTop - kBallastDepth / 2, 0}, forward,
-                                  {kBallastWidth, kBallastDepth, length}, kBallast);
+  const ShapeInstance bed =
+      Piece(mid + glm::vec3{0, kBallastTop - kBallastDepth / 2, 0}, forward,
+            {kBallastWidth, kBallastDepth, length}, kBallast, Surface::Ballast);
   out.push_back(bed);
   const glm::vec3 right = glm::vec3(bed.model[0]) / kBallastWidth;
   for (float side : {-0.5f, 0.5f}) {
@@ -68,7 +71,8 @@ void TrackLayout::Append(const Spline& spline, std::vector<ShapeInstance>& out) 
     const glm::vec3 centre =
         spline.PositionAt(at) + glm::vec3{0, kSleeperTop - kSleeperDepth / 2, 0};
     out.push_back(Piece(centre, spline.TangentAt(at),
-                        {kSleeperLength, kSleeperDepth, kSleeperWidth}, kSleeper));
+                        {kSleeperLength, kSleeperDepth, kSleeperWidth}, kSleeper,
+                        Surface::Sleepers));
   }
 }
 

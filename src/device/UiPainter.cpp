@@ -85,16 +85,14 @@ void UiPainter::Draw(Engine& engine, glm::ivec2 pixels, bool showHelp, const But
 }
 
 void UiPainter::DrawCanvases(Engine& engine) {
+  FindWidgets(engine);
   canvases_.clear();
-  for (Scene* scene : engine.scenes().loadedScenes()) {
-    for (const auto& object : scene->objects()) {
-      const Canvas* canvas = object->GetComponent<Canvas>();
-      // A canvas inside another is drawn with its parent's widgets.
-      const GameObject* parent = object->parent();
-      if (canvas == nullptr || !canvas->isActiveAndEnabled()) continue;
-      if (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr) continue;
-      canvases_.push_back(canvas);
-    }
+  for (const Canvas* canvas : allCanvases_) {
+    // A canvas inside another is drawn with its parent's widgets.
+    const GameObject* parent = canvas->gameObject()->parent();
+    if (canvas->destroyed() || !canvas->isActiveAndEnabled()) continue;
+    if (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr) continue;
+    canvases_.push_back(canvas);
   }
   std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
@@ -216,16 +214,28 @@ void UiPainter::DrawLabel(const Text& label, float scale) {
 }
 
 void UiPainter::DrawLooseLabels(Engine& engine, float scale) {
+  FindWidgets(engine);
   glm::vec2 at{kMargin * scale, kMargin * scale};
-  for (Scene* scene : engine.scenes().loadedScenes()) {
+  for (const Text* label : looseLabels_) {
+    if (label->destroyed() || !label->isActiveAndEnabled() || label->text.empty()) continue;
+    const int size = static_cast<int>(label->fontSize * scale);
+    Shadowed(label->text, at, size, label->color);
+    at.y += size * 1.3f;
+  }
+}
+
+void UiPainter::FindWidgets(Engine& engine) {
+  const std::vector<Scene*>& scenes = engine.scenes().loadedScenes();
+  if (widgetsRevision_ == Scene::contentsRevision() && widgetScenes_ == scenes) return;
+  widgetsRevision_ = Scene::contentsRevision();
+  widgetScenes_ = scenes;
+  allCanvases_.clear();
+  looseLabels_.clear();
+  for (Scene* scene : scenes) {
     for (const auto& object : scene->objects()) {
+      if (const Canvas* canvas = object->GetComponent<Canvas>()) allCanvases_.push_back(canvas);
       if (object->GetComponent<RectTransform>() != nullptr) continue;
-      for (const Text* label : object->GetComponents<Text>()) {
-        if (!label->isActiveAndEnabled() || label->text.empty()) continue;
-        const int size = static_cast<int>(label->fontSize * scale);
-        Shadowed(label->text, at, size, label->color);
-        at.y += size * 1.3f;
-      }
+      for (const Text* label : object->GetComponents<Text>()) looseLabels_.push_back(label);
     }
   }
 }

@@ -24,6 +24,7 @@ class Engine;
 class GameObject;
 class GlyphCache;
 class Image;
+class Scene;
 class Slider;
 class Text;
 class UiRenderer;
@@ -55,6 +56,8 @@ class UiPainter {
   void DrawLabel(const Text& label, float scale);
   // Labels placed by no rect (a scene without a canvas) stack down the left edge.
   void DrawLooseLabels(Engine& engine, float scale);
+  // The canvases and loose labels of the scenes, found again only when their contents change.
+  void FindWidgets(Engine& engine);
   void DrawToasts(float scale);
   void DrawFocusRing(const Button& button, float scale);
   // A label's text with a soft shadow, so white text reads on a white button too.
@@ -63,7 +66,11 @@ class UiPainter {
   UiRenderer& ui_;
   GlyphCache& glyphs_;
   std::vector<const Canvas*> canvases_;  // kept between frames for its room
-  std::vector<glm::vec2> icon_;          // likewise
+  std::vector<const Canvas*> allCanvases_;
+  std::vector<const Text*> looseLabels_;
+  unsigned long long widgetsRevision_ = ~0ull;
+  std::vector<Scene*> widgetScenes_;
+  std::vector<glm::vec2> icon_;  // likewise
 };
 
 }  // namespace ts

@@ -176,5 +176,62 @@ TEST_F(DrawListTest, AShadowPassTakesOnlyTheShapesThatCastShadows) {
   EXPECT_EQ(list_.total(), 2u);
 }
 
+TEST_F(DrawListTest, AShapeAddedAfterAGatherShowsInTheNext) {
+  ASSERT_TRUE(Load(R"([{"name": "Crate", "components": [{"class": "Shape"}]}])"));
+  ASSERT_EQ(Gather().total(), 1u);
+  GameObject* lamp = scene().CreateObject("Lamp");
+  lamp->AddComponent<Shape>()->shape = "sphere";
+  EXPECT_EQ(Gather().of(ShapeKind::Sphere).size(), 1u) << "the list is found again";
+  GameObject* post = scene().CreateObject("Post");
+  EXPECT_EQ(Gather().total(), 2u) << "an object with no shape adds nothing";
+  post->AddComponent<Shape>();
+  EXPECT_EQ(Gather().of(ShapeKind::Box).size(), 2u) << "nor until a shape is added to it";
+}
+
+TEST_F(DrawListTest, SortsOpaqueRunsBySurfaceFrontToBackThenTranslucentRunsInTheirOrder) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "FarTiles", "transform": {"position": [0, 0, 30]}, "components": [{"class": "Shape", "material": "tiles"}]},
+    {"name": "Far", "transform": {"position": [0, 0, 20]}, "components": [{"class": "Shape"}]},
+    {"name": "Drop2", "transform": {"position": [0, 0, 1]}, "components": [{"class": "Shape", "color": [1, 1, 1, 0.5]}]},
+    {"name": "Near", "transform": {"position": [0, 0, 5]}, "components": [{"class": "Shape"}]},
+    {"name": "Drop1", "transform": {"position": [0, 0, 9]}, "components": [{"class": "Shape", "color": [1, 1, 1, 0.5]}]},
+    {"name": "NearTiles", "transform": {"position": [0, 0, 10]}, "components": [{"class": "Shape", "material": "tiles"}]},
+    {"name": "Odd", "transform": {"position": [0, 0, 3]}, "components": [{"class": "Shape", "material": "marble"}]}
+  ])"));
+  EXPECT_NE(Log::Lines().back().find("Shape on Odd: unknown material \"marble\""),
+            std::string::npos);
+  Gather();
+  list_.SortForDrawing(glm::vec3(0), 40);
+  std::vector<float> order;
+  for (const ShapeInstance& box : list_.of(ShapeKind::Box)) order.push_back(box.model[3].z);
+  // Plain (the unknown material among them) near to far, paved near to far, then the drops as
+  // the scene has them.
+  EXPECT_EQ(order, (std::vector<float>{3, 5, 20, 10, 30, 1, 9}));
+  const std::vector<DrawRun>& runs = list_.runs(ShapeKind::Box);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_TRUE(!runs[0].translucent && runs[0].surface == Surface::Plain && runs[0].count == 3);
+  EXPECT_TRUE(!runs[1].translucent && runs[1].surface == Surface::Tiles && runs[1].count == 2);
+  EXPECT_TRUE(runs[2].translucent && runs[2].first == 5 && runs[2].count == 2);
+}
+
+TEST_F(DrawListTest, SpheresFarOffForTheirSizeGoInCoarseRuns) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "Head", "transform": {"position": [0, 0, 30]}, "components": [{"class": "Shape", "shape": "sphere"}]},
+    {"name": "Crown", "transform": {"position": [0, 0, 60]}, "components": [{"class": "Shape", "shape": "sphere", "size": [5, 5, 5]}]},
+    {"name": "FarHead", "transform": {"position": [0, 0, 60]}, "components": [{"class": "Shape", "shape": "sphere"}]},
+    {"name": "FarBox", "transform": {"position": [0, 0, 90]}, "components": [{"class": "Shape"}]}
+  ])"));
+  Gather();
+  list_.SortForDrawing(glm::vec3(0), 40);
+  // 40 sizes: a 1 m head is coarse beyond 40 m, a 5 m crown beyond 200 m; boxes have one form.
+  const std::vector<DrawRun>& spheres = list_.runs(ShapeKind::Sphere);
+  ASSERT_EQ(spheres.size(), 2u);
+  EXPECT_TRUE(!spheres[0].coarse && spheres[0].count == 2);
+  EXPECT_TRUE(spheres[1].coarse && spheres[1].count == 1);
+  EXPECT_EQ(list_.of(ShapeKind::Sphere)[2].model[3].z, 60.0f);
+  ASSERT_EQ(list_.runs(ShapeKind::Box).size(), 1u);
+  EXPECT_FALSE(list_.runs(ShapeKind::Box)[0].coarse);
+}
+
 }  // namespace
 }  // namespace ts

@@ -43,6 +43,19 @@ class WindowProgramTest : public testing::Test {
     std::ofstream(path) << text;
     return path;
   }
+  // The second frame of test scene `scene` at preset `quality`, 320 x 180, under Xvfb.
+  void ShotAt(const std::string& scene, int quality, PngPicture& picture) {
+    const std::string shot = data_.File(scene + std::to_string(quality) + ".png");
+    std::string output;
+    ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 640x480x24'",
+                  "--width 320 --height 180 --no-vsync --quality " + std::to_string(quality) +
+                      " --script '" +
+                      Script("scene " + scene + "\nframes 2\nscreenshot " + shot + "\n") + "'",
+                  output),
+              0)
+        << output;
+    ASSERT_TRUE(ReadPng(shot, picture)) << output;
+  }
 
   TempData data_{"window"};
 };
@@ -137,21 +150,12 @@ TEST_F(WindowProgramTest, TheViewerMarksTriggerVolumesAndWaypointChainsAndTheGam
   EXPECT_EQ(CountIn(game, true, Cyan) + CountIn(game, false, Cyan), 0) << "nor a waypoint";
 }
 
-TEST_F(WindowProgramTest, ThePresetWithShadowsDarkensTheGroundUnderABoxAndTheOneWithoutDoesNot) {
+TEST_F(WindowProgramTest, ThePresetsWithShadowsDarkenTheGroundUnderABoxAndTheOthersDoNot) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
-  const std::string xvfb = "xvfb-run -a -s '-screen 0 640x480x24'";
   std::map<int, PngPicture> shots;
-  for (int quality : {3, 4}) {
-    const std::string shot = data_.File("quality" + std::to_string(quality) + ".png");
-    std::string output;
-    ASSERT_EQ(Run(xvfb,
-                  "--width 320 --height 180 --no-vsync --quality " + std::to_string(quality) +
-                      " --script '" +
-                      Script("scene ShadowTest\nframes 2\nscreenshot " + shot + "\n") + "'",
-                  output),
-              0)
-        << output;
-    ASSERT_TRUE(ReadPng(shot, shots[quality])) << output;
+  // The low preset (0), the settings panel's shadows off (3) and on (4).
+  for (int quality : {0, 3, 4}) {
+    ASSERT_NO_FATAL_FAILURE(ShotAt("ShadowTest", quality, shots[quality]));
   }
   // Where the box's shadow falls (below it on the screen), and open ground far from it.
   const auto brightness = [](const PngPicture& p, int x, int y) {
@@ -163,6 +167,34 @@ TEST_F(WindowProgramTest, ThePresetWithShadowsDarkensTheGroundUnderABoxAndTheOne
   EXPECT_LT(under4, under3 - 150) << "preset 4 casts the box's shadow on the ground";
   EXPECT_NEAR(under3, open3, 30) << "preset 3 casts none: the ground under the box is lit";
   EXPECT_NEAR(open3, open4, 30) << "the open ground is lit alike in both";
+  const int under0 = brightness(shots[0], 164, 84), open0 = brightness(shots[0], 60, 150);
+  EXPECT_NEAR(under0, open0, 30) << "the low preset casts none either";
+  EXPECT_LT(under4, under0 - 150);
+}
+
+TEST_F(WindowProgramTest, TheShadowedPresetSmoothsTheEdgesOfASolidAndTheOthersDoNot) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  // A white box turned on dark ground, seen from straight above under a sun straight above: each
+  // pixel is either box or ground, unless an edge crosses it and the preset blends the two.
+  const auto blended = [](const PngPicture& p) {
+    int count = 0;
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        const int v = p.at(x, y)[1];
+        if (v > 60 && v < 180) ++count;
+      }
+    }
+    return count;
+  };
+  std::map<int, int> edges;
+  for (int quality : {0, 3, 4}) {
+    PngPicture picture;
+    ASSERT_NO_FATAL_FAILURE(ShotAt("EdgeTest", quality, picture));
+    edges[quality] = blended(picture);
+  }
+  EXPECT_GT(edges[4], 100) << "preset 4 blends the pixels along the box's four slanting edges";
+  EXPECT_LT(edges[3], 20) << "preset 3 draws each pixel box or ground";
+  EXPECT_LT(edges[0], 20) << "and so does the low preset";
 }
 
 TEST_F(WindowProgramTest, TheLowestPresetDrawsAQuarterOfTheDecor) {

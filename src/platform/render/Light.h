@@ -16,6 +16,13 @@ class Light : public Component {
   glm::vec4 color{1, 1, 1, 1};
   float intensity = 1;
 
+  // The sun: of the enabled directional lights on active objects, the first in scene order;
+  // null when there is none. Kept from the lights' enable and disable, so no scene is walked.
+  static const Light* sun();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
   static void Describe(ClassBuilder<Light>& c);
 };
 

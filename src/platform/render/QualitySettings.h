@@ -10,9 +10,10 @@ namespace ts {
 
 struct QualityPreset {
   const char* name;
-  bool shadows;        // the directional light casts shadows
-  float drawDistance;  // share of each camera's far clip that is drawn
-  float decorShare;    // share of the decor objects (trees, buildings, huts) that is drawn
+  bool shadows;          // the directional light casts shadows
+  float drawDistance;    // share of each camera's far clip that is drawn
+  float decorShare;      // share of the decor objects (trees, buildings, huts) that is drawn
+  int antiAliasing = 1;  // samples per pixel of the 3D view; 1 draws it without anti-aliasing
 };
 
 class QualitySettings {

@@ -11,13 +11,25 @@ namespace ts {
 namespace {
 constexpr std::array<std::string_view, 6> kShapes = {"box",   "cylinder", "sphere",
                                                      "plane", "capsule",  "cone"};
-}  // namespace
+constexpr std::array<std::string_view, 6> kMaterials = {"plain",    "grass", "ballast",
+                                                        "sleepers", "tiles", "windows"};
 
-bool Shape::IsKnownShape(std::string_view name) {
-  for (std::string_view known : kShapes) {
+template <size_t N>
+bool IsOneOf(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::string_view known : names) {
     if (known == name) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool Shape::IsKnownShape(std::string_view name) {
+  return IsOneOf(kShapes, name);
+}
+
+bool Shape::IsKnownMaterial(std::string_view name) {
+  return IsOneOf(kMaterials, name);
 }
 
 void Shape::Awake() {
@@ -26,6 +38,10 @@ void Shape::Awake() {
     Log::Write("Shape on " + gameObject()->path() + ": unknown shape \"" + shape +
                "\" (box, cylinder, sphere, plane, capsule or cone); it is not drawn");
   }
+  if (!IsKnownMaterial(material)) {
+    Log::Write("Shape on " + gameObject()->path() + ": unknown material \"" + material +
+               "\" (plain, grass, ballast, sleepers, tiles or windows); it is drawn plain");
+  }
 }
 
 void Shape::Describe(ClassBuilder<Shape>& c) {
@@ -33,7 +49,8 @@ void Shape::Describe(ClassBuilder<Shape>& c) {
       .field(TS_NAMED(Shape, color))
       .field(TS_NAMED(Shape, size))
       .field(TS_NAMED(Shape, emissive))
-      .field(TS_NAMED(Shape, castShadow));
+      .field(TS_NAMED(Shape, castShadow))
+      .field(TS_NAMED(Shape, material));
 }
 
 }  // namespace ts

@@ -26,9 +26,14 @@ class Shape : public Component {
   // Lamps and signal heads glow: drawn at full colour whatever the light.
   bool emissive = false;
   bool castShadow = true;
+  // The surface drawn on the solid: "plain" (its colour alone), "grass", "ballast", "sleepers",
+  // "tiles" (a platform's paving) or "windows" (rows of panes, lit at night). The pattern
+  // varies the colour; it never changes the solid's shape.
+  std::string material = "plain";
 
   // The names above; anything else is a scene error reported when the shape wakes.
   static bool IsKnownShape(std::string_view name);
+  static bool IsKnownMaterial(std::string_view name);
 
   void Awake() override;
 

@@ -1,0 +1,193 @@
+#include "device/SolidShader.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "device/GlApi.h"
+#include "platform/core/Log.h"
+
+namespace ts {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in float iEmissive;
+uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+out vec3 vWorld;
+out vec3 vLocal;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vAmbient;
+out vec3 vSun;
+out float vEmissive;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vLocal = aPosition;
+  // Our solids are placed by rotation and scale only, so the normal turns with the model and is
+  // divided by each axis's scale squared: the inverse transpose without inverting per vertex.
+  vec3 scale2 = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
+                     dot(iModel[2].xyz, iModel[2].xyz));
+  vec3 n = normalize(mat3(iModel) * (aNormal / max(scale2, vec3(1e-12))));
+  // The side we see is the side that is lit: a face's winding cannot tell, since our view is
+  // left-handed and mirrored objects turn their triangles round. A flat face lies all on one
+  // side of the eye, so its corners agree.
+  if (dot(n, uEye - vWorld) < 0.0) n = -n;
+  vNormal = n;
+  vColor = iColor;
+  vEmissive = iEmissive;
+  vAmbient = uAmbient;
+  vSun = uLightColor * max(dot(n, -uLightDirection), 0.0);
+  gl_Position = uViewProjection * world;
+})";
+
+// SURFACE picks the pattern (the Surface enum's order); SHADOWS adds the shadow lookup.
+const char* kFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vLocal;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vEmissive;
+out vec4 outColor;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFog;
+uniform float uNight;
+// 1 where the sun reaches this pixel, 0 in full shadow; outside the depth picture, sunlit.
+float Sunlit() {
+#if SHADOWS
+  // Looked up a texel out along the normal, so a lit face never finds itself in front of itself.
+  vec4 p = uShadowMatrix * vec4(vWorld + normalize(vNormal) * 0.12, 1.0);
+  vec3 c = p.xyz / p.w * 0.5 + 0.5;
+  if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
+  return texture(uShadowMap, c);
+#else
+  return 1.0;
+#endif
+}
+// A steady value in 0..1 for each whole cell of a pattern.
+float Hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
+// Smooth noise: the steady values at the corners of a cell, blended across it.
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x),
+             mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+// Fine grain fades out with distance, where a pixel covers many cells and would only shimmer.
+float Near(float distance, float reach) {
+  return clamp(1.0 - distance / reach, 0.0, 1.0);
+}
+void main() {
+  float distance = length(vWorld - uEye);
+  vec3 albedo = vColor.rgb;
+  float glow = vEmissive;
+#if SURFACE == 1
+  // Grass: soft patches some metres across in lighter and darker shades, and tufts close by.
+  albedo *= 0.86 + 0.26 * Noise(vWorld.xz * 0.12) +
+            0.1 * (Hash(floor(vWorld.xz * 4.0)) - 0.5) * Near(distance, 30.0);
+#elif SURFACE == 2
+  // Ballast: stones a hand across.
+  albedo *= 1.0 + 0.45 * (Hash(floor(vWorld.xz * 9.0)) - 0.5) * Near(distance, 50.0);
+#elif SURFACE == 3
+  // Sleepers: grain along the length, each sleeper a little different.
+  float grain = Hash(vec2(floor(vLocal.z * 7.0 + vLocal.y * 3.0), floor(vWorld.x + vWorld.z)));
+  albedo *= 0.82 + 0.3 * grain;
+#elif SURFACE == 4
+  // Platform paving on top: slabs 0.6 m square, slightly different each, with darker joints.
+  vec2 cell = vWorld.xz / 0.6;
+  vec2 joint = step(fract(cell), vec2(0.05)) * Near(distance, 60.0);
+  float slab = max(joint.x, joint.y) > 0.5 ? 0.8 : 0.95 + 0.08 * Hash(floor(cell));
+  albedo *= abs(vNormal.y) > 0.5 ? slab : 1.0;
+#elif SURFACE == 5
+  // Windows: panes 2.5 m apart along the face with frames between; dark glass by day, and at
+  // night most of them lit. Roofs and floors of the band stay frame.
+  vec3 n = abs(vNormal);
+  float along = n.x > n.z ? vWorld.z : vWorld.x;
+  float pane = step(0.15, fract(along / 2.5)) * step(fract(along / 2.5), 0.85) *
+               step(abs(vLocal.y), 0.35) * step(n.y, 0.5);
+  bool lit = uNight > 0.5 && Hash(vec2(floor(along / 2.5), floor(vWorld.y / 3.0))) > 0.25;
+  vec3 glass = lit ? vColor.rgb : vec3(0.16, 0.2, 0.27);
+  albedo = mix(vColor.rgb * 0.35, glass, pane);
+  glow = lit ? pane : 0.0;
+#endif
+  vec3 color = albedo * mix(vAmbient + vSun * Sunlit(), vec3(1.0), glow);
+  float fog = uFog * clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  outColor = vec4(mix(color, uFogColor, fog), vColor.a);
+})";
+
+void SetVec3(const ShaderProgram& program, const char* name, glm::vec3 v) {
+  glUniform3fv(program.Uniform(name), 1, glm::value_ptr(v));
+}
+
+void SetMat4(const ShaderProgram& program, const char* name, const glm::mat4& m) {
+  glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+std::string DefinesOf(Surface surface, bool shadows) {
+  return "#define SURFACE " + std::to_string(static_cast<int>(surface)) + "\n#define SHADOWS " +
+         (shadows ? "1" : "0") + "\n";
+}
+
+}  // namespace
+
+bool SolidShader::Build(std::string& error) {
+  auto plain = std::make_unique<ShaderProgram>();
+  if (!plain->Build(kVertex, kFragment, error, DefinesOf(Surface::Plain, false))) return false;
+  variants_[0][0] = std::move(plain);
+  return true;
+}
+
+ShaderProgram* SolidShader::Variant(Surface surface, bool shadows) {
+  const int s = static_cast<int>(surface), w = shadows ? 1 : 0;
+  if (variants_[s][w] == nullptr && !failed_[s][w]) {
+    auto program = std::make_unique<ShaderProgram>();
+    std::string error;
+    if (program->Build(kVertex, kFragment, error, DefinesOf(surface, shadows))) {
+      variants_[s][w] = std::move(program);
+    } else {
+      failed_[s][w] = true;
+      Log::Write("Window: the solid shader for surface " + std::to_string(s) +
+                 (shadows ? " with shadows" : "") + " does not build: " + error);
+    }
+  }
+  if (variants_[s][w] != nullptr) return variants_[s][w].get();
+  return surface == Surface::Plain && !shadows ? nullptr : Variant(Surface::Plain, false);
+}
+
+void SolidShader::Use(Surface surface, bool shadows, const SolidLighting& lighting) {
+  ShaderProgram* program = Variant(surface, shadows);
+  if (program == nullptr) return;  // Build failed; the renderer never got this far
+  program->Use();
+  SetMat4(*program, "uViewProjection", lighting.viewProjection);
+  SetVec3(*program, "uLightDirection", lighting.lightDirection);
+  SetVec3(*program, "uLightColor", lighting.lightColor);
+  SetVec3(*program, "uAmbient", lighting.ambient);
+  SetVec3(*program, "uEye", lighting.eye);
+  SetVec3(*program, "uFogColor", lighting.fogColor);
+  glUniform2f(program->Uniform("uFogRange"), lighting.fogRange.x, lighting.fogRange.y);
+  glUniform1f(program->Uniform("uFog"), lighting.fog ? 1.0f : 0.0f);
+  glUniform1f(program->Uniform("uNight"), lighting.night ? 1.0f : 0.0f);
+  if (shadows) {
+    SetMat4(*program, "uShadowMatrix", lighting.shadowMatrix);
+    glUniform1i(program->Uniform("uShadowMap"), kShadowUnit);
+  }
+}
+
+}  // namespace ts
