@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window's figures on one Xvfb server with Mesa's software GL, 1280x720, no vsync, on two cores
 # (CORES=0,1 and LP_NUM_THREADS=2 unless set; a phone has no more to give):
-#   - frames per second of the driving scene at quality presets 0, 3 and 4, with the peak
+#   - frames per second of the driving scene at quality presets 0, 3, 4 and 5, with the peak
 #     resident memory of each run;
 #   - the same presets on the heaviest level (15) while driving, standing at a station and in
 #     the rain (bench/window_situations.play), each stretch timed by the screenshots round it;
@@ -34,7 +34,7 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 run=(taskset -c "${CORES:-0,1}" "$program" --store :memory: --width 1280 --height 720 --no-vsync)
 
 echo "Frames per second, driving scene, $frames frames:"
-for quality in 0 3 4; do
+for quality in 0 3 4 5; do
   output=$(/usr/bin/time -f "peak %M kB" "${run[@]}" --scene gameplay --quality "$quality" \
     --frames "$frames" 2>&1)
   line=$(grep "per second" <<< "$output" || echo "no frames drawn")
@@ -52,7 +52,7 @@ stretch() {
 
 echo "Frames per second, level 15, 300 frames each:"
 sed "s#SHOTS#$shots#" bench/window_situations.play > "$shots/situations.play"
-for quality in 0 3 4; do
+for quality in 0 3 4 5; do
   rm -f "$shots"/*.png
   "${run[@]}" --quality "$quality" --script "$shots/situations.play" > /dev/null 2>&1 || true
   echo "  preset $quality: driving $(stretch driving), at a station $(stretch station)," \

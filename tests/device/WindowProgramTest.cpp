@@ -172,7 +172,7 @@ TEST_F(WindowProgramTest, ThePresetsWithShadowsDarkenTheGroundUnderABoxAndTheOth
   EXPECT_LT(under4, under0 - 150);
 }
 
-TEST_F(WindowProgramTest, TheShadowedPresetSmoothsTheEdgesOfASolidAndTheOthersDoNot) {
+TEST_F(WindowProgramTest, OnlyTheRichestPresetSmoothsTheEdgesOfASolid) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
   // A white box turned on dark ground, seen from straight above under a sun straight above: each
   // pixel is either box or ground, unless an edge crosses it and the preset blends the two.
@@ -187,12 +187,13 @@ TEST_F(WindowProgramTest, TheShadowedPresetSmoothsTheEdgesOfASolidAndTheOthersDo
     return count;
   };
   std::map<int, int> edges;
-  for (int quality : {0, 3, 4}) {
+  for (int quality : {0, 3, 4, 5}) {
     PngPicture picture;
     ASSERT_NO_FATAL_FAILURE(ShotAt("EdgeTest", quality, picture));
     edges[quality] = blended(picture);
   }
-  EXPECT_GT(edges[4], 100) << "preset 4 blends the pixels along the box's four slanting edges";
+  EXPECT_GT(edges[5], 100) << "preset 5 blends the pixels along the box's four slanting edges";
+  EXPECT_LT(edges[4], 20) << "preset 4 casts shadows but draws each pixel box or ground";
   EXPECT_LT(edges[3], 20) << "preset 3 draws each pixel box or ground";
   EXPECT_LT(edges[0], 20) << "and so does the low preset";
 }
