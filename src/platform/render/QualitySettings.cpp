@@ -10,9 +10,9 @@ namespace ts {
 namespace {
 
 constexpr QualityPreset kPresets[QualitySettings::kLevels] = {
-    {"Very Low", false, 0.45f, 0.25f},  {"Low", false, 0.6f, 0.5f},
-    {"Medium", false, 0.8f, 0.75f},     {"High", false, 1.0f, 1.0f},
-    {"Very High", true, 1.0f, 1.0f}, {"Ultra", true, 1.0f, 1.0f, 4},
+    {"Very Low", false, 0.45f, 0.25f}, {"Low", false, 0.6f, 0.5f},
+    {"Medium", false, 0.8f, 0.75f},    {"High", false, 1.0f, 1.0f},
+    {"Very High", true, 1.0f, 1.0f},   {"Ultra", true, 1.0f, 1.0f, 4},
 };
 
 struct QualityState {
