@@ -32,13 +32,17 @@ uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec3 uZenith, uHorizon, uGround, uFogColor;
 uniform float uFog;
+uniform mat3 uTurn;  // the dome: none; the sun's disc: from straight ahead to the sun
+uniform vec4 uFlat;  // alpha 1: the sun's disc, in this one colour
 void main() {
-  float y = aDirection.y;
+  vec3 direction = uTurn * aDirection;
+  float y = direction.y;
   vec3 color = y >= 0.0 ? mix(uHorizon, uZenith, pow(y, 0.6))
                         : mix(uHorizon, uGround, min(1.0, -y * 6.0));
+  color = mix(color, uFlat.rgb, uFlat.a);
   // Fog thickens toward the horizon, where the far ground meets the sky.
   vColor = mix(color, uFogColor, uFog * pow(1.0 - abs(y), 10.0) * 0.8);
-  vec4 p = uViewProjection * vec4(uEye + aDirection, 1.0);
+  vec4 p = uViewProjection * vec4(uEye + direction, 1.0);
   gl_Position = p.xyww;
 })";
 
@@ -52,6 +56,30 @@ constexpr float kSkyRings[] = {-1.0f,  -0.6f,  -0.35f, -0.22f, -0.16f, -0.11f, -
                                -0.02f, -0.01f, 0.0f,   0.01f,  0.02f,  0.04f,  0.07f,  0.11f,
                                0.16f,  0.23f,  0.32f,  0.45f,  0.6f,   0.8f,   1.0f};
 constexpr int kSkyAround = 48;
+
+// The sun's disc as a triangle list of unit directions round straight ahead (+z); it is drawn
+// larger than the real sun's half a degree, as a small screen needs.
+constexpr float kSunRadius = 0.04f;
+constexpr int kSunSegments = 16;
+
+std::vector<glm::vec3> SunDisc() {
+  std::vector<glm::vec3> out;
+  auto rim = [](int step) {
+    const float a = 6.2831853f * step / kSunSegments;
+    return glm::normalize(glm::vec3(kSunRadius * std::cos(a), kSunRadius * std::sin(a), 1));
+  };
+  for (int step = 0; step < kSunSegments; ++step) {
+    out.insert(out.end(), {glm::vec3(0, 0, 1), rim(step), rim(step + 1)});
+  }
+  return out;
+}
+
+// Turns straight ahead (+z) to `toward`, a unit direction.
+glm::mat3 TurnToward(const glm::vec3& toward) {
+  const glm::vec3 up = std::abs(toward.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+  const glm::vec3 x = glm::normalize(glm::cross(up, toward));
+  return glm::mat3(x, glm::cross(toward, x), toward);
+}
 
 // The dome as a triangle list of unit directions.
 std::vector<glm::vec3> SkyDome() {
@@ -164,8 +192,11 @@ void SceneRenderer::PointInstances(const Mesh& mesh, size_t first) {
 }
 
 void SceneRenderer::UploadSky() {
-  const std::vector<glm::vec3> dome = SkyDome();
+  std::vector<glm::vec3> dome = SkyDome();
   skyVertexCount_ = static_cast<int>(dome.size());
+  const std::vector<glm::vec3> sun = SunDisc();
+  sunVertexCount_ = static_cast<int>(sun.size());
+  dome.insert(dome.end(), sun.begin(), sun.end());
   glGenVertexArrays(1, &skyVao_);
   glBindVertexArray(skyVao_);
   glGenBuffers(1, &skyBuffer_);
@@ -252,7 +283,7 @@ bool SceneRenderer::DrawShadows(Engine& engine, glm::vec3 lightDirection, const 
   return true;
 }
 
-void SceneRenderer::DrawSky(const View& view) {
+void SceneRenderer::DrawSky(const View& view, const Light* sun) {
   const SkyPalette palette = SkyPalette::For(RenderSettings::skybox);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -268,11 +299,28 @@ void SceneRenderer::DrawSky(const View& view) {
   SetVec3(sky_.Uniform("uGround"), palette.ground);
   SetVec3(sky_.Uniform("uFogColor"), glm::vec3(RenderSettings::fogTint));
   glUniform1f(sky_.Uniform("uFog"), RenderSettings::fogEnabled ? 1.0f : 0.0f);
+  const glm::mat3 none(1.0f);
+  glUniformMatrix3fv(sky_.Uniform("uTurn"), 1, GL_FALSE, glm::value_ptr(none));
+  glUniform4f(sky_.Uniform("uFlat"), 0, 0, 0, 0);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, skyVertexCount_);
+  DrawSunDisc(palette, sun);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);
+}
+
+// The disc shows where the light comes from, in the light's colour paled toward white; a sun
+// below the horizon or under a night sky shows none.
+void SceneRenderer::DrawSunDisc(const SkyPalette& palette, const Light* sun) {
+  if (sun == nullptr || IsNight(palette)) return;
+  const glm::vec3 toward = -SunDirection(sun);
+  if (toward.y < -kSunRadius) return;
+  const glm::vec3 color = glm::min(glm::mix(glm::vec3(sun->color), glm::vec3(1), 0.6f), 1.0f);
+  const glm::mat3 turn = TurnToward(toward);
+  glUniformMatrix3fv(sky_.Uniform("uTurn"), 1, GL_FALSE, glm::value_ptr(turn));
+  glUniform4f(sky_.Uniform("uFlat"), color.r, color.g, color.b, 1);
+  glDrawArrays(GL_TRIANGLES, skyVertexCount_, sunVertexCount_);
 }
 
 void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
@@ -306,7 +354,7 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
   }
   // Drawn after the opaque shapes, the sky shades only the pixels left to it; translucent ones
   // (rain, snow) then show the sky and their own far sides through them.
-  DrawSky(view);
+  DrawSky(view, sun);
   glEnable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   for (int kind = 0; kind < kShapeKindCount; ++kind) DrawRuns(static_cast<ShapeKind>(kind), true);

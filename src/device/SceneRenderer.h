@@ -23,6 +23,7 @@ namespace ts {
 
 class Engine;
 class Light;
+struct SkyPalette;
 
 // Where a view is taken from when it is not the scene's main camera (the viewer's free camera).
 struct CameraPose {
@@ -80,7 +81,8 @@ class SceneRenderer {
 
   static CameraPose MainCameraPose();
   static View ViewOf(const CameraPose& pose, float aspect);
-  void DrawSky(const View& view);
+  void DrawSky(const View& view, const Light* sun);
+  void DrawSunDisc(const SkyPalette& palette, const Light* sun);
   void UploadSky();
   static glm::vec3 SunDirection(const Light* sun);
   // Renders the shadow casters round where `pose` looks into the shadow map; false when the
@@ -103,7 +105,7 @@ class SceneRenderer {
   SolidShader solid_;
   SolidLighting lighting_;
   unsigned skyVao_ = 0, skyBuffer_ = 0;
-  int skyVertexCount_ = 0;
+  int skyVertexCount_ = 0, sunVertexCount_ = 0;
   std::array<Mesh, kShapeKindCount> meshes_{};
   DrawList drawList_;
   DrawList casters_;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,33 @@ TEST_F(WindowProgramTest, ThePresetsWithShadowsDarkenTheGroundUnderABoxAndTheOth
   const int under0 = brightness(shots[0], 164, 84), open0 = brightness(shots[0], 60, 150);
   EXPECT_NEAR(under0, open0, 30) << "the low preset casts none either";
   EXPECT_LT(under4, under0 - 150);
+}
+
+TEST_F(WindowProgramTest, TheSunShowsAsADiscInTheSkyWhereTheLightComesFrom) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  // The camera looks level over an empty world; the light falls from low ahead of it, or from
+  // low behind it. The sun's disc is the only near-white thing the day sky can hold.
+  const auto sunlit = [](const PngPicture& p, int& top) {
+    int count = 0;
+    top = p.height;
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        const std::vector<int> c = p.at(x, y);
+        if (c[0] > 220 && c[1] > 200 && c[2] > 150) {
+          ++count;
+          top = std::min(top, y);
+        }
+      }
+    }
+    return count;
+  };
+  PngPicture ahead, behind;
+  ASSERT_NO_FATAL_FAILURE(ShotAt("SunAheadTest", 0, ahead));
+  ASSERT_NO_FATAL_FAILURE(ShotAt("SunBehindTest", 0, behind));
+  int topAhead = 0, topBehind = 0;
+  EXPECT_GT(sunlit(ahead, topAhead), 40) << "a disc of a few pixels' radius ahead";
+  EXPECT_LT(topAhead, ahead.height / 2) << "above the horizon, as the light falls from above";
+  EXPECT_EQ(sunlit(behind, topBehind), 0) << "no disc where the light comes from behind";
 }
 
 TEST_F(WindowProgramTest, OnlyTheRichestPresetSmoothsTheEdgesOfASolid) {
