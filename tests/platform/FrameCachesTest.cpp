@@ -153,6 +153,48 @@ TEST_F(FrameCachesTest, ComponentsEnabledOrDestroyedDuringAFrameJoinOrLeaveTheNe
   EXPECT_EQ(engine_->scenes().persistentScene()->FindPath("Third"), nullptr);
 }
 
+// The frame walks only the components that are on; those switched on again rejoin in the order
+// they were made, whatever order they come back in, and one switched off by an earlier one in the
+// same walk misses its turn.
+TEST_F(FrameCachesTest, ComponentsSwitchedBackOnRunInTheOrderTheyWereMade) {
+  std::vector<std::string> order;
+  std::vector<Ticker*> tickers;
+  for (const char* name : {"A", "B", "C"}) {
+    Ticker* t = Make(name)->AddComponent<Ticker>();
+    t->onUpdate = [&order](Ticker& self) { order.push_back(self.gameObject()->name()); };
+    tickers.push_back(t);
+  }
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
+  for (Ticker* t : tickers) t->SetEnabled(false);
+  tickers[1]->gameObject()->SetActive(false);
+  Frames(1);
+  order.clear();
+  tickers[2]->SetEnabled(true);
+  tickers[1]->SetEnabled(true);
+  tickers[1]->gameObject()->SetActive(true);
+  tickers[0]->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
+
+  order.clear();
+  tickers[0]->onUpdate = [&](Ticker& self) {
+    order.push_back("A");
+    tickers[1]->SetEnabled(false);
+    self.onUpdate = nullptr;
+  };
+  tickers[2]->onUpdate = [&](Ticker&) {
+    order.push_back("C");
+    tickers[1]->SetEnabled(true);
+  };
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "C"}));
+  order.clear();
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(tickers[1]->lateUpdates, 4) << "back on before the LateUpdate walk of that frame";
+}
+
 TEST_F(FrameCachesTest, MainCameraFollowsEnablingActivationDepthAndSceneOrder) {
   GameObject* rig = Make("Rig");
   auto* cab = Make("Cab", rig)->AddComponent<Camera>();

@@ -94,7 +94,9 @@ void Component::RunEnable() {
   RunAwake();
   enabledHooked_ = true;
   OnEnable();
-  if (!started_) Engine::Current().QueueStart(this);
+  Engine& engine = Engine::Current();
+  if (!started_) engine.QueueStart(this);
+  engine.JoinWalks(this);
 }
 
 void Component::RunDisable() {

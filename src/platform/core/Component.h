@@ -98,6 +98,9 @@ class Component {
   bool destroyed_ = false;
   bool ownUpdate_ = true;
   bool ownLateUpdate_ = true;
+  bool inUpdaters_ = false;      // in the engine's Update walk
+  bool inLateUpdaters_ = false;  // in the engine's LateUpdate walk
+  unsigned long long trackOrder_ = 0;
 };
 
 }  // namespace ts

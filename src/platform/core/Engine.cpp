@@ -73,10 +73,12 @@ void Engine::Frame(float unscaledDelta) {
   RunStarts();
   RunFixedSteps();
   RunFrameHook(
-      updaters_, [](Component* c) { c->Update(); }, &Component::ownUpdate_);
+      updaters_, [](Component* c) { c->Update(); }, &Component::ownUpdate_,
+      &Component::inUpdaters_);
   scheduler_.Run();
   RunFrameHook(
-      lateUpdaters_, [](Component* c) { c->LateUpdate(); }, &Component::ownLateUpdate_);
+      lateUpdaters_, [](Component* c) { c->LateUpdate(); }, &Component::ownLateUpdate_,
+      &Component::inLateUpdaters_);
   FlushDestroyed();
   scenes_.EndOfFrame();
   RunHooks(HookPoint::FrameEnd);
@@ -93,16 +95,49 @@ void Engine::ForEachLive(Hook hook) {
 }
 
 template <class Hook>
-void Engine::RunFrameHook(std::vector<Component*>& list, Hook hook, bool Component::*ownHook) {
+void Engine::RunFrameHook(std::vector<Component*>& list, Hook hook, bool Component::*ownHook,
+                          bool Component::*listed) {
+  MergeJoining();
   const size_t count = list.size();
-  bool sawDefault = false;
+  bool sawGone = false;
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (!c->started() || !c->isActiveAndEnabled()) continue;
+    if (!c->isActiveAndEnabled()) {
+      c->*listed = false;
+      sawGone = true;
+      continue;
+    }
+    if (!c->started()) continue;
     hook(c);
-    sawDefault = sawDefault || !(c->*ownHook);
+    sawGone = sawGone || !(c->*ownHook);
   }
-  if (sawDefault) std::erase_if(list, [ownHook](Component* c) { return !(c->*ownHook); });
+  if (sawGone) {
+    std::erase_if(list,
+                  [ownHook, listed](Component* c) { return !(c->*listed) || !(c->*ownHook); });
+  }
+}
+
+// Each list stays in tracking order, so a walk runs the hooks in the order the components were
+// made whatever order they were enabled in.
+void Engine::MergeJoining() {
+  if (joining_.empty()) return;
+  std::vector<Component*> joining;
+  joining.swap(joining_);
+  std::sort(joining.begin(), joining.end(),
+            [](Component* a, Component* b) { return a->trackOrder_ < b->trackOrder_; });
+  const auto join = [&joining](std::vector<Component*>& list, bool Component::*ownHook,
+                               bool Component::*listed) {
+    const size_t before = list.size();
+    for (Component* c : joining) {
+      if (c->destroyed() || c->*listed || !(c->*ownHook)) continue;
+      c->*listed = true;
+      list.push_back(c);
+    }
+    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(before), list.end(),
+                       [](Component* a, Component* b) { return a->trackOrder_ < b->trackOrder_; });
+  };
+  join(updaters_, &Component::ownUpdate_, &Component::inUpdaters_);
+  join(lateUpdaters_, &Component::ownLateUpdate_, &Component::inLateUpdaters_);
 }
 
 void Engine::RunStarts() {
@@ -134,9 +169,12 @@ void Engine::SendPause(bool paused) {
 }
 
 void Engine::Track(Component* component) {
+  component->trackOrder_ = ++tracked_;
   components_.push_back(component);
-  updaters_.push_back(component);
-  lateUpdaters_.push_back(component);
+}
+
+void Engine::JoinWalks(Component* component) {
+  if (!component->inUpdaters_ || !component->inLateUpdaters_) joining_.push_back(component);
 }
 
 void Engine::QueueStart(Component* component) {
@@ -177,6 +215,7 @@ void Engine::Untrack() {
   std::erase_if(components_, gone);
   std::erase_if(updaters_, gone);
   std::erase_if(lateUpdaters_, gone);
+  std::erase_if(joining_, gone);
   pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), gone),
                        pendingStarts_.end());
 }

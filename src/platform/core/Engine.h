@@ -86,6 +86,8 @@ class Engine {
   friend class SceneManager;
   void Track(Component* component);
   void QueueStart(Component* component);
+  // An enabled component joins the frame's walks at the start of the next walk.
+  void JoinWalks(Component* component);
   void QueueDestroy(GameObject* object);
   // Runs the teardown hooks of every object of `scene` and forgets its components.
   void TearDown(Scene& scene);
@@ -97,7 +99,9 @@ class Engine {
   // Runs a frame hook on the live components of `list`, then drops those whose class turned out
   // to have no such hook of its own.
   template <class Hook>
-  void RunFrameHook(std::vector<Component*>& list, Hook hook, bool Component::*ownHook);
+  void RunFrameHook(std::vector<Component*>& list, Hook hook, bool Component::*ownHook,
+                    bool Component::*listed);
+  void MergeJoining();
   void FlushDestroyed();
   // Drops destroyed components from the frame lists before their memory goes.
   void Untrack();
@@ -110,9 +114,13 @@ class Engine {
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
   SceneManager scenes_;
   std::vector<Component*> components_;
-  // The tracked components that may have an Update / a LateUpdate of their own, in tracking order.
+  // The enabled components on active objects that may have an Update / a LateUpdate of their
+  // own, in tracking order: a walk drops those it finds off, and they join again when enabled.
+  // Only the live few are walked, not every component of every inactive level.
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> joining_;
+  unsigned long long tracked_ = 0;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> startScratch_;
   std::vector<GameObject*> pendingDestroys_;
