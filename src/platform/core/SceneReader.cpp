@@ -184,6 +184,7 @@ class SceneReader::Builder {
     if (member[kComponents] != nullptr) {
       const Json& components = ArrayAt(*member[kComponents], "components");
       const PointerStep at(pointer_, "components");
+      object->components_.reserve(components.size());
       for (size_t i = 0; i < components.size(); ++i) {
         const PointerStep element(pointer_, i);
         BuildComponent(components[i], *object);
@@ -196,6 +197,7 @@ class SceneReader::Builder {
         Fail(pointer_, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
       }
       ++depth_;
+      object->transform()->ReserveChildren(children.size());
       BuildObjects(children, object);
       --depth_;
     }

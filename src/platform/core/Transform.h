@@ -62,6 +62,8 @@ class Transform {
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
   const std::vector<Transform*>& children() const { return children_; }
+  // A scene build knows how many children are coming; one block instead of a regrowth per few.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   // A root has sibling index 0 and cannot be reordered.
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);  // clamped to the valid range
