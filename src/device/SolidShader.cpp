@@ -58,8 +58,11 @@ in vec3 vAmbient;
 in vec3 vSun;
 in float vEmissive;
 out vec4 outColor;
+#if SHADOWS
+// Only where it is read: WebGL2 refuses a draw whose depth sampler meets a colour texture.
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
+#endif
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
