@@ -176,6 +176,10 @@ void GatherControls(std::vector<GameObject*>& controls) {
   }
 }
 
+std::string TheLine(std::string_view line) {
+  return "the line \"" + std::string(line) + "\"";
+}
+
 }  // namespace
 
 PlayRunner::PlayRunner(Engine& engine, PlayScript script)
@@ -651,11 +655,11 @@ PlayRunner::Check PlayRunner::EvaluateLog(const PlayCondition& condition, bool w
   const size_t dropped = Log::Dropped();
   for (size_t i = logMark_ > dropped ? logMark_ - dropped : 0; i < lines.size(); ++i) {
     if (lines[i].find(condition.subject) == std::string::npos) continue;
-    if (!wanted) return {false, "the line \"" + lines[i] + "\""};
+    if (!wanted) return {false, TheLine(lines[i])};
     // A matched expectation consumes the log up to its line, so a run of `log` expectations
     // checks that the lines came in that order.
     if (!condition.negated) logMark_ = dropped + i + 1;
-    return {true, "the line \"" + lines[i] + "\""};
+    return {true, TheLine(lines[i])};
   }
   return {!wanted, "no such line"};
 }

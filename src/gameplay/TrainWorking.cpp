@@ -1,7 +1,7 @@
 #include "gameplay/TrainWorking.h"
 
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 
 #include "gameplay/GameCompleteScript.h"
 #include "platform/core/GameObject.h"
@@ -19,10 +19,12 @@ void TrainWorking::Start() {
 void TrainWorking::OnTriggerStay(Collider* other) {
   GameObject* volume = other->gameObject();
   const float speed = splineSpeed ? splineSpeed->speed : 0.0f;
-  std::ostringstream line;
-  line << "Speed : " << speed;
-  Log::Write("trigger stay with : " + volume->tag());
-  Log::Write(line.str());
+  Log::Write("trigger stay with : ", volume->tag());
+  // Written every fixed step in a volume, so formatted on the stack: "%g" is how a stream shows a
+  // float by default.
+  char speedText[32];
+  std::snprintf(speedText, sizeof speedText, "%g", static_cast<double>(speed));
+  Log::Write("Speed : ", speedText);
   // Truncated toward zero: any speed below 1 in magnitude counts as standing.
   if (!volume->CompareTag("parking") || std::trunc(speed) != 0) return;
   GameObject::Destroy(volume);

@@ -13,9 +13,9 @@
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
@@ -58,8 +58,8 @@ class AdapterTest : public testing::Test {
   }
   std::vector<std::string> LinesWith(const std::string& text) const {
     std::vector<std::string> found;
-    for (const std::string& line : Log::Lines()) {
-      if (line.find(text) != std::string::npos) found.push_back(line);
+    for (std::string_view line : Log::Lines()) {
+      if (line.find(text) != std::string::npos) found.emplace_back(line);
     }
     return found;
   }

@@ -43,7 +43,7 @@ class SideBannerAdsTest : public testing::Test {
     Seconds(1);
   }
   static bool Logged(const std::string& text) {
-    for (const std::string& line : Log::Lines()) {
+    for (std::string_view line : Log::Lines()) {
       if (line.find(text) != std::string::npos) return true;
     }
     return false;

@@ -88,7 +88,7 @@ class FrontendFixture : public testing::Test {
 
   int LinesWith(const std::string& text) const {
     int count = 0;
-    for (const std::string& line : Log::Lines()) count += line.find(text) != std::string::npos;
+    for (std::string_view line : Log::Lines()) count += line.find(text) != std::string::npos;
     return count;
   }
 

@@ -60,7 +60,7 @@ class GameplayFixture : public testing::Test {
     return object ? object->GetComponent<T>() : nullptr;
   }
   bool Logged(const std::string& text) const {
-    for (const std::string& line : Log::Lines()) {
+    for (std::string_view line : Log::Lines()) {
       if (line.find(text) != std::string::npos) return true;
     }
     return false;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,8 +131,9 @@ TEST_F(TrainTest, StandingInTheParkingVolumeCompletesAndDrivingOutFails) {
   struct Case {
     float speedInside;
     bool completes;
+    const char* speedLine;  // as a stream prints the float
   };
-  for (const Case c : {Case{0.9f, true}, Case{1.0f, false}}) {
+  for (const Case c : {Case{0.9f, true, "Speed : 0.9"}, Case{1.0f, false, "Speed : 1"}}) {
     SCOPED_TRACE(c.speedInside);
     Prefs::Use(nullptr);  // a completion moves the stored level on
     StartTrack();
@@ -141,6 +143,8 @@ TEST_F(TrainTest, StandingInTheParkingVolumeCompletesAndDrivingOutFails) {
     Frames(5);
     EXPECT_EQ(Logged("LevelComplete"), c.completes);
     EXPECT_TRUE(Logged("trigger stay with : parking"));
+    const LogLines& lines = Log::Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.speedLine), lines.end());
     EXPECT_EQ(GameObject::Find("Parking") == nullptr, c.completes);
     if (!c.completes) {
       Drive(10);

@@ -14,7 +14,7 @@ class AnimatorTest : public SceneFixture {
   int LinesWith(const std::string& text) const {
     return static_cast<int>(
         std::count_if(Log::Lines().begin(), Log::Lines().end(),
-                      [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+                      [&](std::string_view l) { return l.find(text) != std::string::npos; }));
   }
 };
 

@@ -73,7 +73,9 @@ class SceneFixture : public testing::Test {
   }
 
   // The error line the last refused load wrote.
-  std::string LastLog() const { return Log::Lines().empty() ? "" : Log::Lines().back(); }
+  std::string LastLog() const {
+    return Log::Lines().empty() ? "" : std::string(Log::Lines().back());
+  }
 
   GameObject* Find(const std::string& path) const {
     return engine_->scenes().activeScene()->FindPath(path);

@@ -189,7 +189,7 @@ TEST_F(SceneManagerTest, UnknownOrUnsafeScenesAreRefusedWithALogLineAndTheSceneS
     EXPECT_EQ(scenes().activeScene(), running);
     EXPECT_EQ(Take(), Strings(3, "Splash.LateUpdate")) << "the running scene was disturbed";
     const auto& lines = Log::Lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](std::string_view line) {
       return line.find(c.logged) != std::string::npos;
     })) << (lines.empty() ? "nothing logged" : lines.back());
   }

@@ -314,7 +314,7 @@ TEST_F(SceneReaderTest, RefusedSceneSaysWhereAndWhatAndLeavesTheRunningSceneAlon
       ADD_FAILURE() << "nothing logged";
       continue;
     }
-    const std::string& line = Log::Lines().back();
+    const std::string line(Log::Lines().back());
     const std::string head = FileOf("Bad") + ": " + c.pointer + ": ";
     EXPECT_EQ(line.substr(0, head.size()), head) << line;
     EXPECT_NE(line.find(c.says, head.size()), std::string::npos) << line;

@@ -147,9 +147,8 @@ class SchedulerTest : public testing::Test {
   }
 
   bool Logged(const std::string& text) const {
-    return std::any_of(Log::Lines().begin(), Log::Lines().end(), [&](const std::string& line) {
-      return line.find(text) != std::string::npos;
-    });
+    return std::any_of(Log::Lines().begin(), Log::Lines().end(),
+                       [&](std::string_view line) { return line.find(text) != std::string::npos; });
   }
 
   std::unique_ptr<Engine> engine_;

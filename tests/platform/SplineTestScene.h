@@ -84,7 +84,7 @@ class SplineTestScene : public testing::Test {
   // Lines logged since the test began that contain `text`.
   static int Logged(const std::string& text) {
     const auto& lines = Log::Lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](std::string_view l) {
       return l.find(text) != std::string::npos;
     }));
   }

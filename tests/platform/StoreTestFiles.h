@@ -20,7 +20,6 @@
 
 namespace ts {
 
-
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -33,18 +32,18 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 
 inline int LogLinesContaining(const std::string& text) {
   const auto& lines = Log::Lines();
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](std::string_view line) {
     return line.find(text) != std::string::npos;
   }));
 }
 
 // The one log line that mentions every piece, or "" when there is none.
 inline std::string LogLineWith(const std::vector<std::string>& pieces) {
-  for (const std::string& line : Log::Lines()) {
+  for (std::string_view line : Log::Lines()) {
     if (std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
           return line.find(piece) != std::string::npos;
         })) {
-      return line;
+      return std::string(line);
     }
   }
   return "";

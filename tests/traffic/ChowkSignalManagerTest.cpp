@@ -152,7 +152,7 @@ TEST_F(ChowkSignalManagerTest, MissingHeadStopsTheCycleWithALogLine) {
   Crossroads(3, 4, 0, 0, 0);
   EXPECT_EQ(engine_->scheduler().runningSequences(), 0);
   bool logged = false;
-  for (const std::string& line : Log::Lines()) logged |= line.find("head 3") != std::string::npos;
+  for (std::string_view line : Log::Lines()) logged |= line.find("head 3") != std::string::npos;
   EXPECT_TRUE(logged);
 }
 

@@ -91,7 +91,7 @@ TEST_F(DetectPlayerAheadTest, TrainAcrossTheRoadMakesTheSpeedAlternateEveryFrame
   Box("Train", {0, 1, 7}, {20, 4, 3}, "Player");
   EXPECT_EQ(SpeedsOver(4), (std::vector<float>{0, 8, 0, 8}));
   int released = 0;
-  for (const std::string& line : Log::Lines()) released += line.rfind("speeeeed : ", 0) == 0;
+  for (std::string_view line : Log::Lines()) released += line.rfind("speeeeed : ", 0) == 0;
   EXPECT_EQ(released, 2);
 }
 

@@ -45,7 +45,7 @@ class checkSignalForPlayerTest : public testing::Test {
     eye_->transform()->SetPosition({0, 0, z});
     Log::Clear();
     engine_->Frame(0.02f);
-    return Log::Lines();
+    return {Log::Lines().begin(), Log::Lines().end()};
   }
 
   std::unique_ptr<Engine> engine_;
