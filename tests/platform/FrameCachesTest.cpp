@@ -16,6 +16,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/motion/NavWaypointMover.h"
+#include "platform/motion/NavigationAgent.h"
+#include "platform/motion/WaypointMover.h"
+#include "platform/motion/WaypointPath.h"
 #include "platform/render/Camera.h"
 #include "support/AllocationCounter.h"
 #include "support/TempData.h"
@@ -289,6 +294,49 @@ TEST_F(FrameCachesTest, ASteadyFrameAllocatesNothing) {
   const long before = ts::alloc_count::Count();
   Frames(300);
   EXPECT_EQ(ts::alloc_count::Count() - before, 0);
+}
+
+// Walkers taking leg after leg of a path, and a component switched on and off every frame, as
+// passengers, road traffic and signal lamps do all through a level.
+TEST_F(FrameCachesTest, WalkersAndComponentsSwitchedOnMidLevelAllocateNothing) {
+  GameObject* route = Make("Route");
+  route->AddComponent<WaypointPath>();
+  const glm::vec3 corners[] = {{0, 0, 0}, {0, 0, 3}, {3, 0, 3}, {3, 0, 0}};
+  for (const glm::vec3& corner : corners) Make("Corner", route)->transform()->SetPosition(corner);
+
+  auto* walker = Make("Walker")->AddComponent<WaypointMover>();
+  walker->path = route->GetComponent<WaypointPath>();
+  walker->speed = 6;
+  walker->StartMove();
+  GameObject* car = Make("Car");
+  car->AddComponent<NavigationAgent>()->speed = 6;
+  auto* driver = car->AddComponent<NavWaypointMover>();
+  driver->path = walker->path;
+  driver->loop = true;
+  driver->arrivalRadius = 0.5f;
+  auto* lamp = Make("Lamp")->AddComponent<LateOnly>();
+
+  int reached = 0;
+  auto* watcher = Make("Watcher")->AddComponent<Ticker>();
+  watcher->onUpdate = [&, walkerWas = -1, driverWas = -1](Ticker&) mutable {
+    reached += (walker->currentPoint != walkerWas) + (driver->currentPoint != driverWas);
+    walkerWas = walker->currentPoint;
+    driverWas = driver->currentPoint;
+    // Back and forth along the path, for ever.
+    if (!walker->moving()) {
+      walker->reverse = !walker->reverse;
+      walker->StartMove();
+    }
+    lamp->SetEnabled(!lamp->enabled());
+  };
+  Frames(60);
+  const int reachedBefore = reached;
+  const int lateUpdatesBefore = lamp->lateUpdates;
+  const long before = alloc_count::Count();
+  Frames(300);
+  EXPECT_EQ(alloc_count::Count() - before, 0);
+  EXPECT_GT(reached - reachedBefore, 8);
+  EXPECT_GT(lamp->lateUpdates - lateUpdatesBefore, 100);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -121,23 +122,28 @@ void Engine::RunFrameHook(std::vector<Component*>& list, Hook hook, bool Compone
 // made whatever order they were enabled in.
 void Engine::MergeJoining() {
   if (joining_.empty()) return;
-  std::vector<Component*> joining;
+  std::vector<Component*>& joining = joiningScratch_;
   joining.swap(joining_);
-  std::sort(joining.begin(), joining.end(),
-            [](Component* a, Component* b) { return a->trackOrder_ < b->trackOrder_; });
-  const auto join = [&joining](std::vector<Component*>& list, bool Component::*ownHook,
-                               bool Component::*listed) {
-    const size_t before = list.size();
+  const auto tracked = [](Component* a, Component* b) { return a->trackOrder_ < b->trackOrder_; };
+  std::sort(joining.begin(), joining.end(), tracked);
+  // Merged through a kept buffer: std::inplace_merge takes a fresh one from the heap each time.
+  const auto join = [&](std::vector<Component*>& list, bool Component::*ownHook,
+                        bool Component::*listed) {
+    const auto before = static_cast<std::ptrdiff_t>(list.size());
     for (Component* c : joining) {
       if (c->destroyed() || c->*listed || !(c->*ownHook)) continue;
       c->*listed = true;
       list.push_back(c);
     }
-    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(before), list.end(),
-                       [](Component* a, Component* b) { return a->trackOrder_ < b->trackOrder_; });
+    if (list.begin() + before == list.end()) return;
+    mergeScratch_.clear();
+    std::merge(list.begin(), list.begin() + before, list.begin() + before, list.end(),
+               std::back_inserter(mergeScratch_), tracked);
+    list.swap(mergeScratch_);
   };
   join(updaters_, &Component::ownUpdate_, &Component::inUpdaters_);
   join(lateUpdaters_, &Component::ownLateUpdate_, &Component::inLateUpdaters_);
+  joining.clear();
 }
 
 void Engine::RunStarts() {

@@ -120,6 +120,9 @@ class Engine {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> joining_;
+  // Kept between frames so a component switched on mid-level costs no heap block.
+  std::vector<Component*> joiningScratch_;
+  std::vector<Component*> mergeScratch_;
   unsigned long long tracked_ = 0;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> startScratch_;

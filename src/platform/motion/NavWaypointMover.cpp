@@ -35,7 +35,7 @@ void NavWaypointMover::ChangeSpeed(float speed) {
 
 void NavWaypointMover::HeadFor(int index) {
   next_ = index;
-  agent_->SetDestination(path->Points()[index]);
+  agent_->SetDestination(path->Point(index));
 }
 
 void NavWaypointMover::Update() {

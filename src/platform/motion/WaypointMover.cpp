@@ -55,13 +55,13 @@ int WaypointMover::RunToPath(int runIndex, int count) const {
 
 void WaypointMover::Update() {
   if (!moving_ || path == nullptr) return;
-  const std::vector<glm::vec3> points = path->Points();
-  const int count = static_cast<int>(points.size());
   Transform* self = transform();
   float budget = speed * Time::deltaTime();
-  // Several waypoints may be passed in one long frame; each one is still reached in turn.
-  while (moving_ && budget > 0 && next_ < count) {
-    const glm::vec3 target = points[RunToPath(next_, count)];
+  // Several waypoints may be passed in one long frame; each one is still reached in turn. The
+  // count is read again each time: a waypoint's handler may change the path.
+  while (moving_ && budget > 0 && next_ < path->count()) {
+    const int count = path->count();
+    const glm::vec3 target = path->Point(RunToPath(next_, count));
     const glm::vec3 here = self->position();
     const glm::vec3 toTarget = target - here;
     const float distance = glm::length(toTarget);
@@ -89,9 +89,10 @@ void WaypointMover::Arrive(int runIndex, int count) {
 
 void CallWaypointEvents(const std::vector<WaypointEvent>& events, int pathIndex,
                         const std::function<bool()>& interrupted) {
-  // Copied: a handler may rewire the mover.
-  const std::vector<WaypointEvent> wired = events;
-  for (const WaypointEvent& event : wired) {
+  // Walked in place, not copied (a copy per waypoint reached would cost the frame heap blocks):
+  // the wiring is only written when the scene loads, and a load or a destruction a handler asks
+  // for waits for the frame's end, so the list outlives the calls.
+  for (const WaypointEvent& event : events) {
     if (event.index != pathIndex) continue;
     for (const OpBinding& call : event.calls) {
       call.Call();

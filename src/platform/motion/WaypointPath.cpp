@@ -6,13 +6,8 @@
 
 namespace ts {
 
-std::vector<glm::vec3> WaypointPath::Points() const {
-  std::vector<glm::vec3> points;
-  const GameObject* self = gameObject();
-  if (self == nullptr) return points;
-  for (int i = 0; i < self->childCount(); ++i)
-    points.push_back(self->child(i)->transform()->position());
-  return points;
+glm::vec3 WaypointPath::Point(int index) const {
+  return gameObject()->child(index)->transform()->position();
 }
 
 int WaypointPath::count() const {

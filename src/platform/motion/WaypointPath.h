@@ -3,7 +3,6 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
@@ -12,8 +11,9 @@ namespace ts {
 
 class WaypointPath : public Component {
  public:
-  // World positions of the waypoints now (the path may ride along with a train).
-  std::vector<glm::vec3> Points() const;
+  // The world position of waypoint `index` now (the path may ride along with a train); `index`
+  // is within count().
+  glm::vec3 Point(int index) const;
   int count() const;
 
   static void Describe(ClassBuilder<WaypointPath>& c);

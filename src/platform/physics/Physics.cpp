@@ -146,7 +146,15 @@ bool Finite(const Bounds& b) {
 
 }  // namespace
 
-Physics::Physics() = default;
+// Room for the contacts of a busy level up front, so a frame that meets a few more than before
+// does not grow the lists mid-level.
+Physics::Physics() {
+  constexpr size_t kContacts = 256;
+  contacts_.reserve(kContacts);
+  found_.reserve(kContacts);
+  notices_.reserve(kContacts);
+  receivers_.reserve(64);
+}
 
 Physics::~Physics() {
   for (Collider* c : colliders_) c->world_ = nullptr;
