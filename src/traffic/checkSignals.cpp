@@ -36,12 +36,11 @@ void checkSignals::CheckSig(GameObject* obj) {
   StartCoroutine(Watch(obj));
 }
 
+// One watch for the whole wait: a fresh one every half second would cost a heap block each.
 Sequence checkSignals::Watch(GameObject* head) {
-  co_await Wait(0.5);
-  if (StopLampLit(head)) {
-    StartCoroutine(Watch(head));
-    co_return;
-  }
+  do {
+    co_await Wait(0.5);
+  } while (StopLampLit(head));
   StopAtSignal = false;
   waiting_ = false;
   SetTravelSpeed(speed);
