@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace ts {
+
+static_assert(std::random_access_iterator<LogLines::const_iterator>);
 
 LogLines::LogLines(size_t lines, size_t bytes) {
   // Reserved, not written: the pages are only taken as lines fill them.

@@ -2,6 +2,7 @@
 // optional log file, and kept in memory so play scripts can assert on what was logged.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +20,10 @@ class LogLines {
  public:
   class const_iterator {
    public:
-    using iterator_category = std::random_access_iterator_tag;
+    // A line is read as a view made on the spot, so for the older algorithms this is an input
+    // iterator; it still moves and measures in constant time.
+    using iterator_category = std::input_iterator_tag;
+    using iterator_concept = std::random_access_iterator_tag;
     using value_type = std::string_view;
     using difference_type = std::ptrdiff_t;
     using pointer = void;
