@@ -1,5 +1,7 @@
 #include "traffic/DetectPlayerAhead.h"
 
+#include <cstdio>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -23,7 +25,12 @@ void DetectPlayerAhead::Update() {
   if (playerdetected) {
     playerdetected = false;
     const auto* agent = GetComponent<NavigationAgent>();
-    Log::Write("speeeeed : " + std::to_string(agent ? agent->currentSpeed() : 0.0f));
+    // Every other frame while the train crosses ahead, so formatted on the stack: "%f" is how
+    // std::to_string shows a float.
+    char speedText[32];
+    std::snprintf(speedText, sizeof speedText, "%f",
+                  static_cast<double>(agent ? agent->currentSpeed() : 0.0f));
+    Log::Write("speeeeed : ", speedText);
     SetTravelSpeed(prevspeed);
     return;
   }

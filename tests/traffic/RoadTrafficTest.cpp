@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -91,7 +93,13 @@ TEST_F(DetectPlayerAheadTest, TrainAcrossTheRoadMakesTheSpeedAlternateEveryFrame
   Box("Train", {0, 1, 7}, {20, 4, 3}, "Player");
   EXPECT_EQ(SpeedsOver(4), (std::vector<float>{0, 8, 0, 8}));
   int released = 0;
-  for (std::string_view line : Log::Lines()) released += line.rfind("speeeeed : ", 0) == 0;
+  // The speed as std::to_string writes a float: six decimals.
+  const std::regex releaseLine(R"(speeeeed : -?[0-9]+\.[0-9]{6})");
+  for (std::string_view line : Log::Lines()) {
+    if (line.rfind("speeeeed : ", 0) != 0) continue;
+    ++released;
+    EXPECT_TRUE(std::regex_match(line.begin(), line.end(), releaseLine)) << line;
+  }
   EXPECT_EQ(released, 2);
 }
 
