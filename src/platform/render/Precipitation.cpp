@@ -16,11 +16,43 @@ namespace ts {
 
 namespace {
 
-// Wraps `v` into [centre - half, centre + half).
+// Wraps `v` into [centre - half, centre + half). A drop moves a fraction of the box a frame, so
+// one step of a span puts it back; only a camera that jumped (a level start, a cut to another
+// view) needs the division.
 float Wrap(float v, float centre, float half) {
   const float span = 2 * half;
-  return centre - half + std::fmod(std::fmod(v - (centre - half), span) + span, span);
+  const float low = centre - half;
+  float offset = v - low;
+  if (offset < 0) {
+    offset += span;
+  } else if (offset >= span) {
+    offset -= span;
+  }
+  if (offset < 0 || offset >= span) offset -= span * std::floor(offset / span);
+  // Rounding can land a hair's width short of the bottom onto the top itself.
+  if (offset >= span) offset = 0;
+  return low + offset;
 }
+
+// The emitter's place in the world, worked out once a frame, so each drop moves between its local
+// position and the world with one multiply instead of a walk up the parents and back.
+struct Placement {
+  glm::mat3 toWorld;
+  glm::vec3 origin;
+  glm::mat3 toLocal;
+  glm::vec3 localOrigin;
+
+  explicit Placement(const Transform& emitter) {
+    const glm::mat4 world = emitter.localToWorldMatrix();
+    const glm::mat4 local = emitter.worldToLocalMatrix();
+    toWorld = glm::mat3(world);
+    origin = glm::vec3(world[3]);
+    toLocal = glm::mat3(local);
+    localOrigin = glm::vec3(local[3]);
+  }
+  glm::vec3 World(glm::vec3 local) const { return toWorld * local + origin; }
+  glm::vec3 Local(glm::vec3 world) const { return toLocal * world + localOrigin; }
+};
 
 }  // namespace
 
@@ -47,13 +79,12 @@ void Precipitation::Update() {
   const float dt = Time::deltaTime();
   const glm::vec3 half = area * 0.5f;
   const float sway = drift * std::sin(static_cast<float>(Time::time()) * 0.7f);
-  for (int i = 0; i < gameObject()->childCount(); ++i) {
-    Transform* drop = gameObject()->child(i)->transform();
-    glm::vec3 p = drop->position();
-    p.y -= fallSpeed * dt;
-    p.x += sway * dt;
-    drop->SetPosition(
-        {Wrap(p.x, centre.x, half.x), Wrap(p.y, centre.y, half.y), Wrap(p.z, centre.z, half.z)});
+  const glm::vec3 step{sway * dt, -fallSpeed * dt, 0};
+  const Placement emitter(*transform());
+  for (Transform* drop : transform()->children()) {
+    const glm::vec3 p = emitter.World(drop->localPosition()) + step;
+    drop->SetLocalPosition(emitter.Local(
+        {Wrap(p.x, centre.x, half.x), Wrap(p.y, centre.y, half.y), Wrap(p.z, centre.z, half.z)}));
   }
 }
 
