@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
+#include <type_traits>
 
 #include "app/FieldPath.h"
 #include "app/InputRecorder.h"
@@ -163,17 +165,40 @@ GameObject* FindControl(const std::string& op, const std::string* arg) {
   return nullptr;
 }
 
-// Every object that could be a control (a button, a slider or pointer events on it), in hierarchy
-// order, so the built-in driver looks its controls up among a few objects rather than the scene.
-void GatherControls(std::vector<GameObject*>& controls) {
+// What the built-in driver presses, most urgent first.
+const std::string kDriverOps[] = {"Ok", "DoorOpen", "DoorClose"};
+
+template <class Widget>
+void AddIfPressWired(const Widget* widget, const std::string& op,
+                     std::vector<const Component*>& controls) {
+  if (widget &&
+      (Wired(widget->onPointerDown, op, nullptr) || Wired(widget->onPointerUp, op, nullptr)))
+    controls.push_back(widget);
+}
+
+// The widgets (buttons, sliders, pointer events) wired to `op`, in hierarchy order and, on one
+// object, in the order IsShownControl asks them. A scene's wiring is fixed once it is loaded, so
+// each frame only asks these few whether they are shown, with no type cast or name compared.
+void GatherControls(const std::string& op, std::vector<const Component*>& controls) {
   controls.clear();
   for (Scene* scene : Engine::Current().scenes().loadedScenes()) {
     for (const auto& o : scene->objects()) {
-      if (o->GetComponent<Button>() || o->GetComponent<Slider>() ||
-          o->GetComponent<PointerEvents>())
-        controls.push_back(o.get());
+      const Button* button = o->GetComponent<Button>();
+      if (button && Wired(button->onClick, op, nullptr)) controls.push_back(button);
+      AddIfPressWired(o->GetComponent<Slider>(), op, controls);
+      AddIfPressWired(o->GetComponent<PointerEvents>(), op, controls);
     }
   }
+}
+
+// Components go only with their object, and a scene drops its destroyed objects (changing its
+// contents) only after they were marked, so a gathered widget is either live or marked.
+GameObject* FirstShown(const std::vector<const Component*>& controls) {
+  for (const Component* widget : controls) {
+    GameObject* o = widget->gameObject();
+    if (!o->pendingDestroy() && widget->isActiveAndEnabled()) return o;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -367,16 +392,15 @@ bool PlayRunner::Point(const PlayCommand& command) {
 void PlayRunner::DriveByAutopilot() {
   const GameController* level = GameController::inst;
   if (level == nullptr || level->gameObject() == nullptr) return;
+  constexpr int kOps = static_cast<int>(std::size(kDriverOps));
+  static_assert(kOps == std::extent_v<decltype(controls_)>);
   if (controlsRevision_ != Scene::contentsRevision()) {
-    GatherControls(controls_);
+    for (int i = 0; i < kOps; ++i) GatherControls(kDriverOps[i], controls_[i]);
     controlsRevision_ = Scene::contentsRevision();
   }
-  static const std::string kDriverOps[] = {"Ok", "DoorOpen", "DoorClose"};
-  for (const std::string& op : kDriverOps) {
-    auto shown = [&op](const GameObject* o) { return IsShownControl(*o, op, nullptr); };
-    auto control = std::find_if(controls_.begin(), controls_.end(), shown);
-    const RectTransform* rect =
-        control != controls_.end() ? (*control)->GetComponent<RectTransform>() : nullptr;
+  for (const auto& controls : controls_) {
+    const GameObject* control = FirstShown(controls);
+    const RectTransform* rect = control ? control->GetComponent<RectTransform>() : nullptr;
     if (rect == nullptr) continue;
     const glm::vec2 at = rect->ScreenRect().center();
     PointerInput::PointerDown(kAutopilotPointer, at);
