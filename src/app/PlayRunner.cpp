@@ -167,26 +167,32 @@ GameObject* FindControl(const std::string& op, const std::string* arg) {
 
 // What the built-in driver presses, most urgent first.
 const std::string kDriverOps[] = {"Ok", "DoorOpen", "DoorClose"};
+constexpr int kDriverOpCount = static_cast<int>(std::size(kDriverOps));
+using DriverControls = std::vector<const Component*>[kDriverOpCount];
 
 template <class Widget>
-void AddIfPressWired(const Widget* widget, const std::string& op,
-                     std::vector<const Component*>& controls) {
-  if (widget &&
-      (Wired(widget->onPointerDown, op, nullptr) || Wired(widget->onPointerUp, op, nullptr)))
-    controls.push_back(widget);
+bool PressWired(const Widget& widget, const std::string& op) {
+  return Wired(widget.onPointerDown, op, nullptr) || Wired(widget.onPointerUp, op, nullptr);
 }
 
-// The widgets (buttons, sliders, pointer events) wired to `op`, in hierarchy order and, on one
-// object, in the order IsShownControl asks them. A scene's wiring is fixed once it is loaded, so
-// each frame only asks these few whether they are shown, with no type cast or name compared.
-void GatherControls(const std::string& op, std::vector<const Component*>& controls) {
-  controls.clear();
+// For each thing the driver presses, the widgets (buttons, sliders, pointer events) wired to it,
+// in hierarchy order and, on one object, in the order IsShownControl asks them. A scene's wiring
+// is fixed once it is loaded, so each frame only asks these few whether they are shown, with no
+// type cast or name compared.
+void GatherControls(DriverControls& controls) {
+  for (auto& list : controls) list.clear();
   for (Scene* scene : Engine::Current().scenes().loadedScenes()) {
     for (const auto& o : scene->objects()) {
       const Button* button = o->GetComponent<Button>();
-      if (button && Wired(button->onClick, op, nullptr)) controls.push_back(button);
-      AddIfPressWired(o->GetComponent<Slider>(), op, controls);
-      AddIfPressWired(o->GetComponent<PointerEvents>(), op, controls);
+      const Slider* slider = o->GetComponent<Slider>();
+      const PointerEvents* events = o->GetComponent<PointerEvents>();
+      if (!button && !slider && !events) continue;
+      for (int i = 0; i < kDriverOpCount; ++i) {
+        const std::string& op = kDriverOps[i];
+        if (button && Wired(button->onClick, op, nullptr)) controls[i].push_back(button);
+        if (slider && PressWired(*slider, op)) controls[i].push_back(slider);
+        if (events && PressWired(*events, op)) controls[i].push_back(events);
+      }
     }
   }
 }
@@ -392,10 +398,9 @@ bool PlayRunner::Point(const PlayCommand& command) {
 void PlayRunner::DriveByAutopilot() {
   const GameController* level = GameController::inst;
   if (level == nullptr || level->gameObject() == nullptr) return;
-  constexpr int kOps = static_cast<int>(std::size(kDriverOps));
-  static_assert(kOps == std::extent_v<decltype(controls_)>);
+  static_assert(kDriverOpCount == std::extent_v<decltype(controls_)>);
   if (controlsRevision_ != Scene::contentsRevision()) {
-    for (int i = 0; i < kOps; ++i) GatherControls(kDriverOps[i], controls_[i]);
+    GatherControls(controls_);
     controlsRevision_ = Scene::contentsRevision();
   }
   for (const auto& controls : controls_) {
