@@ -46,7 +46,8 @@ void NavigationAgent::Update() {
 
   if (hasDestination_) {
     const glm::vec3 to = Flat(destination_ - at);
-    const glm::vec3 ahead = Flat(self->forward());
+    const glm::quat heading = self->rotation();
+    const glm::vec3 ahead = Flat(heading * glm::vec3(0, 0, 1));
     if (glm::length(to) > 1e-4f && glm::length(ahead) > 1e-4f) {
       const glm::vec3 a = glm::normalize(ahead);
       const glm::vec3 b = glm::normalize(to);
@@ -54,7 +55,9 @@ void NavigationAgent::Update() {
       const float turn = std::clamp(angle, -angularSpeed * dt, angularSpeed * dt);
       // `angle` is measured from the heading to the target; a turn of -angle about +y swings the
       // heading onto it.
-      self->Rotate(glm::vec3(0, 1, 0), -turn, Transform::Space::World);
+      // Turned about the world's up from the heading already read: a world-space Rotate would
+      // walk the parents for it again.
+      self->SetRotation(glm::angleAxis(glm::radians(-turn), glm::vec3(0, 1, 0)) * heading);
     }
   }
   // Never overshoot the destination in one long frame.
