@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
+#include <type_traits>
 
 #include "app/FieldPath.h"
 #include "app/InputRecorder.h"
@@ -163,21 +165,50 @@ GameObject* FindControl(const std::string& op, const std::string* arg) {
   return nullptr;
 }
 
-// Every object that could be a control (a button, a slider or pointer events on it), in hierarchy
-// order, so the built-in driver looks its controls up among a few objects rather than the scene.
-void GatherControls(std::vector<GameObject*>& controls) {
-  controls.clear();
+// What the built-in driver presses, most urgent first.
+const std::string kDriverOps[] = {"Ok", "DoorOpen", "DoorClose"};
+constexpr int kDriverOpCount = static_cast<int>(std::size(kDriverOps));
+using DriverControls = std::vector<const Component*>[kDriverOpCount];
+
+template <class Widget>
+bool PressWired(const Widget& widget, const std::string& op) {
+  return Wired(widget.onPointerDown, op, nullptr) || Wired(widget.onPointerUp, op, nullptr);
+}
+
+// For each thing the driver presses, the widgets (buttons, sliders, pointer events) wired to it,
+// in hierarchy order and, on one object, in the order IsShownControl asks them. A scene's wiring
+// is fixed once it is loaded, so each frame only asks these few whether they are shown, with no
+// type cast or name compared.
+void GatherControls(DriverControls& controls) {
+  for (auto& list : controls) list.clear();
   for (Scene* scene : Engine::Current().scenes().loadedScenes()) {
     for (const auto& o : scene->objects()) {
-      if (o->GetComponent<Button>() || o->GetComponent<Slider>() ||
-          o->GetComponent<PointerEvents>())
-        controls.push_back(o.get());
+      const Button* button = o->GetComponent<Button>();
+      const Slider* slider = o->GetComponent<Slider>();
+      const PointerEvents* events = o->GetComponent<PointerEvents>();
+      if (!button && !slider && !events) continue;
+      for (int i = 0; i < kDriverOpCount; ++i) {
+        const std::string& op = kDriverOps[i];
+        if (button && Wired(button->onClick, op, nullptr)) controls[i].push_back(button);
+        if (slider && PressWired(*slider, op)) controls[i].push_back(slider);
+        if (events && PressWired(*events, op)) controls[i].push_back(events);
+      }
     }
   }
 }
 
 std::string TheLine(std::string_view line) {
   return "the line \"" + std::string(line) + "\"";
+}
+
+// Components go only with their object, and a scene drops its destroyed objects (changing its
+// contents) only after they were marked, so a gathered widget is either live or marked.
+GameObject* FirstShown(const std::vector<const Component*>& controls) {
+  for (const Component* widget : controls) {
+    GameObject* o = widget->gameObject();
+    if (!o->pendingDestroy() && widget->isActiveAndEnabled()) return o;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -371,16 +402,14 @@ bool PlayRunner::Point(const PlayCommand& command) {
 void PlayRunner::DriveByAutopilot() {
   const GameController* level = GameController::inst;
   if (level == nullptr || level->gameObject() == nullptr) return;
+  static_assert(kDriverOpCount == std::extent_v<decltype(controls_)>);
   if (controlsRevision_ != Scene::contentsRevision()) {
     GatherControls(controls_);
     controlsRevision_ = Scene::contentsRevision();
   }
-  static const std::string kDriverOps[] = {"Ok", "DoorOpen", "DoorClose"};
-  for (const std::string& op : kDriverOps) {
-    auto shown = [&op](const GameObject* o) { return IsShownControl(*o, op, nullptr); };
-    auto control = std::find_if(controls_.begin(), controls_.end(), shown);
-    const RectTransform* rect =
-        control != controls_.end() ? (*control)->GetComponent<RectTransform>() : nullptr;
+  for (const auto& controls : controls_) {
+    const GameObject* control = FirstShown(controls);
+    const RectTransform* rect = control ? control->GetComponent<RectTransform>() : nullptr;
     if (rect == nullptr) continue;
     const glm::vec2 at = rect->ScreenRect().center();
     PointerInput::PointerDown(kAutopilotPointer, at);

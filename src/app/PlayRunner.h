@@ -15,6 +15,7 @@
 namespace ts {
 
 class Engine;
+class Component;
 class GameObject;
 
 class PlayRunner {
@@ -82,8 +83,9 @@ class PlayRunner {
   float dt_ = 1.0f / 60.0f;
   bool started_ = false;
   bool autopilot_ = false;
-  // The built-in driver's candidate controls, gathered again when the scenes' contents change.
-  std::vector<GameObject*> controls_;
+  // The built-in driver's controls, one list per thing it presses, gathered again when the
+  // scenes' contents change.
+  std::vector<const Component*> controls_[3];
   unsigned long long controlsRevision_ = ~0ull;
   static constexpr int kAutopilotPointer = 99;
   size_t logMark_ = 0;

@@ -6,7 +6,11 @@
 namespace ts {
 
 void rotateTyres::Update() {
-  transform()->Rotate({speed, 0, 0});
+  if (speed != turnSpeed_) {
+    turn_ = QuatFromEuler({speed, 0, 0});
+    turnSpeed_ = speed;
+  }
+  transform()->Rotate(turn_);
 }
 
 void rotateTyres::Describe(ClassBuilder<rotateTyres>& c) {

@@ -2,6 +2,9 @@
 // every frame, paused game or not.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
+
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
 
@@ -14,6 +17,11 @@ class rotateTyres : public Component {
   void Update() override;
 
   static void Describe(ClassBuilder<rotateTyres>& c);
+
+ private:
+  // The frame's turn, worked out again only when the speed changes.
+  glm::quat turn_{1, 0, 0, 0};
+  float turnSpeed_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace ts

@@ -16,8 +16,11 @@ void DetectPlayerAhead::Awake() {
   if (const auto* agent = GetComponent<NavigationAgent>()) prevspeed = agent->speed;
 }
 
+// Asked most frames, so the mover is looked up once it exists; a component goes only with its
+// object, so the pointer lives as long as this one does.
 void DetectPlayerAhead::SetTravelSpeed(float speed) {
-  if (auto* mover = GetComponent<NavWaypointMover>()) mover->ChangeSpeed(speed);
+  if (mover_ == nullptr) mover_ = GetComponent<NavWaypointMover>();
+  if (mover_ != nullptr) mover_->ChangeSpeed(speed);
 }
 
 void DetectPlayerAhead::Update() {

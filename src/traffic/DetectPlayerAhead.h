@@ -8,6 +8,8 @@
 
 namespace ts {
 
+class NavWaypointMover;
+
 class DetectPlayerAhead : public Component {
  public:
   GameObject* left = nullptr;
@@ -22,6 +24,7 @@ class DetectPlayerAhead : public Component {
  private:
   void SetTravelSpeed(float speed);
 
+  NavWaypointMover* mover_ = nullptr;
   RaycastHit hit{};
   float prevspeed = 0;
   bool playerdetected = false;

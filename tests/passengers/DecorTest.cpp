@@ -90,5 +90,23 @@ TEST_F(DecorTest, SpinnersTurnAboutTheirOwnAxesAtTheirRates) {
   }
 }
 
+// The tyres keep their frame's turn between frames: a new speed must still take effect at once.
+TEST_F(DecorTest, TyresTurnAtANewSpeedFromTheFrameItIsSet) {
+  GameObject* tyre = Object("Tyre");
+  auto* tyres = tyre->AddComponent<rotateTyres>();
+  const struct {
+    float speed;
+    int frames;
+    float degreesInAll;
+  } steps[] = {{50, 4, 200}, {10, 3, 230}, {0, 2, 230}, {-30, 1, 200}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.speed);
+    tyres->speed = step.speed;
+    Frames(step.frames, 0.02f);
+    const glm::quat want = QuatFromEuler({step.degreesInAll, 0, 0});
+    EXPECT_NEAR(std::abs(glm::dot(tyre->transform()->rotation(), want)), 1.0f, 1e-5f);
+  }
+}
+
 }  // namespace
 }  // namespace ts

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/EngineComponents.h"
 #include "platform/animation/Animator.h"
@@ -75,6 +76,60 @@ TEST_F(EffectsTest, RainFallsAroundTheCameraAndStaysWithItWhereverItGoes) {
     EXPECT_LE(std::abs(d.x), 10.001f);
     EXPECT_LE(std::abs(d.y), 5.001f);
     EXPECT_LE(std::abs(d.z), 10.001f);
+  }
+}
+
+// The drops live in their emitter's space, so an emitter that is turned, scaled or carried along
+// must still fill a world-aligned box around the camera and let its drops fall straight down.
+TEST_F(EffectsTest, RainStaysInItsWorldBoxAndFallsStraightDownUnderAnyEmitterPlace) {
+  struct Case {
+    const char* name;
+    glm::vec3 holderAt;
+    glm::vec3 holderTurn;
+    glm::vec3 holderScale;
+    glm::vec3 holderStep;  // how far the holder moves each frame
+  };
+  const Case cases[] = {
+      {"at the origin", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}},
+      {"turned and scaled", {30, -4, 12}, {20, 90, 35}, {2, 0.5f, 3}, {0, 0, 0}},
+      {"carried along", {0, 0, 0}, {0, 45, 0}, {1, 1, 1}, {2, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();  // a fresh engine per case
+    GameObject* eye = scene()->CreateObject("Eye");
+    eye->AddComponent<Camera>();
+    eye->transform()->SetPosition({100, 20, 50});
+    GameObject* holder = scene()->CreateObject("Holder");
+    holder->transform()->SetPosition(c.holderAt);
+    holder->transform()->SetEulerAngles(c.holderTurn);
+    holder->transform()->SetLocalScale(c.holderScale);
+    GameObject* rain = scene()->CreateObject("Rain", holder);
+    auto* weather = rain->AddComponent<Precipitation>();
+    weather->count = 40;
+    weather->area = {20, 10, 20};
+    weather->fallSpeed = 10;
+    Frames(3);
+    ASSERT_EQ(rain->childCount(), 40);
+    std::vector<glm::vec3> before;
+    for (int i = 0; i < rain->childCount(); ++i)
+      before.push_back(rain->child(i)->transform()->position());
+    holder->transform()->Translate(c.holderStep, Transform::Space::World);
+    Frames(1);
+    int fellWithTheHolder = 0;
+    for (int i = 0; i < rain->childCount(); ++i) {
+      const glm::vec3 at = rain->child(i)->transform()->position();
+      const glm::vec3 d = at - eye->transform()->position();
+      EXPECT_LE(std::abs(d.x), 10.001f) << "drop " << i;
+      EXPECT_LE(std::abs(d.y), 5.001f) << "drop " << i;
+      EXPECT_LE(std::abs(d.z), 10.001f) << "drop " << i;
+      const glm::vec3 moved = at - before[i] - c.holderStep;
+      if (std::abs(moved.y + 1) < 1e-3f && std::abs(moved.x) < 1e-3f && std::abs(moved.z) < 1e-3f)
+        ++fellWithTheHolder;
+    }
+    // A drop is carried with its holder and then falls one metre, unless it wrapped: a fall
+    // wraps a tenth of them, the holder's step only those near an edge.
+    EXPECT_GE(fellWithTheHolder, 20);
   }
 }
 

@@ -117,6 +117,10 @@ class Transform {
   void Translate(glm::vec3 delta, Space relativeTo = Space::Self);
   void Rotate(glm::vec3 eulerDegrees, Space relativeTo = Space::Self);
   void Rotate(glm::vec3 axis, float degrees, Space relativeTo = Space::Self);
+  // The same turn every frame need not be rebuilt from angles every frame.
+  void Rotate(const glm::quat& turn, Space relativeTo = Space::Self) {
+    ApplyRotation(turn, relativeTo);
+  }
   // Swings the object about a world axis through a world point, turning it with the swing.
   void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
   // Turns forward toward `worldTarget`, with up as close to `worldUp` as possible. When looking

@@ -16,11 +16,48 @@ namespace ts {
 
 namespace {
 
-// Wraps `v` into [centre - half, centre + half).
-float Wrap(float v, float centre, float half) {
-  const float span = 2 * half;
-  return centre - half + std::fmod(std::fmod(v - (centre - half), span) + span, span);
+// An offset from the bottom of the box brought back into [0, span). A drop moves a fraction of
+// the box a frame, so one step of a span puts it back; only a camera that jumped (a level start,
+// a cut to another view) needs the division.
+float WrapOffset(float offset, float span) {
+  offset += offset < 0 ? span : -span;
+  if (offset < 0 || offset >= span) offset -= span * std::floor(offset / span);
+  // Rounding can land a hair's width off either end; the bottom is as good a place as any.
+  return offset >= 0 && offset < span ? offset : 0.0f;
 }
+
+// Wraps `v` into [low, low + span). Most drops are inside and stay exactly where they are.
+float Wrap(float v, float low, float span) {
+  const float offset = v - low;
+  if (offset >= 0 && offset < span) return v;
+  return low + WrapOffset(offset, span);
+}
+
+// The emitter's place in the world, worked out once a frame, so each drop moves between its local
+// position and the world with one multiply instead of a walk up the parents and back.
+struct Placement {
+  glm::mat3 toWorld;
+  glm::vec3 origin;
+  glm::mat3 toLocal;
+  glm::vec3 localOrigin;
+  bool shifted;  // neither turned nor scaled, as weather usually is: only an offset to add
+
+  explicit Placement(const Transform& emitter) {
+    const glm::mat4 world = emitter.localToWorldMatrix();
+    const glm::mat4 local = emitter.worldToLocalMatrix();
+    toWorld = glm::mat3(world);
+    origin = glm::vec3(world[3]);
+    toLocal = glm::mat3(local);
+    localOrigin = glm::vec3(local[3]);
+    shifted = toWorld == glm::mat3(1.0f) && toLocal == glm::mat3(1.0f);
+  }
+  glm::vec3 World(glm::vec3 local) const {
+    return shifted ? local + origin : toWorld * local + origin;
+  }
+  glm::vec3 Local(glm::vec3 world) const {
+    return shifted ? world + localOrigin : toLocal * world + localOrigin;
+  }
+};
 
 }  // namespace
 
@@ -45,15 +82,14 @@ void Precipitation::Update() {
   const Camera* camera = Camera::main();
   const glm::vec3 centre = camera ? camera->transform()->position() : transform()->position();
   const float dt = Time::deltaTime();
-  const glm::vec3 half = area * 0.5f;
+  const glm::vec3 low = centre - area * 0.5f;
   const float sway = drift * std::sin(static_cast<float>(Time::time()) * 0.7f);
-  for (int i = 0; i < gameObject()->childCount(); ++i) {
-    Transform* drop = gameObject()->child(i)->transform();
-    glm::vec3 p = drop->position();
-    p.y -= fallSpeed * dt;
-    p.x += sway * dt;
-    drop->SetPosition(
-        {Wrap(p.x, centre.x, half.x), Wrap(p.y, centre.y, half.y), Wrap(p.z, centre.z, half.z)});
+  const glm::vec3 step{sway * dt, -fallSpeed * dt, 0};
+  const Placement emitter(*transform());
+  for (Transform* drop : transform()->children()) {
+    const glm::vec3 p = emitter.World(drop->localPosition()) + step;
+    drop->SetLocalPosition(emitter.Local(
+        {Wrap(p.x, low.x, area.x), Wrap(p.y, low.y, area.y), Wrap(p.z, low.z, area.z)}));
   }
 }
 
