@@ -5,9 +5,12 @@
 // without gaps while the engine steps frames of any length.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "device/ClipSynth.h"
 
 namespace ts {
 
@@ -24,6 +27,14 @@ class AudioMixer {
 
   int sampleRate() const { return rate_; }
   int voices() const { return static_cast<int>(voices_.size()); }
+  // Samples kept made, over every clip.
+  size_t samplesHeld() const;
+
+  // A clip longer than this (the music, the radio tunes) is let go once no source plays it or
+  // holds it paused:
+  // a minute of music is megabytes, and the menu's is not heard again while driving. Shorter
+  // ones (horn, doors, rain) stay made, as they come back often.
+  static constexpr double kLongClipSeconds = 10;
 
  private:
   struct Voice {
@@ -41,11 +52,14 @@ class AudioMixer {
                   double time);
   // Adds `frames` samples of the voice at `gain` and `speed`, up to the clip's end unless looping.
   void Render(Voice& voice, float gain, float speed, bool loop, float* out, int frames);
-  const std::vector<float>& Samples(const AudioClip& clip);
+  std::span<const int16_t> Samples(const AudioClip& clip);
+  void ReleaseSilentLongClips(const std::vector<AudioSource*>& sources);
 
   int rate_;
   std::vector<Voice> voices_;
-  std::map<std::string, std::vector<float>> samples_;  // by clip name, made at first play
+  // By clip name, made at first play. 16 bits a sample is what the sound card gets in the end,
+  // and half the memory of floats.
+  std::map<std::string, ClipSynth::Samples> samples_;
 };
 
 }  // namespace ts

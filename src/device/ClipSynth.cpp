@@ -4,6 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <span>
 #include <utility>
 
 #include "platform/audio/AudioClip.h"
@@ -15,7 +19,7 @@ namespace {
 constexpr double kTau = 6.28318530717958647692;
 
 // A recipe writes `out.size()` samples; `rate` is samples a second.
-using Recipe = void (*)(std::vector<float>& out, double rate);
+using Recipe = void (*)(std::span<float> out, double rate);
 
 // Deterministic white noise in -1..1, so every run sounds (and tests) the same.
 class Noise {
@@ -71,11 +75,11 @@ float Rich(double phase, int harmonics) {
   return static_cast<float>(v * 0.6);
 }
 
-double Seconds(const std::vector<float>& out, double rate) {
+double Seconds(std::span<const float> out, double rate) {
   return out.size() / rate;
 }
 
-void Horn(std::vector<float>& out, double rate) {
+void Horn(std::span<float> out, double rate) {
   // Two notes, high then low, as the chime of a passenger train's horn.
   const double length = Seconds(out, rate), half = length / 2;
   double phase = 0;
@@ -89,7 +93,7 @@ void Horn(std::vector<float>& out, double rate) {
   }
 }
 
-void Engine(std::vector<float>& out, double rate) {
+void Engine(std::span<float> out, double rate) {
   // A diesel's low rumble: firing pulses at 45 Hz, beating at the crank's pace, over a murmur.
   LowPass murmur(120, rate);
   Noise noise(7);
@@ -100,7 +104,7 @@ void Engine(std::vector<float>& out, double rate) {
   }
 }
 
-void Rain(std::vector<float>& out, double rate) {
+void Rain(std::span<float> out, double rate) {
   NoiseBand hiss(11, 400, 5000, rate);
   Noise drops(13);
   float drop = 0;
@@ -113,7 +117,7 @@ void Rain(std::vector<float>& out, double rate) {
 }
 
 // A short knock at `f` Hz, dying away over `decay` seconds.
-void Knock(std::vector<float>& out, double rate, double f, double decay, float level) {
+void Knock(std::span<float> out, double rate, double f, double decay, float level) {
   Noise noise(17);
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = i / rate;
@@ -122,15 +126,15 @@ void Knock(std::vector<float>& out, double rate, double f, double decay, float l
   }
 }
 
-void Click(std::vector<float>& out, double rate) {
+void Click(std::span<float> out, double rate) {
   Knock(out, rate, 2000, 0.008, 0.5f);
 }
 
-void Tick(std::vector<float>& out, double rate) {
+void Tick(std::span<float> out, double rate) {
   Knock(out, rate, 1000, 0.02, 0.35f);
 }
 
-void Door(std::vector<float>& out, double rate) {
+void Door(std::span<float> out, double rate) {
   // The air of a sliding door, then the thud of it closing.
   const double length = Seconds(out, rate), thud = length * 0.8;
   NoiseBand air(19, 1500, 8000, rate);
@@ -144,7 +148,7 @@ void Door(std::vector<float>& out, double rate) {
   }
 }
 
-void Brake(std::vector<float>& out, double rate) {
+void Brake(std::span<float> out, double rate) {
   // Steel on steel: a wavering squeal over the hiss of the brake blocks.
   const double length = Seconds(out, rate);
   NoiseBand hiss(23, 2000, 9000, rate);
@@ -165,7 +169,7 @@ double Pluck(double local, double decay) {
 
 // A tune of pentatonic notes, a quarter second each, over a bass note a second and faint
 // static, as a cab radio plays it.
-void Radio(std::vector<float>& out, double rate) {
+void Radio(std::span<float> out, double rate) {
   static constexpr std::array<double, 5> kScale = {261.6, 293.7, 329.6, 392.0, 440.0};
   static constexpr std::array<int, 16> kTune = {0, 2, 4, 2, 3, 4, 3, 1, 0, 1, 2, 4, 3, 2, 1, 0};
   NoiseBand stat(29, 1000, 6000, rate);
@@ -185,7 +189,7 @@ float Syllables(NoiseBand& band, double t, double pace, double offset) {
   return static_cast<float>(band.Next() * swell * swell);
 }
 
-void WalkieTalkie(std::vector<float>& out, double rate) {
+void WalkieTalkie(std::span<float> out, double rate) {
   const double length = Seconds(out, rate);
   NoiseBand voice(31, 300, 3000, rate), squelch(37, 500, 8000, rate);
   for (size_t i = 0; i < out.size(); ++i) {
@@ -202,7 +206,7 @@ void WalkieTalkie(std::vector<float>& out, double rate) {
   }
 }
 
-void Chatter(std::vector<float>& out, double rate) {
+void Chatter(std::span<float> out, double rate) {
   NoiseBand a(41, 250, 2500, rate), b(43, 350, 3500, rate), c(47, 200, 2000, rate);
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = i / rate;
@@ -211,7 +215,7 @@ void Chatter(std::vector<float>& out, double rate) {
   }
 }
 
-void Music(std::vector<float>& out, double rate) {
+void Music(std::span<float> out, double rate) {
   // The menu tune: C, G, A minor, F, two seconds each, as arpeggios over the chord's root.
   static constexpr std::array<std::array<double, 3>, 4> kChords = {
       {{261.6, 329.6, 392.0}, {196.0, 246.9, 293.7}, {220.0, 261.6, 329.6}, {174.6, 220.0, 261.6}}};
@@ -225,7 +229,7 @@ void Music(std::vector<float>& out, double rate) {
   }
 }
 
-void Beep(std::vector<float>& out, double rate) {
+void Beep(std::span<float> out, double rate) {
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = i / rate;
     out[i] = t < 0.2 ? static_cast<float>(0.3 * std::sin(kTau * 660 * t)) : 0.0f;
@@ -257,27 +261,64 @@ Recipe Find(std::string_view name) {
 // Overlap of a loop's end with its start, in seconds.
 constexpr double kSeam = 0.05;
 
+size_t SampleCount(const AudioClip& clip, int sampleRate) {
+  const double length = clip.length > 0 ? clip.length : 1.0;
+  return static_cast<size_t>(std::llround(length * sampleRate));
+}
+
+// A loop is made a little longer and its overhang faded into its start, so the join is smooth.
+size_t SeamOf(const AudioClip& clip, size_t count, int sampleRate) {
+  return clip.loop ? std::min(count / 2, static_cast<size_t>(kSeam * sampleRate)) : 0;
+}
+
+// Writes the clip's `count` samples into the front of `out`, which has room for its seam after.
+void Synthesize(const AudioClip& clip, int sampleRate, size_t count, std::span<float> out) {
+  Recipe recipe = Find(clip.synth.empty() ? clip.name : clip.synth);
+  if (recipe == nullptr) recipe = Beep;
+  recipe(out, sampleRate);
+  const size_t seam = out.size() - count;
+  for (size_t i = 0; i < seam; ++i) {
+    const float w = static_cast<float>(i) / seam;
+    out[i] = out[i] * w + out[count + i] * (1 - w);
+  }
+}
+
 }  // namespace
+
+int16_t ClipSynth::ToSixteenBits(float sample) {
+  return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767));
+}
 
 bool ClipSynth::HasRecipe(std::string_view name) {
   return Find(name) != nullptr;
 }
 
 std::vector<float> ClipSynth::Make(const AudioClip& clip, int sampleRate) {
-  Recipe recipe = Find(clip.synth.empty() ? clip.name : clip.synth);
-  if (recipe == nullptr) recipe = Beep;
-  const double length = clip.length > 0 ? clip.length : 1.0;
-  const size_t count = static_cast<size_t>(std::llround(length * sampleRate));
-  const size_t seam = clip.loop ? std::min(count / 2, static_cast<size_t>(kSeam * sampleRate)) : 0;
-  // A loop is made a little longer and its overhang faded into its start, so the join is smooth.
-  std::vector<float> samples(count + seam);
-  recipe(samples, sampleRate);
-  for (size_t i = 0; i < seam; ++i) {
-    const float w = static_cast<float>(i) / seam;
-    samples[i] = samples[i] * w + samples[count + i] * (1 - w);
-  }
+  const size_t count = SampleCount(clip, sampleRate);
+  std::vector<float> samples(count + SeamOf(clip, count, sampleRate));
+  Synthesize(clip, sampleRate, count, samples);
   samples.resize(count);
   return samples;
+}
+
+ClipSynth::Samples ClipSynth::MakeSixteenBits(const AudioClip& clip, int sampleRate) {
+  const size_t count = SampleCount(clip, sampleRate);
+  const size_t made = count + SeamOf(clip, count, sampleRate);
+  // Made as floats and narrowed where they lie, then the block shrunk to the narrow samples: a
+  // minute of music never needs a float copy and a 16-bit copy at once.
+  void* block = std::malloc(std::max<size_t>(1, made) * sizeof(float));
+  if (block == nullptr) throw std::bad_alloc();
+  auto* bytes = static_cast<unsigned char*>(block);
+  Synthesize(clip, sampleRate, count, {static_cast<float*>(block), made});
+  for (size_t i = 0; i < count; ++i) {
+    float wide;
+    std::memcpy(&wide, bytes + i * sizeof(float), sizeof wide);
+    const int16_t narrow = ToSixteenBits(wide);
+    std::memcpy(bytes + i * sizeof(int16_t), &narrow, sizeof narrow);
+  }
+  void* shrunk = std::realloc(block, std::max<size_t>(1, count) * sizeof(int16_t));
+  if (shrunk != nullptr) block = shrunk;
+  return Samples(static_cast<int16_t*>(block), count);
 }
 
 }  // namespace ts
