@@ -85,7 +85,7 @@ std::span<const int16_t> AudioMixer::Samples(const AudioClip& clip) {
   auto it = samples_.find(clip.name);
   if (it == samples_.end())
     it = samples_.emplace(clip.name, ClipSynth::MakeSixteenBits(clip, rate_)).first;
-  return it->second.view();
+  return it->second;
 }
 
 void AudioMixer::ReleaseSilentLongClips(const std::vector<AudioSource*>& sources) {

@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
-
-#include "device/ClipSynth.h"
 
 namespace ts {
 
@@ -59,7 +59,7 @@ class AudioMixer {
   std::vector<Voice> voices_;
   // By clip name, made at first play. 16 bits a sample is what the sound card gets in the end,
   // and half the memory of floats.
-  std::map<std::string, ClipSynth::Samples> samples_;
+  std::map<std::string, std::vector<int16_t>> samples_;
 };
 
 }  // namespace ts

@@ -5,11 +5,7 @@
 // missing rather than silent. Clips made to loop join end to start without a click.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,26 +15,11 @@ struct AudioClip;
 
 class ClipSynth {
  public:
-  // A clip's samples as the mixer keeps them: 16 bits each, in one block of the C heap.
-  class Samples {
-   public:
-    Samples(int16_t* block, size_t count) : block_(block), count_(count) {}
-    std::span<const int16_t> view() const { return {block_.get(), count_}; }
-    size_t size() const { return count_; }
-
-   private:
-    struct Free {
-      void operator()(int16_t* block) const { std::free(block); }
-    };
-    std::unique_ptr<int16_t[], Free> block_;
-    size_t count_;
-  };
-
   // Mono samples in -1..1 at `sampleRate`, covering the clip's length (1 s for a clip without
   // one). The same clip always gives the same samples.
   static std::vector<float> Make(const AudioClip& clip, int sampleRate);
-  // The same samples as Make, rounded to 16 bits.
-  static Samples MakeSixteenBits(const AudioClip& clip, int sampleRate);
+  // The same samples rounded to 16 bits, made without a float copy of the whole clip.
+  static std::vector<int16_t> MakeSixteenBits(const AudioClip& clip, int sampleRate);
   static int16_t ToSixteenBits(float sample);
   // A recipe of that name exists.
   static bool HasRecipe(std::string_view name);
