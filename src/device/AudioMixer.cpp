@@ -39,7 +39,7 @@ void AudioMixer::Mix(const std::vector<AudioSource*>& sources, double now, float
     }
   }
   std::erase_if(voices_, [](const Voice& v) { return !v.seen; });
-  ReleaseSilentLongClips(sources);
+  ReleaseLongClipsOfGoneSources(sources);
   // Many voices at once must not wrap round: soften the peaks instead.
   for (int i = 0; i < frames; ++i) {
     if (std::fabs(out[i]) > 0.8f) out[i] = std::tanh(out[i]);
@@ -60,7 +60,7 @@ AudioMixer::Voice& AudioMixer::VoiceFor(const AudioSource* source, const AudioCl
 
 void AudioMixer::Render(Voice& voice, float gain, float speed, bool loop, float* out, int frames) {
   if (voice.finished) return;
-  const std::span<const int16_t> samples = Samples(*voice.clip);
+  const std::span<const int16_t> samples = Samples(voice);
   if (samples.empty()) return;
   const double count = static_cast<double>(samples.size());
   double at = voice.cursor * rate_;  // in samples
@@ -81,31 +81,30 @@ void AudioMixer::Render(Voice& voice, float gain, float speed, bool loop, float*
   voice.cursor = at / rate_;
 }
 
-std::span<const int16_t> AudioMixer::Samples(const AudioClip& clip) {
+std::span<const int16_t> AudioMixer::Samples(const Voice& voice) {
+  const AudioClip& clip = *voice.clip;
   auto it = samples_.find(clip.name);
-  if (it == samples_.end())
-    it = samples_.emplace(clip.name, ClipSynth::MakeSixteenBits(clip, rate_)).first;
-  return it->second;
+  if (it == samples_.end()) {
+    it = samples_.emplace(clip.name, Made{ClipSynth::MakeSixteenBits(clip, rate_), nullptr}).first;
+  }
+  it->second.lastSource = voice.source;
+  return it->second.samples;
 }
 
-void AudioMixer::ReleaseSilentLongClips(const std::vector<AudioSource*>& sources) {
+void AudioMixer::ReleaseLongClipsOfGoneSources(const std::vector<AudioSource*>& sources) {
   const auto longest = static_cast<size_t>(kLongClipSeconds * rate_);
   std::erase_if(samples_, [&](const auto& entry) {
-    if (entry.second.size() <= longest) return false;
-    const auto playing = [&](const Voice& v) { return v.clip->name == entry.first; };
-    // A paused source has no voice, but making a minute of music again at every un-pause would
-    // stall the frame it resumes in.
-    const auto paused = [&](const AudioSource* s) {
-      return s->isPaused() && s->clip != nullptr && s->clip->name == entry.first;
-    };
-    return std::none_of(voices_.begin(), voices_.end(), playing) &&
-           std::none_of(sources.begin(), sources.end(), paused);
+    const auto& [name, made] = entry;
+    if (made.samples.size() <= longest) return false;
+    const auto playing = [&](const Voice& v) { return v.clip->name == name; };
+    return std::find(sources.begin(), sources.end(), made.lastSource) == sources.end() &&
+           std::none_of(voices_.begin(), voices_.end(), playing);
   });
 }
 
 size_t AudioMixer::samplesHeld() const {
   size_t held = 0;
-  for (const auto& [name, samples] : samples_) held += samples.size();
+  for (const auto& [name, made] : samples_) held += made.samples.size();
   return held;
 }
 

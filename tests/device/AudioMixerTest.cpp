@@ -27,7 +27,8 @@ class AudioMixerTest : public DeviceTestScene {
       "horn": {"length": 1.0, "synth": "horn"},
       "click": {"length": 0.1, "synth": "click"},
       "engine": {"length": 0.5, "synth": "engine", "loop": true},
-      "tune": {"length": 12.0, "synth": "music", "loop": true}})");
+      "tune": {"length": 12.0, "synth": "music", "loop": true},
+      "tune2": {"length": 11.0, "synth": "radio"}})");
     ASSERT_TRUE(Load(R"([
       {"name": "Cab", "components": [{"class": "AudioSource", "clip": "horn"}]},
       {"name": "Motor", "components": [{"class": "AudioSource", "clip": "engine", "loop": true}]},
@@ -115,7 +116,7 @@ TEST_F(AudioMixerTest, OneShotsSoundOverTheClipAndEndWithTheirSource) {
   EXPECT_EQ(mixer_.voices(), 0);
 }
 
-TEST_F(AudioMixerTest, ALongClipIsLetGoOnceSilentAndSoundsTheSameWhenPlayedAgain) {
+TEST_F(AudioMixerTest, LongClipsGoWithTheirSourceAndSoundTheSameWhenMadeAgain) {
   const auto samplesOf = [](double seconds) { return static_cast<size_t>(seconds * kRate); };
   Source("Cab")->Play();
   AudioSource* radio = Source("Radio");
@@ -126,13 +127,24 @@ TEST_F(AudioMixerTest, ALongClipIsLetGoOnceSilentAndSoundsTheSameWhenPlayedAgain
 
   radio->Pause();
   Mix(0.1);
-  EXPECT_EQ(mixer_.samplesHeld(), samplesOf(1.0) + samplesOf(12.0)) << "kept for the un-pause";
   radio->Stop();
   engine_->Frame(1.0f / 60);
   Mix(0.1);
-  EXPECT_EQ(mixer_.samplesHeld(), samplesOf(1.0)) << "the horn stays made, the tune goes";
+  EXPECT_EQ(mixer_.samplesHeld(), samplesOf(1.0) + samplesOf(12.0))
+      << "kept while its source may play it again";
+  radio->clip = AudioClip::Find("tune2");
+  radio->Play();
+  Mix(0.1);
+  EXPECT_EQ(mixer_.samplesHeld(), samplesOf(1.0) + samplesOf(12.0) + samplesOf(11.0))
+      << "a radio going round its tunes keeps them";
+
+  scene().FindPath("Radio")->SetActive(false);
+  Mix(0.1);
+  EXPECT_EQ(mixer_.samplesHeld(), samplesOf(1.0)) << "the horn stays made, the tunes go";
 
   Source("Cab")->Stop();
+  scene().FindPath("Radio")->SetActive(true);
+  radio->clip = AudioClip::Find("tune");
   radio->Play();
   AudioMixer fresh(kRate);
   std::vector<float> expected(first.size());
@@ -142,7 +154,6 @@ TEST_F(AudioMixerTest, ALongClipIsLetGoOnceSilentAndSoundsTheSameWhenPlayedAgain
   ASSERT_EQ(again.size(), expected.size());
   for (size_t i = 0; i < again.size(); ++i)
     ASSERT_FLOAT_EQ(again[i], expected[i]) << "sample " << i;
-  EXPECT_EQ(mixer_.samplesHeld(), samplesOf(1.0) + samplesOf(12.0));
 }
 
 }  // namespace
