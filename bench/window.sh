@@ -2,7 +2,7 @@
 # The window's figures on one Xvfb server with Mesa's software GL, 1280x720, no vsync, on two cores
 # (CORES=0,1 and LP_NUM_THREADS=2 unless set; a phone has no more to give):
 #   - frames per second of the driving scene at quality presets 0, 3, 4 and 5, with the peak
-#     resident memory of each run;
+#     resident memory of each run, silent and (presets 0 and 4) with sound;
 #   - the same presets on the heaviest level (15) while driving, standing at a station and in
 #     the rain (bench/window_situations.play), each stretch timed by the screenshots round it;
 #   - whole-process time from start to the first drawn frame: the program's own log line (timed
@@ -33,13 +33,26 @@ export DISPLAY=$display
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 run=(taskset -c "${CORES:-0,1}" "$program" --store :memory: --width 1280 --height 720 --no-vsync)
 
-echo "Frames per second, driving scene, $frames frames:"
-for quality in 0 3 4 5; do
-  output=$(/usr/bin/time -f "peak %M kB" "${run[@]}" --scene gameplay --quality "$quality" \
+# The driving scene at one preset: its frame rate and the game process's own peak (time runs
+# the program itself, not the X server).
+driving() {
+  local output line peak
+  output=$(/usr/bin/time -f "peak %M kB" "${run[@]}" --scene gameplay --quality "$1" \
     --frames "$frames" 2>&1)
   line=$(grep "per second" <<< "$output" || echo "no frames drawn")
   peak=$(grep -o "peak [0-9]* kB" <<< "$output" | tail -1)
-  echo "  preset $quality: ${line#Window: }; ${peak#peak } at most resident"
+  echo "${line#Window: }; ${peak#peak } at most resident"
+}
+
+echo "Frames per second, driving scene, $frames frames:"
+for quality in 0 3 4 5; do
+  echo "  preset $quality: $(driving "$quality")"
+done
+# Xvfb has no sound card, so the runs above are silent; SDL's dummy device plays the sounds
+# (the clips are made and mixed) to nowhere, as a player's machine with speakers would.
+echo "The same with sound (SDL's dummy audio device):"
+for quality in 0 4; do
+  echo "  preset $quality: $(SDL_AUDIODRIVER=dummy driving "$quality")"
 done
 
 # The frames between two screenshots, timed by their files' modification times.

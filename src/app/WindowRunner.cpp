@@ -62,14 +62,16 @@ int WindowRunner::Play(const std::string& scene) {
     const float dt = screen_.NextFrameSeconds();
     SyncScreenSize();
     input_.StepFrame(dt);
-    audio_.Pump(engine_.time().unscaledTime);
     if (minimized_) {
       SDL_Delay(16);  // nothing to draw; keep the game ticking without spinning
-      continue;
+    } else {
+      DrawFrame();
+      Swap();
+      if (++drawn == 1) firstSwap = std::chrono::steady_clock::now();
     }
-    DrawFrame();
-    Swap();
-    if (++drawn == 1) firstSwap = std::chrono::steady_clock::now();
+    // After the frame is shown: the first mix makes the scene's music, which the first frame
+    // should not wait for.
+    audio_.Pump(engine_.time().unscaledTime);
   }
   LogFrameRate(drawn - 1, firstSwap);
   return 0;

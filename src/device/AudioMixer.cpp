@@ -18,6 +18,8 @@ bool ClipSounds(const AudioSource& source, double now) {
   return source.time() > 0 || source.startedAt() == now;
 }
 
+constexpr float kToUnit = 1.0f / 32767;
+
 }  // namespace
 
 void AudioMixer::Mix(const std::vector<AudioSource*>& sources, double now, float* out, int frames) {
@@ -37,6 +39,7 @@ void AudioMixer::Mix(const std::vector<AudioSource*>& sources, double now, float
     }
   }
   std::erase_if(voices_, [](const Voice& v) { return !v.seen; });
+  ReleaseLongClipsOfGoneSources(sources);
   // Many voices at once must not wrap round: soften the peaks instead.
   for (int i = 0; i < frames; ++i) {
     if (std::fabs(out[i]) > 0.8f) out[i] = std::tanh(out[i]);
@@ -57,7 +60,7 @@ AudioMixer::Voice& AudioMixer::VoiceFor(const AudioSource* source, const AudioCl
 
 void AudioMixer::Render(Voice& voice, float gain, float speed, bool loop, float* out, int frames) {
   if (voice.finished) return;
-  const std::vector<float>& samples = Samples(*voice.clip);
+  const std::span<const int16_t> samples = Samples(voice);
   if (samples.empty()) return;
   const double count = static_cast<double>(samples.size());
   double at = voice.cursor * rate_;  // in samples
@@ -72,16 +75,37 @@ void AudioMixer::Render(Voice& voice, float gain, float speed, bool loop, float*
     const size_t a = static_cast<size_t>(at);
     const size_t b = a + 1 < samples.size() ? a + 1 : (loop ? 0 : a);
     const float f = static_cast<float>(at - a);
-    out[i] += gain * (samples[a] * (1 - f) + samples[b] * f);
+    out[i] += gain * kToUnit * (samples[a] * (1 - f) + samples[b] * f);
     at += speed;
   }
   voice.cursor = at / rate_;
 }
 
-const std::vector<float>& AudioMixer::Samples(const AudioClip& clip) {
+std::span<const int16_t> AudioMixer::Samples(const Voice& voice) {
+  const AudioClip& clip = *voice.clip;
   auto it = samples_.find(clip.name);
-  if (it == samples_.end()) it = samples_.emplace(clip.name, ClipSynth::Make(clip, rate_)).first;
-  return it->second;
+  if (it == samples_.end()) {
+    it = samples_.emplace(clip.name, Made{ClipSynth::MakeSixteenBits(clip, rate_), nullptr}).first;
+  }
+  it->second.lastSource = voice.source;
+  return it->second.samples;
+}
+
+void AudioMixer::ReleaseLongClipsOfGoneSources(const std::vector<AudioSource*>& sources) {
+  const auto longest = static_cast<size_t>(kLongClipSeconds * rate_);
+  std::erase_if(samples_, [&](const auto& entry) {
+    const auto& [name, made] = entry;
+    if (made.samples.size() <= longest) return false;
+    const auto playing = [&](const Voice& v) { return v.clip->name == name; };
+    return std::find(sources.begin(), sources.end(), made.lastSource) == sources.end() &&
+           std::none_of(voices_.begin(), voices_.end(), playing);
+  });
+}
+
+size_t AudioMixer::samplesHeld() const {
+  size_t held = 0;
+  for (const auto& [name, made] : samples_) held += made.samples.size();
+  return held;
 }
 
 }  // namespace ts

@@ -5,7 +5,10 @@
 // without gaps while the engine steps frames of any length.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,15 @@ class AudioMixer {
 
   int sampleRate() const { return rate_; }
   int voices() const { return static_cast<int>(voices_.size()); }
+  // Samples kept made, over every clip.
+  size_t samplesHeld() const;
+
+  // A clip longer than this (the music, the radio tunes) is let go once the source that last
+  // played it is off (disabled, its scene unloaded) and nothing plays it: a minute of music is
+  // megabytes, and the menu's is not heard again while driving. Making one again costs a stall of
+  // tens of milliseconds, so a radio that goes round its tunes keeps them while its source lives.
+  // Shorter clips (horn, doors, rain) stay made, as they come back often.
+  static constexpr double kLongClipSeconds = 10;
 
  private:
   struct Voice {
@@ -41,11 +53,18 @@ class AudioMixer {
                   double time);
   // Adds `frames` samples of the voice at `gain` and `speed`, up to the clip's end unless looping.
   void Render(Voice& voice, float gain, float speed, bool loop, float* out, int frames);
-  const std::vector<float>& Samples(const AudioClip& clip);
+  std::span<const int16_t> Samples(const Voice& voice);
+  void ReleaseLongClipsOfGoneSources(const std::vector<AudioSource*>& sources);
 
   int rate_;
   std::vector<Voice> voices_;
-  std::map<std::string, std::vector<float>> samples_;  // by clip name, made at first play
+  // By clip name, made at first play. 16 bits a sample is what the sound card gets in the end,
+  // and half the memory of floats.
+  struct Made {
+    std::vector<int16_t> samples;
+    const AudioSource* lastSource;  // only compared, never followed: it may be gone
+  };
+  std::map<std::string, Made> samples_;
 };
 
 }  // namespace ts

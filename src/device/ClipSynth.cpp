@@ -15,7 +15,43 @@ namespace {
 constexpr double kTau = 6.28318530717958647692;
 
 // A recipe writes `out.size()` samples; `rate` is samples a second.
-using Recipe = void (*)(std::vector<float>& out, double rate);
+// Where a recipe writes its samples, each once and in order: a loop's head is held back until its
+// overhang comes round to be faded into it, and the rest goes straight to the clip's own form, so
+// a minute of music is never held as floats and as 16 bits at once.
+class ClipWriter {
+ public:
+  ClipWriter(size_t count, size_t seam, float* wide, int16_t* narrow)
+      : count_(count), seam_(seam), head_(seam), wide_(wide), narrow_(narrow) {}
+  // Samples the recipe makes: the clip and a loop's overhang.
+  size_t size() const { return count_ + seam_; }
+  void Put(size_t i, float sample) {
+    if (i < seam_) {
+      head_[i] = sample;
+    } else if (i < count_) {
+      Store(i, sample);
+    } else {
+      const size_t at = i - count_;
+      const float w = static_cast<float>(at) / seam_;
+      Store(at, head_[at] * w + sample * (1 - w));
+    }
+  }
+
+ private:
+  void Store(size_t i, float sample) {
+    if (wide_ != nullptr) {
+      wide_[i] = sample;
+    } else {
+      narrow_[i] = ClipSynth::ToSixteenBits(sample);
+    }
+  }
+
+  size_t count_, seam_;
+  std::vector<float> head_;
+  float* wide_;
+  int16_t* narrow_;
+};
+
+using Recipe = void (*)(ClipWriter& out, double rate);
 
 // Deterministic white noise in -1..1, so every run sounds (and tests) the same.
 class Noise {
@@ -71,11 +107,11 @@ float Rich(double phase, int harmonics) {
   return static_cast<float>(v * 0.6);
 }
 
-double Seconds(const std::vector<float>& out, double rate) {
+double Seconds(const ClipWriter& out, double rate) {
   return out.size() / rate;
 }
 
-void Horn(std::vector<float>& out, double rate) {
+void Horn(ClipWriter& out, double rate) {
   // Two notes, high then low, as the chime of a passenger train's horn.
   const double length = Seconds(out, rate), half = length / 2;
   double phase = 0;
@@ -85,52 +121,52 @@ void Horn(std::vector<float>& out, double rate) {
     const double local = high ? t : t - half;
     const double f = (high ? 370.0 : 311.0) * (1 + 0.004 * std::sin(kTau * 5 * t));
     phase += kTau * f / rate;
-    out[i] = 0.45f * Rich(phase, 6) * Envelope(local, half, 0.03, 0.05);
+    out.Put(i, 0.45f * Rich(phase, 6) * Envelope(local, half, 0.03, 0.05));
   }
 }
 
-void Engine(std::vector<float>& out, double rate) {
+void Engine(ClipWriter& out, double rate) {
   // A diesel's low rumble: firing pulses at 45 Hz, beating at the crank's pace, over a murmur.
   LowPass murmur(120, rate);
   Noise noise(7);
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = i / rate;
     const double pulse = Rich(kTau * 45 * t, 3) * (0.7 + 0.3 * std::sin(kTau * 7.5 * t));
-    out[i] = static_cast<float>(0.35 * pulse + 0.6 * murmur.Step(noise.Next()));
+    out.Put(i, static_cast<float>(0.35 * pulse + 0.6 * murmur.Step(noise.Next())));
   }
 }
 
-void Rain(std::vector<float>& out, double rate) {
+void Rain(ClipWriter& out, double rate) {
   NoiseBand hiss(11, 400, 5000, rate);
   Noise drops(13);
   float drop = 0;
-  for (float& s : out) {
+  for (size_t i = 0; i < out.size(); ++i) {
     // Now and then a drop lands close by.
     if (drops.Next() > 0.9996f) drop = 0.5f;
     drop *= 0.995f;
-    s = 0.3f * hiss.Next() + drop * drops.Next();
+    out.Put(i, 0.3f * hiss.Next() + drop * drops.Next());
   }
 }
 
 // A short knock at `f` Hz, dying away over `decay` seconds.
-void Knock(std::vector<float>& out, double rate, double f, double decay, float level) {
+void Knock(ClipWriter& out, double rate, double f, double decay, float level) {
   Noise noise(17);
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = i / rate;
     const double fall = std::exp(-t / decay);
-    out[i] = static_cast<float>(level * fall * (std::sin(kTau * f * t) + 0.3 * noise.Next()));
+    out.Put(i, static_cast<float>(level * fall * (std::sin(kTau * f * t) + 0.3 * noise.Next())));
   }
 }
 
-void Click(std::vector<float>& out, double rate) {
+void Click(ClipWriter& out, double rate) {
   Knock(out, rate, 2000, 0.008, 0.5f);
 }
 
-void Tick(std::vector<float>& out, double rate) {
+void Tick(ClipWriter& out, double rate) {
   Knock(out, rate, 1000, 0.02, 0.35f);
 }
 
-void Door(std::vector<float>& out, double rate) {
+void Door(ClipWriter& out, double rate) {
   // The air of a sliding door, then the thud of it closing.
   const double length = Seconds(out, rate), thud = length * 0.8;
   NoiseBand air(19, 1500, 8000, rate);
@@ -140,11 +176,11 @@ void Door(std::vector<float>& out, double rate) {
     if (t >= thud)
       s +=
           static_cast<float>(0.6 * std::exp(-(t - thud) / 0.06) * std::sin(kTau * 60 * (t - thud)));
-    out[i] = s;
+    out.Put(i, s);
   }
 }
 
-void Brake(std::vector<float>& out, double rate) {
+void Brake(ClipWriter& out, double rate) {
   // Steel on steel: a wavering squeal over the hiss of the brake blocks.
   const double length = Seconds(out, rate);
   NoiseBand hiss(23, 2000, 9000, rate);
@@ -153,7 +189,7 @@ void Brake(std::vector<float>& out, double rate) {
     const double t = i / rate;
     phase += kTau * (2900 + 40 * std::sin(kTau * 7 * t)) / rate;
     const float squeal = static_cast<float>(std::sin(phase) + 0.3 * std::sin(2 * phase));
-    out[i] = (0.25f * squeal + 0.15f * hiss.Next()) * Envelope(t, length, 0.2, length * 0.5);
+    out.Put(i, (0.25f * squeal + 0.15f * hiss.Next()) * Envelope(t, length, 0.2, length * 0.5));
   }
 }
 
@@ -165,7 +201,7 @@ double Pluck(double local, double decay) {
 
 // A tune of pentatonic notes, a quarter second each, over a bass note a second and faint
 // static, as a cab radio plays it.
-void Radio(std::vector<float>& out, double rate) {
+void Radio(ClipWriter& out, double rate) {
   static constexpr std::array<double, 5> kScale = {261.6, 293.7, 329.6, 392.0, 440.0};
   static constexpr std::array<int, 16> kTune = {0, 2, 4, 2, 3, 4, 3, 1, 0, 1, 2, 4, 3, 2, 1, 0};
   NoiseBand stat(29, 1000, 6000, rate);
@@ -175,7 +211,8 @@ void Radio(std::vector<float>& out, double rate) {
     const double f = kScale[kTune[step % kTune.size()]], local = t - step * 0.25;
     const double bass = kScale[kTune[(step / 4 * 4) % kTune.size()]] / 2;
     const double note = Rich(kTau * f * t, 3) * Pluck(local, 6);
-    out[i] = static_cast<float>(0.3 * note + 0.15 * std::sin(kTau * bass * t) + 0.03 * stat.Next());
+    out.Put(i,
+            static_cast<float>(0.3 * note + 0.15 * std::sin(kTau * bass * t) + 0.03 * stat.Next()));
   }
 }
 
@@ -185,7 +222,7 @@ float Syllables(NoiseBand& band, double t, double pace, double offset) {
   return static_cast<float>(band.Next() * swell * swell);
 }
 
-void WalkieTalkie(std::vector<float>& out, double rate) {
+void WalkieTalkie(ClipWriter& out, double rate) {
   const double length = Seconds(out, rate);
   NoiseBand voice(31, 300, 3000, rate), squelch(37, 500, 8000, rate);
   for (size_t i = 0; i < out.size(); ++i) {
@@ -198,20 +235,20 @@ void WalkieTalkie(std::vector<float>& out, double rate) {
     } else {
       s = 0.6f * Syllables(voice, t, 4.5, 0);
     }
-    out[i] = s;
+    out.Put(i, s);
   }
 }
 
-void Chatter(std::vector<float>& out, double rate) {
+void Chatter(ClipWriter& out, double rate) {
   NoiseBand a(41, 250, 2500, rate), b(43, 350, 3500, rate), c(47, 200, 2000, rate);
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = i / rate;
-    out[i] =
-        0.35f * (Syllables(a, t, 3.7, 0) + Syllables(b, t, 4.9, 1.3) + Syllables(c, t, 3.1, 2.1));
+    out.Put(i, 0.35f * (Syllables(a, t, 3.7, 0) + Syllables(b, t, 4.9, 1.3) +
+                        Syllables(c, t, 3.1, 2.1)));
   }
 }
 
-void Music(std::vector<float>& out, double rate) {
+void Music(ClipWriter& out, double rate) {
   // The menu tune: C, G, A minor, F, two seconds each, as arpeggios over the chord's root.
   static constexpr std::array<std::array<double, 3>, 4> kChords = {
       {{261.6, 329.6, 392.0}, {196.0, 246.9, 293.7}, {220.0, 261.6, 329.6}, {174.6, 220.0, 261.6}}};
@@ -221,14 +258,14 @@ void Music(std::vector<float>& out, double rate) {
     const int step = static_cast<int>(t / 0.25);
     const double local = t - step * 0.25;
     const double arp = std::sin(kTau * chord[step % 3] * 2 * t) * Pluck(local, 5);
-    out[i] = static_cast<float>(0.2 * arp + 0.15 * Rich(kTau * chord[0] / 2 * t, 3));
+    out.Put(i, static_cast<float>(0.2 * arp + 0.15 * Rich(kTau * chord[0] / 2 * t, 3)));
   }
 }
 
-void Beep(std::vector<float>& out, double rate) {
+void Beep(ClipWriter& out, double rate) {
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = i / rate;
-    out[i] = t < 0.2 ? static_cast<float>(0.3 * std::sin(kTau * 660 * t)) : 0.0f;
+    out.Put(i, t < 0.2 ? static_cast<float>(0.3 * std::sin(kTau * 660 * t)) : 0.0f);
   }
 }
 
@@ -257,26 +294,45 @@ Recipe Find(std::string_view name) {
 // Overlap of a loop's end with its start, in seconds.
 constexpr double kSeam = 0.05;
 
+size_t SampleCount(const AudioClip& clip, int sampleRate) {
+  const double length = clip.length > 0 ? clip.length : 1.0;
+  return static_cast<size_t>(std::llround(length * sampleRate));
+}
+
+// A loop is made a little longer and its overhang faded into its start, so the join is smooth.
+size_t SeamOf(const AudioClip& clip, size_t count, int sampleRate) {
+  return clip.loop ? std::min(count / 2, static_cast<size_t>(kSeam * sampleRate)) : 0;
+}
+
+void Synthesize(const AudioClip& clip, int sampleRate, ClipWriter& out) {
+  Recipe recipe = Find(clip.synth.empty() ? clip.name : clip.synth);
+  if (recipe == nullptr) recipe = Beep;
+  recipe(out, sampleRate);
+}
+
 }  // namespace
+
+int16_t ClipSynth::ToSixteenBits(float sample) {
+  return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767));
+}
 
 bool ClipSynth::HasRecipe(std::string_view name) {
   return Find(name) != nullptr;
 }
 
 std::vector<float> ClipSynth::Make(const AudioClip& clip, int sampleRate) {
-  Recipe recipe = Find(clip.synth.empty() ? clip.name : clip.synth);
-  if (recipe == nullptr) recipe = Beep;
-  const double length = clip.length > 0 ? clip.length : 1.0;
-  const size_t count = static_cast<size_t>(std::llround(length * sampleRate));
-  const size_t seam = clip.loop ? std::min(count / 2, static_cast<size_t>(kSeam * sampleRate)) : 0;
-  // A loop is made a little longer and its overhang faded into its start, so the join is smooth.
-  std::vector<float> samples(count + seam);
-  recipe(samples, sampleRate);
-  for (size_t i = 0; i < seam; ++i) {
-    const float w = static_cast<float>(i) / seam;
-    samples[i] = samples[i] * w + samples[count + i] * (1 - w);
-  }
-  samples.resize(count);
+  const size_t count = SampleCount(clip, sampleRate);
+  std::vector<float> samples(count);
+  ClipWriter out(count, SeamOf(clip, count, sampleRate), samples.data(), nullptr);
+  Synthesize(clip, sampleRate, out);
+  return samples;
+}
+
+std::vector<int16_t> ClipSynth::MakeSixteenBits(const AudioClip& clip, int sampleRate) {
+  const size_t count = SampleCount(clip, sampleRate);
+  std::vector<int16_t> samples(count);
+  ClipWriter out(count, SeamOf(clip, count, sampleRate), nullptr, samples.data());
+  Synthesize(clip, sampleRate, out);
   return samples;
 }
 

@@ -26,10 +26,13 @@ class AudioMixerTest : public DeviceTestScene {
     data_.Write("audio/clips.json", R"({
       "horn": {"length": 1.0, "synth": "horn"},
       "click": {"length": 0.1, "synth": "click"},
-      "engine": {"length": 0.5, "synth": "engine", "loop": true}})");
+      "engine": {"length": 0.5, "synth": "engine", "loop": true},
+      "tune": {"length": 12.0, "synth": "music", "loop": true},
+      "tune2": {"length": 11.0, "synth": "radio"}})");
     ASSERT_TRUE(Load(R"([
       {"name": "Cab", "components": [{"class": "AudioSource", "clip": "horn"}]},
-      {"name": "Motor", "components": [{"class": "AudioSource", "clip": "engine", "loop": true}]}
+      {"name": "Motor", "components": [{"class": "AudioSource", "clip": "engine", "loop": true}]},
+      {"name": "Radio", "components": [{"class": "AudioSource", "clip": "tune", "loop": true}]}
     ])"));
     engine_->Frame(1.0f / 60);  // the game is running: nothing was started at this instant
   }
@@ -111,6 +114,46 @@ TEST_F(AudioMixerTest, OneShotsSoundOverTheClipAndEndWithTheirSource) {
   scene().FindPath("Cab")->SetActive(false);  // disabling stops everything it plays
   EXPECT_EQ(Rms(Mix(0.05)), 0.0f);
   EXPECT_EQ(mixer_.voices(), 0);
+}
+
+TEST_F(AudioMixerTest, LongClipsGoWithTheirSourceAndSoundTheSameWhenMadeAgain) {
+  const auto samplesOf = [](double seconds) { return static_cast<size_t>(seconds * kRate); };
+  Source("Cab")->Play();
+  AudioSource* radio = Source("Radio");
+  radio->Play();
+  const std::vector<float> first = Mix(0.1);
+  ASSERT_GT(Rms(first), 0.05f);
+  EXPECT_EQ(mixer_.samplesHeld(), samplesOf(1.0) + samplesOf(12.0));
+
+  radio->Pause();
+  Mix(0.1);
+  radio->Stop();
+  engine_->Frame(1.0f / 60);
+  Mix(0.1);
+  EXPECT_EQ(mixer_.samplesHeld(), samplesOf(1.0) + samplesOf(12.0))
+      << "kept while its source may play it again";
+  radio->clip = AudioClip::Find("tune2");
+  radio->Play();
+  Mix(0.1);
+  EXPECT_EQ(mixer_.samplesHeld(), samplesOf(1.0) + samplesOf(12.0) + samplesOf(11.0))
+      << "a radio going round its tunes keeps them";
+
+  scene().FindPath("Radio")->SetActive(false);
+  Mix(0.1);
+  EXPECT_EQ(mixer_.samplesHeld(), samplesOf(1.0)) << "the horn stays made, the tunes go";
+
+  Source("Cab")->Stop();
+  scene().FindPath("Radio")->SetActive(true);
+  radio->clip = AudioClip::Find("tune");
+  radio->Play();
+  AudioMixer fresh(kRate);
+  std::vector<float> expected(first.size());
+  fresh.Mix(AudioSource::Active(), engine_->time().unscaledTime, expected.data(),
+            static_cast<int>(expected.size()));
+  const std::vector<float> again = Mix(0.1);
+  ASSERT_EQ(again.size(), expected.size());
+  for (size_t i = 0; i < again.size(); ++i)
+    ASSERT_FLOAT_EQ(again[i], expected[i]) << "sample " << i;
 }
 
 }  // namespace

@@ -95,5 +95,19 @@ TEST(ClipSynthTest, AClipWithNoRecipeBeepsAndEveryClipComesOutTheSameEachTime) {
   EXPECT_EQ(ClipSynth::Make(named, kRate), ClipSynth::Make(Clip("horn", 0.5f), kRate));
 }
 
+TEST(ClipSynthTest, SixteenBitSamplesAreTheFloatOnesRounded) {
+  // A loop (made longer, then its seam folded in) and a plain clip, both of odd lengths.
+  for (const AudioClip& clip : {Clip("music", 0.37f, true), Clip("horn", 0.21f), Clip("rain", 0)}) {
+    const std::vector<float> wide = ClipSynth::Make(clip, kRate);
+    const std::vector<int16_t> narrow = ClipSynth::MakeSixteenBits(clip, kRate);
+    ASSERT_EQ(narrow.size(), wide.size()) << clip.synth;
+    for (size_t i = 0; i < wide.size(); ++i) {
+      ASSERT_EQ(narrow[i], ClipSynth::ToSixteenBits(wide[i])) << clip.synth << " at " << i;
+      ASSERT_NEAR(narrow[i] / 32767.0f, std::clamp(wide[i], -1.0f, 1.0f), 1.0f / 32767)
+          << clip.synth << " at " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ts
