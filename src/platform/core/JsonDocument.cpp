@@ -1,6 +1,7 @@
 #include "platform/core/JsonDocument.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +37,21 @@ bool IsSpace(char c) {
 // A string's byte that stands for itself: printable ASCII other than the quote and the backslash.
 bool IsPlain(char c) {
   return c >= 0x20 && c != '"' && c != '\\' && static_cast<unsigned char>(c) < 0x80;
+}
+
+// How many of the eight bytes at `p` are plain (IsPlain) before the first that is not. Each test
+// marks the high bit of a byte that is a quote, a backslash, a control or not ASCII; a mark above
+// the first true one may be false, but only the first counts.
+std::size_t PlainBytes(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  const auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  const std::uint64_t special = zeroByte(word ^ (kOnes * '"')) | zeroByte(word ^ (kOnes * '\\')) |
+                                ((word - kOnes * 0x20) & ~word & kHigh) | (word & kHigh);
+  return special == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(special)) / 8;
 }
 
 bool IsDigit(char c) {
@@ -298,7 +314,13 @@ class JsonDocument::Parser {
   // escaped text behind the reading point (decoded text is never longer).
   JsonValue ReadString() {
     char* start = ++p_;
-    // Most text is plain ASCII with nothing to decode: it is passed over first.
+    // Most text is plain ASCII with nothing to decode: it is passed over first, eight bytes at a
+    // time while the text holds eight more.
+    while (end_ - p_ >= 8) {
+      const std::size_t plain = PlainBytes(p_);
+      p_ += plain;
+      if (plain < 8) break;
+    }
     while (p_ != end_ && IsPlain(*p_)) ++p_;
     char* out = nullptr;
     for (;;) {
