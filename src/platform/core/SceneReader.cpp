@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -80,7 +81,7 @@ class SiblingIndex {
   // False, adding nothing, when the parent already has a child of that name. The object's parent
   // and name are those it is filed under, so they must be set first.
   bool Add(GameObject* object) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    if ((count_ + 1) * 2 > slots_.size()) Grow(std::max<size_t>(1024, slots_.size() * 2));
     const GameObject* parent = object->parent();
     const size_t hash = Hash(parent, object->name());
     Slot& slot = slots_[IndexOf(parent, object->name(), hash)];
@@ -88,6 +89,11 @@ class SiblingIndex {
     slot = {hash, object};
     ++count_;
     return true;
+  }
+
+  // Room for `count` objects without growing on the way.
+  void Reserve(size_t count) {
+    if ((count + 1) * 2 > slots_.size()) Grow(std::bit_ceil((count + 1) * 2));
   }
 
   GameObject* Find(const GameObject* parent, std::string_view name) const {
@@ -119,9 +125,9 @@ class SiblingIndex {
   }
 
   // Every key is in once, so each goes to the first free slot from its hash.
-  void Grow() {
+  void Grow(size_t size) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
+    slots_.assign(size, Slot{});
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
       if (slot.object == nullptr) continue;
@@ -216,6 +222,9 @@ class SceneReader::Builder {
     if (list == nullptr) Fail(pointer_, "missing \"objects\"");
     const Json& objects = ArrayAt(*list, "objects");
     const PointerStep at(pointer_, "objects");
+    const size_t count = CountObjects(objects, 0);
+    byName_.Reserve(count);
+    out_.objects.reserve(count);
     BuildObjects(objects, nullptr);
   }
 
@@ -234,6 +243,18 @@ class SceneReader::Builder {
   [[noreturn]] void FailAt(std::string_view key, const std::string& what) {
     const PointerStep at(pointer_, key);
     Fail(pointer_, what);
+  }
+
+  // How many objects the list holds with their children, to size the build's tables once: only a
+  // guess where the data is broken, which the build then refuses.
+  static size_t CountObjects(const Json& list, int depth) {
+    size_t count = list.size();
+    if (depth == kMaxDepth) return count;
+    for (const Json& object : list) {
+      if (const Json* children = object.Find("children"); children && children->is_array())
+        count += CountObjects(*children, depth + 1);
+    }
+    return count;
   }
 
   // The members of `object` in the order of `keys` (null where absent); any other key is refused.
