@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -75,52 +76,62 @@ class PointerStep {
 };
 
 // Every object by its parent and its name, which siblings never share: how paths are resolved one
-// name at a time. Open addressing in one array, as tens of thousands of objects go in.
+// name at a time. Open addressing in one array of small slots, as tens of thousands of objects go
+// in at places all over it: a slot is a short hash and the place of the object in a list filled
+// in order, so the array stays small enough for the processor's near caches.
 class SiblingIndex {
  public:
   // False, adding nothing, when the parent already has a child of that name. The object's parent
   // and name are those it is filed under, so they must be set first.
   bool Add(GameObject* object) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow(std::max<size_t>(1024, slots_.size() * 2));
+    if (filed_.size() + 1 > MostFor(slots_.size())) Grow(std::max<size_t>(1024, slots_.size() * 2));
     const GameObject* parent = object->parent();
-    const size_t hash = Hash(parent, object->name());
+    const std::uint32_t hash = Hash(parent, object->name());
     Slot& slot = slots_[IndexOf(parent, object->name(), hash)];
-    if (slot.object != nullptr) return false;
-    slot = {hash, object};
-    ++count_;
+    if (slot.filed != 0) return false;
+    filed_.push_back(object);
+    slot = {hash, static_cast<std::uint32_t>(filed_.size())};
     return true;
   }
 
   // Room for `count` objects without growing on the way.
   void Reserve(size_t count) {
-    if ((count + 1) * 2 > slots_.size()) Grow(std::bit_ceil((count + 1) * 2));
+    filed_.reserve(count);
+    size_t size = std::max<size_t>(1024, slots_.size());
+    while (MostFor(size) < count) size *= 2;
+    if (size > slots_.size()) Grow(size);
   }
 
   GameObject* Find(const GameObject* parent, std::string_view name) const {
     if (slots_.empty()) return nullptr;
-    return slots_[IndexOf(parent, name, Hash(parent, name))].object;
+    const Slot& slot = slots_[IndexOf(parent, name, Hash(parent, name))];
+    return slot.filed == 0 ? nullptr : filed_[slot.filed - 1];
   }
 
  private:
   struct Slot {
-    size_t hash = 0;
-    GameObject* object = nullptr;  // null for a free slot
+    std::uint32_t hash = 0;
+    std::uint32_t filed = 0;  // place in filed_ plus one; 0 for a free slot
   };
 
-  static size_t Hash(const GameObject* parent, std::string_view name) {
-    return std::hash<std::string_view>()(name) ^
-           (std::hash<const void*>()(parent) * 0x9E3779B97F4A7C15ull);
+  // Two thirds full at most: probes stay short and mostly within one cache line.
+  static size_t MostFor(size_t slots) { return slots / 3 * 2; }
+
+  static std::uint32_t Hash(const GameObject* parent, std::string_view name) {
+    const size_t hash = std::hash<std::string_view>()(name) ^
+                        (std::hash<const void*>()(parent) * 0x9E3779B97F4A7C15ull);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
   }
 
   // The slot that holds the key, or the free slot where it would go.
-  size_t IndexOf(const GameObject* parent, std::string_view name, size_t hash) const {
+  size_t IndexOf(const GameObject* parent, std::string_view name, std::uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& slot = slots_[i];
-      if (slot.object == nullptr || (slot.hash == hash && slot.object->parent() == parent &&
-                                     SameText(slot.object->name(), name))) {
-        return i;
-      }
+      if (slot.filed == 0) return i;
+      if (slot.hash != hash) continue;
+      const GameObject* object = filed_[slot.filed - 1];
+      if (object->parent() == parent && SameText(object->name(), name)) return i;
     }
   }
 
@@ -130,15 +141,15 @@ class SiblingIndex {
     slots_.assign(size, Slot{});
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-      if (slot.object == nullptr) continue;
+      if (slot.filed == 0) continue;
       size_t i = slot.hash & mask;
-      while (slots_[i].object != nullptr) i = (i + 1) & mask;
+      while (slots_[i].filed != 0) i = (i + 1) & mask;
       slots_[i] = slot;
     }
   }
 
   std::vector<Slot> slots_;
-  size_t count_ = 0;
+  std::vector<GameObject*> filed_;
 };
 
 }  // namespace
