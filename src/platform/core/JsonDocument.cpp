@@ -267,7 +267,7 @@ class JsonDocument::Parser {
     if (count <= kCompareAll) {
       for (std::size_t i = 1; i < count; ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-          if (members[i].key == members[j].key) DuplicateKey(members[i].key);
+          if (SameText(members[i].key, members[j].key)) DuplicateKey(members[i].key);
         }
       }
       return;

@@ -335,12 +335,24 @@ class SceneReader::Builder {
     }
   }
 
-  // Components of one class often follow each other (a row of shapes): the last class found is
-  // asked first.
+  // A level uses a few classes over and over (shapes, control points, tyres), often one after
+  // another: the classes found last are asked first, the newest in front.
   const ClassInfo* FindClass(std::string_view name) {
-    if (lastClass_ == nullptr || !SameText(lastClass_->name, name))
-      lastClass_ = Registry::Global().Find(name);
-    return lastClass_;
+    for (size_t i = 0; i < recentClasses_.size(); ++i) {
+      const ClassInfo* info = recentClasses_[i];
+      if (info == nullptr) break;
+      if (SameText(info->name, name)) {
+        std::rotate(recentClasses_.begin(), recentClasses_.begin() + static_cast<long>(i),
+                    recentClasses_.begin() + static_cast<long>(i) + 1);
+        return info;
+      }
+    }
+    const ClassInfo* info = Registry::Global().Find(name);
+    if (info != nullptr) {
+      std::rotate(recentClasses_.begin(), recentClasses_.end() - 1, recentClasses_.end());
+      recentClasses_[0] = info;
+    }
+    return info;
   }
 
   // Walks the path a name at a time through the siblings' names that the build recorded, so the
@@ -368,7 +380,7 @@ class SceneReader::Builder {
   int depth_ = 0;
   std::string pointer_;
   SiblingIndex byName_;
-  const ClassInfo* lastClass_ = nullptr;
+  std::array<const ClassInfo*, 6> recentClasses_{};
 };
 
 BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Scene* scene,
