@@ -95,7 +95,17 @@ bool FitsFloat(const Json& j, float& out) {
 
 }  // namespace
 
+bool ReadFloats(const Json& j, int size, float* out) {
+  if (!j.is_array() || static_cast<int>(j.size()) != size) return false;
+  const Json* element = j.begin();
+  for (int i = 0; i < size; ++i) {
+    if (!FitsFloat(element[i], out[i])) return false;
+  }
+  return true;
+}
+
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer) {
+  if (ReadFloats(j, size, out)) return "";
   if (!j.is_array() || static_cast<int>(j.size()) != size) {
     return pointer + ": expected an array of " + std::to_string(size) + " numbers, got " +
            JsonTypeName(j) + (j.is_array() ? " of " + std::to_string(j.size()) : "");

@@ -310,6 +310,7 @@ class SceneReader::Builder {
   // Reads the 3-vector member `key` (null when absent); false when there is none.
   bool ReadVector(const Json* value, std::string_view key, glm::vec3& v) {
     if (value == nullptr) return false;
+    if (ReadFloats(*value, 3, &v.x)) return true;  // sound data builds no pointer
     const PointerStep at(pointer_, key);
     Check(LoadVector(*value, 3, &v.x, pointer_));
     return true;
