@@ -240,9 +240,11 @@ class SceneReader::Builder {
   }
 
   void ResolveReferences() {
-    // By index: resolving a binding may queue the reference of its argument.
+    // By index: resolving a binding may queue the reference of its argument, which may move the
+    // list. Each reference is moved out, not copied: a copy is three heap blocks, thousands of
+    // times a level.
     for (size_t i = 0; i < context_.references.size(); ++i) {
-      const PendingReference ref = context_.references[i];
+      const PendingReference ref = std::move(context_.references[i]);
       GameObject* target = FindPath(ref.path);
       if (target == nullptr) Fail(ref.pointer, "no object at \"" + ref.path + "\"");
       const std::string error = ref.apply(target);
