@@ -166,6 +166,50 @@ TEST(JsonDocumentTest, EscapesAreDecodedAndUtf8PassesThrough) {
   EXPECT_EQ(object.root()["\xc3\xa9"].get<int>(), 2);
 }
 
+// Plain text is passed over several bytes at a time: whatever ends the plain run must be seen at
+// every place within such a step, and near the end of the text.
+TEST(JsonDocumentTest, WhatEndsPlainTextIsSeenWhereverItFalls) {
+  struct Case {
+    const char* what;
+    std::string written;  // after the plain run
+    std::string read;     // "" when refused
+  };
+  const Case cases[] = {
+      {"escape", "\\n", "\n"},
+      {"two-byte UTF-8", "\xc3\xa9", "\xc3\xa9"},
+      {"four-byte UTF-8", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {"raw control", "\x01", ""},
+      {"raw delete passes", "\x7f", "\x7f"},
+      {"byte that starts no UTF-8", "\xff", ""},
+  };
+  for (const Case& c : cases) {
+    for (int before = 0; before < 18; ++before) {
+      for (int after : {0, 3, 9}) {
+        const std::string head(static_cast<size_t>(before), 'a');
+        const std::string tail(static_cast<size_t>(after), 'b');
+        SCOPED_TRACE(std::string(c.what) + " after " + std::to_string(before) + ", then " +
+                     std::to_string(after));
+        const JsonDocument document = JsonDocument::Parse("\"" + head + c.written + tail + "\"");
+        if (c.read.empty()) {
+          EXPECT_EQ(document.error(),
+                    "/: invalid JSON at line 1, column " + std::to_string(before + 2));
+        } else {
+          ASSERT_TRUE(document.ok()) << document.error();
+          EXPECT_EQ(document.root().get<std::string>(), head + c.read + tail);
+        }
+      }
+    }
+  }
+  // The closing quote, wherever it falls, with more text after it.
+  for (int length = 0; length < 18; ++length) {
+    const std::string plain(static_cast<size_t>(length), 'x');
+    const JsonDocument document = JsonDocument::Parse("[\"" + plain + "\", \"" + plain + "y\"]");
+    ASSERT_TRUE(document.ok()) << document.error();
+    EXPECT_EQ(document.root()[size_t{0}].get<std::string>(), plain);
+    EXPECT_EQ(document.root()[1].get<std::string>(), plain + "y");
+  }
+}
+
 TEST(JsonDocumentTest, NestingAsDeepAsTheTextGoesIsReadWithoutTheProgramsStack) {
   const int depth = 200000;
   const JsonDocument arrays = JsonDocument::Parse(Repeat("[", depth) + "7" + Repeat("]", depth));

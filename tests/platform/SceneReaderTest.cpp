@@ -10,9 +10,11 @@
 #include "platform/EngineComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneReader.h"
 #include "platform/ui/Text.h"
 #include "support/TempData.h"
 
@@ -334,6 +336,67 @@ TEST_F(SceneReaderTest, NestingUpToTheLimitLoads) {
   ASSERT_TRUE(engine_->scenes().LoadNow("Deep"));
   EXPECT_NE(engine_->scenes().activeScene()->FindPath("Level" + Repeat("/Level", 99) + "/Leaf"),
             nullptr);
+}
+
+// `rows` objects "Row0", "Row1", ... each with `cells` children "Cell0", ... that each hold a
+// "Lamp": thousands of objects, most of them sharing their name with others.
+std::string Grid(int rows, int cells, const std::string& extraCell = "") {
+  std::string text;
+  for (int r = 0; r < rows; ++r) {
+    text += R"(, {"name": "Row)" + std::to_string(r) + R"(", "children": [)";
+    for (int c = 0; c < cells; ++c) {
+      text += std::string(c ? ", " : "") + R"({"name": "Cell)" + std::to_string(c) +
+              R"(", "children": [{"name": "Lamp"}]})";
+    }
+    if (r == rows - 1 && !extraCell.empty()) text += R"(, {"name": ")" + extraCell + R"("})";
+    text += "]}";
+  }
+  return text;
+}
+
+// Paths are resolved through a table of every object by its parent and name; it must tell
+// like-named objects apart however many there are, and see two siblings of one name.
+TEST_F(SceneReaderTest, PathsFindTheirObjectAmongThousandsOfLikeNamedOnes) {
+  const std::vector<std::string> targets = {"Row0/Cell0/Lamp", "Row17/Cell3/Lamp",
+                                            "Row39/Cell59/Lamp", "Row39/Cell59", "Row5"};
+  for (const std::string& path : targets) {
+    SCOPED_TRACE(path);
+    WriteScene("Grid", SceneWith(R"("target": ")" + path + "\"", Grid(40, 60)));
+    ASSERT_TRUE(engine_->scenes().LoadNow("Grid"));
+    GameObject* target = ProbeOn("Probe")->target;
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->path(), path);
+  }
+  WriteScene("Grid", SceneWith(R"("target": "Row39/Cell60/Lamp")", Grid(40, 60)));
+  Log::Clear();
+  EXPECT_FALSE(engine_->scenes().LoadNow("Grid"));
+  ASSERT_FALSE(Log::Lines().empty());
+  EXPECT_NE(Log::Lines().back().find("no object at \"Row39/Cell60/Lamp\""), std::string::npos);
+
+  // The last row's cells, then one more named like the first: root 2 + 39 is the last row.
+  WriteScene("Twice", SceneWith("", Grid(40, 60, "Cell0")));
+  Log::Clear();
+  EXPECT_FALSE(engine_->scenes().LoadNow("Twice"));
+  ASSERT_FALSE(Log::Lines().empty());
+  EXPECT_EQ(Log::Lines().back(), FileOf("Twice") +
+                                     ": /objects/41/children/60/name: \"Row39\" already has a "
+                                     "child named \"Cell0\"");
+}
+
+// A single object (a resource) is not counted before it is built: its table grows on the way.
+TEST_F(SceneReaderTest, ASingleObjectOfThousandsResolvesItsPaths) {
+  const std::string grid = Grid(30, 40);
+  const std::string one = R"({"name": "Yard", "components": [{"class": "ReaderProbe", "target": )"
+                          R"("Yard/Row29/Cell39/Lamp"}], "children": [)" +
+                          grid.substr(2) + "]}";
+  const JsonDocument document = JsonDocument::Parse(one);
+  ASSERT_TRUE(document.ok()) << document.error();
+  const BuiltObjects built = SceneReader::Build(document.root(), "yard", nullptr, true);
+  ASSERT_EQ(built.error, "");
+  ASSERT_EQ(built.objects.size(), 1u + 30 * (1 + 40 * 2));
+  const GameObject* target = built.objects[0]->GetComponent<ReaderProbe>()->target;
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target, built.objects.back().get());
 }
 
 TEST_F(SceneReaderTest, MissingFileIsRefusedLikeBadData) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/Transform.h"
 
 namespace ts {
@@ -60,7 +61,7 @@ class GameObject {
     return static_cast<T*>(AddComponent(std::make_unique<T>(), RegisteredClass(typeid(T))));
   }
   Component* AddComponent(std::unique_ptr<Component> component, const ClassInfo* info);
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   template <class T>
   T* GetComponent() const {
@@ -143,7 +144,7 @@ class GameObject {
   bool pendingDestroy_ = false;
   Scene* scene_;
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
 };
 
 // Shows or hides an optional scene reference: scene data may leave a panel or effect unset.

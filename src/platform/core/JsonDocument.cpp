@@ -1,6 +1,7 @@
 #include "platform/core/JsonDocument.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +37,21 @@ bool IsSpace(char c) {
 // A string's byte that stands for itself: printable ASCII other than the quote and the backslash.
 bool IsPlain(char c) {
   return c >= 0x20 && c != '"' && c != '\\' && static_cast<unsigned char>(c) < 0x80;
+}
+
+// How many of the eight bytes at `p` are plain (IsPlain) before the first that is not. Each test
+// marks the high bit of a byte that is a quote, a backslash, a control or not ASCII; a mark above
+// the first true one may be false, but only the first counts.
+std::size_t PlainBytes(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  const auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  const std::uint64_t special = zeroByte(word ^ (kOnes * '"')) | zeroByte(word ^ (kOnes * '\\')) |
+                                ((word - kOnes * 0x20) & ~word & kHigh) | (word & kHigh);
+  return special == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(special)) / 8;
 }
 
 bool IsDigit(char c) {
@@ -119,6 +135,10 @@ T* JsonDocument::Allocate(std::size_t count) {
 // Reads the text with a stack of the open arrays and objects instead of recursion, so no nesting
 // can overflow the program's stack. The values of an open container wait in `pending_`; when the
 // container closes they move into one block of the document.
+//
+// Each value is read straight into its place at the end of `pending_` (a container's own place
+// sits just before its values), never into a local that is then copied: a value written in parts
+// and read back whole at once stalls the processor, and that was a third of the parse.
 class JsonDocument::Parser {
  public:
   Parser(JsonDocument& document, char* text, std::size_t size)
@@ -130,17 +150,20 @@ class JsonDocument::Parser {
   JsonValue ParseAll() {
     if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
     SkipSpace();
+    JsonValue root;
+    JsonValue* place = &root;
     for (;;) {
-      JsonValue value;
-      if (!OpenOrRead(value)) continue;  // a container opened: its first value comes next
-      for (;;) {
-        if (open_.empty()) {
-          SkipSpace();
-          if (p_ != end_) SyntaxFault();
-          return value;
+      if (OpenOrRead(*place)) {
+        for (;;) {
+          if (open_.empty()) {
+            SkipSpace();
+            if (p_ != end_) SyntaxFault();
+            return root;
+          }
+          if (!NextOrClose(root)) break;  // more values follow in the open container
         }
-        if (!AddAndClose(value)) break;  // more values follow in the open container
       }
+      place = NextPlace();
     }
   }
 
@@ -148,11 +171,19 @@ class JsonDocument::Parser {
   struct Open {
     std::size_t first;  // where its values start in pending_
     bool object;
-    JsonKey key;  // of the value being read, in an object
   };
 
-  // Reads a value at p_ into `value` (true), or opens an array or object and reads up to its
-  // first value (false); an empty container is read whole.
+  // The place of the next value of the innermost open container, after its key in an object.
+  JsonValue* NextPlace() {
+    const JsonKey key = open_.back().object ? ReadKey() : JsonKey();
+    // Made in place and the key set on it: a member built aside and copied in stalls as well.
+    JsonMember& member = pending_.emplace_back();
+    member.key = key;
+    return &member.value;
+  }
+
+  // Reads a value at p_ into `value` (true), or opens an array or object (false): its first
+  // value comes next. An empty container is read whole.
   [[gnu::always_inline]] bool OpenOrRead(JsonValue& value) {
     if (p_ == end_) SyntaxFault();
     switch (*p_) {
@@ -166,8 +197,7 @@ class JsonDocument::Parser {
           value.type_ = object ? JsonType::Object : JsonType::Array;
           return true;
         }
-        open_.push_back({pending_.size(), object, {}});
-        if (object) ReadKey();
+        open_.push_back({pending_.size(), object});
         return false;
       }
       case '"':
@@ -188,23 +218,23 @@ class JsonDocument::Parser {
     }
   }
 
-  // Adds a finished value to the innermost open container. Returns true when that closed the
-  // container (then `value` is the container), false when another value follows (p_ is at it).
-  bool AddAndClose(JsonValue& value) {
-    Open& open = open_.back();
-    pending_.push_back({open.key, value});
+  // After a value of the innermost open container: false when another value follows (p_ is at
+  // its key or at it), true when that closed the container, whose value is then in its place.
+  bool NextOrClose(JsonValue& root) {
+    const Open& open = open_.back();
     SkipSpace();
     if (p_ == end_) SyntaxFault();
     if (*p_ == ',') {
       ++p_;
       SkipSpace();
-      if (open.object) ReadKey();
       return false;
     }
     if (*p_ != (open.object ? '}' : ']')) SyntaxFault();
     ++p_;
-    value = Close(open);
+    const JsonValue value = Close(open);
+    const std::size_t first = open.first;
     open_.pop_back();
+    (open_.empty() ? root : pending_[first - 1].value) = value;
     return true;
   }
 
@@ -237,7 +267,7 @@ class JsonDocument::Parser {
     if (count <= kCompareAll) {
       for (std::size_t i = 1; i < count; ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-          if (members[i].key == members[j].key) DuplicateKey(members[i].key);
+          if (SameText(members[i].key, members[j].key)) DuplicateKey(members[i].key);
         }
       }
       return;
@@ -251,20 +281,22 @@ class JsonDocument::Parser {
     if (twice != sortedKeys_.end()) DuplicateKey(twice->key);
   }
 
+  // Named as if it were the value being read: the pointer takes an object's step from the key of
+  // its last pending member.
   [[noreturn]] void DuplicateKey(JsonKey key) {
-    open_.back().key = key;
+    pending_.push_back({key, JsonValue()});
     Fault("the key \"" + std::string(key) + "\" is given twice");
   }
 
-  // Reads `"key" :` into the innermost open object and moves to its value.
-  void ReadKey() {
+  // Reads `"key" :` and moves to the value.
+  JsonKey ReadKey() {
     if (p_ == end_ || *p_ != '"') SyntaxFault();
     const JsonValue key = ReadString();
-    open_.back().key = JsonKey(std::string_view(key.text_, key.size_));
     SkipSpace();
     if (p_ == end_ || *p_ != ':') SyntaxFault();
     ++p_;
     SkipSpace();
+    return JsonKey(std::string_view(key.text_, key.size_));
   }
 
   [[gnu::always_inline]] void ReadWord(std::string_view word, JsonValue& value, JsonType type,
@@ -282,7 +314,13 @@ class JsonDocument::Parser {
   // escaped text behind the reading point (decoded text is never longer).
   JsonValue ReadString() {
     char* start = ++p_;
-    // Most text is plain ASCII with nothing to decode: it is passed over first.
+    // Most text is plain ASCII with nothing to decode: it is passed over first, eight bytes at a
+    // time while the text holds eight more.
+    while (end_ - p_ >= 8) {
+      const std::size_t plain = PlainBytes(p_);
+      p_ += plain;
+      if (plain < 8) break;
+    }
     while (p_ != end_ && IsPlain(*p_)) ++p_;
     char* out = nullptr;
     for (;;) {
@@ -509,14 +547,17 @@ class JsonDocument::Parser {
     throw ParseFault{Pointer() + ": " + what};
   }
 
+  // Each open container's step is taken from its value being read, the last of its values
+  // pending (or the place of the container open inside it).
   std::string Pointer() const {
     std::string pointer;
     for (std::size_t i = 0; i < open_.size(); ++i) {
+      const std::size_t next = i + 1 < open_.size() ? open_[i + 1].first : pending_.size();
+      if (next == open_[i].first) break;  // nothing of it read yet
       if (open_[i].object) {
-        pointer += "/" + JsonPointerToken(open_[i].key);
+        pointer += "/" + JsonPointerToken(pending_[next - 1].key);
       } else {
-        const std::size_t next = i + 1 < open_.size() ? open_[i + 1].first : pending_.size();
-        pointer += "/" + std::to_string(next - open_[i].first);
+        pointer += "/" + std::to_string(next - 1 - open_[i].first);
       }
     }
     return pointer.empty() ? "/" : pointer;

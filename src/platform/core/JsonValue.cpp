@@ -94,19 +94,6 @@ const JsonValue& JsonValue::operator[](std::size_t index) const {
   return is_array() && index < size_ ? elements_[index] : Null();
 }
 
-double JsonValue::AsDouble() const {
-  switch (type_) {
-    case JsonType::Integer:
-      return static_cast<double>(integer_);
-    case JsonType::Unsigned:
-      return static_cast<double>(unsigned_);
-    case JsonType::Number:
-      return number_;
-    default:
-      return 0;
-  }
-}
-
 std::string JsonValue::dump() const {
   std::string out;
   Dump(*this, 0, out);

@@ -111,7 +111,18 @@ class JsonValue {
 
  private:
   friend class JsonDocument;
-  double AsDouble() const;
+  double AsDouble() const {
+    switch (type_) {
+      case JsonType::Integer:
+        return static_cast<double>(integer_);
+      case JsonType::Unsigned:
+        return static_cast<double>(unsigned_);
+      case JsonType::Number:
+        return number_;
+      default:
+        return 0;
+    }
+  }
 
   JsonType type_ = JsonType::Null;
   bool boolean_ = false;

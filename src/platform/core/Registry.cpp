@@ -81,26 +81,47 @@ std::string JsonTypeName(const Json& j) {
   return "an unsupported value";
 }
 
+namespace {
+
+// The fast path of ToFloat: a number that a float holds, which it then gives.
+bool FitsFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double value = j.get<double>();
+  // Written so that NaN fails too.
+  if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(value);
+  return true;
+}
+
+}  // namespace
+
+bool ReadFloats(const Json& j, int size, float* out) {
+  if (!j.is_array() || static_cast<int>(j.size()) != size) return false;
+  const Json* element = j.begin();
+  for (int i = 0; i < size; ++i) {
+    if (!FitsFloat(element[i], out[i])) return false;
+  }
+  return true;
+}
+
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer) {
+  if (ReadFloats(j, size, out)) return "";
   if (!j.is_array() || static_cast<int>(j.size()) != size) {
     return pointer + ": expected an array of " + std::to_string(size) + " numbers, got " +
            JsonTypeName(j) + (j.is_array() ? " of " + std::to_string(j.size()) : "");
   }
+  const Json* element = j.begin();
   for (int i = 0; i < size; ++i) {
-    const std::string error = ToFloat(j[static_cast<size_t>(i)], out[i]);
-    if (!error.empty()) return pointer + "/" + std::to_string(i) + ": " + error;
+    if (!FitsFloat(element[i], out[i]))
+      return pointer + "/" + std::to_string(i) + ": " + ToFloat(element[i], out[i]);
   }
   return "";
 }
 
 std::string ToFloat(const Json& j, float& out) {
+  if (FitsFloat(j, out)) return "";
   if (!j.is_number()) return "expected a number, got " + JsonTypeName(j);
-  const double value = j.get<double>();
-  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-    return "number " + j.dump() + " is out of range";
-  }
-  out = static_cast<float>(value);
-  return "";
+  return "number " + j.dump() + " is out of range";
 }
 
 namespace {

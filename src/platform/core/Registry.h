@@ -290,6 +290,8 @@ ClassBuilder<T>& ClassBuilder<T>::inherit() {
 
 std::string JsonTypeName(const Json& j);
 std::string LoadVector(const Json& j, int size, float* out, const std::string& pointer);
+// LoadVector without a message: true when `j` is an array of `size` numbers that floats hold.
+bool ReadFloats(const Json& j, int size, float* out);
 // Reads a number that a float can hold; returns what is wrong ("" when it fits). A double such as
 // 1e39 would silently become infinity.
 std::string ToFloat(const Json& j, float& out);

@@ -35,6 +35,11 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
   objects_.push_back(std::move(object));
 }
 
+void Scene::AdoptAll(std::vector<std::unique_ptr<GameObject>> objects) {
+  objects_.reserve(objects_.size() + objects.size());
+  for (auto& object : objects) Adopt(std::move(object));
+}
+
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [object](const auto& o) { return o.get() == object; });

@@ -25,6 +25,8 @@ class Scene {
   // Creates an active, empty object, at the root or under `parent`.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
   void Adopt(std::unique_ptr<GameObject> object);
+  // Adopts every object of the list, in its order.
+  void AdoptAll(std::vector<std::unique_ptr<GameObject>> objects);
   std::unique_ptr<GameObject> Release(GameObject* object);
 
   // Every object of the scene, in creation order.

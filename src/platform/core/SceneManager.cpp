@@ -89,7 +89,7 @@ std::unique_ptr<Scene> SceneManager::Stage(const std::string& name, std::string&
     error = built.error;
     return nullptr;
   }
-  for (auto& object : built.objects) scene->Adopt(std::move(object));
+  scene->AdoptAll(std::move(built.objects));
   return scene;
 }
 

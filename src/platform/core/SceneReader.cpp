@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -74,65 +76,80 @@ class PointerStep {
 };
 
 // Every object by its parent and its name, which siblings never share: how paths are resolved one
-// name at a time. Open addressing in one array, as tens of thousands of objects go in.
+// name at a time. Open addressing in one array of small slots, as tens of thousands of objects go
+// in at places all over it: a slot is a short hash and the place of the object in a list filled
+// in order, so the array stays small enough for the processor's near caches.
 class SiblingIndex {
  public:
   // False, adding nothing, when the parent already has a child of that name. The object's parent
   // and name are those it is filed under, so they must be set first.
   bool Add(GameObject* object) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    if (filed_.size() + 1 > MostFor(slots_.size())) Grow(std::max<size_t>(1024, slots_.size() * 2));
     const GameObject* parent = object->parent();
-    const size_t hash = Hash(parent, object->name());
+    const std::uint32_t hash = Hash(parent, object->name());
     Slot& slot = slots_[IndexOf(parent, object->name(), hash)];
-    if (slot.object != nullptr) return false;
-    slot = {hash, object};
-    ++count_;
+    if (slot.filed != 0) return false;
+    filed_.push_back(object);
+    slot = {hash, static_cast<std::uint32_t>(filed_.size())};
     return true;
+  }
+
+  // Room for `count` objects without growing on the way.
+  void Reserve(size_t count) {
+    filed_.reserve(count);
+    size_t size = std::max<size_t>(1024, slots_.size());
+    while (MostFor(size) < count) size *= 2;
+    if (size > slots_.size()) Grow(size);
   }
 
   GameObject* Find(const GameObject* parent, std::string_view name) const {
     if (slots_.empty()) return nullptr;
-    return slots_[IndexOf(parent, name, Hash(parent, name))].object;
+    const Slot& slot = slots_[IndexOf(parent, name, Hash(parent, name))];
+    return slot.filed == 0 ? nullptr : filed_[slot.filed - 1];
   }
 
  private:
   struct Slot {
-    size_t hash = 0;
-    GameObject* object = nullptr;  // null for a free slot
+    std::uint32_t hash = 0;
+    std::uint32_t filed = 0;  // place in filed_ plus one; 0 for a free slot
   };
 
-  static size_t Hash(const GameObject* parent, std::string_view name) {
-    return std::hash<std::string_view>()(name) ^
-           (std::hash<const void*>()(parent) * 0x9E3779B97F4A7C15ull);
+  // Two thirds full at most: probes stay short and mostly within one cache line.
+  static size_t MostFor(size_t slots) { return slots / 3 * 2; }
+
+  static std::uint32_t Hash(const GameObject* parent, std::string_view name) {
+    const size_t hash = std::hash<std::string_view>()(name) ^
+                        (std::hash<const void*>()(parent) * 0x9E3779B97F4A7C15ull);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
   }
 
   // The slot that holds the key, or the free slot where it would go.
-  size_t IndexOf(const GameObject* parent, std::string_view name, size_t hash) const {
+  size_t IndexOf(const GameObject* parent, std::string_view name, std::uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& slot = slots_[i];
-      if (slot.object == nullptr || (slot.hash == hash && slot.object->parent() == parent &&
-                                     SameText(slot.object->name(), name))) {
-        return i;
-      }
+      if (slot.filed == 0) return i;
+      if (slot.hash != hash) continue;
+      const GameObject* object = filed_[slot.filed - 1];
+      if (object->parent() == parent && SameText(object->name(), name)) return i;
     }
   }
 
   // Every key is in once, so each goes to the first free slot from its hash.
-  void Grow() {
+  void Grow(size_t size) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
+    slots_.assign(size, Slot{});
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-      if (slot.object == nullptr) continue;
+      if (slot.filed == 0) continue;
       size_t i = slot.hash & mask;
-      while (slots_[i].object != nullptr) i = (i + 1) & mask;
+      while (slots_[i].filed != 0) i = (i + 1) & mask;
       slots_[i] = slot;
     }
   }
 
   std::vector<Slot> slots_;
-  size_t count_ = 0;
+  std::vector<GameObject*> filed_;
 };
 
 }  // namespace
@@ -216,13 +233,18 @@ class SceneReader::Builder {
     if (list == nullptr) Fail(pointer_, "missing \"objects\"");
     const Json& objects = ArrayAt(*list, "objects");
     const PointerStep at(pointer_, "objects");
+    const size_t count = CountObjects(objects, 0);
+    byName_.Reserve(count);
+    out_.objects.reserve(count);
     BuildObjects(objects, nullptr);
   }
 
   void ResolveReferences() {
-    // By index: resolving a binding may queue the reference of its argument.
+    // By index: resolving a binding may queue the reference of its argument, which may move the
+    // list. Each reference is moved out, not copied: a copy is three heap blocks, thousands of
+    // times a level.
     for (size_t i = 0; i < context_.references.size(); ++i) {
-      const PendingReference ref = context_.references[i];
+      const PendingReference ref = std::move(context_.references[i]);
       GameObject* target = FindPath(ref.path);
       if (target == nullptr) Fail(ref.pointer, "no object at \"" + ref.path + "\"");
       const std::string error = ref.apply(target);
@@ -234,6 +256,18 @@ class SceneReader::Builder {
   [[noreturn]] void FailAt(std::string_view key, const std::string& what) {
     const PointerStep at(pointer_, key);
     Fail(pointer_, what);
+  }
+
+  // How many objects the list holds with their children, to size the build's tables once: only a
+  // guess where the data is broken, which the build then refuses.
+  static size_t CountObjects(const Json& list, int depth) {
+    size_t count = list.size();
+    if (depth == kMaxDepth) return count;
+    for (const Json& object : list) {
+      if (const Json* children = object.Find("children"); children && children->is_array())
+        count += CountObjects(*children, depth + 1);
+    }
+    return count;
   }
 
   // The members of `object` in the order of `keys` (null where absent); any other key is refused.
@@ -278,6 +312,7 @@ class SceneReader::Builder {
   // Reads the 3-vector member `key` (null when absent); false when there is none.
   bool ReadVector(const Json* value, std::string_view key, glm::vec3& v) {
     if (value == nullptr) return false;
+    if (ReadFloats(*value, 3, &v.x)) return true;  // sound data builds no pointer
     const PointerStep at(pointer_, key);
     Check(LoadVector(*value, 3, &v.x, pointer_));
     return true;
@@ -303,12 +338,24 @@ class SceneReader::Builder {
     }
   }
 
-  // Components of one class often follow each other (a row of shapes): the last class found is
-  // asked first.
+  // A level uses a few classes over and over (shapes, control points, tyres), often one after
+  // another: the classes found last are asked first, the newest in front.
   const ClassInfo* FindClass(std::string_view name) {
-    if (lastClass_ == nullptr || !SameText(lastClass_->name, name))
-      lastClass_ = Registry::Global().Find(name);
-    return lastClass_;
+    for (size_t i = 0; i < recentClasses_.size(); ++i) {
+      const ClassInfo* info = recentClasses_[i];
+      if (info == nullptr) break;
+      if (SameText(info->name, name)) {
+        std::rotate(recentClasses_.begin(), recentClasses_.begin() + static_cast<long>(i),
+                    recentClasses_.begin() + static_cast<long>(i) + 1);
+        return info;
+      }
+    }
+    const ClassInfo* info = Registry::Global().Find(name);
+    if (info != nullptr) {
+      std::rotate(recentClasses_.begin(), recentClasses_.end() - 1, recentClasses_.end());
+      recentClasses_[0] = info;
+    }
+    return info;
   }
 
   // Walks the path a name at a time through the siblings' names that the build recorded, so the
@@ -336,7 +383,7 @@ class SceneReader::Builder {
   int depth_ = 0;
   std::string pointer_;
   SiblingIndex byName_;
-  const ClassInfo* lastClass_ = nullptr;
+  std::array<const ClassInfo*, 6> recentClasses_{};
 };
 
 BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Scene* scene,
