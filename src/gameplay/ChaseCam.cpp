@@ -1,15 +1,26 @@
 #include "gameplay/ChaseCam.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 namespace ts {
 
 namespace {
 const glm::vec3 kWorldUp{0, 1, 0};
-}
+// Colliders skipped on the way out (the train's own cars, vehicles) before giving up looking.
+constexpr int kMostSkipped = 8;
+// How far past a skipped collider's surface the next cast starts, inside it, so it is not met
+// again.
+constexpr float kSkipStep = 1e-3f;
+// Close enough to the marker, in metres, to take it again; the easing out never quite arrives.
+constexpr float kSettled = 0.01f;
+}  // namespace
 
 void ChaseCam::Start() {
   LookAt = GameObject::FindWithTag("campos");
@@ -35,9 +46,58 @@ void ChaseCam::LateUpdate() {
                                         mVelocity, ChaseTime, dt));
   }
   if (LookAt == nullptr) return;
+  const glm::vec3 look = LookAt->transform()->position();
+  KeepInSight(look);
   const glm::vec3 up =
       RollTo ? Mathf::SmoothDamp(self->up(), RollUp(), mRollVelocity, ChaseTime, dt) : kWorldUp;
-  self->LookAt(LookAt->transform()->position(), up);
+  self->LookAt(look, up);
+}
+
+// Scenery closes in gradually as the train runs into a tunnel, so moving in at once shows no
+// jump, and the camera never sits inside the rock; moving out again is eased at the chase's pace.
+void ChaseCam::KeepInSight(glm::vec3 look) {
+  Transform* self = transform();
+  const glm::vec3 arm = self->position() - look;
+  const float length = glm::length(arm);
+  if (length <= 0.0f) return;
+  const glm::vec3 direction = arm / length;
+  const float free = FreeReach(look, direction, length);
+  if (free < mReach) {
+    mReach = free;
+  } else if (mReach < length) {
+    const float t = ChaseTime > 0.0f ? std::min(1.0f, Time::deltaTime() / ChaseTime) : 1.0f;
+    mReach = Mathf::Lerp(mReach, free, t);
+  }
+  if (mReach >= length - kSettled) {
+    mReach = kClearReach;
+    return;
+  }
+  self->SetPosition(look + direction * mReach);
+}
+
+// The distance along the line of sight the camera may go out to: up to `length` when nothing is
+// in the way, else short of the first scenery met by kClearance from its surface.
+float ChaseCam::FreeReach(glm::vec3 look, glm::vec3 direction, float length) const {
+  const glm::vec3 wanted = look + direction * length;
+  glm::vec3 from = look;
+  RaycastHit hit;
+  for (int skipped = 0; skipped <= kMostSkipped; ++skipped) {
+    if (!Physics::Linecast(from, wanted, hit, false)) return length;
+    const float along = glm::length(hit.point - look);
+    if (IsScenery(*hit.collider)) {
+      // A surface met at a glancing angle needs more of the line to keep the same clearance.
+      const float facing = std::max(-glm::dot(direction, hit.normal), 0.1f);
+      return std::max(0.0f, along - kClearance / facing);
+    }
+    from = hit.point + direction * kSkipStep;
+  }
+  return length;
+}
+
+// Standing scenery: not a trigger, carried by no body, and not part of what the camera rides on.
+bool ChaseCam::IsScenery(const Collider& collider) const {
+  if (collider.isTrigger || collider.attachedRigidbody() != nullptr) return false;
+  return collider.transform()->root() != transform()->root();
 }
 
 void ChaseCam::Describe(ClassBuilder<ChaseCam>& c) {
@@ -46,7 +106,8 @@ void ChaseCam::Describe(ClassBuilder<ChaseCam>& c) {
       .field(TS_NAMED(ChaseCam, RollTo))
       .field(TS_NAMED(ChaseCam, ChaseTime))
       .field(TS_NAMED(ChaseCam, mVelocity))
-      .field(TS_NAMED(ChaseCam, mRollVelocity));
+      .field(TS_NAMED(ChaseCam, mRollVelocity))
+      .field(TS_NAMED(ChaseCam, mReach));
 }
 
 }  // namespace ts

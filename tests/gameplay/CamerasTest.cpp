@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Joystick.h"
 
@@ -166,6 +167,97 @@ TEST_F(CamerasTest, ChaseCamSmoothsCriticallyDampedAndStopsOnItsTarget) {
   // The normal step puts the camera on the marker, so the late step has nothing left to do.
   EXPECT_EQ(GameObject::Find("Rig/Chase")->transform()->position(), glm::vec3(0, 0, 10));
   EXPECT_EQ(chase->mVelocity, glm::vec3(0.0f));
+}
+
+// The outside view of a train in a tunnel: it looks from 8 m left of the train at a point ahead of
+// the cab, so the inner face of the left wall (x = -3.3) stands across its line of sight.
+class ChaseInTunnelTest : public CamerasTest {
+ protected:
+  void SetUp() override {
+    CamerasTest::SetUp();
+    chase_ = Get<ChaseCam>("Rig/Chase");
+    chase_->LookAt = Create("Look", {0, 3, 14});
+    chase_->MoveTo = Create("Marker", {-8, 7, -20});
+    chase_->RollTo = nullptr;
+  }
+  GameObject* Create(const char* name, glm::vec3 at, GameObject* parent = nullptr) {
+    GameObject* o = engine_->scenes().loadedScenes().front()->CreateObject(name, parent);
+    o->transform()->SetPosition(at);
+    return o;
+  }
+  GameObject* Wall(GameObject* parent = nullptr) {
+    GameObject* wall = Create("WallL", {-3.6f, 4.75f, 0}, parent);
+    wall->AddComponent<BoxCollider>()->SetSize({0.6f, 9.5f, 100});
+    return wall;
+  }
+  glm::vec3 Camera() { return GameObject::Find("Rig/Chase")->transform()->position(); }
+  ChaseCam* chase_ = nullptr;
+};
+
+TEST_F(ChaseInTunnelTest, TheCameraStaysOnItsMarkerWithNothingInTheWay) {
+  Frames(2, 0.02f);
+  EXPECT_EQ(Camera(), glm::vec3(-8, 7, -20));
+  EXPECT_TRUE(std::isinf(chase_->mReach));
+}
+
+TEST_F(ChaseInTunnelTest, AWallPullsTheCameraInFrontOfItAlongTheLineOfSight) {
+  Wall();
+  Frames(1, 0.02f);
+  // On the line from the look-at point to the marker, kClearance off the wall's inner face.
+  const glm::vec3 look(0, 3, 14);
+  const glm::vec3 marker(-8, 7, -20);
+  const float x = -3.3f + ChaseCam::kClearance;
+  const glm::vec3 expected = look + (marker - look) * (x / -8.0f);
+  const glm::vec3 at = Camera();
+  EXPECT_NEAR(at.x, expected.x, 1e-3);
+  EXPECT_NEAR(at.y, expected.y, 1e-3);
+  EXPECT_NEAR(at.z, expected.z, 1e-3);
+}
+
+TEST_F(ChaseInTunnelTest, OnlyStandingSceneryPullsTheCameraIn) {
+  struct Case {
+    const char* what;
+    void (*make)(GameObject* wall);
+  };
+  const std::vector<Case> cases = {
+      {"a trigger volume", [](GameObject* w) { w->GetComponent<BoxCollider>()->isTrigger = true; }},
+      {"a moving body", [](GameObject* w) { w->AddComponent<Rigidbody>()->isKinematic = true; }},
+  };
+  for (const Case& c : cases) {
+    GameObject* wall = Wall();
+    c.make(wall);
+    Frames(1, 0.02f);
+    EXPECT_EQ(Camera(), glm::vec3(-8, 7, -20)) << c.what;
+    GameObject::Destroy(wall);
+    Frames(1, 0.02f);
+  }
+  // Part of what the camera rides on, as the train's own cars are.
+  Wall(GameObject::Find("Rig"));
+  Frames(1, 0.02f);
+  EXPECT_EQ(Camera(), glm::vec3(-8, 7, -20)) << "the camera's own train";
+}
+
+TEST_F(ChaseInTunnelTest, TheTrainsOwnCarsInFrontOfTheWallDoNotHideIt) {
+  GameObject* car = Create("Car", {-1, 4, 0}, GameObject::Find("Rig"));
+  car->AddComponent<BoxCollider>()->SetSize({3, 4, 40});
+  Wall();
+  Frames(1, 0.02f);
+  EXPECT_NEAR(Camera().x, -3.3f + ChaseCam::kClearance, 1e-3);
+}
+
+TEST_F(ChaseInTunnelTest, OutOfTheTunnelTheCameraEasesBackToItsMarker) {
+  GameObject* wall = Wall();
+  Frames(1, 0.02f);
+  const float arm = glm::length(glm::vec3(-8, 7, -20) - glm::vec3(0, 3, 14));
+  const float pulled = chase_->mReach;
+  ASSERT_LT(pulled, arm);
+  wall->SetActive(false);
+  Frames(1, 0.02f);
+  // 0.02 s of a 0.5 s chase: 4% of the way out per frame, no jump.
+  EXPECT_NEAR(chase_->mReach, pulled + (arm - pulled) * 0.04f, 1e-3);
+  Frames(200, 0.02f);
+  EXPECT_EQ(Camera(), glm::vec3(-8, 7, -20));
+  EXPECT_TRUE(std::isinf(chase_->mReach));
 }
 
 // A camera looking at the origin from behind with no wall, then a wall half-way, then none.
