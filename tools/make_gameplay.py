@@ -716,7 +716,8 @@ def tunnel(lay, name, a, b):
         rock("MassL", ROCK, (-19, 9, 0), (30, 18, length - 2)),
         rock("MassR", ROCK, (19, 9, 0), (30, 18, length - 2)),
         rock("MassTop", ROCK, (0, 15, 0), (8.4, 10, length - 2)),
-        rock("Ridge", (0.38, 0.4, 0.36, 1), (0, 18, 0), (26, 26, length - 30), [0, 0, 45]),
+        # No collider: its lower edge reaches down through the bore, which only shows from outside.
+        solid("Ridge", "box", (0.38, 0.4, 0.36, 1), (0, 18, 0), (26, 26, length - 30), [0, 0, 45]),
     ]
     for k in range(int(length // 40)):
         parts.append(solid(f"Lamp{k}", "box", (1, 0.85, 0.5, 1), (-3.25, 6, -length / 2 + 20 + 40 * k),

@@ -53,8 +53,10 @@ void ChaseCam::LateUpdate() {
   self->LookAt(look, up);
 }
 
-// Scenery closes in gradually as the train runs into a tunnel, so moving in at once shows no
-// jump, and the camera never sits inside the rock; moving out again is eased at the chase's pace.
+// The camera eases in when scenery comes between (at four times the chase's pace, so the view is
+// soon clear again) and out when it has gone. Where easing in would leave it inside the rock it
+// goes in front of it at once: the line of sight can sweep across a wall's end at a tunnel's mouth,
+// and a view from inside a solid is worse than a jump.
 void ChaseCam::KeepInSight(glm::vec3 look) {
   Transform* self = transform();
   const glm::vec3 arm = self->position() - look;
@@ -62,11 +64,13 @@ void ChaseCam::KeepInSight(glm::vec3 look) {
   if (length <= 0.0f) return;
   const glm::vec3 direction = arm / length;
   const float free = FreeReach(look, direction, length);
-  if (free < mReach) {
-    mReach = free;
-  } else if (mReach < length) {
-    const float t = ChaseTime > 0.0f ? std::min(1.0f, Time::deltaTime() / ChaseTime) : 1.0f;
-    mReach = Mathf::Lerp(mReach, free, t);
+  const float from = std::min(mReach, length);
+  const float pace = ChaseTime > 0.0f ? Time::deltaTime() / ChaseTime : 1.0f;
+  if (free < from) {
+    const float eased = Mathf::Lerp(from, free, std::min(1.0f, 4.0f * pace));
+    mReach = InsideScenery(look, look + direction * eased) ? free : eased;
+  } else if (from < length) {
+    mReach = Mathf::Lerp(from, free, std::min(1.0f, pace));
   }
   if (mReach >= length - kSettled) {
     mReach = kClearReach;
@@ -75,23 +79,39 @@ void ChaseCam::KeepInSight(glm::vec3 look) {
   self->SetPosition(look + direction * mReach);
 }
 
+bool ChaseCam::NextScenery(glm::vec3& from, glm::vec3 to, RaycastHit& hit) const {
+  const glm::vec3 step = glm::normalize(to - from) * kSkipStep;
+  for (int skipped = 0; skipped <= kMostSkipped; ++skipped) {
+    if (!Physics::Linecast(from, to, hit, false)) return false;
+    from = hit.point + step;
+    if (IsScenery(*hit.collider)) return true;
+  }
+  return false;
+}
+
 // The distance along the line of sight the camera may go out to: up to `length` when nothing is
 // in the way, else short of the first scenery met by kClearance from its surface.
 float ChaseCam::FreeReach(glm::vec3 look, glm::vec3 direction, float length) const {
-  const glm::vec3 wanted = look + direction * length;
   glm::vec3 from = look;
   RaycastHit hit;
-  for (int skipped = 0; skipped <= kMostSkipped; ++skipped) {
-    if (!Physics::Linecast(from, wanted, hit, false)) return length;
-    const float along = glm::length(hit.point - look);
-    if (IsScenery(*hit.collider)) {
-      // A surface met at a glancing angle needs more of the line to keep the same clearance.
-      const float facing = std::max(-glm::dot(direction, hit.normal), 0.1f);
-      return std::max(0.0f, along - kClearance / facing);
+  if (!NextScenery(from, look + direction * length, hit)) return length;
+  // A surface met at a glancing angle needs more of the line to keep the same clearance.
+  const float facing = std::max(-glm::dot(direction, hit.normal), 0.1f);
+  return std::max(0.0f, glm::distance(look, hit.point) - kClearance / facing);
+}
+
+// Whether `point` lies inside scenery that the line from `look` to it enters: seen back from the
+// point, such a collider is not met, as the ray starts inside it.
+bool ChaseCam::InsideScenery(glm::vec3 look, glm::vec3 point) const {
+  glm::vec3 from = look;
+  RaycastHit hit;
+  RaycastHit back;
+  while (glm::distance(from, point) > kSkipStep && NextScenery(from, point, hit)) {
+    if (!Physics::Raycast(*hit.collider, point, look - point, back, glm::distance(look, point))) {
+      return true;
     }
-    from = hit.point + direction * kSkipStep;
   }
-  return length;
+  return false;
 }
 
 // Standing scenery: not a trigger, carried by no body, and not part of what the camera rides on.

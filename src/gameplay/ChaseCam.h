@@ -15,6 +15,7 @@
 namespace ts {
 
 class Collider;
+struct RaycastHit;
 
 class ChaseCam : public Component {
  public:
@@ -42,6 +43,10 @@ class ChaseCam : public Component {
   glm::vec3 RollUp() const;
   void KeepInSight(glm::vec3 look);
   float FreeReach(glm::vec3 look, glm::vec3 direction, float length) const;
+  bool InsideScenery(glm::vec3 look, glm::vec3 point) const;
+  // The next scenery on the line from `from` to `to`, passing over what is not; `from` moves on
+  // past each collider met.
+  bool NextScenery(glm::vec3& from, glm::vec3 to, RaycastHit& hit) const;
   bool IsScenery(const Collider& collider) const;
 };
 

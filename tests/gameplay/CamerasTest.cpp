@@ -176,8 +176,8 @@ class ChaseInTunnelTest : public CamerasTest {
   void SetUp() override {
     CamerasTest::SetUp();
     chase_ = Get<ChaseCam>("Rig/Chase");
-    chase_->LookAt = Create("Look", {0, 3, 14});
-    chase_->MoveTo = Create("Marker", {-8, 7, -20});
+    chase_->LookAt = Create("Look", kLook);
+    chase_->MoveTo = Create("Marker", kMarker);
     chase_->RollTo = nullptr;
   }
   GameObject* Create(const char* name, glm::vec3 at, GameObject* parent = nullptr) {
@@ -185,33 +185,50 @@ class ChaseInTunnelTest : public CamerasTest {
     o->transform()->SetPosition(at);
     return o;
   }
-  GameObject* Wall(GameObject* parent = nullptr) {
-    GameObject* wall = Create("WallL", {-3.6f, 4.75f, 0}, parent);
-    wall->AddComponent<BoxCollider>()->SetSize({0.6f, 9.5f, 100});
-    return wall;
+  GameObject* Solid(const char* name, glm::vec3 at, glm::vec3 size, GameObject* parent = nullptr) {
+    GameObject* solid = Create(name, at, parent);
+    solid->AddComponent<BoxCollider>()->SetSize(size);
+    return solid;
   }
+  GameObject* Wall(GameObject* parent = nullptr) {
+    return Solid("WallL", {-3.6f, 4.75f, 0}, {0.6f, 9.5f, 100}, parent);
+  }
+  // The rock beside the bore, from its inner face out past the camera's marker.
+  GameObject* Rock() { return Solid("MassL", {-18.3f, 9, 0}, {30, 18, 100}); }
   glm::vec3 Camera() { return GameObject::Find("Rig/Chase")->transform()->position(); }
+  const glm::vec3 kLook{0, 3, 14};
+  const glm::vec3 kMarker{-8, 7, -20};
   ChaseCam* chase_ = nullptr;
 };
 
 TEST_F(ChaseInTunnelTest, TheCameraStaysOnItsMarkerWithNothingInTheWay) {
   Frames(2, 0.02f);
-  EXPECT_EQ(Camera(), glm::vec3(-8, 7, -20));
+  EXPECT_EQ(Camera(), kMarker);
   EXPECT_TRUE(std::isinf(chase_->mReach));
 }
 
-TEST_F(ChaseInTunnelTest, AWallPullsTheCameraInFrontOfItAlongTheLineOfSight) {
-  Wall();
+TEST_F(ChaseInTunnelTest, RockAroundTheCameraPutsItInFrontOfTheRockAtOnce) {
+  Rock();
   Frames(1, 0.02f);
-  // On the line from the look-at point to the marker, kClearance off the wall's inner face.
-  const glm::vec3 look(0, 3, 14);
-  const glm::vec3 marker(-8, 7, -20);
+  // On the line from the look-at point to the marker, kClearance off the rock's inner face.
   const float x = -3.3f + ChaseCam::kClearance;
-  const glm::vec3 expected = look + (marker - look) * (x / -8.0f);
+  const glm::vec3 expected = kLook + (kMarker - kLook) * (x / kMarker.x);
   const glm::vec3 at = Camera();
   EXPECT_NEAR(at.x, expected.x, 1e-3);
   EXPECT_NEAR(at.y, expected.y, 1e-3);
   EXPECT_NEAR(at.z, expected.z, 1e-3);
+}
+
+TEST_F(ChaseInTunnelTest, AWallInTheWayWithTheCameraOutsideItEasesTheCameraIn) {
+  Wall();
+  Frames(1, 0.02f);
+  const float arm = glm::length(kMarker - kLook);
+  const float free = arm * (-3.3f + ChaseCam::kClearance) / kMarker.x;
+  // 0.02 s at four times the pace of a 0.5 s chase: 16% of the way in.
+  EXPECT_NEAR(chase_->mReach, arm + (free - arm) * 0.16f, 1e-3);
+  Frames(100, 0.02f);
+  EXPECT_NEAR(chase_->mReach, free, 1e-3);
+  EXPECT_NEAR(Camera().x, -3.3f + ChaseCam::kClearance, 1e-3);
 }
 
 TEST_F(ChaseInTunnelTest, OnlyStandingSceneryPullsTheCameraIn) {
@@ -227,28 +244,28 @@ TEST_F(ChaseInTunnelTest, OnlyStandingSceneryPullsTheCameraIn) {
     GameObject* wall = Wall();
     c.make(wall);
     Frames(1, 0.02f);
-    EXPECT_EQ(Camera(), glm::vec3(-8, 7, -20)) << c.what;
+    EXPECT_EQ(Camera(), kMarker) << c.what;
     GameObject::Destroy(wall);
     Frames(1, 0.02f);
   }
   // Part of what the camera rides on, as the train's own cars are.
   Wall(GameObject::Find("Rig"));
   Frames(1, 0.02f);
-  EXPECT_EQ(Camera(), glm::vec3(-8, 7, -20)) << "the camera's own train";
+  EXPECT_EQ(Camera(), kMarker) << "the camera's own train";
 }
 
 TEST_F(ChaseInTunnelTest, TheTrainsOwnCarsInFrontOfTheWallDoNotHideIt) {
   GameObject* car = Create("Car", {-1, 4, 0}, GameObject::Find("Rig"));
   car->AddComponent<BoxCollider>()->SetSize({3, 4, 40});
-  Wall();
+  Rock();
   Frames(1, 0.02f);
   EXPECT_NEAR(Camera().x, -3.3f + ChaseCam::kClearance, 1e-3);
 }
 
 TEST_F(ChaseInTunnelTest, OutOfTheTunnelTheCameraEasesBackToItsMarker) {
-  GameObject* wall = Wall();
+  GameObject* wall = Rock();
   Frames(1, 0.02f);
-  const float arm = glm::length(glm::vec3(-8, 7, -20) - glm::vec3(0, 3, 14));
+  const float arm = glm::length(kMarker - kLook);
   const float pulled = chase_->mReach;
   ASSERT_LT(pulled, arm);
   wall->SetActive(false);
@@ -256,7 +273,7 @@ TEST_F(ChaseInTunnelTest, OutOfTheTunnelTheCameraEasesBackToItsMarker) {
   // 0.02 s of a 0.5 s chase: 4% of the way out per frame, no jump.
   EXPECT_NEAR(chase_->mReach, pulled + (arm - pulled) * 0.04f, 1e-3);
   Frames(200, 0.02f);
-  EXPECT_EQ(Camera(), glm::vec3(-8, 7, -20));
+  EXPECT_EQ(Camera(), kMarker);
   EXPECT_TRUE(std::isinf(chase_->mReach));
 }
 
