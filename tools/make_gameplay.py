@@ -696,19 +696,27 @@ def bridge(lay, name, a, b):
     return obj(name, [], parts, position=(x, 0, z), rotation=rot)
 
 
+def rock(name, color, position, size, rotation=None):
+    """A solid of the tunnel that the chase camera keeps out of: it carries a collider of its size."""
+    part = solid(name, "box", color, position, size, rotation)
+    part["components"].append(comp("BoxCollider", size=list(size)))
+    return part
+
+
 def tunnel(lay, name, a, b):
     """Walls and a roof over the line, under a ridge of rock with its portals at both ends."""
     x, y, z, yaw = lay.at((a + b) / 2)
     length = b - a
     parts = [
-        solid("WallL", "box", (0.3, 0.29, 0.28, 1), (-3.6, 4.75, 0), (0.6, 9.5, length)),
-        solid("WallR", "box", (0.3, 0.29, 0.28, 1), (3.6, 4.75, 0), (0.6, 9.5, length)),
-        solid("Roof", "box", (0.25, 0.24, 0.23, 1), (0, 9.8, 0), (7.8, 0.6, length)),
-        solid("PortalA", "box", CONCRETE, (0, 10.6, -length / 2), (10, 2.2, 1.2)),
-        solid("PortalB", "box", CONCRETE, (0, 10.6, length / 2), (10, 2.2, 1.2)),
-        solid("MassL", "box", ROCK, (-19, 9, 0), (30, 18, length - 2)),
-        solid("MassR", "box", ROCK, (19, 9, 0), (30, 18, length - 2)),
-        solid("MassTop", "box", ROCK, (0, 15, 0), (8.4, 10, length - 2)),
+        rock("WallL", (0.3, 0.29, 0.28, 1), (-3.6, 4.75, 0), (0.6, 9.5, length)),
+        rock("WallR", (0.3, 0.29, 0.28, 1), (3.6, 4.75, 0), (0.6, 9.5, length)),
+        rock("Roof", (0.25, 0.24, 0.23, 1), (0, 9.8, 0), (7.8, 0.6, length)),
+        rock("PortalA", CONCRETE, (0, 10.6, -length / 2), (10, 2.2, 1.2)),
+        rock("PortalB", CONCRETE, (0, 10.6, length / 2), (10, 2.2, 1.2)),
+        rock("MassL", ROCK, (-19, 9, 0), (30, 18, length - 2)),
+        rock("MassR", ROCK, (19, 9, 0), (30, 18, length - 2)),
+        rock("MassTop", ROCK, (0, 15, 0), (8.4, 10, length - 2)),
+        # No collider: its lower edge reaches down through the bore, which only shows from outside.
         solid("Ridge", "box", (0.38, 0.4, 0.36, 1), (0, 18, 0), (26, 26, length - 30), [0, 0, 45]),
     ]
     for k in range(int(length // 40)):

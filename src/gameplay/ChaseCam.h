@@ -1,14 +1,21 @@
 // A camera that rides on a marker and looks at another: it takes the marker's place at once in
 // the normal step and eases towards it, critically damped, in the late step, so it follows a
-// moving train without jitter. Transforms are held as their scene objects.
+// moving train without jitter. Where scenery stands between the look-at point and the marker (the
+// rock at a tunnel's mouth, its walls inside), the camera moves in along its line of sight to stay
+// in front of it, and eases back out once the view is clear. Transforms are held as their scene
+// objects.
 #pragma once
 
 #include <glm/glm.hpp>
+#include <limits>
 
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
 
 namespace ts {
+
+class Collider;
+struct RaycastHit;
 
 class ChaseCam : public Component {
  public:
@@ -18,6 +25,13 @@ class ChaseCam : public Component {
   float ChaseTime = 0.5f;        // seconds of smoothing of position and up direction
   glm::vec3 mVelocity{0.0f};
   glm::vec3 mRollVelocity{0.0f};
+  // How far from the look-at point the camera may stand while scenery pulls it in; unlimited
+  // while the view is clear.
+  float mReach = kClearReach;
+
+  static constexpr float kClearReach = std::numeric_limits<float>::infinity();
+  // The least distance kept from a surface in the way, so the near plane does not cut into it.
+  static constexpr float kClearance = 0.6f;
 
   void Start() override;
   void Update() override;
@@ -27,6 +41,13 @@ class ChaseCam : public Component {
 
  private:
   glm::vec3 RollUp() const;
+  void KeepInSight(glm::vec3 look);
+  float FreeReach(glm::vec3 look, glm::vec3 direction, float length) const;
+  bool InsideScenery(glm::vec3 look, glm::vec3 point) const;
+  // The next scenery on the line from `from` to `to`, passing over what is not; `from` moves on
+  // past each collider met.
+  bool NextScenery(glm::vec3& from, glm::vec3 to, RaycastHit& hit) const;
+  bool IsScenery(const Collider& collider) const;
 };
 
 }  // namespace ts

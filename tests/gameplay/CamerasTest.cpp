@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Joystick.h"
 
@@ -166,6 +167,114 @@ TEST_F(CamerasTest, ChaseCamSmoothsCriticallyDampedAndStopsOnItsTarget) {
   // The normal step puts the camera on the marker, so the late step has nothing left to do.
   EXPECT_EQ(GameObject::Find("Rig/Chase")->transform()->position(), glm::vec3(0, 0, 10));
   EXPECT_EQ(chase->mVelocity, glm::vec3(0.0f));
+}
+
+// The outside view of a train in a tunnel: it looks from 8 m left of the train at a point ahead of
+// the cab, so the inner face of the left wall (x = -3.3) stands across its line of sight.
+class ChaseInTunnelTest : public CamerasTest {
+ protected:
+  void SetUp() override {
+    CamerasTest::SetUp();
+    chase_ = Get<ChaseCam>("Rig/Chase");
+    chase_->LookAt = Create("Look", kLook);
+    chase_->MoveTo = Create("Marker", kMarker);
+    chase_->RollTo = nullptr;
+  }
+  GameObject* Create(const char* name, glm::vec3 at, GameObject* parent = nullptr) {
+    GameObject* o = engine_->scenes().loadedScenes().front()->CreateObject(name, parent);
+    o->transform()->SetPosition(at);
+    return o;
+  }
+  GameObject* Solid(const char* name, glm::vec3 at, glm::vec3 size, GameObject* parent = nullptr) {
+    GameObject* solid = Create(name, at, parent);
+    solid->AddComponent<BoxCollider>()->SetSize(size);
+    return solid;
+  }
+  GameObject* Wall(GameObject* parent = nullptr) {
+    return Solid("WallL", {-3.6f, 4.75f, 0}, {0.6f, 9.5f, 100}, parent);
+  }
+  // The rock beside the bore, from its inner face out past the camera's marker.
+  GameObject* Rock() { return Solid("MassL", {-18.3f, 9, 0}, {30, 18, 100}); }
+  glm::vec3 Camera() { return GameObject::Find("Rig/Chase")->transform()->position(); }
+  const glm::vec3 kLook{0, 3, 14};
+  const glm::vec3 kMarker{-8, 7, -20};
+  ChaseCam* chase_ = nullptr;
+};
+
+TEST_F(ChaseInTunnelTest, TheCameraStaysOnItsMarkerWithNothingInTheWay) {
+  Frames(2, 0.02f);
+  EXPECT_EQ(Camera(), kMarker);
+  EXPECT_TRUE(std::isinf(chase_->mReach));
+}
+
+TEST_F(ChaseInTunnelTest, RockAroundTheCameraPutsItInFrontOfTheRockAtOnce) {
+  Rock();
+  Frames(1, 0.02f);
+  // On the line from the look-at point to the marker, kClearance off the rock's inner face.
+  const float x = -3.3f + ChaseCam::kClearance;
+  const glm::vec3 expected = kLook + (kMarker - kLook) * (x / kMarker.x);
+  const glm::vec3 at = Camera();
+  EXPECT_NEAR(at.x, expected.x, 1e-3);
+  EXPECT_NEAR(at.y, expected.y, 1e-3);
+  EXPECT_NEAR(at.z, expected.z, 1e-3);
+}
+
+TEST_F(ChaseInTunnelTest, AWallInTheWayWithTheCameraOutsideItEasesTheCameraIn) {
+  Wall();
+  Frames(1, 0.02f);
+  const float arm = glm::length(kMarker - kLook);
+  const float free = arm * (-3.3f + ChaseCam::kClearance) / kMarker.x;
+  // 0.02 s at four times the pace of a 0.5 s chase: 16% of the way in.
+  EXPECT_NEAR(chase_->mReach, arm + (free - arm) * 0.16f, 1e-3);
+  Frames(100, 0.02f);
+  EXPECT_NEAR(chase_->mReach, free, 1e-3);
+  EXPECT_NEAR(Camera().x, -3.3f + ChaseCam::kClearance, 1e-3);
+}
+
+TEST_F(ChaseInTunnelTest, OnlyStandingSceneryPullsTheCameraIn) {
+  struct Case {
+    const char* what;
+    void (*make)(GameObject* wall);
+  };
+  const std::vector<Case> cases = {
+      {"a trigger volume", [](GameObject* w) { w->GetComponent<BoxCollider>()->isTrigger = true; }},
+      {"a moving body", [](GameObject* w) { w->AddComponent<Rigidbody>()->isKinematic = true; }},
+  };
+  for (const Case& c : cases) {
+    GameObject* wall = Wall();
+    c.make(wall);
+    Frames(1, 0.02f);
+    EXPECT_EQ(Camera(), kMarker) << c.what;
+    GameObject::Destroy(wall);
+    Frames(1, 0.02f);
+  }
+  // Part of what the camera rides on, as the train's own cars are.
+  Wall(GameObject::Find("Rig"));
+  Frames(1, 0.02f);
+  EXPECT_EQ(Camera(), kMarker) << "the camera's own train";
+}
+
+TEST_F(ChaseInTunnelTest, TheTrainsOwnCarsInFrontOfTheWallDoNotHideIt) {
+  GameObject* car = Create("Car", {-1, 4, 0}, GameObject::Find("Rig"));
+  car->AddComponent<BoxCollider>()->SetSize({3, 4, 40});
+  Rock();
+  Frames(1, 0.02f);
+  EXPECT_NEAR(Camera().x, -3.3f + ChaseCam::kClearance, 1e-3);
+}
+
+TEST_F(ChaseInTunnelTest, OutOfTheTunnelTheCameraEasesBackToItsMarker) {
+  GameObject* wall = Rock();
+  Frames(1, 0.02f);
+  const float arm = glm::length(kMarker - kLook);
+  const float pulled = chase_->mReach;
+  ASSERT_LT(pulled, arm);
+  wall->SetActive(false);
+  Frames(1, 0.02f);
+  // 0.02 s of a 0.5 s chase: 4% of the way out per frame, no jump.
+  EXPECT_NEAR(chase_->mReach, pulled + (arm - pulled) * 0.04f, 1e-3);
+  Frames(200, 0.02f);
+  EXPECT_EQ(Camera(), kMarker);
+  EXPECT_TRUE(std::isinf(chase_->mReach));
 }
 
 // A camera looking at the origin from behind with no wall, then a wall half-way, then none.
