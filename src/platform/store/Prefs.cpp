@@ -22,8 +22,11 @@ void Prefs::Use(KeyValueStore* store) {
 
 namespace {
 // A frame's writes are one burst: the store's write-ahead log is emptied after it, so a damaged
-// log can cost at most one frame's writes.
-void CheckpointAfterFrame() { Prefs::Store().Checkpoint(); }
+// log can cost at most one frame's writes. Another program's writes show from the next frame on.
+void CheckpointAfterFrame() {
+  Prefs::Store().Checkpoint();
+  KeyValueStore::CheckForOutsideWrites();
+}
 [[maybe_unused]] const bool checkpointsEachFrame = Engine::AtEndOfEachFrame(&CheckpointAfterFrame);
 }  // namespace
 
