@@ -1163,8 +1163,8 @@ TEST_F(KeyValueStoreTest, TwoStoresOnOneFileSeeEachOthersWritesAtOnce) {
   EXPECT_EQ(first->GetInt("score"), 2) << "its own write kept the other's";
 }
 
-// Another program's write (a second instance of the game, a tool) shows from the next frame on.
-TEST_F(KeyValueStoreTest, AnotherProgramsWriteShowsAfterTheFrame) {
+// Another program's write (a second instance of the game, a tool) shows within a second of frames.
+TEST_F(KeyValueStoreTest, AnotherProgramsWriteShowsWithinASecondOfFrames) {
   TempData dir{"store"};
   const std::string path = dir.File("prefs.db");
   auto store = KeyValueStore::Open(path);
@@ -1184,14 +1184,17 @@ TEST_F(KeyValueStoreTest, AnotherProgramsWriteShowsAfterTheFrame) {
     return other->failedWrites();
   });
   ASSERT_EQ(status, 0);
-  engine.Frame(1.0f / 60.0f);
+  const auto aSecondOfFrames = [&engine] {
+    for (int frame = 0; frame < 60; ++frame) engine.Frame(1.0f / 60.0f);
+  };
+  aSecondOfFrames();
   EXPECT_EQ(Prefs::GetInt("score"), 2);
   EXPECT_FALSE(Prefs::HasKey("RewardVideo"));
   EXPECT_EQ(Prefs::GetInt("levelno"), 5);
 
   // A program that writes the file past the store API altogether.
   MakeDatabase(path, "UPDATE prefs SET value = 9 WHERE key = 'score'");
-  engine.Frame(1.0f / 60.0f);
+  aSecondOfFrames();
   EXPECT_EQ(Prefs::GetInt("score"), 9);
 }
 

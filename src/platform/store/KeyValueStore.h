@@ -17,7 +17,7 @@
 // everything kept, so the next reads ask the file again. Another connection to the file (a second
 // store object, another process) is noticed through SQLite's data version: a store looks once
 // after any write by a store of this process, and once after each CheckForOutsideWrites(), which
-// the engine calls every frame, so another program's write shows within a frame.
+// the engine calls every 60 frames, so another program's write shows within about a second.
 //
 // A store that cannot be written (a read-only file or folder) is copied into memory: the saved
 // progress shows and the game plays on, but nothing of the run is kept; this is logged once.
