@@ -516,8 +516,9 @@ int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
   return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-// Moves on whenever a store of this process writes and once a frame: a store whose last look is
-// older asks the file whether another connection changed it before it answers from memory.
+// Moves on whenever a store of this process writes and at each CheckForOutsideWrites: a store
+// whose last look is older asks the file whether another connection changed it before it answers
+// from memory.
 std::uint64_t lookRound = 1;
 
 // SQLite keeps a NaN as NULL and gives it back as this one; the kept value is the same.

@@ -30,7 +30,9 @@ constexpr int kFramesBetweenLooks = 60;
 void CheckpointAfterFrame() {
   static int frames = 0;
   Prefs::Store().Checkpoint();
-  if (++frames % kFramesBetweenLooks == 0) KeyValueStore::CheckForOutsideWrites();
+  if (++frames < kFramesBetweenLooks) return;
+  frames = 0;
+  KeyValueStore::CheckForOutsideWrites();
 }
 [[maybe_unused]] const bool checkpointsEachFrame = Engine::AtEndOfEachFrame(&CheckpointAfterFrame);
 }  // namespace
