@@ -1,7 +1,8 @@
 // What one durable write of the stored settings costs. Every Set is a SQLite transaction in WAL
-// mode with synchronous=FULL, so each one waits for an fsync of the write-ahead log; reads are a
-// prepared lookup. The file store lives in a fresh folder under $TMPDIR (default /tmp): point
-// TMPDIR at the disk you care about, since a tmpfs makes fsync free.
+// mode with synchronous=FULL, so each one waits for an fsync of the write-ahead log; reads are
+// answered from what the store kept, a prepared lookup only the first time. The file store lives in
+// a fresh folder under $TMPDIR (default /tmp): point TMPDIR at the disk you care about, since a
+// tmpfs makes fsync free.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -91,6 +92,19 @@ void BM_GetInt_File(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(store->GetInt(key));
 }
 BENCHMARK(BM_GetInt_File);
+
+// The first read of a frame: the store asks SQLite whether another program changed the file since
+// the last frame, then answers from what it kept.
+void BM_GetInt_FirstOfAFrame_File(benchmark::State& state) {
+  auto store = OpenFileStore(state, "getintframe.db");
+  store->SetInt("sounds", 1);
+  const std::string key = "sounds";
+  for (auto _ : state) {
+    ts::KeyValueStore::CheckForOutsideWrites();
+    benchmark::DoNotOptimize(store->GetInt(key));
+  }
+}
+BENCHMARK(BM_GetInt_FirstOfAFrame_File);
 
 void BM_GetString_File(benchmark::State& state) {
   auto store = OpenFileStore(state, "getstring.db");

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -21,31 +23,21 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "FaultVfs.h"
+#include "StoreTestFiles.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "support/TempData.h"
-#include "FaultVfs.h"
-#include "StoreTestFiles.h"
-#include "platform/core/Engine.h"
 
 namespace ts {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Makes a SQLite database with whatever the SQL says, as another program would.
-void MakeDatabase(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-      << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
 
 class KeyValueStoreTest : public ::testing::Test {
  protected:
@@ -1011,6 +1003,199 @@ TEST_F(KeyValueStoreTest, AHotJournalIsRolledBackInsteadOfLeavingTheStoreUnusabl
   EXPECT_FALSE(store->IsInMemory()) << ::testing::PrintToString(Log::Lines());
   EXPECT_EQ(store->GetInt("score"), 900);
   EXPECT_FALSE(store->HasKey("k0"));
+}
+
+// ---- Reads from memory ----------------------------------------------------------------------
+// The store answers reads from what it kept: the answers are the file's, value for value and type
+// for type, and stay so across its own writes and deletes, a second store on the same file, and
+// another program writing it.
+
+using Value = KeyValueStore::Written;
+
+// Every typed read of `key` at once, so two stores can be compared read for read. The defaults
+// are values no case stores, so a default shows as itself; a float is compared by its bits, which
+// tells -0.0 from 0.0 and one NaN from another.
+struct Reads {
+  bool has;
+  int asInt;
+  std::uint32_t floatBits;
+  std::string asString;
+  bool operator==(const Reads&) const = default;
+};
+
+Reads ReadAll(const KeyValueStore& store, const std::string& key) {
+  return {store.HasKey(key), store.GetInt(key, -7),
+          std::bit_cast<std::uint32_t>(store.GetFloat(key, -7.5f)), store.GetString(key, "dflt")};
+}
+
+void PrintTo(const Reads& r, std::ostream* os) {
+  *os << "{has " << r.has << ", int " << r.asInt << ", float bits " << r.floatBits << ", string "
+      << ::testing::PrintToString(r.asString) << "}";
+}
+
+void Write(KeyValueStore& store, const std::string& key, const Value& value) {
+  if (const int* i = std::get_if<int>(&value)) store.SetInt(key, *i);
+  if (const float* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
+  if (const std::string* s = std::get_if<std::string>(&value)) store.SetString(key, *s);
+  if (std::holds_alternative<std::monostate>(value)) store.DeleteKey(key);
+}
+
+const struct {
+  const char* what;
+  Value value;
+} kValues[] = {
+    {"int 0", 0},
+    {"int min", INT_MIN},
+    {"int max", INT_MAX},
+    {"float 0.1", 0.1f},
+    {"float -0", -0.0f},
+    {"float denormal", std::numeric_limits<float>::denorm_min()},
+    {"float max", std::numeric_limits<float>::max()},
+    {"float -inf", -std::numeric_limits<float>::infinity()},
+    {"float NaN", std::nanf("")},
+    {"float negative NaN", -std::nanf("")},
+    {"empty string", std::string()},
+    {"string of digits", std::string("123")},
+    {"string with a NUL", std::string("a\0b", 3)},
+    {"long string", std::string(5000, 'x')},
+    {"deleted", std::monostate{}},
+};
+
+// What the writer reads back at once, what it reads again later, and what a store that only
+// ever read the file sees are all the same, for every type and every typed read.
+TEST_F(KeyValueStoreTest, ReadsAfterAWriteAreWhatTheFileGivesAFreshStore) {
+  TempData dir{"store"};
+  const std::string path = dir.File("prefs.db");
+  auto writer = KeyValueStore::Open(path);
+  ASSERT_FALSE(writer->IsInMemory());
+  for (const auto& c : kValues) {
+    SCOPED_TRACE(c.what);
+    const std::string key = std::string("k ") + c.what;
+    writer->SetString(key, "before");
+    EXPECT_EQ(writer->GetString(key), "before");
+    Write(*writer, key, c.value);
+    const Reads written = ReadAll(*writer, key);
+    EXPECT_EQ(ReadAll(*writer, key), written) << "a second read";
+    EXPECT_EQ(ReadAll(*KeyValueStore::Open(path), key), written) << "the file";
+    EXPECT_EQ(written.has, !std::holds_alternative<std::monostate>(c.value));
+    if (const int* i = std::get_if<int>(&c.value)) {
+      EXPECT_EQ(written.asInt, *i);
+    }
+    if (const std::string* t = std::get_if<std::string>(&c.value)) {
+      EXPECT_EQ(written.asString, *t);
+    }
+    if (const float* f = std::get_if<float>(&c.value)) {
+      const float read = std::bit_cast<float>(written.floatBits);
+      EXPECT_TRUE(std::isnan(*f) ? std::isnan(read)
+                                 : written.floatBits == std::bit_cast<std::uint32_t>(*f));
+    }
+  }
+  EXPECT_EQ(writer->failedWrites(), 0);
+}
+
+// Reading a setting every frame asks SQLite once; then only a change brings a query back.
+TEST_F(KeyValueStoreTest, ARepeatedReadAsksTheFileOnce) {
+  TempData dir{"store"};
+  const std::string path = dir.File("prefs.db");
+  auto store = KeyValueStore::Open(path);
+  store->SetInt("sounds", 1);
+  const int before = store->queriedReads();
+  for (int frame = 0; frame < 100; ++frame) {
+    EXPECT_EQ(store->GetInt("sounds"), 1);
+    EXPECT_FALSE(store->HasKey("shadows"));  // a missing key is kept as missing
+    KeyValueStore::CheckForOutsideWrites();
+  }
+  EXPECT_LE(store->queriedReads() - before, 2) << "read from the file again and again";
+}
+
+// Rows no write of ours makes, as a hand edit leaves them: there for HasKey, a default for every
+// typed read, the first time and from memory after.
+TEST_F(KeyValueStoreTest, RowsNoTypedReadAcceptsStayDefaultsWhenKept) {
+  TempData dir{"store"};
+  const std::string path = dir.File("prefs.db");
+  KeyValueStore::Open(path).reset();
+  MakeDatabase(path,
+               "INSERT INTO prefs VALUES ('wide', 'int', 1099511627776);"
+               "INSERT INTO prefs VALUES ('text int', 'int', '12');"
+               "INSERT INTO prefs VALUES ('whole float', 'float', 3);"
+               "INSERT INTO prefs VALUES ('blob string', 'string', x'41');");
+  auto store = KeyValueStore::Open(path);
+  const Reads none{true, -7, std::bit_cast<std::uint32_t>(-7.5f), "dflt"};
+  for (const char* key : {"wide", "text int", "whole float", "blob string"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(ReadAll(*store, key), none);
+    EXPECT_EQ(ReadAll(*store, key), none) << "from memory";
+  }
+}
+
+TEST_F(KeyValueStoreTest, ADeleteShowsAtOnceAndAWriteAfterItToo) {
+  TempData dir{"store"};
+  const std::string path = dir.File("prefs.db");
+  auto store = KeyValueStore::Open(path);
+  store->SetInt("score", 1500);
+  EXPECT_EQ(store->GetInt("score"), 1500);
+  store->DeleteKey("score");
+  EXPECT_FALSE(store->HasKey("score"));
+  EXPECT_EQ(store->GetInt("score", 4), 4);
+  EXPECT_FALSE(KeyValueStore::Open(path)->HasKey("score"));
+  store->SetString("score", "back");
+  EXPECT_EQ(store->GetString("score"), "back");
+  EXPECT_EQ(store->GetInt("score", 4), 4);
+}
+
+// Two stores of one process on one file (a tool beside the game): each sees the other's writes
+// and deletes at its next read, with no frame between.
+TEST_F(KeyValueStoreTest, TwoStoresOnOneFileSeeEachOthersWritesAtOnce) {
+  TempData dir{"store"};
+  const std::string path = dir.File("prefs.db");
+  auto first = KeyValueStore::Open(path);
+  auto second = KeyValueStore::Open(path);
+  first->SetInt("score", 1);
+  first->SetInt("levelno", 3);
+  EXPECT_EQ(second->GetInt("score"), 1);
+  EXPECT_EQ(first->GetInt("levelno"), 3);
+  second->SetInt("score", 2);
+  EXPECT_EQ(first->GetInt("score"), 2);
+  second->DeleteKey("levelno");
+  EXPECT_FALSE(first->HasKey("levelno"));
+  first->SetFloat("tiltsens", 1.5f);
+  EXPECT_EQ(second->GetFloat("tiltsens"), 1.5f);
+  EXPECT_EQ(first->GetInt("score"), 2) << "its own write kept the other's";
+}
+
+// Another program's write (a second instance of the game, a tool) shows within a second of frames.
+TEST_F(KeyValueStoreTest, AnotherProgramsWriteShowsWithinASecondOfFrames) {
+  TempData dir{"store"};
+  const std::string path = dir.File("prefs.db");
+  auto store = KeyValueStore::Open(path);
+  Prefs::Use(store.get());
+  Engine engine(dir.path());
+  Prefs::SetInt("score", 1);
+  Prefs::SetString("RewardVideo", "false");
+  EXPECT_EQ(Prefs::GetInt("score"), 1);
+  EXPECT_EQ(Prefs::GetString("RewardVideo"), "false");
+  EXPECT_FALSE(Prefs::HasKey("levelno"));
+
+  const int status = InChild([&] {
+    auto other = KeyValueStore::Open(path);
+    other->SetInt("score", 2);
+    other->DeleteKey("RewardVideo");
+    other->SetInt("levelno", 5);
+    return other->failedWrites();
+  });
+  ASSERT_EQ(status, 0);
+  const auto aSecondOfFrames = [&engine] {
+    for (int frame = 0; frame < 60; ++frame) engine.Frame(1.0f / 60.0f);
+  };
+  aSecondOfFrames();
+  EXPECT_EQ(Prefs::GetInt("score"), 2);
+  EXPECT_FALSE(Prefs::HasKey("RewardVideo"));
+  EXPECT_EQ(Prefs::GetInt("levelno"), 5);
+
+  // A program that writes the file past the store API altogether.
+  MakeDatabase(path, "UPDATE prefs SET value = 9 WHERE key = 'score'");
+  aSecondOfFrames();
+  EXPECT_EQ(Prefs::GetInt("score"), 9);
 }
 
 // ---- Prefs -----------------------------------------------------------------------------------

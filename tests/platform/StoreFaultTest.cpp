@@ -7,8 +7,8 @@
 
 #include "FaultVfs.h"
 #include "StoreTestFiles.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace ts {
 namespace {
@@ -89,6 +89,40 @@ TEST_F(StoreFaultTest, AFailedWriteIsReportedAndKeepsEverythingBeforeIt) {
       for (int i = 1; i < 5; ++i) EXPECT_EQ(store->GetInt("k" + std::to_string(i)), 100 + i);
     }
     ExpectEarlierValuesKept(dir, path);
+  }
+}
+
+// The store answers reads from memory; after a write or delete the disk refused, it answers what
+// the file holds: the old value, read a moment before, and the same as a fresh store reads.
+TEST_F(StoreFaultTest, AfterAFailedWriteTheStoreStillReadsTheOldValue) {
+  const Fault faults[] = {
+      {"the first write", FaultVfs::Op::Write, 1, false},
+      {"every write", FaultVfs::Op::Write, 1, true},
+      {"the sync", FaultVfs::Op::Sync, 1, false},
+  };
+  const struct {
+    const char* what;
+    void (*change)(KeyValueStore&);
+  } changes[] = {
+      {"an int over an int", [](KeyValueStore& s) { s.SetInt("k0", -1); }},
+      {"a string over an int", [](KeyValueStore& s) { s.SetString("k0", "minus one"); }},
+      {"a delete", [](KeyValueStore& s) { s.DeleteKey("k0"); }},
+  };
+  for (const Fault& f : faults) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(std::string(f.what) + " fails " + c.what);
+      TempData dir{"store"};
+      const std::string path = dir.File("prefs.db");
+      auto store = ArmedStore(path, f);
+      EXPECT_EQ(store->GetInt("k0"), 100);
+      c.change(*store);
+      ASSERT_EQ(store->failedWrites(), 1);
+      FaultVfs::Disarm();
+      EXPECT_TRUE(store->HasKey("k0"));
+      EXPECT_EQ(store->GetInt("k0"), 100);
+      EXPECT_EQ(store->GetString("k0", "none"), "none");
+      EXPECT_EQ(KeyValueStore::Open(path)->GetInt("k0"), 100);
+    }
   }
 }
 

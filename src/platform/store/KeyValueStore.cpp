@@ -516,12 +516,22 @@ int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
   return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+// Moves on whenever a store of this process writes and at each CheckForOutsideWrites: a store
+// whose last look is older asks the file whether another connection changed it before it answers
+// from memory.
+std::uint64_t lookRound = 1;
+
+// SQLite keeps a NaN as NULL and gives it back as this one; the kept value is the same.
+float AsStored(float value) {
+  return std::isnan(value) ? std::nanf("") : value;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 KeyValueStore::~KeyValueStore() {
-  for (sqlite3_stmt* stmt : {get_, set_, has_, delete_}) sqlite3_finalize(stmt);
+  for (sqlite3_stmt* stmt : {get_, set_, delete_, dataVersion_}) sqlite3_finalize(stmt);
   sqlite3_close_v2(db_);
 }
 
@@ -554,16 +564,19 @@ std::string KeyValueStore::Prepare() {
       {&set_,
        "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
        " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-      {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
       {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+      {&dataVersion_, "PRAGMA data_version"},
   };
   for (const auto& s : statements) {
     if (rc != SQLITE_OK) break;
     rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
     if (rc != SQLITE_OK) error = sqlite3_errmsg(db_);
   }
-  if (rc == SQLITE_OK) return "";
-  for (sqlite3_stmt** stmt : {&get_, &set_, &has_, &delete_}) {
+  if (rc == SQLITE_OK) {
+    fileVersion_ = FileVersion();
+    return "";
+  }
+  for (sqlite3_stmt** stmt : {&get_, &set_, &delete_, &dataVersion_}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }
@@ -760,58 +773,85 @@ std::string KeyValueStore::DefaultPath() {
   return home + "/.local/share/trackside/prefs.db";
 }
 
-bool KeyValueStore::Find(const std::string& key) const {
-  if (!get_) return false;
+int KeyValueStore::Find(const std::string& key) const {
   int rc = BindText(get_, 1, key);
   if (rc == SQLITE_OK) rc = StepPatiently(get_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) {
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
     Say("could not read " + Quote(key) + " from " + path_ + ": " + sqlite3_errmsg(db_) +
         "; using the default");
   }
-  return false;
+  return rc;
+}
+
+KeyValueStore::Held KeyValueStore::RowValue() const {
+  const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+  const int stored = sqlite3_column_type(get_, 1);
+  if (!type) return Unusable{};
+  if (std::strcmp(type, kInt) == 0 && stored == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(get_, 1);
+    // Only a hand-edited file can hold more than 32 bits; it is not an int of ours.
+    if (value < INT_MIN || value > INT_MAX) return Unusable{};
+    return static_cast<int>(value);
+  }
+  if (std::strcmp(type, kFloat) == 0 && stored == SQLITE_FLOAT)
+    return static_cast<float>(sqlite3_column_double(get_, 1));
+  if (std::strcmp(type, kFloat) == 0 && stored == SQLITE_NULL) return AsStored(NAN);
+  if (std::strcmp(type, kString) == 0 && stored == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
+    const int bytes = sqlite3_column_bytes(get_, 1);
+    if (text) return std::string(text, static_cast<std::size_t>(bytes));
+  }
+  return Unusable{};
+}
+
+void KeyValueStore::ForgetOutsideWrites() const {
+  if (lookedAt_ == lookRound) return;
+  // Nothing but this connection reaches a database in memory.
+  if (IsInMemory() || !dataVersion_) {
+    lookedAt_ = lookRound;
+    return;
+  }
+  const long long version = FileVersion();
+  if (version != fileVersion_ || version < 0) kept_.clear();
+  fileVersion_ = version;
+  // A look that failed is taken again at the next read: until one succeeds nothing is kept long.
+  if (version >= 0) lookedAt_ = lookRound;
+}
+
+long long KeyValueStore::FileVersion() const {
+  ResetOnExit reset(dataVersion_);
+  return StepPatiently(dataVersion_) == SQLITE_ROW ? sqlite3_column_int64(dataVersion_, 0) : -1;
+}
+
+const KeyValueStore::Held* KeyValueStore::Lookup(const std::string& key) const {
+  if (!get_) return nullptr;
+  ForgetOutsideWrites();
+  if (const auto it = kept_.find(key); it != kept_.end()) return &it->second;
+  ResetOnExit reset(get_);
+  ++queriedReads_;
+  const int rc = Find(key);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return nullptr;
+  Held found = rc == SQLITE_ROW ? RowValue() : Held{};
+  return &kept_.emplace(key, std::move(found)).first->second;
 }
 
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
-  if (!get_) return defaultValue;
-  ResetOnExit reset(get_);
-  if (!Find(key)) return defaultValue;
-  const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
-  if (!type || std::strcmp(type, kInt) != 0) return defaultValue;
-  if (sqlite3_column_type(get_, 1) != SQLITE_INTEGER) return defaultValue;
-  const sqlite3_int64 value = sqlite3_column_int64(get_, 1);
-  // Only a hand-edited file can hold more than 32 bits; it is not an int of ours.
-  if (value < INT_MIN || value > INT_MAX) return defaultValue;
-  return static_cast<int>(value);
+  const Held* held = Lookup(key);
+  const int* value = held ? std::get_if<int>(held) : nullptr;
+  return value ? *value : defaultValue;
 }
 
 float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const {
-  if (!get_) return defaultValue;
-  ResetOnExit reset(get_);
-  if (!Find(key)) return defaultValue;
-  const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
-  if (!type || std::strcmp(type, kFloat) != 0) return defaultValue;
-  switch (sqlite3_column_type(get_, 1)) {
-    case SQLITE_FLOAT:
-      return static_cast<float>(sqlite3_column_double(get_, 1));
-    case SQLITE_NULL:
-      return std::nanf("");  // SQLite stores a NaN as NULL
-    default:
-      return defaultValue;
-  }
+  const Held* held = Lookup(key);
+  const float* value = held ? std::get_if<float>(held) : nullptr;
+  return value ? *value : defaultValue;
 }
 
 std::string KeyValueStore::GetString(const std::string& key,
                                      const std::string& defaultValue) const {
-  if (!get_) return defaultValue;
-  ResetOnExit reset(get_);
-  if (!Find(key)) return defaultValue;
-  const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
-  if (!type || std::strcmp(type, kString) != 0) return defaultValue;
-  if (sqlite3_column_type(get_, 1) != SQLITE_TEXT) return defaultValue;
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
-  const int bytes = sqlite3_column_bytes(get_, 1);
-  return text ? std::string(text, static_cast<std::size_t>(bytes)) : defaultValue;
+  const Held* held = Lookup(key);
+  const std::string* value = held ? std::get_if<std::string>(held) : nullptr;
+  return value ? *value : defaultValue;
 }
 
 template <typename Bind>
@@ -830,6 +870,7 @@ bool KeyValueStore::Write(const std::string& key, const char* type, Bind bind) {
     }
     error = rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : WhyFailed(rc);
   }
+  Distrust();
   ++failedWrites_;
   Say("could not write " + Quote(key) + " (" + type + ") to " + path_ + ": " + error +
       "; the stored value is unchanged");
@@ -837,30 +878,40 @@ bool KeyValueStore::Write(const std::string& key, const char* type, Bind bind) {
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
-  if (Write(key, kInt, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); }))
-    Changed(key, value);
+  if (!Write(key, kInt, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); })) return;
+  Took(key, value);
+  Changed(key, value);
 }
 
 void KeyValueStore::SetFloat(const std::string& key, float value) {
-  if (Write(key, kFloat, [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); }))
-    Changed(key, value);
+  if (!Write(key, kFloat, [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); }))
+    return;
+  Took(key, AsStored(value));
+  Changed(key, value);
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-  if (Write(key, kString, [&value](sqlite3_stmt* s) { return BindText(s, 3, value); }))
-    Changed(key, value);
+  if (!Write(key, kString, [&value](sqlite3_stmt* s) { return BindText(s, 3, value); })) return;
+  Took(key, value);
+  Changed(key, value);
+}
+
+void KeyValueStore::Took(const std::string& key, Held value) {
+  kept_.insert_or_assign(key, std::move(value));
+  ++lookRound;
+}
+
+void KeyValueStore::Distrust() {
+  kept_.clear();
+}
+
+void KeyValueStore::CheckForOutsideWrites() {
+  ++lookRound;
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {
-  if (!has_) return false;
-  ResetOnExit reset(has_);
-  int rc = BindText(has_, 1, key);
-  if (rc == SQLITE_OK) rc = StepPatiently(has_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) {
-    Say("could not look up " + Quote(key) + " in " + path_ + ": " + sqlite3_errmsg(db_));
-  }
-  return false;
+  const Held* held = Lookup(key);
+  return held && !std::holds_alternative<std::monostate>(*held);
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
@@ -872,11 +923,13 @@ void KeyValueStore::DeleteKey(const std::string& key) {
     if (rc == SQLITE_OK) rc = StepPatiently(delete_);
     if (rc == SQLITE_DONE) {
       unsaved_ = true;
+      Took(key, std::monostate{});
       Changed(key, std::monostate{});
       return;
     }
     error = WhyFailed(rc);
   }
+  Distrust();
   ++failedWrites_;
   Say("could not delete " + Quote(key) + " from " + path_ + ": " + error +
       "; the stored value is unchanged");
@@ -928,6 +981,10 @@ bool KeyValueStore::IsInMemory() const {
 
 int KeyValueStore::failedWrites() const {
   return failedWrites_;
+}
+
+int KeyValueStore::queriedReads() const {
+  return queriedReads_;
 }
 
 }  // namespace ts

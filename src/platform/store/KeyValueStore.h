@@ -11,6 +11,14 @@
 // busy is waited for, never judged damaged. Calls that find the file locked by another process
 // retry for a few seconds, then fail with a log line saying so.
 //
+// Reads are served from memory: the store keeps every value it has read or written (and every key
+// it found missing), so a setting read each frame costs a hash lookup, not a query. It stays exact
+// on its own: a write or delete updates it only once SQLite took it, and a failed one forgets
+// everything kept, so the next reads ask the file again. Another connection to the file (a second
+// store object, another process) is noticed through SQLite's data version: a store looks once
+// after any write by a store of this process, and once after each CheckForOutsideWrites(), which
+// the engine calls every 60 frames, so another program's write shows within about a second.
+//
 // A store that cannot be written (a read-only file or folder) is copied into memory: the saved
 // progress shows and the game plays on, but nothing of the run is kept; this is logged once.
 //
@@ -32,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <variant>
 
 struct sqlite3;
@@ -92,12 +101,23 @@ class KeyValueStore {
   bool IsInMemory() const;
   // Writes and deletes that failed since the store was opened (each one was logged).
   int failedWrites() const;
+  // Reads that had to ask SQLite since the store was opened; every other read was answered from
+  // what the store kept.
+  int queriedReads() const;
   // Ends a burst of writes: copies the write-ahead log into the main file and empties it, so a
   // damaged log can cost nothing written before now. Does nothing when nothing was written, and
   // never waits for another process (a busy file is tried again after the next writes).
   void Checkpoint();
+  // Makes every store ask SQLite, before its next read, whether another connection changed the
+  // file since it last looked, and forget what it kept if so.
+  static void CheckForOutsideWrites();
 
  private:
+  // What a key held when last read or written. A row no typed read accepts (a hand-edited file:
+  // an "int" holding text, an int beyond 32 bits) is there for HasKey and a default for the rest.
+  struct Unusable {};
+  using Held = std::variant<std::monostate, int, float, std::string, Unusable>;
+
   KeyValueStore(sqlite3* db, std::string path);
   // Takes an open in-memory connection (or null, for a store that can do nothing but log), makes
   // sure the schema exists and prepares the statements. Always returns a store.
@@ -117,19 +137,39 @@ class KeyValueStore {
   // True when the value was written.
   template <typename Bind>
   bool Write(const std::string& key, const char* type, Bind bind);
-  // Steps the lookup of `key`: true with the statement on its row, false when missing or failed.
-  bool Find(const std::string& key) const;
+  // Steps the lookup of `key`: SQLITE_ROW with the statement on its row, SQLITE_DONE when the key
+  // is missing, or the failure (logged).
+  int Find(const std::string& key) const;
+  // What `key` holds: kept, or read from the file and kept. Null when the read failed (logged);
+  // a failed read is not kept, so the next one asks again.
+  const Held* Lookup(const std::string& key) const;
+  // The row the lookup statement stands on, as the typed reads take it.
+  Held RowValue() const;
+  // Forgets what was kept when another connection changed the file since the last look.
+  void ForgetOutsideWrites() const;
+  // SQLite's count of changes made to the file by other connections, or -1 when it cannot tell.
+  long long FileVersion() const;
+  // Keeps what a write or delete put in the file, and tells the stores of this process to look.
+  void Took(const std::string& key, Held value);
+  // After a write or delete that failed: nothing kept is trusted any more.
+  void Distrust();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
-  sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* dataVersion_ = nullptr;
   std::string path_;
   int failedWrites_ = 0;
   bool unsaved_ = false;  // written since the last checkpoint
   bool checkpointFailed_ = false;
   ChangeHook onChange_;
+  mutable std::unordered_map<std::string, Held> kept_;
+  mutable int queriedReads_ = 0;
+  // The round of CheckForOutsideWrites (or of writes in this process) last looked at, and the
+  // file's data version then (-1: not known).
+  mutable std::uint64_t lookedAt_ = 0;
+  mutable long long fileVersion_ = -1;
 };
 
 }  // namespace ts

@@ -21,9 +21,19 @@ void Prefs::Use(KeyValueStore* store) {
 }
 
 namespace {
+// Another program writing the store (a second instance, a tool) is looked for about once a second
+// at 60 frames a second: a look costs SQLite as much as the query a read no longer makes.
+constexpr int kFramesBetweenLooks = 60;
+
 // A frame's writes are one burst: the store's write-ahead log is emptied after it, so a damaged
 // log can cost at most one frame's writes.
-void CheckpointAfterFrame() { Prefs::Store().Checkpoint(); }
+void CheckpointAfterFrame() {
+  static int frames = 0;
+  Prefs::Store().Checkpoint();
+  if (++frames < kFramesBetweenLooks) return;
+  frames = 0;
+  KeyValueStore::CheckForOutsideWrites();
+}
 [[maybe_unused]] const bool checkpointsEachFrame = Engine::AtEndOfEachFrame(&CheckpointAfterFrame);
 }  // namespace
 
