@@ -85,7 +85,9 @@ void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view,
       AddShape(*c.shape, kind, view);
       if (c.decor) decorDrawn_ += total() - before;
     } else if (!c.spline->destroyed() && c.spline->enabled()) {
-      AddTrack(*c.spline, view);
+      if (statics == nullptr || !TrackMerged(c, *statics)) AddTrack(*c.spline, view);
+    } else {
+      Unmerge(c, statics);
     }
   }
   // Splines gone with their scene take their track with them; their addresses may come back.
@@ -104,12 +106,27 @@ bool DrawList::DrawnMerged(Candidate& c, StaticScenery& statics) {
   const ShapeInstance instance = InstanceOf(*c.shape);
   if (instance.color.a < 1.0f) return false;  // translucent shapes keep their sorted runs
   c.merged = statics.Join(*c.shape, kind, instance);
+  c.mergedCount = 1;
+  return true;
+}
+
+bool DrawList::TrackMerged(Candidate& c, StaticScenery& statics) {
+  const LaidTrack& track = TrackOf(*c.spline);
+  if (c.merged >= 0) {
+    if (track.layings == c.layings) return true;
+    Unmerge(c, &statics);
+    return false;
+  }
+  if (c.loose) return false;
+  c.merged = statics.JoinTrack(track.pieces);
+  c.mergedCount = static_cast<int>(track.pieces.size());
+  c.layings = track.layings;
   return true;
 }
 
 void DrawList::Unmerge(Candidate& c, StaticScenery* statics) {
   if (c.merged < 0) return;
-  statics->Leave(c.merged);
+  for (int i = 0; i < c.mergedCount; ++i) statics->Leave(c.merged + i);
   c.merged = -1;
   c.loose = true;
 }
@@ -206,6 +223,7 @@ DrawList::LaidTrack& DrawList::TrackOf(const Spline& spline) {
     track.end = end;
     track.pieces.clear();
     TrackLayout::Append(spline, track.pieces);
+    ++track.layings;
   }
   return track;
 }

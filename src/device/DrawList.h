@@ -81,6 +81,7 @@ class DrawList {
     glm::vec3 start{0}, end{0};
     std::vector<ShapeInstance> pieces;
     bool seen = false;
+    int layings = 0;  // times laid, so a merged track knows it was laid again
   };
 
   // A shape or spline found in the scenes; decor the share leaves out is not kept.
@@ -89,7 +90,9 @@ class DrawList {
     const Shape* shape;
     const Spline* spline;
     bool decor;
-    int merged = -1;     // its entry in the static scenery
+    int merged = -1;  // its (first) entry in the static scenery
+    int mergedCount = 0;
+    int layings = 0;     // of a merged track, when it joined
     bool loose = false;  // changed after it was merged: drawn on its own from then on
   };
   struct SortKey {
@@ -102,6 +105,8 @@ class DrawList {
   // Whether `c`'s shape is drawn by the static scenery: it stays there while unchanged, and a
   // shown shape that never changed joins it.
   bool DrawnMerged(Candidate& c, StaticScenery& statics);
+  // Whether `c`'s track is drawn by the static scenery, as for a shape.
+  bool TrackMerged(Candidate& c, StaticScenery& statics);
   // A candidate gone from view (switched off, destroyed) leaves the static scenery.
   static void Unmerge(Candidate& c, StaticScenery* statics);
   static ShapeInstance InstanceOf(const Shape& shape);

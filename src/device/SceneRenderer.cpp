@@ -360,7 +360,8 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
   // Blending an opaque colour gives the same pixel; software GL pays dearly for reading it. A
   // closed opaque solid shows only its outer faces, unless a mirror turns its triangles round.
   glDisable(GL_BLEND);
-  DrawChunks(view);
+  // What moves first: the train fills the foot of the picture, in front of the merged track and
+  // scenery; the merged ground last, where everything in front already covers it.
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
     const ShapeKind k = static_cast<ShapeKind>(kind);
     const std::vector<ShapeInstance>& instances = drawList_.of(k);
@@ -373,6 +374,8 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
     }
     DrawRuns(k, false);
   }
+  DrawChunks(view, false);
+  DrawChunks(view, true);
   // Drawn after the opaque shapes, the sky shades only the pixels left to it; translucent ones
   // (rain, snow) then show the sky and their own far sides through them.
   DrawSky(view, sun);
@@ -484,13 +487,15 @@ void SceneRenderer::CreateChunkBuffers(ChunkBuffers& buffers) {
   glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawChunks(const View& view) {
+void SceneRenderer::DrawChunks(const View& view, bool planes) {
   const std::vector<StaticChunk>& chunks = statics_.chunks();
   const Frustum frustum(view.viewProjection);
   chunkOrder_.clear();
   for (size_t i = 0; i < chunks.size(); ++i) {
     const StaticChunk& c = chunks[i];
-    if (chunkBuffers_[i].vertexCount == 0 || !frustum.Sees(c.centre, c.radius)) continue;
+    if (c.twoSided != planes || chunkBuffers_[i].vertexCount == 0 ||
+        !frustum.Sees(c.centre, c.radius))
+      continue;
     // Grouped by way of drawing, near patches first within each.
     const float distance = std::max(0.0f, glm::length(c.centre - view.eye) - c.radius);
     chunkOrder_.push_back({GroupOf(c), distance, static_cast<int>(i)});

@@ -114,8 +114,8 @@ class SceneRenderer {
   // Sends the patches laid anew since the last frame; frees the buffers of patches gone.
   void UploadChunks();
   static void CreateChunkBuffers(ChunkBuffers& buffers);
-  // The opaque patches the view sees, by surface and front to back.
-  void DrawChunks(const View& view);
+  // The opaque patches of solids, or of planes, that the view sees, by surface and front to back.
+  void DrawChunks(const View& view, bool planes);
 
   ShaderProgram sky_;
   SolidShader solid_;
