@@ -67,6 +67,7 @@ void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view,
   if (candidatesRevision_ != Scene::contentsRevision() || candidateScenes_ != scenes ||
       candidateShare_ != filter.decorShare)
     FindCandidates(scenes, filter.decorShare, statics);
+  if (statics != nullptr && view != nullptr) statics->See(*view);
   for (Candidate& c : candidates_) {
     if (!c.object->activeInHierarchy()) {
       Unmerge(c, statics);
@@ -85,7 +86,7 @@ void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view,
       AddShape(*c.shape, kind, view);
       if (c.decor) decorDrawn_ += total() - before;
     } else if (!c.spline->destroyed() && c.spline->enabled()) {
-      if (statics == nullptr || !TrackMerged(c, *statics)) AddTrack(*c.spline, view);
+      if (statics == nullptr || !TrackMerged(c, *statics, view)) AddTrack(*c.spline, view);
     } else {
       Unmerge(c, statics);
     }
@@ -96,7 +97,7 @@ void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view,
 
 bool DrawList::DrawnMerged(Candidate& c, StaticScenery& statics) {
   if (c.merged >= 0) {
-    if (statics.Unchanged(c.merged)) return true;
+    if (statics.Unchanged(c.merged)) return !statics.AtEdge(c.merged);
     Unmerge(c, &statics);
     return false;
   }
@@ -110,12 +111,21 @@ bool DrawList::DrawnMerged(Candidate& c, StaticScenery& statics) {
   return true;
 }
 
-bool DrawList::TrackMerged(Candidate& c, StaticScenery& statics) {
+bool DrawList::TrackMerged(Candidate& c, StaticScenery& statics, const Frustum* view) {
   const LaidTrack& track = TrackOf(*c.spline);
   if (c.merged >= 0) {
-    if (track.layings == c.layings) return true;
-    Unmerge(c, &statics);
-    return false;
+    if (track.layings != c.layings) {
+      Unmerge(c, &statics);
+      return false;
+    }
+    auto& boxes = lists_[static_cast<int>(ShapeKind::Box)];
+    for (size_t i = 0; i < track.pieces.size(); ++i) {
+      const ShapeInstance& piece = track.pieces[i];
+      if (statics.AtEdge(c.merged + static_cast<int>(i)) &&
+          (view == nullptr || view->Sees(piece.model)))
+        boxes.push_back(piece);
+    }
+    return true;
   }
   if (c.loose) return false;
   c.merged = statics.JoinTrack(track.pieces);

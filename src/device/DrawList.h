@@ -105,8 +105,9 @@ class DrawList {
   // Whether `c`'s shape is drawn by the static scenery: it stays there while unchanged, and a
   // shown shape that never changed joins it.
   bool DrawnMerged(Candidate& c, StaticScenery& statics);
-  // Whether `c`'s track is drawn by the static scenery, as for a shape.
-  bool TrackMerged(Candidate& c, StaticScenery& statics);
+  // Whether `c`'s track is drawn by the static scenery, as for a shape; its pieces in patches at
+  // the edge of `view` go in the list.
+  bool TrackMerged(Candidate& c, StaticScenery& statics, const Frustum* view);
   // A candidate gone from view (switched off, destroyed) leaves the static scenery.
   static void Unmerge(Candidate& c, StaticScenery* statics);
   static ShapeInstance InstanceOf(const Shape& shape);

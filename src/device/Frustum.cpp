@@ -24,6 +24,13 @@ bool Frustum::Sees(glm::vec3 centre, float radius) const {
   return true;
 }
 
+bool Frustum::Holds(glm::vec3 centre, float radius) const {
+  for (const glm::vec4& p : planes_) {
+    if (glm::dot(glm::vec3(p), centre) + p.w < radius) return false;
+  }
+  return true;
+}
+
 bool Frustum::Sees(const glm::mat4& model) const {
   // A unit solid reaches at most one unit along each of its axes (the capsule's height).
   const float radius = std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +

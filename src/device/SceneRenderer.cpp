@@ -493,7 +493,8 @@ void SceneRenderer::DrawChunks(const View& view, bool planes) {
   chunkOrder_.clear();
   for (size_t i = 0; i < chunks.size(); ++i) {
     const StaticChunk& c = chunks[i];
-    if (c.twoSided != planes || chunkBuffers_[i].vertexCount == 0 ||
+    // A patch at the view's edge went shape by shape into the draw list.
+    if (c.twoSided != planes || c.sight != ChunkSight::Whole || chunkBuffers_[i].vertexCount == 0 ||
         !frustum.Sees(c.centre, c.radius))
       continue;
     // Grouped by way of drawing, near patches first within each.

@@ -98,6 +98,21 @@ bool StaticScenery::Unchanged(int entry) const {
          s.emissive == e.emissive && s.material == e.material && s.shape == e.shapeName;
 }
 
+void StaticScenery::See(const Frustum& view) {
+  for (StaticChunk& chunk : chunks_) {
+    if (chunk.dirty || view.Holds(chunk.centre, chunk.radius)) {
+      chunk.sight = ChunkSight::Whole;
+    } else {
+      chunk.sight = view.Sees(chunk.centre, chunk.radius) ? ChunkSight::Edge : ChunkSight::Hidden;
+    }
+  }
+}
+
+bool StaticScenery::AtEdge(int entry) const {
+  const Entry& e = entries_[entry];
+  return e.inChunk && chunks_[e.chunk].sight == ChunkSight::Edge;
+}
+
 void StaticScenery::Leave(int entry) {
   Entry& e = entries_[entry];
   if (!e.inChunk) return;

@@ -9,6 +9,11 @@
 // mesh). A merged shape that moves, changes its colour, size, material or kind, or is switched
 // off or destroyed leaves its patch for good: the patch is laid again without it, and from then on
 // the shape is drawn on its own, as anything that moves is.
+//
+// A patch is drawn merged only where the view holds it whole. One that the view's edge cuts
+// through is drawn shape by shape, each tested on its own, as before the merge: software GL
+// shades every vertex it is sent, and a whole patch sent for a corner of it costs more than the
+// draw calls it saves.
 #pragma once
 
 #include <array>
@@ -17,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "device/Frustum.h"
 #include "device/ShapeInstance.h"
 #include "device/ShapeMesh.h"
 #include "platform/core/Transform.h"
@@ -35,6 +41,9 @@ struct MergedVertex {
 };
 
 // A patch of ground's shapes of one way of drawing.
+// How a patch stands to the view of the frame.
+enum class ChunkSight { Hidden, Whole, Edge };
+
 struct StaticChunk {
   Surface surface = Surface::Plain;
   bool twoSided = false;  // planes: seen from both sides, so never culled
@@ -43,6 +52,8 @@ struct StaticChunk {
   float radius = 0;
   std::vector<int> members;  // entries, in the order they joined
   bool dirty = true;         // to be laid again before it is drawn
+  // Of the last See; a patch laid anew counts as whole, its bound being out of date.
+  ChunkSight sight = ChunkSight::Whole;
 };
 
 class StaticScenery {
@@ -62,6 +73,10 @@ class StaticScenery {
   // Whether entry `entry`'s shape is still where and as it was when it joined (it is on and its
   // object active: the caller knows).
   bool Unchanged(int entry) const;
+  // Sorts the patches by how `view` sees them.
+  void See(const Frustum& view);
+  // Whether entry `entry` lies in a patch the view's edge cuts: drawn on its own this frame.
+  bool AtEdge(int entry) const;
   // Takes entry `entry` out of its patch, which is laid again before the next draw.
   void Leave(int entry);
 
@@ -73,7 +88,7 @@ class StaticScenery {
 
  private:
   // Hears that a merged shape's transform (or an ancestor) changed.
-  class Mover : public TransformWatcher {
+  class Mover final : public TransformWatcher {
    public:
     explicit Mover(Transform* transform) { Watch(transform); }
     void WorldPlaceChanged() override { moved = true; }

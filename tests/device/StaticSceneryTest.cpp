@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "DeviceTestScene.h"
 #include "device/DrawList.h"
@@ -240,6 +241,29 @@ TEST_F(StaticSceneryTest, ATrackJoinsWholeAndLeavesWholeWhenItsSplineGoesOff) {
   ASSERT_EQ(Gather().of(ShapeKind::Box).size(), pieces.size()) << "back, and drawn on its own";
   EXPECT_EQ(list_.of(ShapeKind::Box).back().model, pieces.back().model);
   EXPECT_EQ(statics_.merged(), 0u);
+}
+
+TEST_F(StaticSceneryTest, APatchTheViewsEdgeCutsIsDrawnShapeByShape) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "InView", "transform": {"position": [10, 0, 30]}, "components": [{"class": "Shape"}]},
+    {"name": "OutOfView", "transform": {"position": [60, 0, 30]}, "components": [{"class": "Shape"}]},
+    {"name": "Lone", "transform": {"position": [-5, 0, 40]}, "components": [{"class": "Shape"}]},
+    {"name": "Behind", "transform": {"position": [-5, 0, -40]}, "components": [{"class": "Shape"}]}
+  ])"));
+  Gather();
+  LayAll();
+  // Looking along +Z from the origin, 60 degrees, 100 m far clip.
+  const Frustum view(glm::perspectiveLH_NO(glm::radians(60.0f), 16 / 9.0f, 0.3f, 100.0f) *
+                     glm::lookAtLH(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0)));
+  list_.Gather(engine_->scenes().loadedScenes(), &view, {}, &statics_);
+  std::vector<glm::vec3> drawn;
+  for (const ShapeInstance& box : list_.of(ShapeKind::Box)) drawn.push_back(box.model[3]);
+  EXPECT_EQ(drawn, (std::vector<glm::vec3>{{10, 0, 30}})) << "of the cut patch, what the view sees";
+  std::vector<ChunkSight> sights;
+  for (const StaticChunk& chunk : statics_.chunks()) sights.push_back(chunk.sight);
+  EXPECT_EQ(sights,
+            (std::vector<ChunkSight>{ChunkSight::Edge, ChunkSight::Whole, ChunkSight::Hidden}));
+  EXPECT_EQ(statics_.merged(), 4u) << "all stay merged";
 }
 
 }  // namespace
