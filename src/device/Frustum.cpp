@@ -24,9 +24,20 @@ bool Frustum::Sees(glm::vec3 centre, float radius) const {
   return true;
 }
 
-bool Frustum::Holds(glm::vec3 centre, float radius) const {
+// A box is on a plane's inner side when its corner furthest inward is; wholly when its corner
+// furthest outward is.
+bool Frustum::Sees(glm::vec3 low, glm::vec3 high) const {
   for (const glm::vec4& p : planes_) {
-    if (glm::dot(glm::vec3(p), centre) + p.w < radius) return false;
+    const glm::vec3 inward = glm::mix(low, high, glm::step(glm::vec3(0.0f), glm::vec3(p)));
+    if (glm::dot(glm::vec3(p), inward) + p.w < 0) return false;
+  }
+  return true;
+}
+
+bool Frustum::Holds(glm::vec3 low, glm::vec3 high) const {
+  for (const glm::vec4& p : planes_) {
+    const glm::vec3 outward = glm::mix(high, low, glm::step(glm::vec3(0.0f), glm::vec3(p)));
+    if (glm::dot(glm::vec3(p), outward) + p.w < 0) return false;
   }
   return true;
 }

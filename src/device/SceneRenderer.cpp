@@ -495,10 +495,10 @@ void SceneRenderer::DrawChunks(const View& view, bool planes) {
     const StaticChunk& c = chunks[i];
     // A patch at the view's edge went shape by shape into the draw list.
     if (c.twoSided != planes || c.sight != ChunkSight::Whole || chunkBuffers_[i].vertexCount == 0 ||
-        !frustum.Sees(c.centre, c.radius))
+        !frustum.Sees(c.low, c.high))
       continue;
     // Grouped by way of drawing, near patches first within each.
-    const float distance = std::max(0.0f, glm::length(c.centre - view.eye) - c.radius);
+    const float distance = glm::length(glm::clamp(view.eye, c.low, c.high) - view.eye);
     chunkOrder_.push_back({GroupOf(c), distance, static_cast<int>(i)});
   }
   if (chunkOrder_.empty()) return;

@@ -10,11 +10,11 @@ namespace ts {
 
 namespace {
 
-// The reach of a unit solid placed by `model` (as the view's test reckons it).
-float ReachOf(const glm::mat4& model) {
-  return std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
-                   glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
-                   glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+// Half the extent, along each world axis, of a unit solid placed by `model`: each of the solids
+// fits in the unit cube round its centre.
+glm::vec3 HalfExtentOf(const glm::mat4& model) {
+  return 0.5f * (glm::abs(glm::vec3(model[0])) + glm::abs(glm::vec3(model[1])) +
+                 glm::abs(glm::vec3(model[2])));
 }
 
 // The normal turned as the solid shader turns it for an instance, so a merged face is lit as the
@@ -100,10 +100,10 @@ bool StaticScenery::Unchanged(int entry) const {
 
 void StaticScenery::See(const Frustum& view) {
   for (StaticChunk& chunk : chunks_) {
-    if (chunk.dirty || view.Holds(chunk.centre, chunk.radius)) {
+    if (chunk.dirty || view.Holds(chunk.low, chunk.high)) {
       chunk.sight = ChunkSight::Whole;
     } else {
-      chunk.sight = view.Sees(chunk.centre, chunk.radius) ? ChunkSight::Edge : ChunkSight::Hidden;
+      chunk.sight = view.Sees(chunk.low, chunk.high) ? ChunkSight::Edge : ChunkSight::Hidden;
     }
   }
 }
@@ -152,16 +152,13 @@ void StaticScenery::Lay(int chunk, std::vector<MergedVertex>& out) {
 }
 
 void StaticScenery::Bound(StaticChunk& chunk) {
-  glm::vec3 low(0.0f), high(0.0f);
   for (size_t i = 0; i < chunk.members.size(); ++i) {
     const glm::mat4& model = entries_[chunk.members[i]].instance.model;
     const glm::vec3 centre = model[3];
-    const glm::vec3 reach(ReachOf(model));
-    low = i == 0 ? centre - reach : glm::min(low, centre - reach);
-    high = i == 0 ? centre + reach : glm::max(high, centre + reach);
+    const glm::vec3 half = HalfExtentOf(model);
+    chunk.low = i == 0 ? centre - half : glm::min(chunk.low, centre - half);
+    chunk.high = i == 0 ? centre + half : glm::max(chunk.high, centre + half);
   }
-  chunk.centre = (low + high) * 0.5f;
-  chunk.radius = glm::length(high - low) * 0.5f;
 }
 
 }  // namespace ts

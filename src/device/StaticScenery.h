@@ -48,10 +48,9 @@ struct StaticChunk {
   Surface surface = Surface::Plain;
   bool twoSided = false;  // planes: seen from both sides, so never culled
   glm::ivec2 cell{0};
-  glm::vec3 centre{0.0f};  // a sphere round every member
-  float radius = 0;
-  std::vector<int> members;  // entries, in the order they joined
-  bool dirty = true;         // to be laid again before it is drawn
+  glm::vec3 low{0.0f}, high{0.0f};  // a box round every member, along the world's axes
+  std::vector<int> members;         // entries, in the order they joined
+  bool dirty = true;                // to be laid again before it is drawn
   // Of the last See; a patch laid anew counts as whole, its bound being out of date.
   ChunkSight sight = ChunkSight::Whole;
 };

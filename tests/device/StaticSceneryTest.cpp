@@ -191,7 +191,8 @@ TEST_F(StaticSceneryTest, PatchesFollowTheGroundAndTheWayOfDrawing) {
   statics_.Lay(0, near);
   const StaticChunk& first = statics_.chunks()[0];
   for (const MergedVertex& v : near) {
-    EXPECT_LE(glm::length(v.position - first.centre), first.radius) << "the bound holds it all";
+    EXPECT_LT(glm::length(glm::clamp(v.position, first.low, first.high) - v.position), 1e-4f)
+        << "the bound holds it all";
     EXPECT_LE(glm::length(v.local), 0.8661f) << "corners of the unit box";
   }
 }
