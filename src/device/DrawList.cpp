@@ -86,9 +86,7 @@ void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view,
       AddShape(*c.shape, kind, view);
       if (c.decor) decorDrawn_ += total() - before;
     } else if (!c.spline->destroyed() && c.spline->enabled()) {
-      if (statics == nullptr || !TrackMerged(c, *statics, view)) AddTrack(*c.spline, view);
-    } else {
-      Unmerge(c, statics);
+      AddTrack(*c.spline, view);
     }
   }
   // Splines gone with their scene take their track with them; their addresses may come back.
@@ -107,36 +105,12 @@ bool DrawList::DrawnMerged(Candidate& c, StaticScenery& statics) {
   const ShapeInstance instance = InstanceOf(*c.shape);
   if (instance.color.a < 1.0f) return false;  // translucent shapes keep their sorted runs
   c.merged = statics.Join(*c.shape, kind, instance);
-  c.mergedCount = 1;
-  return true;
-}
-
-bool DrawList::TrackMerged(Candidate& c, StaticScenery& statics, const Frustum* view) {
-  const LaidTrack& track = TrackOf(*c.spline);
-  if (c.merged >= 0) {
-    if (track.layings != c.layings) {
-      Unmerge(c, &statics);
-      return false;
-    }
-    auto& boxes = lists_[static_cast<int>(ShapeKind::Box)];
-    for (size_t i = 0; i < track.pieces.size(); ++i) {
-      const ShapeInstance& piece = track.pieces[i];
-      if (statics.AtEdge(c.merged + static_cast<int>(i)) &&
-          (view == nullptr || view->Sees(piece.model)))
-        boxes.push_back(piece);
-    }
-    return true;
-  }
-  if (c.loose) return false;
-  c.merged = statics.JoinTrack(track.pieces);
-  c.mergedCount = static_cast<int>(track.pieces.size());
-  c.layings = track.layings;
   return true;
 }
 
 void DrawList::Unmerge(Candidate& c, StaticScenery* statics) {
   if (c.merged < 0) return;
-  for (int i = 0; i < c.mergedCount; ++i) statics->Leave(c.merged + i);
+  statics->Leave(c.merged);
   c.merged = -1;
   c.loose = true;
 }
@@ -233,7 +207,6 @@ DrawList::LaidTrack& DrawList::TrackOf(const Spline& spline) {
     track.end = end;
     track.pieces.clear();
     TrackLayout::Append(spline, track.pieces);
-    ++track.layings;
   }
   return track;
 }

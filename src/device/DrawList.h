@@ -10,7 +10,8 @@
 // The shapes and splines are found by a walk of the scenes only when their contents change (an
 // object or a component comes or goes) or the decor share does; each frame reads the list found.
 // Given a StaticScenery, the shapes that stand still are merged into it and left out of the lists;
-// the scenery starts afresh whenever the list is found again.
+// the scenery starts afresh whenever the list is found again. The track stays in the lists: merged,
+// its tens of thousands of pieces would hold some 40 MB of vertices in the GL.
 #pragma once
 
 #include <array>
@@ -81,7 +82,6 @@ class DrawList {
     glm::vec3 start{0}, end{0};
     std::vector<ShapeInstance> pieces;
     bool seen = false;
-    int layings = 0;  // times laid, so a merged track knows it was laid again
   };
 
   // A shape or spline found in the scenes; decor the share leaves out is not kept.
@@ -90,9 +90,7 @@ class DrawList {
     const Shape* shape;
     const Spline* spline;
     bool decor;
-    int merged = -1;  // its (first) entry in the static scenery
-    int mergedCount = 0;
-    int layings = 0;     // of a merged track, when it joined
+    int merged = -1;     // its entry in the static scenery
     bool loose = false;  // changed after it was merged: drawn on its own from then on
   };
   struct SortKey {
@@ -105,9 +103,6 @@ class DrawList {
   // Whether `c`'s shape is drawn by the static scenery: it stays there while unchanged, and a
   // shown shape that never changed joins it.
   bool DrawnMerged(Candidate& c, StaticScenery& statics);
-  // Whether `c`'s track is drawn by the static scenery, as for a shape; its pieces in patches at
-  // the edge of `view` go in the list.
-  bool TrackMerged(Candidate& c, StaticScenery& statics, const Frustum* view);
   // A candidate gone from view (switched off, destroyed) leaves the static scenery.
   static void Unmerge(Candidate& c, StaticScenery* statics);
   static ShapeInstance InstanceOf(const Shape& shape);

@@ -43,32 +43,14 @@ int StaticScenery::Join(const Shape& shape, ShapeKind kind, const ShapeInstance&
   Transform* transform = shape.gameObject()->transform();
   // Told only of changes after this look: what moved before the join is where it now is.
   transform->MarkSeen();
-  return Add(&shape, kind, instance, transform);
-}
-
-int StaticScenery::JoinTrack(const std::vector<ShapeInstance>& pieces) {
-  const int first = static_cast<int>(entries_.size());
-  for (const ShapeInstance& piece : pieces) Add(nullptr, ShapeKind::Box, piece, nullptr);
-  return first;
-}
-
-int StaticScenery::Add(const Shape* shape, ShapeKind kind, const ShapeInstance& instance,
-                       Transform* transform) {
   movers_.emplace_back(transform);
   const glm::vec3 at = instance.model[3];
   const glm::ivec2 cell(static_cast<int>(std::floor(at.x / kChunkSize)),
                         static_cast<int>(std::floor(at.z / kChunkSize)));
   const int chunk = ChunkFor(instance.surface, kind == ShapeKind::Plane, cell);
   const int entry = static_cast<int>(entries_.size());
-  Entry e{shape, kind, instance, {}, {}, false, {}, {}, chunk, true};
-  if (shape != nullptr) {
-    e.color = shape->color;
-    e.size = shape->size;
-    e.emissive = shape->emissive;
-    e.material = shape->material;
-    e.shapeName = shape->shape;
-  }
-  entries_.push_back(std::move(e));
+  entries_.push_back({&shape, kind, instance, shape.color, shape.size, shape.emissive,
+                      shape.material, shape.shape, chunk, true});
   chunks_[chunk].members.push_back(entry);
   chunks_[chunk].dirty = true;
   ++merged_;

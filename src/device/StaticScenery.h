@@ -3,7 +3,6 @@
 // whether both faces show). Thousands of boxes then cost a handful of draw calls and no
 // per-frame upload.
 //
-// The track of a spline joins whole, as laid, and leaves whole when the spline is laid again.
 // A shape joins when it is first shown, opaque and of a kind that merges cheaply; spheres and
 // capsules stay instanced (they carry many vertices each, and far off they switch to a coarse
 // mesh). A merged shape that moves, changes its colour, size, material or kind, or is switched
@@ -67,8 +66,6 @@ class StaticScenery {
   void Clear();
   // Takes `shape`, drawn as `instance`, into its patch; the entry's number.
   int Join(const Shape& shape, ShapeKind kind, const ShapeInstance& instance);
-  // Takes the laid pieces (boxes) of a track; the number of the first, the others follow it.
-  int JoinTrack(const std::vector<ShapeInstance>& pieces);
   // Whether entry `entry`'s shape is still where and as it was when it joined (it is on and its
   // object active: the caller knows).
   bool Unchanged(int entry) const;
@@ -94,7 +91,7 @@ class StaticScenery {
     bool moved = false;
   };
   struct Entry {
-    const Shape* shape;  // none for a piece of track
+    const Shape* shape;
     ShapeKind kind;
     ShapeInstance instance;
     glm::vec4 color;
@@ -106,8 +103,6 @@ class StaticScenery {
   };
 
   int ChunkFor(Surface surface, bool twoSided, glm::ivec2 cell);
-  // Adds an entry to the patch where `instance` lies; its number.
-  int Add(const Shape* shape, ShapeKind kind, const ShapeInstance& instance, Transform* transform);
   const std::vector<MeshVertex>& MeshOf(ShapeKind kind);
   void Bound(StaticChunk& chunk);
 

@@ -220,28 +220,20 @@ TEST_F(StaticSceneryTest, AMirroredSolidIsLaidWithItsTrianglesTurnedBack) {
   }
 }
 
-TEST_F(StaticSceneryTest, ATrackJoinsWholeAndLeavesWholeWhenItsSplineGoesOff) {
+TEST_F(StaticSceneryTest, TheTrackStaysInTheListsBesideTheMergedScenery) {
   ASSERT_TRUE(Load(R"([
     {"name": "Main", "components": [{"class": "Spline"}], "children": [
       {"name": "A", "components": [{"class": "SplineControlPoint"}]},
-      {"name": "B", "transform": {"position": [0, 0, 200]}, "components": [{"class": "SplineControlPoint"}]}]}
+      {"name": "B", "transform": {"position": [0, 0, 200]}, "components": [{"class": "SplineControlPoint"}]}]},
+    {"name": "Hut", "transform": {"position": [6, 0, 10]}, "components": [{"class": "Shape"}]}
   ])"));
   DrawList alone;
   alone.Gather(engine_->scenes().loadedScenes());
-  const std::vector<ShapeInstance> pieces = alone.of(ShapeKind::Box);
-  ASSERT_GT(pieces.size(), 200u);
-  EXPECT_EQ(Gather().total(), 0u);
-  EXPECT_EQ(statics_.merged(), pieces.size());
-  EXPECT_GT(statics_.chunks().size(), 3u) << "200 m of track spans several patches";
-  EXPECT_EQ(LayAll().size(), ShapeMesh::Build(ShapeKind::Box).size() * pieces.size());
-  Object("Main").SetActive(false);
-  EXPECT_EQ(Gather().total(), 0u);
-  EXPECT_EQ(statics_.merged(), 0u);
-  EXPECT_TRUE(LayAll().empty()) << "its patches are laid again, empty";
-  Object("Main").SetActive(true);
-  ASSERT_EQ(Gather().of(ShapeKind::Box).size(), pieces.size()) << "back, and drawn on its own";
-  EXPECT_EQ(list_.of(ShapeKind::Box).back().model, pieces.back().model);
-  EXPECT_EQ(statics_.merged(), 0u);
+  const std::vector<ShapeInstance> all = alone.of(ShapeKind::Box);
+  ASSERT_GT(all.size(), 200u);
+  ASSERT_EQ(Gather().of(ShapeKind::Box).size(), all.size() - 1) << "every piece, and not the hut";
+  EXPECT_EQ(list_.of(ShapeKind::Box).front().model, all.front().model);
+  EXPECT_EQ(statics_.merged(), 1u);
 }
 
 TEST_F(StaticSceneryTest, APatchTheViewsEdgeCutsIsDrawnShapeByShape) {
