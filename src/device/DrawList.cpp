@@ -59,21 +59,31 @@ bool DrawList::KeepsDecor(int index, float share) {
 }
 
 void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view,
-                      const DrawFilter& filter) {
+                      const DrawFilter& filter, StaticScenery* statics) {
   for (auto& list : lists_) list.clear();
   for (auto& runs : runs_) runs.clear();
   for (LaidTrack& track : tracks_) track.seen = false;
   decorDrawn_ = 0;
   if (candidatesRevision_ != Scene::contentsRevision() || candidateScenes_ != scenes ||
       candidateShare_ != filter.decorShare)
-    FindCandidates(scenes, filter.decorShare);
-  for (const Candidate& c : candidates_) {
-    if (!c.object->activeInHierarchy()) continue;
+    FindCandidates(scenes, filter.decorShare, statics);
+  if (statics != nullptr && view != nullptr) statics->See(*view);
+  for (Candidate& c : candidates_) {
+    if (!c.object->activeInHierarchy()) {
+      Unmerge(c, statics);
+      continue;
+    }
     if (c.shape != nullptr) {
-      if (c.shape->destroyed() || !c.shape->enabled()) continue;
+      if (c.shape->destroyed() || !c.shape->enabled()) {
+        Unmerge(c, statics);
+        continue;
+      }
       if (filter.castersOnly && !c.shape->castShadow) continue;
+      if (statics != nullptr && DrawnMerged(c, *statics)) continue;
+      ShapeKind kind;
+      if (!ShapeMesh::KindOf(c.shape->shape, kind)) continue;  // reported when the shape woke
       const size_t before = total();
-      AddShape(*c.shape, view);
+      AddShape(*c.shape, kind, view);
       if (c.decor) decorDrawn_ += total() - before;
     } else if (!c.spline->destroyed() && c.spline->enabled()) {
       AddTrack(*c.spline, view);
@@ -83,11 +93,35 @@ void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view,
   std::erase_if(tracks_, [](const LaidTrack& track) { return !track.seen; });
 }
 
-void DrawList::FindCandidates(const std::vector<Scene*>& scenes, float share) {
+bool DrawList::DrawnMerged(Candidate& c, StaticScenery& statics) {
+  if (c.merged >= 0) {
+    if (statics.Unchanged(c.merged)) return !statics.AtEdge(c.merged);
+    Unmerge(c, &statics);
+    return false;
+  }
+  if (c.loose) return false;
+  ShapeKind kind;
+  if (!ShapeMesh::KindOf(c.shape->shape, kind) || !StaticScenery::Merges(kind)) return false;
+  const ShapeInstance instance = InstanceOf(*c.shape);
+  if (instance.color.a < 1.0f) return false;  // translucent shapes keep their sorted runs
+  c.merged = statics.Join(*c.shape, kind, instance);
+  return true;
+}
+
+void DrawList::Unmerge(Candidate& c, StaticScenery* statics) {
+  if (c.merged < 0) return;
+  statics->Leave(c.merged);
+  c.merged = -1;
+  c.loose = true;
+}
+
+void DrawList::FindCandidates(const std::vector<Scene*>& scenes, float share,
+                              StaticScenery* statics) {
   candidatesRevision_ = Scene::contentsRevision();
   candidateScenes_ = scenes;
   candidateShare_ = share;
   candidates_.clear();
+  if (statics != nullptr) statics->Clear();
   FindDecor(scenes, share);
   for (Scene* scene : scenes) {
     for (const auto& object : scene->objects()) {
@@ -134,15 +168,17 @@ size_t DrawList::total() const {
   return sum;
 }
 
-void DrawList::AddShape(const Shape& shape, const Frustum* view) {
-  ShapeKind kind;
-  if (!ShapeMesh::KindOf(shape.shape, kind)) return;  // reported when the shape woke
-  const Transform* transform = shape.gameObject()->transform();
+ShapeInstance DrawList::InstanceOf(const Shape& shape) {
   ShapeInstance instance;
-  instance.model = glm::scale(transform->localToWorldMatrix(), shape.size);
+  instance.model = glm::scale(shape.gameObject()->transform()->localToWorldMatrix(), shape.size);
   instance.color = shape.color;
   instance.emissive = shape.emissive ? 1.0f : 0.0f;
   instance.surface = SurfaceOf(shape.material);
+  return instance;
+}
+
+void DrawList::AddShape(const Shape& shape, ShapeKind kind, const Frustum* view) {
+  const ShapeInstance instance = InstanceOf(shape);
   if (view != nullptr && !view->Sees(instance.model)) return;
   lists_[static_cast<int>(kind)].push_back(instance);
 }

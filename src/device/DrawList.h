@@ -9,6 +9,9 @@
 //
 // The shapes and splines are found by a walk of the scenes only when their contents change (an
 // object or a component comes or goes) or the decor share does; each frame reads the list found.
+// Given a StaticScenery, the shapes that stand still are merged into it and left out of the lists;
+// the scenery starts afresh whenever the list is found again. The track stays in the lists: merged,
+// its tens of thousands of pieces would hold some 40 MB of vertices in the GL.
 #pragma once
 
 #include <array>
@@ -18,6 +21,7 @@
 #include "device/Frustum.h"
 #include "device/ShapeInstance.h"
 #include "device/ShapeMesh.h"
+#include "device/StaticScenery.h"
 
 namespace ts {
 
@@ -46,8 +50,10 @@ class DrawList {
   // Refills the lists from `scenes`, keeping only what `view` sees when one is given. Steady state
   // allocates nothing: the lists keep their room, and the track of a spline is laid once and
   // kept while the spline stays as it was.
+  // With `statics`, a shown opaque shape of a kind that merges joins it instead of the lists,
+  // and leaves it for the lists when it changes.
   void Gather(const std::vector<Scene*>& scenes, const Frustum* view = nullptr,
-              const DrawFilter& filter = {});
+              const DrawFilter& filter = {}, StaticScenery* statics = nullptr);
 
   // Whether decor item `index` (its place among the decor of its environment) shows at `share`:
   // exactly round-down-or-up of share times the count show, spread evenly.
@@ -84,6 +90,8 @@ class DrawList {
     const Shape* shape;
     const Spline* spline;
     bool decor;
+    int merged = -1;     // its entry in the static scenery
+    bool loose = false;  // changed after it was merged: drawn on its own from then on
   };
   struct SortKey {
     int group;
@@ -91,12 +99,18 @@ class DrawList {
     size_t index;
   };
 
-  void FindCandidates(const std::vector<Scene*>& scenes, float share);
+  void FindCandidates(const std::vector<Scene*>& scenes, float share, StaticScenery* statics);
+  // Whether `c`'s shape is drawn by the static scenery: it stays there while unchanged, and a
+  // shown shape that never changed joins it.
+  bool DrawnMerged(Candidate& c, StaticScenery& statics);
+  // A candidate gone from view (switched off, destroyed) leaves the static scenery.
+  static void Unmerge(Candidate& c, StaticScenery* statics);
+  static ShapeInstance InstanceOf(const Shape& shape);
   // The decor roots of `scenes` with whether each shows at `share`, sorted for lookup.
   void FindDecor(const std::vector<Scene*>& scenes, float share);
   // Whether `object` lies under a decor root: 0 not decor, 1 decor shown, -1 decor left out.
   int DecorState(const GameObject* object) const;
-  void AddShape(const Shape& shape, const Frustum* view);
+  void AddShape(const Shape& shape, ShapeKind kind, const Frustum* view);
   void SortList(ShapeKind kind, glm::vec3 eye, float coarseBeyond);
   void AddTrack(const Spline& spline, const Frustum* view);
   LaidTrack& TrackOf(const Spline& spline);

@@ -24,6 +24,24 @@ bool Frustum::Sees(glm::vec3 centre, float radius) const {
   return true;
 }
 
+// A box is on a plane's inner side when its corner furthest inward is; wholly when its corner
+// furthest outward is.
+bool Frustum::Sees(glm::vec3 low, glm::vec3 high) const {
+  for (const glm::vec4& p : planes_) {
+    const glm::vec3 inward = glm::mix(low, high, glm::step(glm::vec3(0.0f), glm::vec3(p)));
+    if (glm::dot(glm::vec3(p), inward) + p.w < 0) return false;
+  }
+  return true;
+}
+
+bool Frustum::Holds(glm::vec3 low, glm::vec3 high) const {
+  for (const glm::vec4& p : planes_) {
+    const glm::vec3 outward = glm::mix(high, low, glm::step(glm::vec3(0.0f), glm::vec3(p)));
+    if (glm::dot(glm::vec3(p), outward) + p.w < 0) return false;
+  }
+  return true;
+}
+
 bool Frustum::Sees(const glm::mat4& model) const {
   // A unit solid reaches at most one unit along each of its axes (the capsule's height).
   const float radius = std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +

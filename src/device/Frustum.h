@@ -15,6 +15,9 @@ class Frustum {
 
   // A sphere of `radius` round `centre` is at least partly inside.
   bool Sees(glm::vec3 centre, float radius) const;
+  // The box from `low` to `high`, along the world's axes, is at least partly inside; wholly.
+  bool Sees(glm::vec3 low, glm::vec3 high) const;
+  bool Holds(glm::vec3 low, glm::vec3 high) const;
   // The bounding sphere of a unit solid placed by `model` (any of the shapes, capsule included).
   bool Sees(const glm::mat4& model) const;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
@@ -113,11 +115,19 @@ void SetVec3(int location, glm::vec3 v) {
   glUniform3fv(location, 1, glm::value_ptr(v));
 }
 
+// Where the solid shader reads a vertex's place on its unit solid.
+constexpr unsigned kLocalAttribute = 8;
+
 // Spheres and capsules further off than this many times their size are drawn coarse: there a
 // whole one covers some fifteen pixels.
 constexpr float kCoarseBeyond = 40;
 
 // The night sky's horizon is dark; by it the windows know to light up.
+// Patches drawn the same way (shader variant, culling) go one after the other.
+int GroupOf(const StaticChunk& chunk) {
+  return static_cast<int>(chunk.surface) * 2 + (chunk.twoSided ? 1 : 0);
+}
+
 bool IsNight(const SkyPalette& sky) {
   return glm::dot(sky.horizon, glm::vec3(0.3f, 0.59f, 0.11f)) < 0.2f;
 }
@@ -133,6 +143,10 @@ SceneRenderer::~SceneRenderer() {
     }
     glDeleteBuffers(1, &mesh.instances);
   }
+  for (const ChunkBuffers& buffers : chunkBuffers_) {
+    glDeleteBuffers(1, &buffers.vertices);
+    glDeleteVertexArrays(1, &buffers.vao);
+  }
   glDeleteBuffers(1, &skyBuffer_);
   glDeleteVertexArrays(1, &skyVao_);
 }
@@ -140,6 +154,8 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string& error) {
   if (!sky_.Build(kSkyVertex, kSkyFragment, error)) return false;
   if (!solid_.Build(error)) return false;
+  const char* merge = std::getenv("TRACKSIDE_MERGE");
+  merging_ = merge == nullptr || std::strcmp(merge, "0") != 0;
   UploadSky();
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
     UploadMesh(meshes_[kind], static_cast<ShapeKind>(kind));
@@ -171,6 +187,8 @@ void SceneRenderer::UploadForm(MeshForm& form, const std::vector<MeshVertex>& ve
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(kLocalAttribute);
+  glVertexAttribPointer(kLocalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
   for (int location = 2; location <= 7; ++location) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
@@ -253,8 +271,10 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Frustum frustum(view_.viewProjection);
-  drawList_.Gather(engine.scenes().loadedScenes(), &frustum, {quality.decorShare, false});
+  drawList_.Gather(engine.scenes().loadedScenes(), &frustum, {quality.decorShare, false},
+                   merging_ ? &statics_ : nullptr);
   drawList_.SortForDrawing(view_.eye, kCoarseBeyond);
+  UploadChunks();
   DrawShapes(view_, sun);
   if (antiAliased_) multisample_.Resolve();
 }
@@ -340,6 +360,8 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
   // Blending an opaque colour gives the same pixel; software GL pays dearly for reading it. A
   // closed opaque solid shows only its outer faces, unless a mirror turns its triangles round.
   glDisable(GL_BLEND);
+  // What moves first: the train fills the foot of the picture, in front of the merged track and
+  // scenery; the merged ground last, where everything in front already covers it.
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
     const ShapeKind k = static_cast<ShapeKind>(kind);
     const std::vector<ShapeInstance>& instances = drawList_.of(k);
@@ -352,6 +374,8 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
     }
     DrawRuns(k, false);
   }
+  DrawChunks(view, false);
+  DrawChunks(view, true);
   // Drawn after the opaque shapes, the sky shades only the pixels left to it; translucent ones
   // (rain, snow) then show the sky and their own far sides through them.
   DrawSky(view, sun);
@@ -415,6 +439,91 @@ void SceneRenderer::DrawRange(ShapeKind kind, bool coarse, size_t first, size_t 
   glBindVertexArray(form.vao);
   PointInstances(mesh, first);
   glDrawArraysInstanced(GL_TRIANGLES, 0, form.vertexCount, static_cast<GLsizei>(count));
+}
+
+void SceneRenderer::UploadChunks() {
+  const std::vector<StaticChunk>& chunks = statics_.chunks();
+  while (chunkBuffers_.size() > chunks.size()) {
+    glDeleteBuffers(1, &chunkBuffers_.back().vertices);
+    glDeleteVertexArrays(1, &chunkBuffers_.back().vao);
+    chunkBuffers_.pop_back();
+  }
+  chunkBuffers_.resize(chunks.size());
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    if (!chunks[i].dirty) continue;
+    ChunkBuffers& buffers = chunkBuffers_[i];
+    if (buffers.vao == 0) CreateChunkBuffers(buffers);
+    laid_.clear();
+    statics_.Lay(static_cast<int>(i), laid_);
+    buffers.vertexCount = static_cast<int>(laid_.size());
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
+    glBufferData(GL_ARRAY_BUFFER, laid_.size() * sizeof(MergedVertex), laid_.data(),
+                 GL_STATIC_DRAW);
+  }
+  // A big first merge must not stay as the scratch of every later, small one.
+  if (laid_.capacity() > (1u << 16)) std::vector<MergedVertex>().swap(laid_);
+}
+
+void SceneRenderer::CreateChunkBuffers(ChunkBuffers& buffers) {
+  glGenVertexArrays(1, &buffers.vao);
+  glBindVertexArray(buffers.vao);
+  glGenBuffers(1, &buffers.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
+  const GLsizei stride = sizeof(MergedVertex);
+  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+  const struct {
+    unsigned location;
+    int components;
+    size_t offset;
+  } attributes[] = {{0, 3, offsetof(MergedVertex, position)},
+                    {1, 3, offsetof(MergedVertex, normal)},
+                    {6, 4, offsetof(MergedVertex, color)},
+                    {7, 1, offsetof(MergedVertex, emissive)},
+                    {kLocalAttribute, 3, offsetof(MergedVertex, local)}};
+  for (const auto& a : attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE, stride, at(a.offset));
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawChunks(const View& view, bool planes) {
+  const std::vector<StaticChunk>& chunks = statics_.chunks();
+  const Frustum frustum(view.viewProjection);
+  chunkOrder_.clear();
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    const StaticChunk& c = chunks[i];
+    // A patch at the view's edge went shape by shape into the draw list.
+    if (c.twoSided != planes || c.sight != ChunkSight::Whole || chunkBuffers_[i].vertexCount == 0 ||
+        !frustum.Sees(c.low, c.high))
+      continue;
+    // Grouped by way of drawing, near patches first within each.
+    const float distance = glm::length(glm::clamp(view.eye, c.low, c.high) - view.eye);
+    chunkOrder_.push_back({GroupOf(c), distance, static_cast<int>(i)});
+  }
+  if (chunkOrder_.empty()) return;
+  std::sort(chunkOrder_.begin(), chunkOrder_.end());
+  // The merged triangles are in the world already: the model of every corner is the identity.
+  for (unsigned column = 0; column < 4; ++column) {
+    glm::vec4 axis(0.0f);
+    axis[column] = 1;
+    glVertexAttrib4f(2 + column, axis.x, axis.y, axis.z, axis.w);
+  }
+  int shaderGroup = -1;
+  for (const auto& [group, distance, index] : chunkOrder_) {
+    const StaticChunk& c = chunks[index];
+    if (group != shaderGroup) {
+      solid_.Use(c.surface, shadowsDrawn_, lighting_);
+      if (c.twoSided) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+      }
+      shaderGroup = group;
+    }
+    glBindVertexArray(chunkBuffers_[index].vao);
+    glDrawArrays(GL_TRIANGLES, 0, chunkBuffers_[index].vertexCount);
+  }
 }
 
 }  // namespace ts

@@ -1,6 +1,9 @@
 // Draws the 3D world as the main camera sees it: the sky of the render settings, then every
 // shape and the track, lit by the scene's directional light and the ambient colour, fading into
-// the fog toward the camera's far clip. Solids of one kind go in one instanced draw call.
+// the fog toward the camera's far clip. What stands still is merged at its first draw into
+// patches of world-space triangles (StaticScenery), one draw call per patch and surface; the
+// rest goes by kind in instanced draw calls. TRACKSIDE_MERGE=0 in the environment draws every
+// solid instanced, for comparing the two.
 //
 // The game's camera draws what the graphics quality preset in force allows: the sun's shadows
 // or none, the far clip cut to the preset's share (the fog closes in with it), and the preset's
@@ -10,6 +13,7 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "device/DrawList.h"
@@ -18,6 +22,7 @@
 #include "device/ShadowMap.h"
 #include "device/ShapeMesh.h"
 #include "device/SolidShader.h"
+#include "device/StaticScenery.h"
 
 namespace ts {
 
@@ -57,6 +62,7 @@ class SceneRenderer {
   glm::vec3 eye() const { return view_.eye; }
 
   const DrawList& drawList() const { return drawList_; }
+  const StaticScenery& statics() const { return statics_; }
   // Whether the last Draw cast the sun's shadows.
   bool shadowsDrawn() const { return shadowsDrawn_; }
   // Whether the last Draw smoothed its edges with several samples a pixel.
@@ -100,6 +106,16 @@ class SceneRenderer {
   void UploadMesh(Mesh& mesh, ShapeKind kind);
   static void UploadForm(MeshForm& form, const std::vector<MeshVertex>& vertices);
   static void PointInstances(const Mesh& mesh, size_t first);
+  // A merged patch's triangles in a vertex array of its own.
+  struct ChunkBuffers {
+    unsigned vao = 0, vertices = 0;
+    int vertexCount = 0;
+  };
+  // Sends the patches laid anew since the last frame; frees the buffers of patches gone.
+  void UploadChunks();
+  static void CreateChunkBuffers(ChunkBuffers& buffers);
+  // The opaque patches of solids, or of planes, that the view sees, by surface and front to back.
+  void DrawChunks(const View& view, bool planes);
 
   ShaderProgram sky_;
   SolidShader solid_;
@@ -108,6 +124,11 @@ class SceneRenderer {
   int skyVertexCount_ = 0, sunVertexCount_ = 0;
   std::array<Mesh, kShapeKindCount> meshes_{};
   DrawList drawList_;
+  bool merging_ = true;
+  StaticScenery statics_;
+  std::vector<ChunkBuffers> chunkBuffers_;
+  std::vector<MergedVertex> laid_;
+  std::vector<std::tuple<int, float, int>> chunkOrder_;  // group, distance, patch; reused
   DrawList casters_;
   ShadowMap shadows_;
   glm::mat4 shadowMatrix_{1.0f};

@@ -15,6 +15,8 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iEmissive;
+// Where on the unit solid: the position itself for an instance, carried apart in merged scenery.
+layout(location = 8) in vec3 aLocal;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -30,7 +32,7 @@ out float vEmissive;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vLocal = aPosition;
+  vLocal = aLocal;
   // Our solids are placed by rotation and scale only, so the normal turns with the model and is
   // divided by each axis's scale squared: the inverse transpose without inverting per vertex.
   vec3 scale2 = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),

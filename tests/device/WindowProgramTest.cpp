@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -428,6 +429,62 @@ TEST_F(WindowProgramTest, WithNoDisplaySaysSoAndExitsWithItsOwnCode) {
   EXPECT_EQ(code, 3) << output;
   EXPECT_NE(output.find("cannot open a window"), std::string::npos) << output;
   EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+}
+
+bool Magenta(const std::vector<int>& c) {
+  return c[0] > c[1] + 100 && c[2] > c[1] + 100;
+}
+bool StrongYellow(const std::vector<int>& c) {
+  return c[0] > 180 && c[1] > 180 && c[2] < 60;
+}
+
+// The scenery that stands still is merged at the first draw; TRACKSIDE_MERGE=0 draws every solid
+// on its own. Both must give the same picture, before and after a merged box moves away (the
+// wagon, from the left half to the right) and another is switched off (the yellow box).
+TEST_F(WindowProgramTest, MergedSceneryDrawsTheSamePixelsAsSolidsDrawnOnTheirOwn) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  std::array<std::array<PngPicture, 2>, 2> shots;  // [merged][before, after the changes]
+  for (int merged : {0, 1}) {
+    const std::string before = data_.File("merge" + std::to_string(merged) + "-0.png");
+    const std::string after = data_.File("merge" + std::to_string(merged) + "-1.png");
+    std::string output;
+    ASSERT_EQ(Run(std::string(merged != 0 ? "" : "TRACKSIDE_MERGE=0 ") +
+                      "xvfb-run -a -s '-screen 0 640x480x24'",
+                  "--width 320 --height 180 --no-vsync --script '" +
+                      Script("scene MergeTest\nframes 2\nscreenshot " + before +
+                             "\nactivate Gone false\nwait 2\nscreenshot " + after + "\n") +
+                      "'",
+                  output),
+              0)
+        << output;
+    ASSERT_TRUE(ReadPng(before, shots[merged][0])) << output;
+    ASSERT_TRUE(ReadPng(after, shots[merged][1])) << output;
+  }
+  for (int moment : {0, 1}) {
+    SCOPED_TRACE(moment == 0 ? "before the changes" : "after them");
+    const PngPicture &own = shots[0][moment], &merged = shots[1][moment];
+    ASSERT_EQ(own.width, merged.width);
+    int differing = 0;
+    for (int y = 0; y < own.height; ++y) {
+      for (int x = 0; x < own.width; ++x) {
+        const std::vector<int> a = own.at(x, y), b = merged.at(x, y);
+        for (int channel = 0; channel < 3; ++channel) {
+          if (std::abs(a[channel] - b[channel]) > 8) {
+            ++differing;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_LE(differing, own.width * own.height / 500) << "at most a stray edge pixel or two";
+  }
+  const PngPicture &before = shots[1][0], &after = shots[1][1];
+  EXPECT_GT(CountIn(before, true, Magenta), 100) << "the wagon starts on the left";
+  EXPECT_EQ(CountIn(after, true, Magenta), 0) << "and is not left behind in its patch";
+  EXPECT_GT(CountIn(after, false, Magenta), 100) << "but drawn where it went";
+  EXPECT_GT(CountIn(before, true, StrongYellow) + CountIn(before, false, StrongYellow), 50);
+  EXPECT_EQ(CountIn(after, true, StrongYellow) + CountIn(after, false, StrongYellow), 0)
+      << "the box switched off is gone";
 }
 
 }  // namespace

@@ -118,8 +118,10 @@ class SiblingIndex {
   static size_t MostFor(size_t slots) { return slots / 3 * 2; }
 
   static std::uint32_t Hash(const GameObject* parent, std::string_view name) {
-    const size_t hash = std::hash<std::string_view>()(name) ^
-                        (std::hash<const void*>()(parent) * 0x9E3779B97F4A7C15ull);
+    // 64 bits wide even where size_t is 32 (the browser build), so the fold below is defined.
+    const std::uint64_t hash =
+        std::uint64_t{std::hash<std::string_view>()(name)} ^
+        (std::uint64_t{std::hash<const void*>()(parent)} * 0x9E3779B97F4A7C15ull);
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
   }
 
