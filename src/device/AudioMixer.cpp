@@ -94,7 +94,9 @@ std::span<const int16_t> AudioMixer::Samples(const Voice& voice) {
 void AudioMixer::ReleaseLongClipsOfGoneSources(const std::vector<AudioSource*>& sources) {
   const auto longest = static_cast<size_t>(kLongClipSeconds * rate_);
   std::erase_if(samples_, [&](const auto& entry) {
-    const auto& [name, made] = entry;
+    // Named plainly, not bound: clang 14 cannot capture a structured binding in the lambda below.
+    const std::string& name = entry.first;
+    const Made& made = entry.second;
     if (made.samples.size() <= longest) return false;
     const auto playing = [&](const Voice& v) { return v.clip->name == name; };
     return std::find(sources.begin(), sources.end(), made.lastSource) == sources.end() &&
