@@ -6,6 +6,7 @@ object or component shows as a change to a few lines. Lines are indented one spa
 MAX_INDENT spaces: the scenes nest deeply, and deeper indentation would be most of the file.
 """
 import json
+import struct
 
 WIDTH = 120
 MAX_INDENT = 2
@@ -35,10 +36,41 @@ def _write(value, depth, prefix, out):
     out.append(_indent(depth) + ("}" if isinstance(value, dict) else "]"))
 
 
+def _as_float32(x):
+    return struct.unpack("<f", struct.pack("<f", x))[0]
+
+
+def _short(x):
+    """The shortest number the game reads as the same float as `x`.
+
+    Every number in a scene lands in a float (or an int) field, read as a double and then
+    rounded to a float, so digits past a float's precision are text the loader parses for
+    nothing. Each candidate is checked along that same path, double first, then float.
+    """
+    if x != x or x in (float("inf"), float("-inf")) or abs(x) > 3.4e38:
+        return x
+    target = _as_float32(x)
+    for digits in range(6, 18):
+        candidate = float("%.*g" % (digits, x))
+        if _as_float32(candidate) == target:
+            return candidate
+    return x
+
+
+def _shortened(value):
+    if isinstance(value, float):
+        return _short(value)
+    if isinstance(value, dict):
+        return {k: _shortened(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [_shortened(v) for v in value]
+    return value
+
+
 def dumps(value):
     """The text of `value`, without a final newline (as json.dumps)."""
     out = []
-    _write(value, 0, 0, out)
+    _write(_shortened(value), 0, 0, out)
     return "".join(out)
 
 
