@@ -232,7 +232,8 @@ def canvas(trains, time_limits):
         hud(),
         # Drops on the cab's lens: drawn over the HUD, so it must let every tap through.
         obj("RainDrops", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-                          comp("Image", color=[0.7, 0.8, 1, 0.25], raycastTarget=False)], active=False),
+                          comp("Image", color=[0.7, 0.8, 1, 0.25], raycastTarget=False), comp("CabScreenRain")],
+            active=False),
         panel("ObjectivePanel", "Stop at both stations", [
             label("Text", "Open the doors, let the passengers board, and drive on.", [0.5, 0.6], [0, 0],
                   (900, 60), 28),

@@ -24,6 +24,7 @@
 #include "frontend/SplashLoader.h"
 #include "frontend/TextTyping.h"
 #include "frontend/trainselection.h"
+#include "gameplay/CabScreenRain.h"
 #include "gameplay/CamaraJugador.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/ChaseCam.h"
@@ -116,6 +117,7 @@ void RegisterAllComponents() {
   registry.Register<CamaraJugador>("CamaraJugador");
   registry.Register<CameraController>("CameraController");
   registry.Register<ChaseCam>("ChaseCam");
+  registry.Register<CabScreenRain>("CabScreenRain");
   registry.Register<LevelWiseRamcheck>("LevelWiseRamcheck");
   registry.Register<MapManager>("MapManager");
   registry.Register<MouseOrbitImproved>("MouseOrbitImproved");

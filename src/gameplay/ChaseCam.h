@@ -7,15 +7,12 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <limits>
 
+#include "gameplay/SightLine.h"
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
 
 namespace ts {
-
-class Collider;
-struct RaycastHit;
 
 class ChaseCam : public Component {
  public:
@@ -29,9 +26,8 @@ class ChaseCam : public Component {
   // while the view is clear.
   float mReach = kClearReach;
 
-  static constexpr float kClearReach = std::numeric_limits<float>::infinity();
-  // The least distance kept from a surface in the way, so the near plane does not cut into it.
-  static constexpr float kClearance = 0.6f;
+  static constexpr float kClearReach = SightLine::kClearReach;
+  static constexpr float kClearance = SightLine::kClearance;
 
   void Start() override;
   void Update() override;
@@ -41,13 +37,6 @@ class ChaseCam : public Component {
 
  private:
   glm::vec3 RollUp() const;
-  void KeepInSight(glm::vec3 look);
-  float FreeReach(glm::vec3 look, glm::vec3 direction, float length) const;
-  bool InsideScenery(glm::vec3 look, glm::vec3 point) const;
-  // The next scenery on the line from `from` to `to`, passing over what is not; `from` moves on
-  // past each collider met.
-  bool NextScenery(glm::vec3& from, glm::vec3 to, RaycastHit& hit) const;
-  bool IsScenery(const Collider& collider) const;
 };
 
 }  // namespace ts

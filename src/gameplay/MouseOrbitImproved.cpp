@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Joystick.h"
 
 namespace ts {
@@ -23,7 +24,9 @@ void MouseOrbitImproved::LateUpdate() {
   const glm::quat rotation = QuatFromEuler({y, x, 0});
   Transform* self = transform();
   self->SetRotation(rotation);
-  self->SetPosition(target->transform()->position() + rotation * glm::vec3(0, 0, -distance));
+  const glm::vec3 centre = target->transform()->position();
+  self->SetPosition(centre + rotation * glm::vec3(0, 0, -distance));
+  mReach = SightLine::Keep(*self, centre, mReach, Time::deltaTime() / kEaseTime);
 }
 
 void MouseOrbitImproved::RotationTarget() {
@@ -39,6 +42,7 @@ void MouseOrbitImproved::Describe(ClassBuilder<MouseOrbitImproved>& c) {
       .field(TS_NAMED(MouseOrbitImproved, yMaxLimit))
       .field(TS_NAMED(MouseOrbitImproved, x))
       .field(TS_NAMED(MouseOrbitImproved, y))
+      .field(TS_NAMED(MouseOrbitImproved, mReach))
       .op(TS_NAMED(MouseOrbitImproved, RotationTarget));
 }
 

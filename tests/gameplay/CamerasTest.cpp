@@ -342,6 +342,30 @@ TEST_F(CamerasTest, FullJoystickTurnsTheOrbitTwelveDegreesPerFrame) {
   EXPECT_NEAR(glm::length(offset), orbit->distance, 1e-3);
 }
 
+// The orbit view 24 m straight behind its centre, with rock from 5 m out to past the camera: it
+// stands in front of the rock at once, and eases back out to its radius once the rock is gone.
+TEST_F(CamerasTest, TheOrbitKeepsInFrontOfRockAndEasesBackOutWhenClear) {
+  player_->rotationcam->SetActive(true);
+  auto* orbit = Get<MouseOrbitImproved>("Train/rotationcam");
+  orbit->RotationTarget();
+  orbit->distance = 24;
+  Frames(1, 0.02f);
+  const Transform* camera = GameObject::Find("Train/rotationcam")->transform();
+  ASSERT_NEAR(camera->position().z, -24, 1e-3);
+  GameObject* rock = engine_->scenes().loadedScenes().front()->CreateObject("Rock");
+  rock->transform()->SetPosition({0, 0, -15});
+  rock->AddComponent<BoxCollider>()->SetSize({20, 20, 20});
+  Frames(1, 0.02f);
+  EXPECT_NEAR(camera->position().z, -5 + SightLine::kClearance, 1e-3);
+  EXPECT_NEAR(orbit->mReach, 5 - SightLine::kClearance, 1e-3);
+  GameObject::Destroy(rock);
+  Frames(1, 0.02f);
+  EXPECT_GT(camera->position().z, -24 + 1) << "it eases out rather than jumps";
+  Frames(200, 0.02f);
+  EXPECT_NEAR(camera->position().z, -24, 1e-3);
+  EXPECT_TRUE(std::isinf(orbit->mReach));
+}
+
 TEST_F(CamerasTest, SmoothFollowCyclesItsTargetsOnTheNextFrame) {
   GameObject* follower = engine_->scenes().loadedScenes().front()->CreateObject("Follower");
   auto* follow = follower->AddComponent<SmoothFollow1>();

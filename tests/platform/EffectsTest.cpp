@@ -11,8 +11,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Precipitation.h"
+#include "platform/render/Shape.h"
 
 namespace ts {
 namespace {
@@ -130,6 +133,62 @@ TEST_F(EffectsTest, RainStaysInItsWorldBoxAndFallsStraightDownUnderAnyEmitterPla
     // A drop is carried with its holder and then falls one metre, unless it wrapped: a fall
     // wraps a tenth of them, the holder's step only those near an edge.
     EXPECT_GE(fellWithTheHolder, 20);
+  }
+}
+
+int DrawnDrops(GameObject* rain) {
+  int drawn = 0;
+  for (int i = 0; i < rain->childCount(); ++i) {
+    if (rain->child(i)->GetComponent<Shape>()->enabled()) ++drawn;
+  }
+  return drawn;
+}
+
+// Under a roof no rain is seen; only fixed scenery is a roof: not a trigger, not something that
+// moves on a body, not the camera's own vehicle, and not so high above that rain gets under it.
+TEST_F(EffectsTest, RainIsNotDrawnUnderFixedSceneryAndShowsAgainOutOfIt) {
+  struct Case {
+    const char* name;
+    float roofHeight;  // above the camera
+    bool trigger;
+    bool onABody;
+    bool camerasOwn;  // the roof is part of the camera's hierarchy, as a cab's car is
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"a tunnel's roof", 4, false, false, false, true},
+      {"a roof higher than the check reaches", 40, false, false, false, false},
+      {"a trigger volume", 4, true, false, false, false},
+      {"a passing vehicle", 4, false, true, false, false},
+      {"the camera's own car", 4, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* holder = scene()->CreateObject(c.name);
+    GameObject* eye = scene()->CreateObject("Eye", holder);
+    eye->AddComponent<Camera>();
+    eye->transform()->SetPosition({0, 2, 0});
+    GameObject* roof = scene()->CreateObject("Roof", c.camerasOwn ? holder : nullptr);
+    roof->transform()->SetPosition({0, 2 + c.roofHeight, 0});
+    auto* box = roof->AddComponent<BoxCollider>();
+    box->SetSize({10, 1, 10});
+    box->isTrigger = c.trigger;
+    if (c.onABody) roof->AddComponent<Rigidbody>();
+    GameObject* rain = scene()->CreateObject("Rain");
+    auto* weather = rain->AddComponent<Precipitation>();
+    weather->count = 20;
+    Frames(2);
+    EXPECT_EQ(weather->sheltered, c.hidden);
+    EXPECT_EQ(DrawnDrops(rain), c.hidden ? 0 : 20);
+    // Out from under it, every drop shows again.
+    eye->transform()->SetPosition({30, 2, 0});
+    Frames(1);
+    EXPECT_FALSE(weather->sheltered);
+    EXPECT_EQ(DrawnDrops(rain), 20);
+    GameObject::Destroy(rain);
+    GameObject::Destroy(roof);
+    GameObject::Destroy(holder);
+    Frames(1);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/SceneryCast.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Shape.h"
 
@@ -76,11 +77,27 @@ void Precipitation::MakeDrops() {
   }
 }
 
+// Only on a change, so a frame under the roof or out in the open touches no drop for it.
+void Precipitation::ShowDrops(bool shown) {
+  for (Transform* drop : transform()->children()) {
+    if (auto* shape = drop->gameObject()->GetComponent<Shape>()) shape->SetEnabled(shown);
+  }
+}
+
 void Precipitation::Update() {
   // Made on the first frame rather than while the scene wakes, so no walk sees the tree change.
   if (gameObject()->childCount() == 0) MakeDrops();
   const Camera* camera = Camera::main();
-  const glm::vec3 centre = camera ? camera->transform()->position() : transform()->position();
+  Transform* viewer = camera ? camera->transform() : transform();
+  const glm::vec3 centre = viewer->position();
+  // The camera's own train does not count as a roof: the cab view looks out from under one.
+  const bool covered = SceneryCast::Covered(centre, shelterHeight, viewer);
+  if (covered != sheltered) {
+    sheltered = covered;
+    ShowDrops(!sheltered);
+  }
+  // Hidden drops need not fall; they take up again from where they were.
+  if (sheltered) return;
   const float dt = Time::deltaTime();
   const glm::vec3 low = centre - area * 0.5f;
   const float sway = drift * std::sin(static_cast<float>(Time::time()) * 0.7f);
@@ -99,7 +116,9 @@ void Precipitation::Describe(ClassBuilder<Precipitation>& c) {
       .field(TS_NAMED(Precipitation, fallSpeed))
       .field(TS_NAMED(Precipitation, drift))
       .field(TS_NAMED(Precipitation, color))
-      .field(TS_NAMED(Precipitation, dropSize));
+      .field(TS_NAMED(Precipitation, dropSize))
+      .field(TS_NAMED(Precipitation, shelterHeight))
+      .field(TS_NAMED(Precipitation, sheltered));
 }
 
 }  // namespace ts
