@@ -122,12 +122,12 @@ constexpr unsigned kLocalAttribute = 8;
 // whole one covers some fifteen pixels.
 constexpr float kCoarseBeyond = 40;
 
-// The night sky's horizon is dark; by it the windows know to light up.
 // Patches drawn the same way (shader variant, culling) go one after the other.
 int GroupOf(const StaticChunk& chunk) {
   return static_cast<int>(chunk.surface) * 2 + (chunk.twoSided ? 1 : 0);
 }
 
+// The night sky's horizon is dark; by it the windows know to light up.
 bool IsNight(const SkyPalette& sky) {
   return glm::dot(sky.horizon, glm::vec3(0.3f, 0.59f, 0.11f)) < 0.2f;
 }
