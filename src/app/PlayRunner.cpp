@@ -290,6 +290,8 @@ bool PlayRunner::Execute(const PlayCommand& command) {
     case Verb::Screenshot:
       if (!screenshot) return NotAvailable(command, "screenshot (window runs only)");
       return screenshot(command.args[0]) || Fail(command, "could not write " + command.args[0]);
+    case Verb::Layout:
+      return CheckLayout(command);
     case Verb::Press:
     case Verb::Down:
     case Verb::Up:
@@ -740,6 +742,17 @@ PlayRunner::Check PlayRunner::EvaluateAdvert(const PlayCondition& condition) {
 bool PlayRunner::Fail(const PlayCommand& command, const std::string& message) {
   std::fprintf(stderr, "%s:%d: %s\n", script_.file.c_str(), command.line, message.c_str());
   return false;
+}
+
+// Every fault on a line of its own, so a report names each element, panel and screen shape.
+bool PlayRunner::CheckLayout(const PlayCommand& command) {
+  if (!layout) return NotAvailable(command, "layout (it measures text with the window's font)");
+  const std::vector<std::string> faults = layout(command.args.size() == 2);
+  if (faults.empty()) return true;
+  std::string message = "layout of " + command.args[0] + ": " + std::to_string(faults.size()) +
+                        (faults.size() == 1 ? " fault" : " faults");
+  for (const std::string& fault : faults) message += "\n  " + fault;
+  return Fail(command, message);
 }
 
 bool PlayRunner::NotAvailable(const PlayCommand& command, const std::string& what) {

@@ -45,9 +45,9 @@ double LengthOf(AdKind kind) {
   return kind == AdKind::AppOpen ? AdNetwork::kAppOpenLength : AdNetwork::kInterstitialLength;
 }
 
-// A banner's box on screen: the standard one at the top right, the medium rectangle at the
-// bottom left, the full-width kinds along their edge.
-AdvertPainter::Box BannerBox(const BannerView& banner, glm::ivec2 pixels) {
+}  // namespace
+
+AdvertPainter::Box AdvertPainter::BannerBox(const BannerView& banner, glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);
   const glm::vec2 screen(pixels);
   const AdSize size = banner.size();
@@ -78,8 +78,6 @@ AdvertPainter::Box BannerBox(const BannerView& banner, glm::ivec2 pixels) {
   }
   return {at, at + extent};
 }
-
-}  // namespace
 
 AdvertPainter::Box AdvertPainter::CloseControl(glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);

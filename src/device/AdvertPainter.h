@@ -9,6 +9,7 @@
 
 namespace ts {
 
+class BannerView;
 class UiPainter;
 class UiRenderer;
 
@@ -38,6 +39,9 @@ class AdvertPainter {
   // Where things go, in window pixels, for drawing and for the tests.
   static Box CloseControl(glm::ivec2 pixels);
   static Box Countdown(glm::ivec2 pixels);
+  // A banner's box on screen: the standard one at the top right, the medium rectangle at the
+  // bottom left, the full-width kinds along their edge.
+  static Box BannerBox(const BannerView& banner, glm::ivec2 pixels);
 
  private:
   void DrawCard(glm::ivec2 pixels);

@@ -23,6 +23,7 @@ namespace ts {
 namespace {
 
 const glm::vec4 kShade{0, 0, 0, 0.55f};
+const glm::vec4 kHelpShade{0, 0, 0, 0.9f};
 const glm::vec4 kTrack{0.1f, 0.1f, 0.12f, 0.8f};
 const glm::vec4 kTrackFill{0.25f, 0.65f, 0.95f, 0.9f};
 const glm::vec4 kThumb{0.95f, 0.95f, 0.95f, 1};
@@ -37,15 +38,6 @@ const glm::vec4 kFocusBand{1, 0.8f, 0.15f, 1};
 const glm::vec4 kFocusEdge{0, 0, 0, 0.85f};
 // Widths in reference pixels: the ring's bright band, its dark edges, its gap from the button.
 constexpr float kFocusBandWidth = 6, kFocusEdgeWidth = 2, kFocusGap = 3;
-
-// Buttons change while held down and fade while they cannot be used.
-glm::vec4 ButtonTint(const GameObject& object, glm::vec4 color) {
-  const Button* button = object.GetComponent<Button>();
-  if (button == nullptr || !button->enabled()) return color;
-  if (!button->interactable) return {color.r, color.g, color.b, color.a * 0.5f};
-  if (button->pressed()) return UiPainter::PressedTint(color);
-  return color;
-}
 
 // A frame `width` thick just inside `min`..`max`.
 void Frame(UiRenderer& ui, glm::vec2 min, glm::vec2 max, float width, glm::vec4 color) {
@@ -65,6 +57,56 @@ glm::vec2 RectEdge(glm::vec2 half, float angle) {
 }
 
 }  // namespace
+
+// Buttons change while held down and fade while they cannot be used.
+glm::vec4 UiPainter::DrawnColor(const GameObject& object, glm::vec4 color) {
+  const Button* button = object.GetComponent<Button>();
+  if (button == nullptr || !button->enabled()) return color;
+  if (!button->interactable) return {color.r, color.g, color.b, color.a * 0.5f};
+  if (button->pressed()) return UiPainter::PressedTint(color);
+  return color;
+}
+
+int UiPainter::LabelPixelSize(const Text& label, float scale) {
+  return static_cast<int>(label.fontSize * scale);
+}
+
+RectTransform::Rect UiPainter::LabelInk(const RectTransform::Rect& r, glm::vec2 extent) {
+  const glm::vec2 min = r.center() - extent / 2.0f;
+  return {min, min + extent};
+}
+
+RectTransform::Rect UiPainter::SliderThumb(const Slider& slider, const RectTransform::Rect& r) {
+  const float range = slider.maxValue - slider.minValue;
+  const float t =
+      range != 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0;
+  const glm::vec2 s = r.size();
+  const glm::vec2 c = r.center();
+  if (slider.direction == "vertical") {
+    const float side = s.x, y = r.max.y - s.y * t;
+    return {{r.min.x, y - side / 2}, {r.max.x, y + side / 2}};
+  }
+  const float side = s.y, x = r.min.x + s.x * t;
+  return {{x - side / 2, c.y - side / 2}, {x + side / 2, c.y + side / 2}};
+}
+
+int UiPainter::KeysPixelSize(float scale) {
+  return static_cast<int>(22 * scale);
+}
+
+UiPainter::KeysLayout UiPainter::KeysPanel(glm::vec2 screen, float scale, size_t lines,
+                                           float widest) {
+  KeysLayout layout;
+  layout.line = KeysPixelSize(scale) * 1.4f;
+  layout.inset = 24 * scale;
+  layout.keysColumn = layout.inset + 230 * scale;
+  // Wide enough for the longest line, and never narrower than the shortest help needs.
+  const float width = std::max(720 * scale, layout.keysColumn + widest + layout.inset);
+  const glm::vec2 box{std::min(width, screen.x), layout.line * (lines + 2)};
+  const glm::vec2 min = (screen - box) / 2.0f;
+  layout.panel = {min, min + box};
+  return layout;
+}
 
 glm::vec4 UiPainter::PressedTint(glm::vec4 color) {
   const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
@@ -118,7 +160,7 @@ void UiPainter::DrawImage(const Image& image, float scale) {
   const RectTransform* rect = image.GetComponent<RectTransform>();
   if (rect == nullptr) return;
   const RectTransform::Rect r = rect->ScreenRect();
-  const glm::vec4 color = ButtonTint(*image.gameObject(), image.color);
+  const glm::vec4 color = DrawnColor(*image.gameObject(), image.color);
   if (image.sprite.starts_with(VectorIcon::kPrefix)) {
     DrawIcon(image.sprite.substr(VectorIcon::kPrefix.size()), r, color);
     return;
@@ -183,34 +225,29 @@ void UiPainter::DrawSlider(const Slider& slider) {
   const RectTransform* rect = slider.GetComponent<RectTransform>();
   if (rect == nullptr) return;
   const RectTransform::Rect r = rect->ScreenRect();
-  const float range = slider.maxValue - slider.minValue;
-  const float t =
-      range != 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0;
   const float fade = slider.interactable ? 1.0f : 0.5f;
   const glm::vec4 thumb = slider.held() ? kThumbHeld : kThumb;
   const glm::vec2 c = r.center(), s = r.size();
+  const RectTransform::Rect knob = SliderThumb(slider, r);
   if (slider.direction == "vertical") {
-    const float w = s.x * 0.3f, y = r.max.y - s.y * t;
+    const float w = s.x * 0.3f, y = knob.center().y;
     ui_.Rect({c.x - w / 2, r.min.y}, {c.x + w / 2, r.max.y}, kTrack * glm::vec4(1, 1, 1, fade));
     ui_.Rect({c.x - w / 2, y}, {c.x + w / 2, r.max.y}, kTrackFill * glm::vec4(1, 1, 1, fade));
-    const float h = std::min(s.x, s.y) * 0.35f;
-    ui_.Rect({r.min.x, y - h / 2}, {r.max.x, y + h / 2}, thumb * glm::vec4(1, 1, 1, fade));
   } else {
-    const float h = s.y * 0.3f, x = r.min.x + s.x * t;
+    const float h = s.y * 0.3f, x = knob.center().x;
     ui_.Rect({r.min.x, c.y - h / 2}, {r.max.x, c.y + h / 2}, kTrack * glm::vec4(1, 1, 1, fade));
     ui_.Rect({r.min.x, c.y - h / 2}, {x, c.y + h / 2}, kTrackFill * glm::vec4(1, 1, 1, fade));
-    const float w = std::min(s.x, s.y) * 0.35f;
-    ui_.Rect({x - w / 2, r.min.y}, {x + w / 2, r.max.y}, thumb * glm::vec4(1, 1, 1, fade));
   }
+  ui_.Rect(knob.min, knob.max, thumb * glm::vec4(1, 1, 1, fade));
 }
 
 void UiPainter::DrawLabel(const Text& label, float scale) {
   const RectTransform* rect = label.GetComponent<RectTransform>();
   if (rect == nullptr || label.text.empty()) return;
   const RectTransform::Rect r = rect->ScreenRect();
-  const int size = static_cast<int>(label.fontSize * scale);
+  const int size = LabelPixelSize(label, scale);
   const glm::vec2 extent = glyphs_.Measure(label.text, size);
-  Shadowed(label.text, r.center() - extent / 2.0f, size, label.color);
+  Shadowed(label.text, LabelInk(r, extent).min, size, label.color);
 }
 
 void UiPainter::DrawLooseLabels(Engine& engine, float scale) {
@@ -269,21 +306,20 @@ void UiPainter::DrawToasts(float scale) {
 
 void UiPainter::DrawKeys(const std::vector<KeyboardControls::HelpLine>& help, float scale) {
   const glm::vec2 screen = ui_.pixels();
-  const int size = static_cast<int>(22 * scale);
-  const float line = size * 1.4f;
-  // Wide enough for the longest line, and never narrower than the shortest help needs.
+  const int size = KeysPixelSize(scale);
   float widest = 0;
   for (const auto& entry : help) widest = std::max(widest, glyphs_.Measure(entry.does, size).x);
-  const float width = std::max(720 * scale, (230 + 48) * scale + widest);
-  const glm::vec2 box{std::min(width, screen.x), line * (help.size() + 2)};
-  const glm::vec2 min = (screen - box) / 2.0f;
-  ui_.Rect(min, min + box, {0.05f, 0.07f, 0.1f, 0.85f});
-  glm::vec2 at = min + glm::vec2{24 * scale, line * 0.5f};
+  const KeysLayout layout = KeysPanel(screen, scale, help.size(), widest);
+  // The whole screen goes dark under the panel: no control shows cut in half at its edge.
+  ui_.Rect({0, 0}, screen, kHelpShade);
+  ui_.Rect(layout.panel.min, layout.panel.max, {0.05f, 0.07f, 0.1f, 0.96f});
+  glm::vec2 at = layout.panel.min + glm::vec2{layout.inset, layout.line * 0.5f};
   glyphs_.Draw(ui_, "Keys", at, size, {1, 0.85f, 0.4f, 1});
   for (const auto& entry : help) {
-    at.y += line;
+    at.y += layout.line;
     glyphs_.Draw(ui_, entry.keys, at, size, {1, 1, 1, 1});
-    glyphs_.Draw(ui_, entry.does, at + glm::vec2{230 * scale, 0}, size, {0.8f, 0.85f, 0.9f, 1});
+    glyphs_.Draw(ui_, entry.does, {layout.panel.min.x + layout.keysColumn, at.y}, size,
+                 {0.8f, 0.85f, 0.9f, 1});
   }
 }
 

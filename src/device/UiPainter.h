@@ -38,6 +38,23 @@ class UiPainter {
 
   // The colour of a button's picture while it is held down.
   static glm::vec4 PressedTint(glm::vec4 color);
+  // The colour a widget's picture is drawn in: held buttons change, disabled ones fade.
+  static glm::vec4 DrawnColor(const GameObject& object, glm::vec4 color);
+  // The pixel size a label is drawn at on a canvas of `scale`.
+  static int LabelPixelSize(const Text& label, float scale);
+  // Where a label's text goes: its measured `extent` centred in its rect `r`.
+  static RectTransform::Rect LabelInk(const RectTransform::Rect& r, glm::vec2 extent);
+  // A slider's thumb on its rect `r`: a square as wide as the bar is thick, where the value is.
+  static RectTransform::Rect SliderThumb(const Slider& slider, const RectTransform::Rect& r);
+  // The keys' help: the panel on `screen` and the line height, for lines as wide as `widest`.
+  struct KeysLayout {
+    RectTransform::Rect panel;
+    float line = 0;
+    float keysColumn = 0;  // from the panel's left edge to the column of what the keys do
+    float inset = 0;       // from the panel's edges to the text
+  };
+  static KeysLayout KeysPanel(glm::vec2 screen, float scale, size_t lines, float widest);
+  static int KeysPixelSize(float scale);
 
   // Pieces for other overlays (the scene viewer's), between the UiRenderer's Begin and End.
   // A panel of keys and what they do, centred on the screen.
