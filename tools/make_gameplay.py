@@ -78,22 +78,48 @@ def rect(anchor, pos, size):
     return comp("RectTransform", anchorMin=anchor, anchorMax=anchor, anchoredPosition=pos, sizeDelta=size)
 
 
-def label(name, text, anchor, pos, size=(200, 40), font=24, active=True):
-    return obj(name, [rect(anchor, pos, size), comp("Text", text=text, fontSize=font)], active=active)
+def label(name, text, anchor, pos, size=(200, 40), font=24, active=True, color=None):
+    t = comp("Text", text=text, fontSize=font)
+    if color is not None:
+        t["color"] = list(color)
+    return obj(name, [rect(anchor, pos, size), t], active=active)
 
 
-def button(name, op, anchor, pos, size=(120, 60), caption=None, arg=None, color=(0.2, 0.5, 0.9, 1), active=True,
-           target="Canvas"):
-    children = [label("Label", caption, [0.5, 0.5], [0, 0], size)] if caption else []
+def picture(name, anchor, pos, size, color, sprite=None, rotation=None, pivot=None):
+    r = rect(anchor, pos, size)
+    if pivot is not None:
+        r["pivot"] = list(pivot)
+    c = comp("Image", color=list(color))
+    if sprite:
+        c["sprite"] = sprite
+    o = obj(name, [r, c])
+    if rotation is not None:
+        o["transform"] = {"rotation": [0, 0, rotation]}
+    return o
+
+
+# The HUD's look: dark translucent plates under its readouts, so they read on a pale snow sky and
+# on bright ground alike; gold for cash, muted captions that say what each number is.
+PLATE = (0.03, 0.05, 0.1, 0.6)
+GOLD = (1.0, 0.82, 0.2, 1)
+MUTED = (0.8, 0.85, 0.95, 1)
+# Buttons are at least this tall, so that at a tablet's scale (0.75) they are still 48 points.
+BUTTON_SIZE = (200, 72)
+
+
+def button(name, op, anchor, pos, size=BUTTON_SIZE, caption=None, arg=None, color=(0.2, 0.5, 0.9, 1), active=True,
+           target="Canvas", font=24):
+    children = [label("Label", caption, [0.5, 0.5], [0, 0], size, font)] if caption else []
     return obj(name, [rect(anchor, pos, size), comp("Image", color=list(color)),
                       comp("Button", onClick=[bind(op, target, arg)])], children, active=active)
 
 
-def panel(name, title, children, color=(0, 0, 0, 0.75), active=False):
+def panel(name, title, children, color=(0.02, 0.03, 0.07, 0.93), active=False):
+    # Nearly opaque: a panel hides the HUD under it, so no control shows half cut by its own.
     return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0],
                            sizeDelta=[0, 0]),
                       comp("Image", color=list(color), raycastTarget=True)],  # keeps taps off the HUD
-               [label("Title", title, [0.5, 0.8], [0, 0], (600, 80), 48)] + children, active=active)
+               [label("Title", title, [0.5, 0.8], [0, 0], (700, 80), 48)] + children, active=active)
 
 
 def outcome_panel(name, title, score_label, time_label, extra=()):
@@ -103,6 +129,15 @@ def outcome_panel(name, title, score_label, time_label, extra=()):
         button("Restart", "Game_Restart", [0.4, 0.3], [0, 0], caption="Restart"),
         button("Home", "Back_to_Main_Button", [0.6, 0.3], [0, 0], caption="Home"),
     ] + list(extra))
+
+
+def lever_notches(name, anchor, height, notches):
+    """Short marks beside a lever, one a notch, so the handle shows which notch it stands in."""
+    marks = []
+    for k in range(notches + 1):
+        y = -height / 2 + height * k / notches
+        marks.append(picture(f"Notch{k}", anchor, (-52, y), (14 if k % 3 else 22, 3), MUTED))
+    return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], marks)
 
 
 def hud():
@@ -126,41 +161,82 @@ def hud():
              onPointerUp=[bind("ReverseButtonReleased", "Canvas")]),
     ], [label("Label", "BRAKE", [0.5, 0.5], [0, 0], (140, 90), 28)])
     controls = obj("Controls", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])],
-                   [speed_lever, junction_lever, brake,
-                    button("HornButton", "HournSound", [0.7, 0.12], [0, 0], caption="HORN")])
+                   [lever_notches("SpeedNotches", [0.92, 0.35], 360 - 80, 12),
+                    label("SpeedLeverCaption", "SPEED", [0.92, 0.35], [0, 202], (150, 36), 20, color=MUTED),
+                    speed_lever,
+                    label("JunctionLeverCaption", "JUNCTION", [0.08, 0.35], [0, 172], (150, 36), 20,
+                          color=MUTED),
+                    junction_lever, brake,
+                    button("HornButton", "HournSound", [0.7, 0.12], [0, 0], (130, 72), caption="HORN")])
+    # The level's numbers at the top left, each on its plate with what it is: cash, level.
+    readouts = [
+        picture("CashPlate", [0, 1], [150, -46], (250, 64), PLATE),
+        picture("CashIcon", [0, 1], [58, -46], (40, 40), GOLD, "icon:cash"),
+        label("ScoreText", "0", [0, 1], [175, -46], (170, 60), 32, color=GOLD),
+        picture("LevelPlate", [0, 1], [150, -118], (250, 56), PLATE),
+        label("LevelCaption", "LEVEL", [0, 1], [85, -118], (110, 56), 22, color=MUTED),
+        label("LevelText", "1", [0, 1], [195, -118], (110, 56), 32),
+        label("CashText", "", [0, 1], [150, -172], (250, 40), 22, color=GOLD),
+    ]
     return obj("HUD", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], [
         controls,
-        label("SpeedText", "00", [0.92, 0.7], [0, 0], (160, 60), 40),
-        label("ScoreText", "0", [0.12, 0.93], [0, 0], (200, 50), 30),
-        label("CashText", "", [0.12, 0.86], [0, 0], (200, 40), 22),
-        label("LevelText", "1", [0.5, 0.93], [0, 0], (200, 50), 30),
+        # The lever's own reading stays with the level controller; the dial is the one speed shown.
+        obj("SpeedText", [rect([0.92, 0.7], [0, 0], (160, 60)), comp("Text", text="00", fontSize=40, enabled=False)]),
+    ] + readouts + [
         # Below the standard banner that the level shows at the top right (320 x 50).
-        obj("Countdown", [rect([0.8, 0.88], [0, 0], (200, 50))],
-            [label("TimeText", "00:00", [0.5, 0.5], [0, 0], (200, 50), 30)], active=False),
+        obj("Countdown", [rect([0.8, 0.88], [0, 0], (200, 54)), comp("Image", color=list(PLATE))],
+            [label("Caption", "TIME", [0, 0.5], [38, 0], (64, 54), 18, color=MUTED),
+             label("TimeText", "00:00", [0.6, 0.5], [0, 0], (110, 54), 30)], active=False),
         button("PauseButton", "Pause_Button", [0.96, 0.86], [0, 0], (70, 70), caption="II"),
         button("DoorOpen", "DoorOpen", [0.5, 0.15], [0, 0], (220, 80), caption="OPEN DOORS", active=False),
         button("DoorClose", "DoorClose", [0.5, 0.15], [0, 0], (220, 80), caption="CLOSE DOORS", active=False),
-        obj("JunctionZone", [rect([0.08, 0.75], [0, 0], (120, 120)), comp("Image", color=[1, 0.8, 0.1, 1])],
+        # The junction-ahead sign beside its lever.
+        obj("JunctionZone", [rect([0.2, 0.5], [0, 0], (120, 120)), comp("Image", color=[1, 0.8, 0.1, 1])],
             active=False),
-        obj("FirstWarning", [rect([0.5, 0.75], [0, 0], (360, 70)), comp("Image", color=[1, 0.6, 0, 0.9])],
-            [label("Label", "STATION AHEAD: SLOW DOWN", [0.5, 0.5], [0, 0], (360, 70), 26)], active=False),
-        obj("SecondWarning", [rect([0.5, 0.75], [0, 0], (360, 70)), comp("Image", color=[1, 0.6, 0, 0.9])],
+        obj("FirstWarning", [rect([0.5, 0.75], [0, 0], (460, 70)), comp("Image", color=[1, 0.6, 0, 0.9])],
+            [label("Label", "STATION AHEAD: SLOW DOWN", [0.5, 0.5], [0, 0], (460, 70), 26)], active=False),
+        obj("SecondWarning", [rect([0.5, 0.75], [0, 0], (460, 70)), comp("Image", color=[1, 0.6, 0, 0.9])],
             active=False),
-        obj("StopSign", [rect([0.5, 0.65], [0, 0], (120, 120)), comp("Image", color=[0.9, 0, 0, 1])], active=False),
+        obj("StopSign", [rect([0.5, 0.6], [0, 0], (120, 120)), comp("Image", color=[0.9, 0, 0, 1])], active=False),
         obj("ParkingIndicator", [rect([0.5, 0.05], [0, 0], (400, 24)),
                                  comp("Slider", minValue=0, maxValue=1, value=0, interactable=False)]),
     ] + view_controls())
 
 
+# The dial: a quadrant, its needle upright at 0 and turned one degree clockwise per km/h, so 90 km/h
+# lies flat to the right; the trains top out near 45.
+DIAL_PIVOT = (20 - 100, 15 - 85)  # from the dial's centre (200 x 170)
+DIAL_TICKS = (92, 104)            # inner and outer radius of the marks
+
+
+def dial_mark(kmh):
+    inner, outer = DIAL_TICKS
+    major = kmh % 30 == 0
+    length = outer - inner + (6 if major else 0)
+    width = 4 if major else 2
+    return picture(f"Tick{kmh}", [0.5, 0.5], DIAL_PIVOT, (width, length), (1, 1, 1, 0.9 if major else 0.6),
+                   rotation=-kmh, pivot=[0.5, -(inner - (6 if major else 0)) / length])
+
+
+def dial_number(kmh):
+    radius = 118
+    a = math.radians(kmh)
+    pos = (DIAL_PIVOT[0] + radius * math.sin(a), DIAL_PIVOT[1] + radius * math.cos(a))
+    return label(f"Mark{kmh}", str(kmh), [0.5, 0.5], [round(pos[0], 1), round(pos[1], 1)], (36, 24), 15,
+                 color=MUTED)
+
+
 def speedometer():
-    """The dial: a needle turned one degree clockwise per km/h from straight up, and the number."""
-    needle = comp("RectTransform", anchorMin=[0.5, 0.35], anchorMax=[0.5, 0.35], anchoredPosition=[0, 0],
-                  sizeDelta=[8, 80], pivot=[0.5, 0])
+    """The one speed the HUD shows, in km/h: a needle over marks every 10 km/h, and the number."""
+    needle = comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=list(DIAL_PIVOT),
+                  sizeDelta=[6, 100], pivot=[0.5, 0])
     return obj("Speedometer", [rect([0.25, 0.15], [0, 0], (200, 170)), comp("Image", color=[0.08, 0.08, 0.1, 0.75],
-                                                                           raycastTarget=False)], [
+                                                                           raycastTarget=False)],
+               [dial_mark(v) for v in range(0, 91, 10)] + [dial_number(v) for v in (0, 30, 60, 90)] + [
+        label("Number", "0", [0.5, 0.5], [58, 50], (80, 44), 34),
+        label("Unit", "km/h", [0.5, 0.5], [58, 16], (70, 24), 16, color=MUTED),
         obj("Needle", [needle, comp("Image", color=[1, 0.25, 0.1, 1], raycastTarget=False)]),
-        label("Number", "0", [0.5, 0.2], [0, 0], (160, 40), 30),
-        label("Unit", "km/h", [0.85, 0.9], [0, 0], (80, 30), 16),
+        picture("Hub", [0.5, 0.5], DIAL_PIVOT, (14, 14), (0.9, 0.9, 0.9, 1)),
     ])
 
 
@@ -168,9 +244,9 @@ def view_controls():
     """The speedometer and the buttons that change what the player sees or hears."""
     return [
         speedometer(),
-        button("CameraButton", "ChangeCamera", [0.78, 0.8], [0, 0], (70, 70), caption="CAM"),
-        button("RadioButton", "RadioSounds", [0.78, 0.69], [0, 0], (70, 70), caption="FM", target="Sound"),
-        button("MapButton", "zoom", [0.78, 0.58], [0, 0], (70, 70), caption="MAP", target="MapView"),
+        button("CameraButton", "ChangeCamera", [0.78, 0.8], [0, 0], (70, 70), caption="CAM", font=20),
+        button("RadioButton", "RadioSounds", [0.78, 0.69], [0, 0], (70, 70), caption="FM", target="Sound", font=20),
+        button("MapButton", "zoom", [0.78, 0.58], [0, 0], (70, 70), caption="MAP", target="MapView", font=20),
     ]
 
 
@@ -187,9 +263,10 @@ def map_view():
 
 def map_widgets():
     return [
-        button("MapCancel", "Cancle", [0.94, 0.92], [0, 0], (110, 60), caption="CLOSE", target="MapView",
+        # Below the standard banner at the top right; the hint keeps left of it.
+        button("MapCancel", "Cancle", [1, 1], [-100, -104], (150, 72), caption="CLOSE", target="MapView",
                active=False),
-        label("MapHint", "MAP - the game is paused", [0.5, 0.93], [0, 0], (500, 50), 28, active=False),
+        label("MapHint", "MAP - the game is paused", [0.35, 1], [0, -50], (500, 50), 28, active=False),
     ]
 
 
