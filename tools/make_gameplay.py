@@ -132,12 +132,19 @@ def outcome_panel(name, title, score_label, time_label, extra=()):
 
 
 def lever_notches(name, anchor, height, notches):
-    """Short marks beside a lever, one a notch, so the handle shows which notch it stands in."""
-    marks = []
+    """A scale beside a lever, one mark a notch, so the handle shows which notch it stands in."""
+    marks = [picture("Plate", anchor, (-56, 0), (30, height + 24), PLATE)]
     for k in range(notches + 1):
         y = -height / 2 + height * k / notches
-        marks.append(picture(f"Notch{k}", anchor, (-52, y), (14 if k % 3 else 22, 3), MUTED))
+        marks.append(picture(f"Notch{k}", anchor, (-56, y), (12 if k % 3 else 22, 3), MUTED))
     return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], marks)
+
+
+def caption(name, text, anchor, pos, size):
+    """A lever's name on its plate."""
+    return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], [
+        picture("Plate", anchor, pos, size, PLATE),
+        label("Label", text, anchor, pos, size, 20, color=MUTED)])
 
 
 def hud():
@@ -162,10 +169,9 @@ def hud():
     ], [label("Label", "BRAKE", [0.5, 0.5], [0, 0], (140, 90), 28)])
     controls = obj("Controls", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])],
                    [lever_notches("SpeedNotches", [0.92, 0.35], 360 - 80, 12),
-                    label("SpeedLeverCaption", "SPEED", [0.92, 0.35], [0, 202], (150, 36), 20, color=MUTED),
+                    caption("SpeedLeverCaption", "SPEED", [0.92, 0.35], [0, 202], (120, 36)),
                     speed_lever,
-                    label("JunctionLeverCaption", "JUNCTION", [0.08, 0.35], [0, 172], (150, 36), 20,
-                          color=MUTED),
+                    caption("JunctionLeverCaption", "JUNCTION", [0.08, 0.35], [0, 172], (130, 36)),
                     junction_lever, brake,
                     button("HornButton", "HournSound", [0.7, 0.12], [0, 0], (130, 72), caption="HORN")])
     # The level's numbers at the top left, each on its plate with what it is: cash, level.
@@ -184,7 +190,7 @@ def hud():
         obj("SpeedText", [rect([0.92, 0.7], [0, 0], (160, 60)), comp("Text", text="00", fontSize=40, enabled=False)]),
     ] + readouts + [
         # Below the standard banner that the level shows at the top right (320 x 50).
-        obj("Countdown", [rect([0.8, 0.88], [0, 0], (200, 54)), comp("Image", color=list(PLATE))],
+        obj("Countdown", [rect([0.66, 0.88], [0, 0], (200, 54)), comp("Image", color=list(PLATE))],
             [label("Caption", "TIME", [0, 0.5], [38, 0], (64, 54), 18, color=MUTED),
              label("TimeText", "00:00", [0.6, 0.5], [0, 0], (110, 54), 30)], active=False),
         button("PauseButton", "Pause_Button", [0.96, 0.86], [0, 0], (70, 70), caption="II"),

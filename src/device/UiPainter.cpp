@@ -28,6 +28,7 @@ const glm::vec4 kTrack{0.1f, 0.1f, 0.12f, 0.8f};
 const glm::vec4 kTrackFill{0.25f, 0.65f, 0.95f, 0.9f};
 const glm::vec4 kThumb{0.95f, 0.95f, 0.95f, 1};
 const glm::vec4 kThumbHeld{1, 0.85f, 0.3f, 1};
+const glm::vec4 kGrip{0.25f, 0.27f, 0.32f, 1};
 constexpr float kMargin = 16;
 constexpr float kPi = 3.14159265358979f;
 constexpr int kRadialSteps = 72;
@@ -239,6 +240,17 @@ void UiPainter::DrawSlider(const Slider& slider) {
     ui_.Rect({r.min.x, c.y - h / 2}, {x, c.y + h / 2}, kTrackFill * glm::vec4(1, 1, 1, fade));
   }
   ui_.Rect(knob.min, knob.max, thumb * glm::vec4(1, 1, 1, fade));
+  // A grip across the handle, so it reads as a lever's handle and shows where its notch is.
+  const glm::vec2 k = knob.center(), half = knob.size() * 0.5f;
+  const float grip = std::max(2.0f, knob.size().y * 0.06f);
+  const glm::vec4 gripColor = kGrip * glm::vec4(1, 1, 1, fade);
+  if (slider.direction == "vertical") {
+    ui_.Rect({k.x - half.x * 0.7f, k.y - grip / 2}, {k.x + half.x * 0.7f, k.y + grip / 2},
+             gripColor);
+  } else {
+    ui_.Rect({k.x - grip / 2, k.y - half.y * 0.7f}, {k.x + grip / 2, k.y + half.y * 0.7f},
+             gripColor);
+  }
 }
 
 void UiPainter::DrawLabel(const Text& label, float scale) {
@@ -325,6 +337,17 @@ void UiPainter::DrawKeys(const std::vector<KeyboardControls::HelpLine>& help, fl
 
 void UiPainter::Shadowed(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color) {
   const float offset = std::max(1.0f, pixelSize / 16.0f);
+  const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+  if (luminance > 0.5f) {
+    // Light text gets a dark edge all round, so it reads on a pale snow sky and on bright ground
+    // as well as on a dark button.
+    const float edge = std::max(1.0f, pixelSize / 20.0f);
+    const glm::vec4 dark{0, 0, 0, color.a * 0.7f};
+    for (const glm::vec2& d :
+         {glm::vec2(-edge, 0), glm::vec2(edge, 0), glm::vec2(0, -edge), glm::vec2(0, edge)}) {
+      glyphs_.Draw(ui_, text, at + d, pixelSize, dark);
+    }
+  }
   glyphs_.Draw(ui_, text, at + glm::vec2(offset), pixelSize, {0, 0, 0, color.a * 0.6f});
   glyphs_.Draw(ui_, text, at, pixelSize, color);
 }

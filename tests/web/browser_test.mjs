@@ -200,9 +200,9 @@ try {
   check(await leverMovesTheTrain(() => browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }])),
         "the lever dragged by touch moves the train (the speedometer)");
   writeFileSync(join(tmpdir(), "trackside-browser-driving.png"), await browser.screenshot());
-  // Two fingers: one rests on the brake while the other pulls the lever back; the lever's readout
-  // follows the second finger.
-  const leverReadout = { x: 740, y: 95, width: 75, height: 45 };
+  // Two fingers: one rests on the brake while the other pulls the lever back; the lever's handle
+  // (at the top of its travel, under the grip line) follows the second finger.
+  const leverReadout = { x: 762, y: 158, width: 28, height: 14 };
   const before = await browser.screenshot(leverReadout);
   await browser.drag([{ x: 692, y: 342 }, { x: 776, y: 165 }],
                      [{ x: 692, y: 342 }, { x: 776, y: 350 }]);
