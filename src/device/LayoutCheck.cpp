@@ -200,6 +200,17 @@ void LayoutCheck::CollectCard(glm::vec2 screen) {
   button.control = true;
   button.wholeScreen = false;
   elements_.push_back(button);
+  // The title in its band across the screen; off its middle is a fault of its own.
+  Element title = card;
+  title.wholeScreen = false;
+  title.text = AdvertPainter::CardTitleText(static_cast<int>(AdNetwork::showingKind()));
+  title.name = "the advert card's title";
+  title.pixelSize = AdvertPainter::CardTitlePixelSize(glm::ivec2(screen));
+  const glm::vec2 extent = measure_.Measure(title.text, title.pixelSize);
+  const AdvertPainter::Box at = AdvertPainter::CardTitle(glm::ivec2(screen), extent);
+  title.box = {{0, at.min.y}, {screen.x, at.max.y}};
+  AddText(title, extent);
+  elements_.back().area = {at.min, at.max};
 }
 
 void LayoutCheck::CollectHelp(glm::vec2 screen) {
@@ -239,6 +250,7 @@ void LayoutCheck::CollectHelp(glm::vec2 screen) {
       AddText(line, extent);
       // Drawn from its top left, not centred.
       elements_.back().area = {at, at + extent};
+      elements_.back().centred = false;
     }
   }
 }
@@ -295,6 +307,12 @@ void LayoutCheck::JudgeSizes(const Element& e, glm::vec2 screen,
                     std::to_string(e.pixelSize) + " px, larger than its box " + Size(box));
     }
     if (!Contains(whole, e.area)) out.push_back("text " + Quoted(e.text) + " runs off the screen");
+    // Labels are drawn centred in their boxes; one placed by hand must be too.
+    const float off = e.area.center().x - e.box.center().x;
+    if (e.centred && std::fabs(off) > 1) {
+      out.push_back("text " + Quoted(e.text) + " is " + std::to_string(std::lround(off)) +
+                    " px off its box's middle");
+    }
     return;
   }
   if (!Contains(whole, e.box)) out.push_back("control runs off the screen");

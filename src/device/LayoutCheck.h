@@ -59,6 +59,7 @@ class LayoutCheck {
     glm::vec2 extent{0};
     Rect thumb;  // sliders
     bool slider = false;
+    bool centred = true;  // a text drawn in the middle of its box (labels, captions)
   };
 
   void Collect(Engine& engine, glm::vec2 screen, bool help);

@@ -352,6 +352,10 @@ void UiPainter::Shadowed(const std::string& text, glm::vec2 at, int pixelSize, g
   glyphs_.Draw(ui_, text, at, pixelSize, color);
 }
 
+glm::vec2 UiPainter::TextSize(const std::string& text, int pixelSize) {
+  return glyphs_.Measure(text, pixelSize);
+}
+
 void UiPainter::Caption(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color) {
   const glm::vec2 extent = glyphs_.Measure(text, pixelSize);
   const glm::vec2 pad{pixelSize * 0.6f, pixelSize * 0.25f};

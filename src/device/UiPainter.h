@@ -61,6 +61,8 @@ class UiPainter {
   void DrawKeys(const std::vector<KeyboardControls::HelpLine>& keys, float scale);
   // Text with its top left at `at` on a dark band, so it reads over any sky.
   void Caption(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color);
+  // Size in pixels of one line of `text`, as Caption draws it.
+  glm::vec2 TextSize(const std::string& text, int pixelSize);
 
  private:
   void DrawCanvases(Engine& engine);
