@@ -82,9 +82,14 @@ const std::vector<LayoutCheck::Screen>& LayoutCheck::Screens() {
 }
 
 std::vector<std::string> LayoutCheck::Check(Engine& engine, bool help) {
+  return Check(engine, help, Screens());
+}
+
+std::vector<std::string> LayoutCheck::Check(Engine& engine, bool help,
+                                            const std::vector<Screen>& screens) {
   const glm::vec2 was = Canvas::screenSize();
   std::vector<std::string> faults;
-  for (const Screen& screen : Screens()) {
+  for (const Screen& screen : screens) {
     for (std::string& fault : CheckScreen(engine, screen, help)) faults.push_back(std::move(fault));
   }
   Canvas::SetScreenSize(was);
@@ -287,7 +292,7 @@ void LayoutCheck::Judge(const Screen& screen, std::vector<std::string>& faults) 
       // A picture is the scene's own business, but a banner must not sit on it.
       if (!e.wholeScreen && e.alpha >= kFaint) JudgeBanners(i, out);
     } else {
-      JudgeSizes(e, screen.points, out);
+      JudgeSizes(e, screen, out);
       JudgeCovers(i, out);
       if (e.kind == Kind::Text) JudgeTextBed(i, out);
     }
@@ -297,16 +302,18 @@ void LayoutCheck::Judge(const Screen& screen, std::vector<std::string>& faults) 
   }
 }
 
-void LayoutCheck::JudgeSizes(const Element& e, glm::vec2 screen,
+void LayoutCheck::JudgeSizes(const Element& e, const Screen& screen,
                              std::vector<std::string>& out) const {
-  const Rect whole{{0, 0}, screen};
+  const Rect whole{glm::vec2(screen.insets.x, screen.insets.y),
+                   screen.points - glm::vec2(screen.insets.z, screen.insets.w)};
   if (e.kind == Kind::Text) {
     const glm::vec2 box = e.box.size();
     if (e.extent.x > box.x + kSlack || e.extent.y > box.y + kSlack) {
       out.push_back("text " + Quoted(e.text) + " is " + Size(e.extent) + " at " +
                     std::to_string(e.pixelSize) + " px, larger than its box " + Size(box));
     }
-    if (!Contains(whole, e.area)) out.push_back("text " + Quoted(e.text) + " runs off the screen");
+    if (!Contains(whole, e.area))
+      out.push_back("text " + Quoted(e.text) + " runs off the screen's safe area");
     // Labels are drawn centred in their boxes; one placed by hand must be too.
     const float off = e.area.center().x - e.box.center().x;
     if (e.centred && std::fabs(off) > 1) {
@@ -315,7 +322,7 @@ void LayoutCheck::JudgeSizes(const Element& e, glm::vec2 screen,
     }
     return;
   }
-  if (!Contains(whole, e.box)) out.push_back("control runs off the screen");
+  if (!Contains(whole, e.box)) out.push_back("control runs off the screen's safe area");
   const glm::vec2 size = e.box.size();
   if (size.x < kSmallestControl - kSlack || size.y < kSmallestControl - kSlack) {
     out.push_back("control is " + Size(size) + ", smaller than 48x48 points");

@@ -25,6 +25,9 @@ class LayoutCheck {
   struct Screen {
     std::string name;  // its aspect ratio, as a report names it
     glm::vec2 points;
+    // The safe area's insets in points (left, top, right, bottom): a phone's notch and rounded
+    // corners, where no control or text may go.
+    glm::vec4 insets{0};
   };
   // A wide screen (16:9), a phone (19.5:9) and a tablet (4:3), each as tall as the window's 720
   // points, at one pixel a point, so the banners have the size the advert layer gives them.
@@ -37,6 +40,8 @@ class LayoutCheck {
   // `help`, one line each: "at 4:3 (960x720): ELEMENT (panel PANEL): what is wrong". The screen's
   // size is put back afterwards.
   std::vector<std::string> Check(Engine& engine, bool help);
+  // The same on the given screens (with a phone's safe-area insets, say).
+  std::vector<std::string> Check(Engine& engine, bool help, const std::vector<Screen>& screens);
   // The same on one screen, whose size the canvases then have.
   std::vector<std::string> CheckScreen(Engine& engine, const Screen& screen, bool help);
 
@@ -72,7 +77,7 @@ class LayoutCheck {
   bool Hidden(size_t i) const;
   bool Within(size_t inner, size_t outer) const;  // `inner`'s object is `outer`'s or below it
   void Judge(const Screen& screen, std::vector<std::string>& faults) const;
-  void JudgeSizes(const Element& e, glm::vec2 screen, std::vector<std::string>& out) const;
+  void JudgeSizes(const Element& e, const Screen& screen, std::vector<std::string>& out) const;
   void JudgeCovers(size_t i, std::vector<std::string>& out) const;
   void JudgeTextBed(size_t i, std::vector<std::string>& out) const;
   void JudgeBanners(size_t i, std::vector<std::string>& out) const;

@@ -119,6 +119,21 @@ TEST_F(LayoutCheckTest, NamesEachFaultByElementPanelAndScreenShape) {
   }
 }
 
+TEST_F(LayoutCheckTest, KeepsControlsInsideASafeArea) {
+  ASSERT_TRUE(Load(Canvas(Widget("Back", {40, 680}, {72, 72}, kButton))));
+  std::string error;
+  ASSERT_TRUE(measure_.Init(error)) << error;
+  const LayoutCheck::Screen plain{"19.5:9", {1560, 720}};
+  const LayoutCheck::Screen notched{"19.5:9", {1560, 720}, {44, 0, 44, 21}};
+  EXPECT_TRUE(LayoutCheck(measure_).Check(*engine_, false, {plain}).empty());
+  const std::vector<std::string> faults = LayoutCheck(measure_).Check(*engine_, false, {notched});
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(
+      faults[0].find("Canvas/Back (panel Canvas/Back): control runs off the screen's safe area"),
+      std::string::npos)
+      << faults[0];
+}
+
 TEST_F(LayoutCheckTest, PutsTheScreenSizeBackAfterwards) {
   Canvas::SetScreenSize({844, 390});
   Faults(Widget("Ok", {640, 300}, {200, 80}, kButton));
