@@ -108,8 +108,11 @@ BUTTON_SIZE = (200, 72)
 
 
 def button(name, op, anchor, pos, size=BUTTON_SIZE, caption=None, arg=None, color=(0.2, 0.5, 0.9, 1), active=True,
-           target="Canvas", font=24):
+           target="Canvas", font=24, icon=None):
     children = [label("Label", caption, [0.5, 0.5], [0, 0], size, font)] if caption else []
+    if icon:
+        side = min(size) * 0.6
+        children.append(picture("Icon", [0.5, 0.5], [0, 0], (side, side), (1, 1, 1, 1), f"icon:{icon}"))
     return obj(name, [rect(anchor, pos, size), comp("Image", color=list(color)),
                       comp("Button", onClick=[bind(op, target, arg)])], children, active=active)
 
@@ -193,7 +196,7 @@ def hud():
         obj("Countdown", [rect([0.66, 0.88], [0, 0], (200, 54)), comp("Image", color=list(PLATE))],
             [label("Caption", "TIME", [0, 0.5], [38, 0], (64, 54), 18, color=MUTED),
              label("TimeText", "00:00", [0.6, 0.5], [0, 0], (110, 54), 30)], active=False),
-        button("PauseButton", "Pause_Button", [0.96, 0.86], [0, 0], (70, 70), caption="II"),
+        button("PauseButton", "Pause_Button", [0.96, 0.86], [0, 0], (70, 70), icon="pause"),
         button("DoorOpen", "DoorOpen", [0.5, 0.15], [0, 0], (220, 80), caption="OPEN DOORS", active=False),
         button("DoorClose", "DoorClose", [0.5, 0.15], [0, 0], (220, 80), caption="CLOSE DOORS", active=False),
         # The junction-ahead sign beside its lever.
@@ -250,9 +253,9 @@ def view_controls():
     """The speedometer and the buttons that change what the player sees or hears."""
     return [
         speedometer(),
-        button("CameraButton", "ChangeCamera", [0.78, 0.8], [0, 0], (70, 70), caption="CAM", font=20),
-        button("RadioButton", "RadioSounds", [0.78, 0.69], [0, 0], (70, 70), caption="FM", target="Sound", font=20),
-        button("MapButton", "zoom", [0.78, 0.58], [0, 0], (70, 70), caption="MAP", target="MapView", font=20),
+        button("CameraButton", "ChangeCamera", [0.78, 0.8], [0, 0], (70, 70), icon="camera"),
+        button("RadioButton", "RadioSounds", [0.78, 0.69], [0, 0], (70, 70), target="Sound", icon="radio"),
+        button("MapButton", "zoom", [0.78, 0.58], [0, 0], (70, 70), target="MapView", icon="map"),
     ]
 
 
