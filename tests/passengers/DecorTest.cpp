@@ -62,7 +62,13 @@ TEST_F(DecorTest, SpinnersTurnAboutTheirOwnAxesAtTheirRates) {
   const Case cases[] = {
       // Coins and tyres turn their rates for every frame at 60 fps: 12 such frames in 0.2 s.
       {"at 50 fps", 1, 0.02f, 10, {0, 0, 36}, {600, 0, 0}, {0, 0, -20}},
-      {"at 100 fps: the same turn in the same time", 1, 0.01f, 20, {0, 0, 36}, {600, 0, 0}, {0, 0, -20}},
+      {"at 100 fps: the same turn in the same time",
+       1,
+       0.01f,
+       20,
+       {0, 0, 36},
+       {600, 0, 0},
+       {0, 0, -20}},
       {"at 10 fps", 1, 0.1f, 2, {0, 0, 36}, {600, 0, 0}, {0, 0, -20}},
       {"paused: only the tyres turn", 0, 0.02f, 10, {0, 0, 0}, {600, 0, 0}, {0, 0, 0}},
   };
