@@ -271,8 +271,9 @@ def map_view():
 
 
 def map_widgets():
+    # CLOSE sits below the standard banner's corner (320 x 50 at the top right), which takes every
+    # tap on it, at every screen shape; the hint keeps left of the banner.
     return [
-        # Below the standard banner at the top right; the hint keeps left of it.
         button("MapCancel", "Cancle", [1, 1], [-100, -104], (150, 72), caption="CLOSE", target="MapView",
                active=False),
         label("MapHint", "MAP - the game is paused", [0.35, 1], [0, -50], (500, 50), 28, active=False),

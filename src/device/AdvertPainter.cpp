@@ -47,14 +47,15 @@ double LengthOf(AdKind kind) {
 
 }  // namespace
 
-AdvertPainter::Box AdvertPainter::BannerBox(const BannerView& banner, glm::ivec2 pixels) {
+// The standard banner at the top right, the medium rectangle at the bottom left, the full-width
+// kinds along their edge.
+AdvertPainter::Box AdvertPainter::BannerArea(AdSize size, AdPosition position, glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);
   const glm::vec2 screen(pixels);
-  const AdSize size = banner.size();
   const glm::vec2 extent{size.width == AdSize::kFullWidth ? screen.x : size.width * scale,
                          size.height * scale};
   glm::vec2 at{0, 0};
-  switch (banner.position()) {
+  switch (position) {
     case AdPosition::TopRight:
       at = {screen.x - extent.x, 0};
       break;
@@ -116,7 +117,7 @@ void AdvertPainter::DrawBanners(glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);
   for (const BannerView* banner : AdNetwork::Banners()) {
     if (!banner->visible()) continue;
-    const Box box = BannerBox(*banner, pixels);
+    const Box box = BannerArea(banner->size(), banner->position(), pixels);
     ui_.Rect(box.min, box.max, kBannerBack);
     ui_.Rect(box.min, box.min + glm::vec2(34, 22) * scale, kAdMark);
     painter_.Caption("Ad", box.min + glm::vec2(8, 2) * scale, static_cast<int>(16 * scale), kText);
@@ -159,7 +160,8 @@ bool AdvertPainter::TakePointer(glm::vec2 at, glm::ivec2 pixels, bool down) {
     return true;
   }
   for (const BannerView* banner : AdNetwork::Banners()) {
-    if (banner->visible() && BannerBox(*banner, pixels).Contains(at)) return true;
+    if (banner->visible() && BannerArea(banner->size(), banner->position(), pixels).Contains(at))
+      return true;
   }
   return false;
 }

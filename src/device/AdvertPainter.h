@@ -7,9 +7,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/ads/BannerView.h"
+
 namespace ts {
 
-class BannerView;
 class UiPainter;
 class UiRenderer;
 
@@ -38,14 +39,13 @@ class AdvertPainter {
 
   // Where things go, in window pixels, for drawing and for the tests.
   static Box CloseControl(glm::ivec2 pixels);
+  // Where a banner of that size and place covers the screen (a tap there reaches nothing under it).
+  static Box BannerArea(AdSize size, AdPosition position, glm::ivec2 pixels);
   static Box Countdown(glm::ivec2 pixels);
   // Where the card's title goes, `extent` in size: centred across the screen, above the middle.
   static Box CardTitle(glm::ivec2 pixels, glm::vec2 extent);
   static int CardTitlePixelSize(glm::ivec2 pixels);
   static const char* CardTitleText(int kind);
-  // A banner's box on screen: the standard one at the top right, the medium rectangle at the
-  // bottom left, the full-width kinds along their edge.
-  static Box BannerBox(const BannerView& banner, glm::ivec2 pixels);
 
  private:
   void DrawCard(glm::ivec2 pixels);

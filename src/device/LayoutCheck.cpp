@@ -180,7 +180,7 @@ void LayoutCheck::AddText(Element element, glm::vec2 extent) {
 void LayoutCheck::CollectBanners(glm::vec2 screen) {
   for (const BannerView* banner : AdNetwork::Banners()) {
     if (!banner->visible()) continue;
-    const AdvertPainter::Box box = AdvertPainter::BannerBox(*banner, glm::ivec2(screen));
+    const AdvertPainter::Box box = AdvertPainter::BannerArea(banner->size(), banner->position(), glm::ivec2(screen));
     Element e;
     e.kind = Kind::Banner;
     e.name = banner->size().isMediumRectangle() ? "the medium rectangle" : "the standard banner";
