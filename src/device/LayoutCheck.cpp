@@ -20,6 +20,7 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toast.h"
 
 namespace ts {
 
@@ -126,6 +127,7 @@ void LayoutCheck::Collect(Engine& engine, glm::vec2 screen, bool help) {
     const GameObject& root = *canvas->gameObject();
     CollectWidgets(root, root, canvas->scaleFactor());
   }
+  CollectToasts(screen);
   CollectBanners(screen);
   if (AdNetwork::ShowingAny()) CollectCard(screen);
   if (help) CollectHelp(screen);
@@ -177,10 +179,32 @@ void LayoutCheck::AddText(Element element, glm::vec2 extent) {
   elements_.push_back(std::move(element));
 }
 
+void LayoutCheck::CollectToasts(glm::vec2 screen) {
+  const float scale = screen.y / 720;
+  const int size = UiPainter::ToastPixelSize(scale);
+  const glm::vec2 pad = UiPainter::CaptionPad(size);
+  float bottom = -1;
+  const auto showing = Toast::Showing();
+  for (auto it = showing.rbegin(); it != showing.rend(); ++it) {
+    const glm::vec2 extent = measure_.Measure(it->text, size);
+    const glm::vec2 at = UiPainter::ToastAt(screen, scale, extent, bottom);
+    Element band;
+    band.name = "the toast " + Quoted(it->text);
+    band.panel = "the toasts";
+    band.box = band.area = {at - pad, at + extent + pad};
+    band.alpha = 0.55f;
+    elements_.push_back(band);
+    band.text = it->text;
+    band.pixelSize = size;
+    AddText(band, extent);
+  }
+}
+
 void LayoutCheck::CollectBanners(glm::vec2 screen) {
   for (const BannerView* banner : AdNetwork::Banners()) {
     if (!banner->visible()) continue;
-    const AdvertPainter::Box box = AdvertPainter::BannerArea(banner->size(), banner->position(), glm::ivec2(screen));
+    const AdvertPainter::Box box =
+        AdvertPainter::BannerArea(banner->size(), banner->position(), glm::ivec2(screen));
     Element e;
     e.kind = Kind::Banner;
     e.name = banner->size().isMediumRectangle() ? "the medium rectangle" : "the standard banner";

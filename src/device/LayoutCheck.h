@@ -70,6 +70,7 @@ class LayoutCheck {
   void Collect(Engine& engine, glm::vec2 screen, bool help);
   void CollectWidgets(const GameObject& object, const GameObject& canvasObject, float scale);
   void AddText(Element element, glm::vec2 extent);
+  void CollectToasts(glm::vec2 screen);
   void CollectBanners(glm::vec2 screen);
   void CollectHelp(glm::vec2 screen);
   void CollectCard(glm::vec2 screen);

@@ -302,17 +302,30 @@ void UiPainter::DrawFocusRing(const Button& button, float scale) {
   Frame(ui_, r.min - middle, r.max + middle, edge, kFocusEdge);
 }
 
+int UiPainter::ToastPixelSize(float scale) {
+  return static_cast<int>(26 * scale);
+}
+
+glm::vec2 UiPainter::ToastAt(glm::vec2 screen, float scale, glm::vec2 extent, float& bottom) {
+  if (bottom < 0) bottom = screen.y - 44 * scale;
+  const glm::vec2 at{(screen.x - extent.x) / 2, bottom - extent.y};
+  bottom = at.y - 14 * scale;
+  return at;
+}
+
+glm::vec2 UiPainter::CaptionPad(int pixelSize) {
+  return {pixelSize * 0.6f, pixelSize * 0.25f};
+}
+
 void UiPainter::DrawToasts(float scale) {
   const glm::vec2 screen = ui_.pixels();
-  const int size = static_cast<int>(26 * scale);
-  float bottom = screen.y - 60 * scale;
+  const int size = ToastPixelSize(scale);
+  float bottom = -1;
   // Newest at the bottom, older ones above it.
   const auto showing = Toast::Showing();
   for (auto it = showing.rbegin(); it != showing.rend(); ++it) {
     const glm::vec2 extent = glyphs_.Measure(it->text, size);
-    const glm::vec2 at{(screen.x - extent.x) / 2, bottom - extent.y};
-    Caption(it->text, at, size, it->color);
-    bottom = at.y - 14 * scale;
+    Caption(it->text, ToastAt(screen, scale, extent, bottom), size, it->color);
   }
 }
 
@@ -358,7 +371,7 @@ glm::vec2 UiPainter::TextSize(const std::string& text, int pixelSize) {
 
 void UiPainter::Caption(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color) {
   const glm::vec2 extent = glyphs_.Measure(text, pixelSize);
-  const glm::vec2 pad{pixelSize * 0.6f, pixelSize * 0.25f};
+  const glm::vec2 pad = CaptionPad(pixelSize);
   ui_.Rect(at - pad, at + extent + pad, kShade);
   glyphs_.Draw(ui_, text, at, pixelSize, color);
 }

@@ -55,6 +55,12 @@ class UiPainter {
   };
   static KeysLayout KeysPanel(glm::vec2 screen, float scale, size_t lines, float widest);
   static int KeysPixelSize(float scale);
+  // The toasts, newest at the bottom: where the next one of `extent` goes above `bottom` (below
+  // the first one, pass a negative bottom), moving `bottom` up past it.
+  static int ToastPixelSize(float scale);
+  static glm::vec2 ToastAt(glm::vec2 screen, float scale, glm::vec2 extent, float& bottom);
+  // How far a caption's dark band reaches past its text, either way.
+  static glm::vec2 CaptionPad(int pixelSize);
 
   // Pieces for other overlays (the scene viewer's), between the UiRenderer's Begin and End.
   // A panel of keys and what they do, centred on the screen.
