@@ -28,7 +28,7 @@ PALETTE = {
     "panel": (0.11, 0.14, 0.24, 0.96),
     "card": (0.17, 0.21, 0.34, 1),
     # Dialogs hide the screen under them: a button half seen at a card's edge reads as broken.
-    "dim": (0, 0, 0, 0.92),
+    "dim": (0, 0, 0, 0.95),
     "primary": (0.98, 0.6, 0.12, 1),    # play, select, confirm
     "secondary": (0.22, 0.5, 0.95, 1),  # ordinary controls
     "success": (0.2, 0.72, 0.36, 1),    # owned, buy

@@ -117,7 +117,7 @@ def button(name, op, anchor, pos, size=BUTTON_SIZE, caption=None, arg=None, colo
                       comp("Button", onClick=[bind(op, target, arg)])], children, active=active)
 
 
-def panel(name, title, children, color=(0.02, 0.03, 0.07, 0.93), active=False):
+def panel(name, title, children, color=(0.02, 0.03, 0.07, 0.95), active=False):
     # Nearly opaque: a panel hides the HUD under it, so no control shows half cut by its own.
     return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0],
                            sizeDelta=[0, 0]),
