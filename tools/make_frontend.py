@@ -158,9 +158,9 @@ def ads_resource():
                              comp("AdShowInterstitial", adShowPanel="AdNetwork/AdShowPanel",
                                   adShowPanelopen="AdNetwork/AdShowPanelOpen"),
                              comp("InitializePlaymakerAds")], [
-        stretch("AdShowPanel", colour("dim", 0.96), True, [label("Notice", notice, size=(900, 80), font="title")],
+        stretch("AdShowPanel", colour("dim", 1), True, [label("Notice", notice, size=(900, 80), font="title")],
                 active=False),
-        stretch("AdShowPanelOpen", colour("dim", 0.96), True,
+        stretch("AdShowPanelOpen", colour("dim", 1), True,
                 [label("Notice", "Welcome back! An advert follows...", size=(900, 80), font="title")], active=False),
     ])
 
@@ -367,7 +367,7 @@ def house_advert():
     and a row of five links to our other titles."""
     links = [button(f"Link{n}", [bind(f"Link{n}", "Canvas/HouseAdvert")], (0.5, 0), (-360 + 180 * (n - 1), 70),
                     (160, 64), "secondary", caption=f"GAME {n}", font="caption") for n in range(1, 6)]
-    return stretch("HouseAdvert", colour("dim", 0.92), True, [
+    return stretch("HouseAdvert", colour("dim", 0.97), True, [
         button("Picture", [bind("OpenUrl", "Canvas")], (0.5, 0.55), (0, 0), (900, 460), "primary"),
         button("CrossButton", [bind("Cross", "Canvas")], (1, 1), (-60, -BELOW_BANNER), (72, 72), "danger", icon_name="exit",
                active=False),
@@ -496,7 +496,7 @@ def mode_panel():
 def train_selection_scene():
     ts = "Canvas"
     trains_panel, p = train_panel()
-    loading = stretch("LoadingPanel", colour("backdrop", 0.9), True, [
+    loading = stretch("LoadingPanel", colour("backdrop", 0.97), True, [
         label("Caption", "Coupling your train...", size=(800, 60), font="title")], active=False)
     no_cash = panel("NoCash", "NOT ENOUGH CASH", [
         label("Text", "Drive levels or watch a video for more cash.", (0.5, 0.5), (0, 20), (680, 50), "body",

@@ -342,7 +342,9 @@ def canvas(trains, time_limits):
             label("Text", "Rate us on the store: it helps a small studio a lot.", [0.5, 0.6], [0, 0], (900, 60), 28),
             button("Rate", "Like_It_Button", [0.4, 0.4], [0, 0], (200, 70), caption="Rate now",
                    color=(0.9, 0.7, 0.1, 1)),
-            button("Later", "Latter_Button", [0.6, 0.4], [0, 0], (200, 70), caption="Later")]),
+            button("Later", "Latter_Button", [0.6, 0.4], [0, 0], (200, 70), caption="Later")],
+              # Opaque: it opens over the completion panel, whose title must not show through.
+              color=(0.02, 0.03, 0.07, 1)),
     ] + map_widgets())
 
 

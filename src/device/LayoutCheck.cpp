@@ -31,7 +31,7 @@ using Rect = RectTransform::Rect;
 // Half a pixel either way is rounding, not a fault.
 constexpr float kSlack = 0.5f;
 // An element at least this opaque hides what it covers; one this faint is not seen at all.
-constexpr float kOpaque = 0.9f;
+constexpr float kOpaque = 0.95f;
 constexpr float kFaint = 0.02f;
 
 Rect Overlap(const Rect& a, const Rect& b) {
@@ -253,7 +253,7 @@ void LayoutCheck::CollectHelp(glm::vec2 screen) {
   shade.name = "the keys' help";
   shade.panel = "the keys' help";
   shade.box = shade.area = {{0, 0}, screen};
-  shade.alpha = 0.9f;
+  shade.alpha = 0.95f;
   shade.wholeScreen = true;
   elements_.push_back(shade);
   Element panel = shade;

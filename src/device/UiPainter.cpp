@@ -23,7 +23,7 @@ namespace ts {
 namespace {
 
 const glm::vec4 kShade{0, 0, 0, 0.55f};
-const glm::vec4 kHelpShade{0, 0, 0, 0.9f};
+const glm::vec4 kHelpShade{0, 0, 0, 0.95f};
 const glm::vec4 kTrack{0.1f, 0.1f, 0.12f, 0.8f};
 const glm::vec4 kTrackFill{0.25f, 0.65f, 0.95f, 0.9f};
 const glm::vec4 kThumb{0.95f, 0.95f, 0.95f, 1};
