@@ -109,20 +109,13 @@ std::vector<std::string> LayoutCheck::CheckScreen(Engine& engine, const Screen& 
 
 void LayoutCheck::Collect(Engine& engine, glm::vec2 screen, bool help) {
   elements_.clear();
-  // The painter's canvases: the top ones of the loaded scenes, lower sorting orders first.
   std::vector<const Canvas*> canvases;
   for (Scene* scene : engine.scenes().loadedScenes()) {
     for (const auto& object : scene->objects()) {
-      const Canvas* canvas = object->GetComponent<Canvas>();
-      if (canvas == nullptr || canvas->destroyed() || !canvas->isActiveAndEnabled()) continue;
-      const GameObject* parent = object->parent();
-      if (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr) continue;
-      canvases.push_back(canvas);
+      if (const Canvas* canvas = object->GetComponent<Canvas>()) canvases.push_back(canvas);
     }
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  UiPainter::KeepDrawnCanvases(canvases);
   for (const Canvas* canvas : canvases) {
     const GameObject& root = *canvas->gameObject();
     CollectWidgets(root, root, canvas->scaleFactor());

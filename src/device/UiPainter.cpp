@@ -127,19 +127,22 @@ void UiPainter::Draw(Engine& engine, glm::ivec2 pixels, bool showHelp, const But
   ui_.End();
 }
 
-void UiPainter::DrawCanvases(Engine& engine) {
-  FindWidgets(engine);
-  canvases_.clear();
-  for (const Canvas* canvas : allCanvases_) {
-    // A canvas inside another is drawn with its parent's widgets.
+void UiPainter::KeepDrawnCanvases(std::vector<const Canvas*>& canvases) {
+  // A canvas inside another is drawn with its parent's widgets.
+  std::erase_if(canvases, [](const Canvas* canvas) {
     const GameObject* parent = canvas->gameObject()->parent();
-    if (canvas->destroyed() || !canvas->isActiveAndEnabled()) continue;
-    if (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr) continue;
-    canvases_.push_back(canvas);
-  }
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    return canvas->destroyed() || !canvas->isActiveAndEnabled() ||
+           (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr);
+  });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
+}
+
+void UiPainter::DrawCanvases(Engine& engine) {
+  FindWidgets(engine);
+  canvases_.assign(allCanvases_.begin(), allCanvases_.end());
+  KeepDrawnCanvases(canvases_);
   for (const Canvas* canvas : canvases_) DrawWidgets(*canvas->gameObject(), canvas->scaleFactor());
 }
 

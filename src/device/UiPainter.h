@@ -36,6 +36,9 @@ class UiPainter {
   // `focused`: the button the keyboard's focus is on, ringed; none when null.
   void Draw(Engine& engine, glm::ivec2 pixels, bool showHelp, const Button* focused = nullptr);
 
+  // Of `canvases` (every canvas of the loaded scenes), those drawn, in the order they are drawn:
+  // active top-level ones, lower sorting orders first.
+  static void KeepDrawnCanvases(std::vector<const Canvas*>& canvases);
   // The colour of a button's picture while it is held down.
   static glm::vec4 PressedTint(glm::vec4 color);
   // The colour a widget's picture is drawn in: held buttons change, disabled ones fade.
