@@ -199,8 +199,8 @@ def hud():
         button("PauseButton", "Pause_Button", [0.96, 0.86], [0, 0], (70, 70), icon="pause"),
         button("DoorOpen", "DoorOpen", [0.5, 0.15], [0, 0], (220, 80), caption="OPEN DOORS", active=False),
         button("DoorClose", "DoorClose", [0.5, 0.15], [0, 0], (220, 80), caption="CLOSE DOORS", active=False),
-        # The junction-ahead sign beside its lever.
-        obj("JunctionZone", [rect([0.2, 0.5], [0, 0], (120, 120)), comp("Image", color=[1, 0.8, 0.1, 1])],
+        # The junction-ahead sign over its lever, clear of the orbit view's joystick.
+        obj("JunctionZone", [rect([0.08, 0.7], [0, 0], (100, 100)), comp("Image", color=[1, 0.8, 0.1, 1])],
             active=False),
         obj("FirstWarning", [rect([0.5, 0.75], [0, 0], (460, 70)), comp("Image", color=[1, 0.6, 0, 0.9])],
             [label("Label", "STATION AHEAD: SLOW DOWN", [0.5, 0.5], [0, 0], (460, 70), 26)], active=False),
