@@ -187,12 +187,12 @@ bool OpenRecording(const ts::Options& options, ts::InputRecorder& recorder) {
   std::error_code ec;
   if (!options.script.empty() && fs::equivalent(options.record, options.script, ec)) {
     std::fprintf(stderr, "trackside: --record %s would write over the script it plays\n",
-                 options.record.c_str());
+                 ts::EscapeControls(options.record).c_str());
     return false;
   }
   std::string error;
   if (recorder.Open(options.record, error)) return true;
-  std::fprintf(stderr, "trackside: %s\n", error.c_str());
+  std::fprintf(stderr, "trackside: %s\n", ts::EscapeControls(error).c_str());
   return false;
 }
 
@@ -228,7 +228,8 @@ int main(int argc, char** argv) {
   }
   ts::Log::SetLevel(options.logLevel);
   if (!options.logFile.empty() && !ts::Log::OpenFile(options.logFile)) {
-    std::fprintf(stderr, "trackside: cannot open the log file %s\n", options.logFile.c_str());
+    std::fprintf(stderr, "trackside: cannot open the log file %s\n",
+                 ts::EscapeControls(options.logFile).c_str());
     return kBadStart;
   }
 #if !TRACKSIDE_WINDOW

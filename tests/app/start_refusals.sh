@@ -50,6 +50,8 @@ expect 1 'expected log "\x1b]0;owned\x07"' "${run[@]}" --script "$work/bad_expec
 printf 'frames 1\n' >"$work/$esc[31mred.play"
 expect 0 "$work/\\x1b[31mred.play: every expectation held" "${run[@]}" --script "$work/$esc[31mred.play"
 
+expect 2 "cannot open the log file $work/none/\\x1b[1m.log" "${run[@]}" --log "$work/none/$esc[1m.log" --frames 1
+
 # A scene whose data names a class with an escape sequence in it.
 mkdir -p "$work/data/scenes"
 for entry in "$data"/*; do

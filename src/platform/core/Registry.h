@@ -312,9 +312,9 @@ class Registry {
   // Empties every registered static that names `destroyed`; the engine calls it as a component
   // goes away, whichever class's static names it.
   void ForgetInstance(const Component* destroyed) const;
-  // Empties every registered static that names something doomed, and every registered field of
-  // `holder` that does.
+  // Empties every registered static (of any class) that names something doomed.
   void ForgetStatics(const Doomed& doomed) const;
+  // Empties every registered field of `holder` (a list's elements one by one) that does.
   static void ForgetFields(Component& holder, const Doomed& doomed);
 
  private:
