@@ -747,15 +747,18 @@ bool PlayRunner::Fail(const PlayCommand& command, const std::string& message) {
   return false;
 }
 
-// Every fault on a line of its own, so a report names each element, panel and screen shape.
+// Every fault on a line of its own, so a report names each element, panel and screen shape; each
+// line escaped as any failure is, since it quotes the game's texts.
 bool PlayRunner::CheckLayout(const PlayCommand& command) {
   if (!layout) return NotAvailable(command, "layout (it measures text with the window's font)");
   const std::vector<std::string> faults = layout(command.args.size() == 2);
   if (faults.empty()) return true;
-  std::string message = "layout of " + command.args[0] + ": " + std::to_string(faults.size()) +
-                        (faults.size() == 1 ? " fault" : " faults");
-  for (const std::string& fault : faults) message += "\n  " + fault;
-  return Fail(command, message);
+  Fail(command, "layout of " + command.args[0] + ": " + std::to_string(faults.size()) +
+                    (faults.size() == 1 ? " fault" : " faults"));
+  for (const std::string& fault : faults) {
+    std::fprintf(stderr, "  %s\n", EscapeControls(fault).c_str());
+  }
+  return false;
 }
 
 bool PlayRunner::NotAvailable(const PlayCommand& command, const std::string& what) {
