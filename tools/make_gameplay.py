@@ -185,7 +185,14 @@ def hud():
         picture("LevelPlate", [0, 1], [150, -118], (250, 56), PLATE),
         label("LevelCaption", "LEVEL", [0, 1], [85, -118], (110, 56), 22, color=MUTED),
         label("LevelText", "1", [0, 1], [195, -118], (110, 56), 32),
-        label("CashText", "", [0, 1], [150, -172], (250, 40), 22, color=GOLD),
+        # The cash walkers' bonus, beside the cash it adds to.
+        label("CashText", "", [0, 1], [345, -46], (130, 40), 22, color=GOLD),
+        obj("Passengers", [rect([0, 1], [150, -184], (250, 56)), comp("Image", color=list(PLATE)),
+                           comp("PassengerCounter", countText="Canvas/HUD/Passengers/Count",
+                                passengers=[f"Levels/Level{n}/Park1Passengers/Passenger{k}"
+                                            for n in range(LEVELS) for k in range(PASSENGERS_PER_STATION)])], [
+            picture("Icon", [0, 0.5], [33, 0], (36, 36), MUTED, "icon:person"),
+            label("Count", "0", [0.5, 0.5], [45, 0], (110, 56), 32)]),
     ]
     return obj("HUD", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], [
         controls,

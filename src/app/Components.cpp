@@ -50,6 +50,7 @@
 #include "gameplay/onenableCam.h"
 #include "passengers/ParkingAnimScript.h"
 #include "passengers/PassengerController.h"
+#include "passengers/PassengerCounter.h"
 #include "passengers/PassengerDropMovement.h"
 #include "passengers/RotateCoin.h"
 #include "passengers/characterMovement.h"
@@ -93,6 +94,7 @@ void RegisterAllComponents() {
   registry.Register<TrainSpecs>("TrainSpecs");
   registry.Register<TrainWorking>("TrainWorking");
   registry.Register<PassengerController>("PassengerController");
+  registry.Register<PassengerCounter>("PassengerCounter");
   registry.Register<PassengerDropMovement>("PassengerDropMovement");
   registry.Register<characterMovement>("characterMovement");
   registry.Register<passangerHan>("passangerHan");

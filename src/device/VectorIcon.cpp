@@ -234,6 +234,11 @@ void Map(Pen& p) {
   p.Quad({0.64f, 0.22f}, {0.94f, 0.12f}, {0.94f, 0.8f}, {0.64f, 0.9f});
 }
 
+void Person(Pen& p) {
+  p.Disc({0.5f, 0.24f}, 0.16f);
+  p.Quad({0.22f, 0.9f}, {0.3f, 0.46f}, {0.7f, 0.46f}, {0.78f, 0.9f});
+}
+
 void Placeholder(Pen& p) {
   p.Frame({0.08f, 0.08f}, {0.92f, 0.92f}, 0.08f);
   Cross(p, {0.2f, 0.2f}, {0.8f, 0.8f});
@@ -289,6 +294,7 @@ const std::vector<std::pair<std::string_view, Drawing>>& Drawings() {
       {"camera", Camera},
       {"radio", Radio},
       {"map", Map},
+      {"person", Person},
   };
   return kDrawings;
 }
