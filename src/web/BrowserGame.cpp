@@ -10,6 +10,8 @@
 #include "device/GlApi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PointerInput.h"
 
@@ -24,6 +26,31 @@ constexpr float kLongestFrame = 0.1f;
 // Writes the store's folder back to the browser's storage; the page calls it when hidden too.
 EM_JS(void, ts_web_save_store, (), {
   if (Module.tsSaveStore) Module.tsSaveStore();
+});
+
+// Asks the browser to keep the screen on, or lets it sleep again. A lock granted after it was
+// let go is released at once; the browser itself drops the lock when the page is hidden.
+EM_JS(void, ts_web_keep_screen_on, (int on), {
+  Module.tsWakeLockWanted = !!on;
+  if (!navigator.wakeLock) return;
+  if (!on) {
+    if (Module.tsWakeLock) {
+      Module.tsWakeLock.release();
+      Module.tsWakeLock = null;
+      console.log("Browser: the screen may sleep again");
+    }
+    return;
+  }
+  navigator.wakeLock.request("screen").then(
+      function(lock) {
+        if (!Module.tsWakeLockWanted) {
+          lock.release();
+          return;
+        }
+        Module.tsWakeLock = lock;
+        console.log("Browser: the screen stays on while driving");
+      },
+      function(e) { console.log("Browser: the screen may sleep (" + e.message + ")"); });
 });
 
 // True while a phone is held upright: the page asks to turn it, and the game waits meanwhile.
@@ -104,7 +131,7 @@ bool BrowserGame::Open(std::string& error) {
         return EM_FALSE;
       });
   const auto focus = [](int type, const EmscriptenFocusEvent*, void* self) -> EM_BOOL {
-    static_cast<BrowserGame*>(self)->engine_.SendFocus(type == EMSCRIPTEN_EVENT_FOCUS);
+    static_cast<BrowserGame*>(self)->OnFocus(type == EMSCRIPTEN_EVENT_FOCUS);
     return EM_FALSE;
   };
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, focus);
@@ -126,8 +153,11 @@ void BrowserGame::Frame() {
   lastFrame_ = now;
   SyncCanvasSize();
   SyncOrientation();
-  keys_.Update(dt);
-  engine_.Frame(dt);
+  if (!paused_) {
+    keys_.Update(dt);
+    engine_.Frame(dt);
+  }
+  SyncWakeLock();
   sound_.Pump(engine_.time().unscaledTime);
   ts_web_save_store();
   if (hidden_) return;
@@ -257,12 +287,35 @@ void BrowserGame::OnVisibility(bool hidden) {
   SyncPause();
 }
 
+void BrowserGame::OnFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  Log::Write(focused ? "Browser: the page has the focus again"
+                     : "Browser: the page lost the focus; the game pauses");
+  SyncPause();
+}
+
 void BrowserGame::SyncPause() {
-  const bool paused = hidden_ || upright_;
+  const bool paused = hidden_ || upright_ || !focused_;
   if (paused == paused_) return;
   paused_ = paused;
-  engine_.SendPause(paused);
-  engine_.SendFocus(!paused);
+  // In the order a phone gives them: the focus goes before the pause, and comes back after it.
+  if (paused) {
+    engine_.SendFocus(false);
+    engine_.SendPause(true);
+  } else {
+    engine_.SendPause(false);
+    engine_.SendFocus(true);
+  }
+  Log::Write(paused ? "Browser: the game is paused" : "Browser: the game goes on");
+}
+
+void BrowserGame::SyncWakeLock() {
+  const Scene* scene = engine_.scenes().activeScene();
+  const bool driving = !paused_ && scene != nullptr && scene->name() == "gameplay";
+  if (driving == wakeLock_) return;
+  wakeLock_ = driving;
+  ts_web_keep_screen_on(driving ? 1 : 0);
 }
 
 }  // namespace ts
