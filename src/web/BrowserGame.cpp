@@ -9,11 +9,16 @@
 
 #include "device/GlApi.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/PointerInput.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 namespace ts {
 
@@ -51,6 +56,15 @@ EM_JS(void, ts_web_keep_screen_on, (int on), {
         console.log("Browser: the screen stays on while driving");
       },
       function(e) { console.log("Browser: the screen may sleep (" + e.message + ")"); });
+});
+
+// The screen's safe area in CSS pixels (left, top, right, bottom), as the page's env() gives it.
+EM_JS(void, ts_web_safe_area, (float* insets), {
+  const probe = document.getElementById("safe-area");
+  const style = probe ? getComputedStyle(probe) : null;
+  const sides = [ "paddingLeft", "paddingTop", "paddingRight", "paddingBottom" ];
+  sides.forEach(
+      function(side, k) { HEAPF32[(insets >> 2) + k] = style ? parseFloat(style[side]) || 0 : 0; });
 });
 
 // True while a phone is held upright: the page asks to turn it, and the game waits meanwhile.
@@ -181,6 +195,10 @@ void BrowserGame::SyncCanvasSize() {
     emscripten_set_canvas_element_size(kCanvas, pixels.x, pixels.y);
   }
   Canvas::SetScreenSize(glm::vec2(pixels_));
+  float insets[4] = {0, 0, 0, 0};
+  ts_web_safe_area(insets);
+  const auto ratio = static_cast<float>(pixelRatio_);
+  Canvas::SetSafeArea({insets[0] * ratio, insets[1] * ratio, insets[2] * ratio, insets[3] * ratio});
 }
 
 glm::vec2 BrowserGame::ToPixels(long cssX, long cssY) const {
@@ -319,3 +337,32 @@ void BrowserGame::SyncWakeLock() {
 }
 
 }  // namespace ts
+
+// Every control of the loaded scenes, shown or not, with its rectangle on the screen in CSS
+// pixels, as JSON: how a test sees where the game put them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ts_web_controls() {
+  static std::string json;
+  json = "[";
+  const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+  for (ts::Scene* scene : ts::Engine::Current().scenes().loadedScenes()) {
+    for (const auto& object : scene->objects()) {
+      const auto* rect = object->GetComponent<ts::RectTransform>();
+      const bool control = object->GetComponent<ts::Button>() != nullptr ||
+                           object->GetComponent<ts::Slider>() != nullptr ||
+                           object->GetComponent<ts::Joystick>() != nullptr;
+      if (rect == nullptr || !control || rect->canvas() == nullptr) continue;
+      const ts::RectTransform::Rect r = rect->ScreenRect();
+      if (json.size() > 1) json += ",";
+      std::string name;
+      for (char c : object->name()) name += c == '"' || c == '\\' ? '_' : c;
+      json += "{\"name\":\"" + name +
+              "\",\"shown\":" + (object->activeInHierarchy() ? "true" : "false") +
+              ",\"left\":" + std::to_string(r.min.x / ratio) +
+              ",\"top\":" + std::to_string(r.min.y / ratio) +
+              ",\"right\":" + std::to_string(r.max.x / ratio) +
+              ",\"bottom\":" + std::to_string(r.max.y / ratio) + "}";
+    }
+  }
+  json += "]";
+  return json.c_str();
+}

@@ -3,7 +3,7 @@
 // the game started with the server gone; the game's time standing still while the phone is held
 // upright and while another tab has the focus, that tab showing the progress but writing none of
 // it; the screen kept on while driving; an address naming no scene opens the first one with a
-// toast. Usage: node --experimental-websocket tests/web/phone_test.mjs SITE_FOLDER. Exits 77
+// toast; every control clear of a notch. Usage: node --experimental-websocket tests/web/phone_test.mjs SITE_FOLDER. Exits 77
 // when no Chromium is installed.
 import { execFileSync } from "node:child_process";
 import { Browser } from "./Browser.mjs";
@@ -170,6 +170,25 @@ try {
   check(fallback === "Journey: splash screen", `an unknown scene opens the first one (${fallback})`);
   check(browser.console.includes('Toast: No scene named "NoSuchScene"'),
         "with a toast naming the unknown scene");
+
+  // A notch of 47 px on the left, then on the right: in every screen no control, shown or in a
+  // panel not open yet, lies inside it, and the world still draws under it.
+  for (const notch of [{ left: 47 }, { right: 47 }]) {
+    await browser.setSafeArea(notch);
+    for (const scene of ["MainMenu", "Trainselection", "Levelselection", "gameplay"]) {
+      await browser.navigate(address + "?scene=" + scene);
+      await browser.waitForLog("Browser: first frame shown", 60);
+      await sleep(1);
+      const controls = JSON.parse(await browser.evaluate("UTF8ToString(Module._ts_web_controls())"));
+      const inside = controls.filter((c) => c.left < (notch.left || 0) - 0.5 ||
+                                            c.right > 844 - (notch.right || 0) + 0.5);
+      const canvas = await browser.evaluate("document.getElementById('canvas').width");
+      check(controls.length > 5 && inside.length === 0 && canvas === 844,
+            `${scene} with a notch on the ${Object.keys(notch)[0]}: none of its ` +
+            `${controls.length} controls inside it (${inside.map((c) => c.name).join(", ")})`);
+    }
+  }
+  await browser.setSafeArea({});
 } catch (error) {
   check(false, error.message);
   console.log(browser.console.slice(-20).join("\n"));
