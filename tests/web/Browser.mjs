@@ -1,10 +1,11 @@
 // A small driver for headless Chromium over its DevTools protocol: starts the installed browser,
 // opens one page with a phone's viewport and touch, and lets a test tap, read the page's console
-// and take screenshots. Needs Node 20 with --experimental-websocket (Node 22 has it built in).
+// and take screenshots. Needs Node 18 or later.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { DevToolsSocket } from "./DevToolsSocket.mjs";
 
 export class Browser {
   // `flags`: more Chromium switches (one that takes WebGL2 away, say).
@@ -51,12 +52,8 @@ export class Browser {
   }
 
   async connect(pageAddress) {
-    this.socket = new WebSocket(pageAddress);
-    await new Promise((resolve, reject) => {
-      this.socket.onopen = resolve;
-      this.socket.onerror = reject;
-    });
-    this.socket.onmessage = (message) => this.receive(JSON.parse(message.data));
+    this.socket = await DevToolsSocket.open(pageAddress);
+    this.socket.onmessage = (text) => this.receive(JSON.parse(text));
   }
 
   // A second page (a tab) of the same browser, with the same storage, driven on its own and given

@@ -4,7 +4,7 @@
 // the store reached the browser's storage (the page's journal), the phone held upright waits, in
 // the driving scene a dragged lever moves the train, the whole HUD shows over the world, and the
 // train driven by touch to the first station opens its doors to a tap. Usage: node
-// --experimental-websocket tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is
+// tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is
 // installed.
 import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";

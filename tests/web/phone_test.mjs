@@ -3,7 +3,7 @@
 // the game started with the server gone; the game's time standing still while the phone is held
 // upright and while another tab has the focus, that tab showing the progress but writing none of
 // it; the screen kept on while driving; an address naming no scene opens the first one with a
-// toast; every control clear of a notch. Usage: node --experimental-websocket tests/web/phone_test.mjs SITE_FOLDER. Exits 77
+// toast; every control clear of a notch. Usage: node tests/web/phone_test.mjs SITE_FOLDER. Exits 77
 // when no Chromium is installed.
 import { execFileSync } from "node:child_process";
 import { Browser } from "./Browser.mjs";
@@ -161,7 +161,9 @@ try {
     await browser.closePage(second);
   }
   await browser.send("Target.activateTarget", { targetId: (await browser.send("Target.getTargetInfo")).targetInfo.targetId });
+  // The page shows again and gets the focus back, in either order; the game goes on after both.
   await browser.waitForLog("Browser: the page has the focus again", 10).catch(() => null);
+  for (let waited = 0; waited < 20 && goesOn(browser) < 2; ++waited) await sleep(0.5);
   check(goesOn(browser) === 2, "back in front, the game goes on");
 
   // An address naming no scene: the first scene, and a toast naming what was asked for.
