@@ -323,6 +323,8 @@ void BrowserGame::SyncPause() {
     engine_.SendFocus(false);
     engine_.SendPause(true);
   } else {
+    // The time away is not the game's: its next frame is an ordinary one.
+    lastFrame_ = emscripten_get_now();
     engine_.SendPause(false);
     engine_.SendFocus(true);
   }

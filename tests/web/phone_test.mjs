@@ -1,7 +1,7 @@
 // The page as a phone keeps it, in headless Chromium at 844 x 390 by touch: installable (its
 // manifest and icons), a second visit taken from the kept copy (under 5% of the first's bytes),
 // the game started with the server gone; the game's time standing still while the phone is held
-// upright and while another tab has the focus, that tab showing the progress but writing none of
+// upright and while another page has the focus, that page showing the progress but writing none of
 // it; the screen kept on while driving; an address naming no scene opens the first one with a
 // toast; every control clear of a notch. Usage: node tests/web/phone_test.mjs SITE_FOLDER. Exits 77
 // when no Chromium is installed.
@@ -128,8 +128,8 @@ try {
   await sleep(3);
   check(!frozen(sideways, await browser.screenshot()), "and its time runs again");
 
-  // Another tab of the same browser takes the focus: this one pauses and stands still; that one
-  // says the game is open elsewhere and writes nothing of the store, neither to the browser's
+  // Another window of the same browser takes the focus: this page pauses and stands still; that
+  // one says the game is open elsewhere and writes nothing of the store, neither to the browser's
   // storage nor to the page's journal.
   const countWrites = `
     window.tsStoreWrites = 0;
@@ -160,11 +160,27 @@ try {
   } finally {
     await browser.closePage(second);
   }
-  await browser.send("Target.activateTarget", { targetId: (await browser.send("Target.getTargetInfo")).targetInfo.targetId });
+  await browser.send("Target.activateTarget",
+                     { targetId: (await browser.send("Target.getTargetInfo")).targetInfo.targetId });
   // The page shows again and gets the focus back, in either order; the game goes on after both.
   await browser.waitForLog("Browser: the page has the focus again", 10).catch(() => null);
   for (let waited = 0; waited < 20 && goesOn(browser) < 2; ++waited) await sleep(0.5);
   check(goesOn(browser) === 2, "back in front, the game goes on");
+
+  // The focus alone gone while the page still shows (another window in front on a desktop; a
+  // headless browser moves no focus between its windows, so the page is told as the browser would
+  // tell it): paused, and nothing moves.
+  await browser.evaluate("window.dispatchEvent(new FocusEvent('blur'))");
+  await browser.waitForLog("Browser: the game is paused", 5);
+  check(paused(browser) === 3 && !(await browser.evaluate("document.hidden")),
+        "without the focus, the game pauses while its page shows");
+  await sleep(0.5);
+  const unfocused = await browser.screenshot();
+  await sleep(3);
+  check(frozen(unfocused, await browser.screenshot()), "and stands still");
+  await browser.evaluate("window.dispatchEvent(new FocusEvent('focus'))");
+  for (let waited = 0; waited < 20 && goesOn(browser) < 3; ++waited) await sleep(0.25);
+  check(goesOn(browser) === 3, "with the focus back, the game goes on");
 
   // An address naming no scene: the first scene, and a toast naming what was asked for.
   await browser.navigate(address + "?scene=NoSuchScene");
