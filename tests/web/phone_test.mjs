@@ -189,6 +189,26 @@ try {
   check(browser.console.includes('Toast: No scene named "NoSuchScene"'),
         "with a toast naming the unknown scene");
 
+  // A page that is not a secure one has no Web Locks: the tabs then ask each other, and the
+  // second still writes nothing.
+  const noLocks = "Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });";
+  await browser.send("Page.addScriptToEvaluateOnNewDocument", { source: noLocks });
+  await browser.navigate(address + "?scene=MainMenu");
+  await browser.waitForLog("Journey: main menu", 30);
+  const third = await browser.openPage(address + "?scene=MainMenu", { beforeLoad: noLocks + countWrites });
+  try {
+    const told = await third.waitForLog("Browser: the game is open in another tab", 30)
+                     .catch((e) => e.message);
+    await third.waitForLog("Journey: main menu", 30);
+    await sleep(3);
+    const writes = await third.evaluate("window.tsStoreWrites");
+    check(told.includes("open in another tab") && writes === 0 &&
+          !browser.console.some((l) => l.includes("open in another tab")),
+          `without Web Locks the second tab learns it from the first and writes nothing (${writes})`);
+  } finally {
+    await browser.closePage(third);
+  }
+
   // A notch of 47 px on the left, then on the right: in every screen no control, shown or in a
   // panel not open yet, lies inside it, and the world still draws under it.
   for (const notch of [{ left: 47 }, { right: 47 }]) {
