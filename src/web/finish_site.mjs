@@ -5,6 +5,7 @@
 import { createHash } from "node:crypto";
 import { existsSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { brotliCompressSync, constants, deflateSync } from "node:zlib";
 
 const [site, template] = process.argv.slice(2);
@@ -86,10 +87,11 @@ function drawIcon(size) {
   return png(size, rgba);
 }
 
-// Only written when missing: the icons never change between builds.
+// Drawn again only when this script, which holds the drawing, is newer than them.
+const drawnBy = statSync(fileURLToPath(import.meta.url)).mtimeMs;
 for (const size of [192, 512]) {
   const file = join(site, `icon-${size}.png`);
-  if (!existsSync(file)) writeFileSync(file, drawIcon(size));
+  if (!existsSync(file) || statSync(file).mtimeMs < drawnBy) writeFileSync(file, drawIcon(size));
 }
 
 // The worker and the brotli copies ---------------------------------------------------------------
