@@ -577,14 +577,54 @@ def platform(name, z, side=1):
 
 
 FIGURE_COLORS = [(0.85, 0.25, 0.2, 1), (0.2, 0.45, 0.85, 1), (0.25, 0.65, 0.3, 1), (0.8, 0.6, 0.2, 1),
-                 (0.55, 0.3, 0.7, 1), (0.3, 0.3, 0.35, 1)]
+                 (0.55, 0.3, 0.7, 1), (0.3, 0.3, 0.35, 1), (0.9, 0.88, 0.82, 1), (0.15, 0.55, 0.6, 1)]
+TROUSER_COLORS = [(0.16, 0.2, 0.34, 1), (0.25, 0.25, 0.27, 1), (0.36, 0.27, 0.18, 1), (0.3, 0.4, 0.58, 1),
+                  (0.1, 0.1, 0.12, 1), (0.6, 0.55, 0.4, 1)]
+SKIN_COLORS = [(0.96, 0.8, 0.66, 1), (0.86, 0.65, 0.48, 1), (0.62, 0.43, 0.3, 1), (0.42, 0.28, 0.2, 1)]
+HAIR_COLORS = [(0.1, 0.08, 0.07, 1), (0.35, 0.22, 0.12, 1), (0.8, 0.66, 0.36, 1), (0.6, 0.6, 0.6, 1),
+               (0.5, 0.2, 0.1, 1)]
+SHOE = (0.12, 0.1, 0.1, 1)
 
 
-def figure_parts(k):
-    return [
-        solid("Body", "capsule", FIGURE_COLORS[k % len(FIGURE_COLORS)], (0, 0.75, 0), (0.5, 0.72, 0.4)),
-        solid("Head", "sphere", (0.95, 0.78, 0.62, 1), (0, 1.68, 0), (0.3, 0.3, 0.3)),
+def figure_parts(seed):
+    """A person, feet on the ground and facing +z: legs and arms that swing from hip and shoulder,
+    a body in clothes, a head with hair or a hat. `seed` picks the height, the build and the
+    clothes, so no two stations show the same crowd."""
+    rnd = random.Random(seed)
+    h = rnd.uniform(1.55, 1.92)
+    build = rnd.uniform(0.9, 1.15)
+    top, trousers = rnd.choice(FIGURE_COLORS), rnd.choice(TROUSER_COLORS)
+    skin, hair = rnd.choice(SKIN_COLORS), rnd.choice(HAIR_COLORS)
+    hip = 0.47 * h
+    torso = 0.36 * h
+    head = 0.15 * h
+    width = 0.38 * build
+    shoulder = hip + torso - 0.05
+    arm = 0.34 * h
+    parts = [
+        solid("Body", "box", top, (0, hip + torso / 2, 0), (width, torso, 0.22 * build)),
+        solid("Head", "sphere", skin, (0, h - head / 2, 0), (head * 0.9, head, head * 0.95)),
     ]
+    if rnd.random() < 0.25:  # a hat: a brim and a crown
+        parts += [solid("Brim", "cylinder", trousers, (0, h - head * 0.3, 0), (head * 1.5, 0.02, head * 1.5)),
+                  solid("Hat", "cylinder", trousers, (0, h - head * 0.1, 0), (head * 0.92, head * 0.45, head * 0.92))]
+    else:  # hair over the crown and the back of the head, the face left clear
+        parts.append(solid("Hair", "sphere", hair, (0, h - head * 0.4, -head * 0.08),
+                           (head * 0.96, head * 0.8, head * 0.96)))
+    # Each leg and arm hangs from a pivot at its hip or shoulder, which WalkCycle swings.
+    for name, side in (("L", -1), ("R", 1)):
+        parts.append(obj(f"Leg{name}", [], position=(side * width * 0.26, hip, 0), children=[
+            solid("Leg", "box", trousers, (0, -(hip - 0.05) / 2, 0), (0.15 * build, hip - 0.05, 0.17)),
+            solid("Shoe", "box", SHOE, (0, -hip + 0.04, 0.04), (0.13, 0.08, 0.26))]))
+    for name, side in (("L", -1), ("R", 1)):
+        parts.append(obj(f"Arm{name}", [], position=(side * (width / 2 + 0.05), shoulder, 0), children=[
+            solid("Arm", "box", top, (0, -arm / 2 + 0.05, 0), (0.1, arm - 0.06, 0.11)),
+            solid("Hand", "box", skin, (0, -arm + 0.02, 0), (0.08, 0.1, 0.09))]))
+    return parts
+
+
+def figure(seed):
+    return obj("Figure", [comp("WalkCycle")], figure_parts(seed))
 
 
 def passenger(level_path, station, k, x, z):
@@ -596,14 +636,14 @@ def passenger(level_path, station, k, x, z):
             {"index": 0, "calls": [bind("StopAndTurnArround", path)]}]),
         comp("Animator"),
         comp("PassengerController", ActiveNow=True),
-    ], [obj(f"Figure", [], figure_parts(k))], position=(x, 1.0, z), rotation=[0, -90, 0])
+    ], [figure(path)], position=(x, 1.0, z), rotation=[0, -90, 0])
 
 
 def cash_walker(level_path, k, x, z):
     return obj(f"CashWalker{k}", [
         comp("Animation", clips=[{"name": "Move_Walk225", "length": 1.0}]),
         comp("characterMovement", dollar=f"{level_path}/Dollar", cashtext="Canvas/HUD/CashText"),
-    ], [obj("Figure", [], figure_parts(k + 3))], position=(x, 0, z), rotation=[0, -90, 0])
+    ], [figure(f"{level_path}/CashWalker{k}")], position=(x, 0, z), rotation=[0, -90, 0])
 
 
 PASSENGERS_PER_STATION = 3

@@ -52,6 +52,7 @@
 #include "passengers/PassengerController.h"
 #include "passengers/PassengerDropMovement.h"
 #include "passengers/RotateCoin.h"
+#include "passengers/WalkCycle.h"
 #include "passengers/characterMovement.h"
 #include "passengers/passangerHan.h"
 #include "passengers/rotateTyres.h"
@@ -113,6 +114,7 @@ void RegisterAllComponents() {
   registry.Register<RotateCoin>("RotateCoin");
   registry.Register<rotateTyres>("rotateTyres");
   registry.Register<rotation>("rotation");
+  registry.Register<WalkCycle>("WalkCycle");
   registry.Register<WidgetDemo>("WidgetDemo");
   registry.Register<CamaraJugador>("CamaraJugador");
   registry.Register<CameraController>("CameraController");
