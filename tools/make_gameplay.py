@@ -556,15 +556,25 @@ class Layout:
         return float(round(self.driver_time() / (1 - self.margin)))
 
 
+STATION_RED = (0.55, 0.15, 0.12, 1)
+STATION_WALL = (0.88, 0.83, 0.72, 1)
+STATION_TRIM = (0.3, 0.3, 0.32, 1)
+
+
 def platform(name, z, side=1):
-    x = side * 4.6
-    return obj(name, [], [
-        solid("Deck", "box", (0.62, 0.6, 0.58, 1), (x, 0.5, z), (3.6, 1.0, 48), material="tiles"),
+    """A platform 48 m long beside the line: a paved deck wide enough for the waiting passengers,
+    a canopy on columns over its middle and the station building behind it."""
+    x = side * 5.3
+    back = side * 7.8  # the deck's far edge
+    parts = [
+        solid("Deck", "box", (0.62, 0.6, 0.58, 1), (x, 0.5, z), (5.0, 1.0, 48), material="tiles"),
         solid("Edge", "box", (0.95, 0.85, 0.1, 1), (side * 2.95, 1.01, z), (0.3, 0.02, 48)),
-        solid("Roof", "box", (0.55, 0.15, 0.12, 1), (x + side * 0.4, 4.6, z), (3.2, 0.25, 20)),
-        solid("PillarA", "cylinder", (0.3, 0.3, 0.32, 1), (x + side * 1.2, 2.8, z - 8), (0.3, 3.6, 0.3)),
-        solid("PillarB", "cylinder", (0.3, 0.3, 0.32, 1), (x + side * 1.2, 2.8, z + 8), (0.3, 3.6, 0.3)),
-        solid("Bench", "box", (0.45, 0.3, 0.15, 1), (x + side * 1.0, 1.3, z), (0.6, 0.5, 3)),
+        solid("Kerb", "box", (0.5, 0.49, 0.47, 1), (side * 2.85, 0.95, z), (0.12, 0.12, 48)),
+    ]
+    parts += canopy(x, z, side)
+    parts += [
+        solid("Bench", "box", (0.45, 0.3, 0.15, 1), (x + side * 1.6, 1.3, z - 2), (0.6, 0.5, 3)),
+        solid("BenchBack", "box", (0.45, 0.3, 0.15, 1), (x + side * 1.9, 1.75, z - 2), (0.1, 0.5, 3)),
         obj("Fan", [comp("rotation")], [
             solid("Blades", "box", (0.85, 0.85, 0.9, 1), (0, 0, 0), (2.4, 0.3, 0.05)),
             solid("Blades2", "box", (0.85, 0.85, 0.9, 1), (0, 0, 0), (0.3, 2.4, 0.05))],
@@ -573,7 +583,49 @@ def platform(name, z, side=1):
             solid(f"Lamp{k}", "sphere", (1, 0.9, 0.2, 1), (side * 3.2, 1.6, z + 20 + k * 0.7), (0.35, 0.35, 0.35),
                   emissive=True) for k in range(3)]),
         solid("StopBoard", "box", (0.1, 0.3, 0.9, 1), (side * 2.6, 2.2, z + 22), (0.15, 1.0, 1.0)),
-    ])
+    ]
+    for k, dz in enumerate((-21, 21)):
+        parts += [solid(f"LampPost{k}", "cylinder", STATION_TRIM, (x, 2.6, z + dz), (0.14, 3.2, 0.14)),
+                  solid(f"LampHead{k}", "box", (1, 0.95, 0.75, 1), (x, 4.25, z + dz), (0.5, 0.22, 0.5),
+                        emissive=True)]
+    parts += station_building(back, z + 13, side)
+    return obj(name, [], parts)
+
+
+def canopy(x, z, side):
+    """A canopy 30 m long over the deck: a roof sheet sloping back from the track on four
+    columns with brackets, a deep fascia board along its front and the station's name board."""
+    parts = [
+        solid("Roof", "box", STATION_RED, (x, 4.7, z), (5.6, 0.22, 30), [0, 0, round(-side * 5, 2)]),
+        solid("Fascia", "box", (0.92, 0.9, 0.85, 1), (x - side * 2.75, 4.75, z), (0.12, 0.55, 30.2)),
+        solid("RoofRidge", "box", STATION_TRIM, (x + side * 2.7, 4.45, z), (0.3, 0.3, 30.2)),
+        solid("NameBoard", "box", (0.12, 0.28, 0.62, 1), (x - side * 2.85, 5.4, z), (0.12, 0.7, 6)),
+        solid("NameBand", "box", (0.95, 0.95, 0.95, 1), (x - side * 2.92, 5.4, z), (0.04, 0.16, 5.2)),
+    ]
+    for k, dz in enumerate((-12, -4, 4, 12)):
+        name = "Pillar" + "ABCD"[k]
+        parts.append(solid(name, "cylinder", STATION_TRIM, (x + side * 1.2, 2.8, z + dz), (0.3, 3.6, 0.3)))
+        parts.append(solid(f"Bracket{k}", "box", STATION_TRIM, (x - side * 0.6, 4.45, z + dz), (3.6, 0.18, 0.16)))
+    return parts
+
+
+def station_building(x, z, side):
+    """The booking hall behind the platform, on the ground beyond its far edge: cream walls, a
+    pitched roof, a door and lit windows onto the platform, a chimney."""
+    w, d, h = 7.0, 14.0, 5.4
+    cx = x + side * w / 2
+    face = x + side * 0.03  # just proud of the wall on the platform side
+    return [
+        solid("Hall", "box", STATION_WALL, (cx, h / 2, z), (w, h, d)),
+        solid("HallPlinth", "box", (0.5, 0.47, 0.44, 1), (cx, 0.5, z), (w + 0.2, 1.0, d + 0.2)),
+        solid("HallRoof", "box", STATION_RED, (cx, h, z), (5.6, 5.6, d + 1.2), [0, 0, 45]),
+        solid("HallEaves", "box", STATION_TRIM, (cx, h + 0.05, z), (w + 1.0, 0.2, d + 1.2)),
+        solid("Chimney", "box", (0.55, 0.3, 0.22, 1), (cx + side * 1.2, h + 3.6, z - 4), (0.8, 2.2, 0.8)),
+        solid("HallDoor", "box", (0.35, 0.22, 0.12, 1), (face, 2.2, z - 3), (0.1, 2.4, 1.6)),
+        solid("HallWindows", "box", WINDOW_LIT, (face, 2.8, z + 2.5), (0.1, 1.3, 6.0), emissive=True,
+              material="windows"),
+        solid("HallSign", "box", (0.12, 0.28, 0.62, 1), (face, 4.5, z), (0.1, 0.6, 4.0)),
+    ]
 
 
 FIGURE_COLORS = [(0.85, 0.25, 0.2, 1), (0.2, 0.45, 0.85, 1), (0.25, 0.65, 0.3, 1), (0.8, 0.6, 0.2, 1),
@@ -744,26 +796,79 @@ def rock(name, color, position, size, rotation=None):
     return part
 
 
+HILL_COLORS = [(0.42, 0.41, 0.38, 1), (0.46, 0.44, 0.39, 1), (0.39, 0.41, 0.35, 1)]
+PORTAL_STONE = (0.56, 0.53, 0.49, 1)
+
+
 def tunnel(lay, name, a, b):
-    """Walls and a roof over the line, under a ridge of rock with its portals at both ends."""
+    """Walls and a roof over the line under a hill, with a stone portal at each end. The boxes
+    the chase camera keeps out of carry colliders; the hill is drawn round them."""
     x, y, z, yaw = lay.at((a + b) / 2)
     length = b - a
     parts = [
         rock("WallL", (0.3, 0.29, 0.28, 1), (-3.6, 4.75, 0), (0.6, 9.5, length)),
         rock("WallR", (0.3, 0.29, 0.28, 1), (3.6, 4.75, 0), (0.6, 9.5, length)),
         rock("Roof", (0.25, 0.24, 0.23, 1), (0, 9.8, 0), (7.8, 0.6, length)),
-        rock("PortalA", CONCRETE, (0, 10.6, -length / 2), (10, 2.2, 1.2)),
-        rock("PortalB", CONCRETE, (0, 10.6, length / 2), (10, 2.2, 1.2)),
-        rock("MassL", ROCK, (-19, 9, 0), (30, 18, length - 2)),
-        rock("MassR", ROCK, (19, 9, 0), (30, 18, length - 2)),
-        rock("MassTop", ROCK, (0, 15, 0), (8.4, 10, length - 2)),
-        # No collider: its lower edge reaches down through the bore, which only shows from outside.
-        solid("Ridge", "box", (0.38, 0.4, 0.36, 1), (0, 18, 0), (26, 26, length - 30), [0, 0, 45]),
+        rock("PortalA", PORTAL_STONE, (0, 10.6, -length / 2), (10, 2.2, 1.2)),
+        rock("PortalB", PORTAL_STONE, (0, 10.6, length / 2), (10, 2.2, 1.2)),
+        # The rock round the bore, as the camera meets it; the hill below shows it.
+        mass("MassL", (-19, 9, 0), (30, 18, length - 2)),
+        mass("MassR", (19, 9, 0), (30, 18, length - 2)),
+        mass("MassTop", (0, 15, 0), (8.4, 10, length - 2)),
     ]
     for k in range(int(length // 40)):
         parts.append(solid(f"Lamp{k}", "box", (1, 0.85, 0.5, 1), (-3.25, 6, -length / 2 + 20 + 40 * k),
                            (0.1, 0.3, 0.8), emissive=True))
+    parts += hill(length, random.Random(name + str(lay.index)))
+    for end, face in (("A", -1), ("B", 1)):
+        parts += portal_face(end, face * length / 2, face)
     return obj(name, [], parts, position=(x, y, z), rotation=[0, round(yaw, 2), 0])
+
+
+def mass(name, position, size):
+    """Rock that the chase camera keeps out of, drawn by the hill over it: a collider alone."""
+    return obj(name, [comp("BoxCollider", size=list(size))], position=position)
+
+
+def hill(length, rnd):
+    """A rounded hill along the tunnel: mounds in a row along it that end where the portals
+    stand, rocky shoulders beside each portal and a brow over it, a few boulders on the slopes."""
+    parts = []
+    n = max(2, int(length // 40))
+    rz = length / (n + 1)
+    for k in range(n):
+        cz = -length / 2 + rz * (k + 1)
+        # The first and last mounds end at the portal's face, never in front of the bore.
+        depth = min(rz * 1.6, length / 2 - abs(cz)) if k in (0, n - 1) else rz * 1.6
+        parts.append(solid(f"Hill{k}", "sphere", HILL_COLORS[k % 3], (rnd.uniform(-4, 4), 0, round(cz, 2)),
+                           (round(rnd.uniform(70, 88), 2), round(rnd.uniform(40, 50), 2), round(2 * depth, 2))))
+    for end, face in (("A", -1), ("B", 1)):
+        zf = face * length / 2
+        # Beside the portal the slopes come down to the wing walls; over it, a crest stands back
+        # from the face, so nothing of the hill hangs in front of the bore.
+        for side in (-1, 1):
+            parts.append(solid(f"Shoulder{end}{'LR'[side > 0]}", "sphere", HILL_COLORS[(side + 1) % 3],
+                               (side * 19, 0, zf - face * 10), (32, round(rnd.uniform(26, 32), 2), 40)))
+        parts.append(solid(f"Crest{end}", "sphere", HILL_COLORS[2], (0, 6, zf - face * 16), (26, 22, 20)))
+    for k in range(4):
+        side = 1 if k % 2 else -1
+        parts.append(solid(f"Boulder{k}", "sphere", (0.5, 0.49, 0.46, 1),
+                           (side * rnd.uniform(14, 24), rnd.uniform(6, 12), round(rnd.uniform(-0.3, 0.3) * length, 2)),
+                           (round(rnd.uniform(3, 6), 2), round(rnd.uniform(2, 4), 2), round(rnd.uniform(3, 6), 2))))
+    return parts
+
+
+def portal_face(end, zf, face):
+    """The stone face a portal is set in: piers either side of the bore, a course over its
+    lintel and a cornice along the top."""
+    t = 1.4
+    zc = zf + face * 0.2
+    return [
+        solid(f"Face{end}L", "box", PORTAL_STONE, (-6.4, 6.5, zc), (5.6, 13, t)),
+        solid(f"Face{end}R", "box", PORTAL_STONE, (6.4, 6.5, zc), (5.6, 13, t)),
+        solid(f"Face{end}Top", "box", PORTAL_STONE, (0, 12.35, zc), (7.2, 1.3, t)),
+        solid(f"Cornice{end}", "box", (0.46, 0.44, 0.41, 1), (0, 13.25, zc + face * 0.2), (15, 0.5, t + 0.5)),
+    ]
 
 
 def features(lay, prefix):
