@@ -978,8 +978,82 @@ def level(index):
         earthworks(lay),
         solid("Buffer", "box", (0.8, 0.1, 0.1, 1), (x2, 1, end[2] + 2), (3, 2, 1)),
         solid("BranchBuffer", "box", (0.8, 0.1, 0.1, 1), (lay.branch_end[0], 1, lay.branch_end[1] + 12), (3, 2, 1)),
-    ] + roads + features(lay, prefix) + trap_branch(lay, on_line)
+    ] + roads + features(lay, prefix) + trap_branch(lay, on_line) + [lineside(lay)]
     return obj(f"Level{index}", [], children, active=False)
+
+
+POLE_SPACING = 45.0
+# Right of the line: the outside view rides behind on the left, and the stations, which stand on
+# the right, are kept clear of the poles.
+POLE_OFFSET = 6.0
+POLE_WOOD = (0.36, 0.26, 0.17, 1)
+WIRE = (0.12, 0.12, 0.13, 1)
+WIRE_HEIGHT = 6.9
+
+
+def lineside(lay):
+    """Railway furniture and trees along the whole of one level's line, shown with that level
+    alone, so they may stand where other levels' lines run: a line of telegraph poles with their
+    wires on the right of the track, pines in ones and twos on both sides, and a lineside hut now
+    and then. They are of no one environment and read in all three."""
+    rnd = random.Random(100 + lay.index)
+    # The first station and its cash walkers keep to the right of the line.
+    others = common_cells(level_cells(lay, set(), line_clearance=0, crossing_reach=20), station=(13, 13))
+    crossing_cells(others, lay, 372, 20)  # the first crossing's bus and wreck besides its road
+    x2, z2 = lay.end_x, lay.at(lay.station2)[2]
+    for z in range(int(z2 - 130), int(z2 + 60), 10):
+        block(others, x2 + 10, z, 14)                # the second station and its hall
+        block(others, x2 - lay.side * 22, z, 7)      # the lorry's service road
+    for a, b in cuttings(lay):
+        for d in range(int(a), int(b), 10):
+            x, _, z = lay.beside(d, 0)
+            block(others, x, z, 24)
+    for kind, a, b in lay.marks:
+        if kind == "signal":
+            x, _, z = lay.beside((a + b) / 2, 3.2)
+            block(others, x, z, 5)
+    near = level_cells(lay, set(others), crossing_reach=20)
+    parts = []
+    last = None
+    for k, d in enumerate(range(20, int(lay.end - 20), int(POLE_SPACING))):
+        x, y, z, yaw = lay.at(d)
+        px, _, pz = lay.beside(d, POLE_OFFSET)
+        if y > 0.3 or not free(px, pz, 1.5, others):
+            last = None  # a climb, a bridge or something else in the way: the wires stop
+            continue
+        parts.append(rooted(telegraph_pole(f"Pole{k}", px, pz, yaw)))
+        r = math.radians(yaw)
+        ends = [(px + math.cos(r) * e, pz - math.sin(r) * e) for e in (-0.6, 0.6)]
+        if last is not None:
+            for w, ((ax, az), (bx, bz)) in enumerate(zip(last, ends)):
+                length = math.hypot(bx - ax, bz - az)
+                parts.append(solid(f"Wire{k}{'LR'[w]}", "box", WIRE, ((ax + bx) / 2, WIRE_HEIGHT, (az + bz) / 2),
+                                   (0.04, 0.04, round(length, 3)),
+                                   [0, round(math.degrees(math.atan2(bx - ax, bz - az)), 2), 0]))
+        last = ends
+    for k, d in enumerate(range(30, int(lay.end), 30)):
+        for t in range(1 + (rnd.random() < 0.4)):
+            offset = rnd.choice((-1, 1)) * rnd.uniform(13, 45)
+            x, _, z = lay.beside(d + rnd.uniform(-8, 8), offset)
+            if free(x, z, 3, near):
+                parts.append(rooted(pine(f"Tree{k}{'ab'[t]}", round(x, 2), round(z, 2), rnd.random(), False)))
+    for k, d in enumerate(range(500, int(lay.end - 100), 700)):
+        x, y, z, yaw = lay.at(d)
+        hx, _, hz = lay.beside(d, -9)
+        if y < 0.3 and free(hx, hz, 3, others):
+            parts.append(obj(f"Hut{k}", [], [
+                solid("Walls", "box", (0.58, 0.34, 0.24, 1), (0, 1.3, 0), (3, 2.6, 2.4)),
+                solid("Roof", "box", (0.3, 0.3, 0.32, 1), (0, 2.6, 0), (1.9, 1.9, 3.3), [0, 0, 45]),
+                solid("Door", "box", (0.25, 0.2, 0.15, 1), (1.52, 1.0, 0), (0.06, 2.0, 0.9))],
+                position=(round(hx, 2), 0, round(hz, 2)), rotation=[0, round(yaw, 2), 0]))
+    return obj("Lineside", [], parts)
+
+
+def telegraph_pole(name, x, z, yaw):
+    return obj(name, [], [
+        solid("Post", "cylinder", POLE_WOOD, (0, 3.6, 0), (0.22, 7.2, 0.22)),
+        solid("Arm", "box", POLE_WOOD, (0, WIRE_HEIGHT + 0.06, 0), (1.5, 0.1, 0.1))],
+        position=(round(x, 2), 0, round(z, 2)), rotation=[0, round(yaw, 2), 0])
 
 
 def trap_branch(lay, on_line):
@@ -1432,53 +1506,81 @@ def ground(color):
 _BUSY = None
 
 
+def block(cells, x, z, r):
+    for i in range(int((x - r) // 10), int((x + r) // 10) + 1):
+        for j in range(int((z - r) // 10), int((z + r) // 10) + 1):
+            cells.add((i, j))
+
+
+def level_cells(lay, cells, line_clearance=11, crossing_reach=100):
+    """The 10 m cells one level keeps clear: its line (none with `line_clearance` 0), its
+    branches, crossings (`crossing_reach` round them; a narrower reach keeps the road itself
+    and what stands by it), crossroads, tunnels and the rivers under its bridges."""
+    if line_clearance:
+        for (x0, _, z0), (x1, _, z1) in zip(lay.main, lay.main[1:]):
+            for t in (0, 0.5):
+                block(cells, x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, line_clearance)
+    sidings = list(zip(lay.branch, lay.branch[1:])) + list(zip(lay.trap_branch, lay.trap_branch[1:]))
+    for (x0, _, z0), (x1, _, z1) in sidings:
+        for t in (0, 0.5):
+            block(cells, x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 8)
+    for x, z in crossroads_spots(lay, 2):
+        for t in range(-70, 71, 10):
+            block(cells, x + t, z, 8)
+            block(cells, x, z + t, 8)
+    for kind, a, b in lay.marks:
+        if kind == "crossing" and crossing_reach < 100:
+            crossing_cells(cells, lay, (a + b) / 2, crossing_reach)
+        elif kind in ("crossing", "tunnel"):
+            x, _, z, _ = lay.at((a + b) / 2)
+            block(cells, x, z, 100 if kind == "crossing" else 45)
+        if kind in ("bridge", "viaduct"):  # the river, across the line under it
+            for t in range(-450, 451, 10):
+                x, _, z = lay.beside((a + b) / 2, t)
+                block(cells, x, z, (b - a) / 2)
+    return cells
+
+
+def crossing_cells(cells, lay, d, reach):
+    """A level crossing `d` metres along the line: its road across, and the bus and the wreck
+    that stand beside the line there."""
+    for t in range(-110, 111, 10):
+        x, _, z = lay.beside(d, t)
+        block(cells, x, z, 14)
+    for along, across, r in ((0, 0, reach), (22, 16, 8), (40, 3.9, 6)):
+        x, _, z = lay.beside(d + along, lay.side * across)
+        block(cells, x, z, r)
+
+
+def common_cells(cells, station=(0, 24)):
+    """What every level shares near its start: the freight loops, the first crossing's road, the
+    first station with its cash walkers (`station`: the middle and the reach of what is kept
+    clear across it)."""
+    for side in (1, -1):
+        for z in range(0, 520, 20):
+            block(cells, -130 * side, z, 8)
+            block(cells, -210 * side, z, 8)
+    for x in range(-110, 111, 10):
+        block(cells, x, 372, 12)  # the first level crossing's road
+    for z in range(-40, 280, 10):
+        block(cells, station[0], z, station[1])  # the first station and the cash walkers
+    return cells
+
+
 def busy_cells():
     """10 m cells that every environment keeps clear: each level's lines, its stations, crossings
     and crossroads."""
     global _BUSY
     if _BUSY is None:
         cells = set()
-
-        def block(x, z, r):
-            for i in range(int((x - r) // 10), int((x + r) // 10) + 1):
-                for j in range(int((z - r) // 10), int((z + r) // 10) + 1):
-                    cells.add((i, j))
-
         for k in range(LEVELS):
-            lay = Layout(k)
-            for (x0, _, z0), (x1, _, z1) in zip(lay.main, lay.main[1:]):
-                for t in (0, 0.5):
-                    block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 11)
-            sidings = list(zip(lay.branch, lay.branch[1:])) + list(zip(lay.trap_branch, lay.trap_branch[1:]))
-            for (x0, _, z0), (x1, _, z1) in sidings:
-                for t in (0, 0.5):
-                    block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 8)
-            for x, z in crossroads_spots(lay, 2):
-                for t in range(-70, 71, 10):
-                    block(x + t, z, 8)
-                    block(x, z + t, 8)
-            for kind, a, b in lay.marks:
-                if kind in ("crossing", "tunnel"):
-                    x, _, z, _ = lay.at((a + b) / 2)
-                    block(x, z, 100 if kind == "crossing" else 45)
-                if kind in ("bridge", "viaduct"):  # the river, across the line under it
-                    for t in range(-450, 451, 10):
-                        x, _, z = lay.beside((a + b) / 2, t)
-                        block(x, z, (b - a) / 2)
-        for side in (1, -1):
-            for z in range(0, 520, 20):
-                block(-130 * side, z, 8)
-                block(-210 * side, z, 8)
-        for x in range(-110, 111, 10):
-            block(x, 372, 12)  # the first level crossing's road
-        for z in range(-40, 280, 10):
-            block(0, z, 24)  # the first station and the cash walkers
-        _BUSY = cells
+            level_cells(Layout(k), cells)
+        _BUSY = common_cells(cells)
     return _BUSY
 
 
-def free(x, z, r=0.0):
-    busy = busy_cells()
+def free(x, z, r=0.0, busy=None):
+    busy = busy if busy is not None else busy_cells()
     return all((int(px // 10), int(pz // 10)) not in busy
                for px, pz in ((x, z), (x - r, z - r), (x + r, z + r), (x - r, z + r), (x + r, z - r)))
 
