@@ -1741,6 +1741,75 @@ def street_light(name, x, z):
         position=(x, 0, z))
 
 
+ASPHALT = (0.27, 0.27, 0.29, 1)
+PAVEMENT = (0.66, 0.65, 0.62, 1)
+LANE_LINE = (0.86, 0.85, 0.8, 1)
+BLOCK = 45  # metres between the middles of the city's blocks
+
+
+def city_streets(built):
+    """The ground of the built-up city: each block's buildings on a paved plot whose edge stands a
+    kerb above the road, and streets round the blocks with a line down the middle, wherever they
+    keep clear of every level's railway. All of it flat, so it lies under everything."""
+    parts = []
+    for k, (gx, gz, w, d) in enumerate(built):
+        parts.append(solid(f"Plot{k}", "box", PAVEMENT, (gx, 0.07, gz), (round(w + 6, 2), 0.14, round(d + 6, 2)),
+                           material="tiles"))
+    cells = {(gx, gz) for gx, gz, _, _ in built}
+    edges = set()
+    for gx, gz in sorted(cells):
+        # The four sides of the block; a side between two blocks is one street.
+        for dx, dz in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            edges.add((gx + dx * BLOCK / 2, gz + dz * BLOCK / 2, dx == 0))
+    # Block sides in a line, each clear of the railway, join into streets of up to three blocks.
+    runs, run = [], []
+    for x, z, along_x in sorted(edges, key=lambda e: (e[2], e[1], e[0]) if e[2] else (e[2], e[0], e[1])):
+        ends = [(x - BLOCK / 2, z), (x + BLOCK / 2, z)] if along_x else [(x, z - BLOCK / 2), (x, z + BLOCK / 2)]
+        clear = all(free(px, pz, 5) for px, pz in ends + [(x, z)])
+        follows = run and run[-1][2] == along_x and (
+            (along_x and run[-1][1] == z and x - run[-1][0] == BLOCK) or
+            (not along_x and run[-1][0] == x and z - run[-1][1] == BLOCK))
+        if run and (not clear or not follows or len(run) == 3):
+            runs.append(run)
+            run = []
+        if clear:
+            run.append((x, z, along_x))
+    if run:
+        runs.append(run)
+    for k, run in enumerate(runs):
+        (x0, z0, along_x), (x1, z1, _) = run[0], run[-1]
+        length = BLOCK * len(run)
+        size = (length + 9, 0.06, 9) if along_x else (9, 0.06, length + 9)
+        line = (length - 12, 0.02, 0.2) if along_x else (0.2, 0.02, length - 12)
+        parts.append(rooted(obj(f"Road{k}", [], [solid("Asphalt", "box", ASPHALT, (0, 0.03, 0), size),
+                                                  solid("Line", "box", LANE_LINE, (0, 0.07, 0), line)],
+                                position=((x0 + x1) / 2, 0, (z0 + z1) / 2))))
+    return parts
+
+
+URBAN_GROUND = [((0.55, 0.54, 0.52, 1), "tiles"), ((0.33, 0.33, 0.35, 1), "plain"),
+                ((0.5, 0.47, 0.42, 1), "grass"), ((0.38, 0.46, 0.34, 1), "grass"), ((0.6, 0.58, 0.55, 1), "tiles")]
+
+
+def urban_ground(seed):
+    """Flat ground beside every level's line, where the railway keeps the blocks away: concrete
+    and paved yards, car parks, gravel and grass verges, lined up with the line. Flat, so it
+    may lie where another level's line runs."""
+    rnd = random.Random(seed)
+    out = []
+    for level_index in range(LEVELS):
+        lay = Layout(level_index)
+        for d in range(0, int(lay.length), 80):
+            side = rnd.choice((-1, 1))
+            x, _, z = lay.beside(d, side * rnd.uniform(16, 60))
+            yaw = lay.at(d)[3] + rnd.uniform(-8, 8)
+            color, material = URBAN_GROUND[len(out) % len(URBAN_GROUND)]
+            out.append(solid(f"Yard{len(out)}", "plane", color, (round(x, 2), 0.011 + 0.003 * (len(out) % 4), round(z, 2)),
+                             (round(rnd.uniform(15, 32), 2), 1, round(rnd.uniform(25, 55), 2)), [0, round(yaw, 2), 0],
+                             material=material))
+    return out
+
+
 def city():
     parts = [ground((0.42, 0.44, 0.42, 1))]
     parts += patches(11, [(0.36, 0.38, 0.37, 1), (0.46, 0.47, 0.44, 1), (0.38, 0.46, 0.34, 1), (0.5, 0.46, 0.4, 1)],
@@ -1750,14 +1819,17 @@ def city():
     k = 0
     # Blocks on a street grid: a street every 60 m along z, with lights, and buildings between.
     rnd = random.Random(1)
+    built = []
     for gz in range(-60, 4600, 45):
         for gx in range(-315, 316, 45):
             if not free(gx, gz, 17) or rnd.random() < 0.3:
                 continue
             h = 10 + 50 * rnd.random() ** 2
-            parts.append(building(f"Building{k}", gx, gz, 16 + 14 * rnd.random(), 16 + 14 * rnd.random(), h,
-                                  greys[k % len(greys)]))
+            w, d = 16 + 14 * rnd.random(), 16 + 14 * rnd.random()
+            parts.append(building(f"Building{k}", gx, gz, w, d, h, greys[k % len(greys)]))
+            built.append((gx, gz, w, d))
             k += 1
+    parts += city_streets(built) + urban_ground(31)
     for n, (x, z, r) in enumerate(scatter(21, 24, clearance=9, **NEAR)):
         parts.append(building(f"NearBlock{n}", x, z, 12 + 6 * r, 12 + 6 * r, 12 + 30 * r, greys[n % len(greys)]))
     # Half the lights on the streets, half beside the longer routes' lines.
