@@ -984,7 +984,7 @@ def level(index):
     return obj(f"Level{index}", [], children, active=False)
 
 
-POLE_SPACING = 45.0
+POLE_SPACING = 50.0
 # Right of the line: the outside view rides behind on the left, and the stations, which stand on
 # the right, are kept clear of the poles.
 POLE_OFFSET = 6.0
@@ -996,7 +996,7 @@ WIRE_HEIGHT = 6.9
 def lineside(lay):
     """Railway furniture and trees along the whole of one level's line, shown with that level
     alone, so they may stand where other levels' lines run: a line of telegraph poles with their
-    wires on the right of the track, pines in ones and twos on both sides, and a lineside hut now
+    wire on the right of the track, pines in ones and twos on both sides, and a lineside hut now
     and then. They are of no one environment and read in all three."""
     rnd = random.Random(100 + lay.index)
     # The first station and its cash walkers keep to the right of the line.
@@ -1024,21 +1024,23 @@ def lineside(lay):
             last = None  # a climb, a bridge or something else in the way: the wires stop
             continue
         parts.append(rooted(telegraph_pole(f"Pole{k}", px, pz, yaw)))
+        # The wire hangs from the end of the arm away from the track.
         r = math.radians(yaw)
-        ends = [(px + math.cos(r) * e, pz - math.sin(r) * e) for e in (-0.6, 0.6)]
+        end = (px + math.cos(r) * 0.6, pz - math.sin(r) * 0.6)
         if last is not None:
-            for w, ((ax, az), (bx, bz)) in enumerate(zip(last, ends)):
-                length = math.hypot(bx - ax, bz - az)
-                parts.append(solid(f"Wire{k}{'LR'[w]}", "box", WIRE, ((ax + bx) / 2, WIRE_HEIGHT, (az + bz) / 2),
-                                   (0.04, 0.04, round(length, 3)),
-                                   [0, round(math.degrees(math.atan2(bx - ax, bz - az)), 2), 0]))
-        last = ends
+            (ax, az), (bx, bz) = last, end
+            parts.append(solid(f"Wire{k}", "box", WIRE, ((ax + bx) / 2, WIRE_HEIGHT, (az + bz) / 2),
+                               (0.04, 0.04, round(math.hypot(bx - ax, bz - az), 3)),
+                               [0, round(math.degrees(math.atan2(bx - ax, bz - az)), 2), 0]))
+        last = end
     for k, d in enumerate(range(30, int(lay.end), 30)):
-        for t in range(1 + (rnd.random() < 0.4)):
-            offset = rnd.choice((-1, 1)) * rnd.uniform(13, 45)
-            x, _, z = lay.beside(d + rnd.uniform(-8, 8), offset)
-            if free(x, z, 3, near):
-                parts.append(rooted(pine(f"Tree{k}{'ab'[t]}", round(x, 2), round(z, 2), rnd.random(), False)))
+        for t in range(1 + (rnd.random() < 0.3)):
+            side, offset, shift, r = rnd.choice((-1, 1)), rnd.uniform(13, 45), rnd.uniform(-8, 8), rnd.random()
+            # Where one side is taken (a station, a road), the tree goes to the other.
+            for x, _, z in (lay.beside(d + shift, side * offset), lay.beside(d + shift, -side * offset)):
+                if free(x, z, 3, near):
+                    parts.append(rooted(pine(f"Tree{k}{'ab'[t]}", round(x, 2), round(z, 2), r, False)))
+                    break
     for k, d in enumerate(range(500, int(lay.end - 100), 700)):
         x, y, z, yaw = lay.at(d)
         hx, _, hz = lay.beside(d, -9)

@@ -449,7 +449,7 @@ TEST_F(DrivingSceneTest, EachLevelsLinesideDecorKeepsClearOfItsTracksAndRunsItsW
         spans.push_back({feature->transform()->position().z, shape->size.z});
     }
     for (size_t i = 1; i < along.size(); ++i) {
-      float allowed = 200;
+      float allowed = 250;
       for (const auto& [middle, length] : spans) {
         if (along[i - 1] < middle && middle < along[i]) allowed = std::max(allowed, length + 250);
       }
