@@ -278,6 +278,13 @@ def solid(name, kind, color, position, size, rotation=None, active=True, emissiv
                active=active, tag=tag)
 
 
+def unshadowed(part):
+    """`part` with its shape casting no shadow: what lies flat on the ground, or is as thin as a
+    wire, would cost the shadow pass as much as a house and show nothing."""
+    component(part, "Shape")["castShadow"] = False
+    return part
+
+
 # ---- Track ------------------------------------------------------------------------------
 
 def polyline(points, step=20.0):
@@ -586,10 +593,9 @@ def platform(name, z, side=1):
                   emissive=True) for k in range(3)]),
         solid("StopBoard", "box", (0.1, 0.3, 0.9, 1), (side * 2.6, 2.2, z + 22), (0.15, 1.0, 1.0)),
     ]
-    for k, dz in enumerate((-21, 21)):
-        parts += [solid(f"LampPost{k}", "cylinder", STATION_TRIM, (x, 2.6, z + dz), (0.14, 3.2, 0.14)),
-                  solid(f"LampHead{k}", "box", (1, 0.95, 0.75, 1), (x, 4.25, z + dz), (0.5, 0.22, 0.5),
-                        emissive=True)]
+    # One lamp, at the far end: one at the near end would stand in the passenger view.
+    parts += [solid("LampPost", "cylinder", STATION_TRIM, (x, 2.6, z + 21), (0.14, 3.2, 0.14)),
+              solid("LampHead", "box", (1, 0.95, 0.75, 1), (x, 4.25, z + 21), (0.5, 0.22, 0.5), emissive=True)]
     parts += station_building(back, z + 13, side)
     return obj(name, [], parts)
 
@@ -1029,9 +1035,9 @@ def lineside(lay):
         end = (px + math.cos(r) * 0.6, pz - math.sin(r) * 0.6)
         if last is not None:
             (ax, az), (bx, bz) = last, end
-            parts.append(solid(f"Wire{k}", "box", WIRE, ((ax + bx) / 2, WIRE_HEIGHT, (az + bz) / 2),
-                               (0.04, 0.04, round(math.hypot(bx - ax, bz - az), 3)),
-                               [0, round(math.degrees(math.atan2(bx - ax, bz - az)), 2), 0]))
+            parts.append(unshadowed(solid(f"Wire{k}", "box", WIRE, ((ax + bx) / 2, WIRE_HEIGHT, (az + bz) / 2),
+                                          (0.04, 0.04, round(math.hypot(bx - ax, bz - az), 3)),
+                                          [0, round(math.degrees(math.atan2(bx - ax, bz - az)), 2), 0])))
         last = end
     for k, d in enumerate(range(30, int(lay.end), 30)):
         for t in range(1 + (rnd.random() < 0.3)):
@@ -1757,8 +1763,8 @@ def city_streets(built):
     keep clear of every level's railway. All of it flat, so it lies under everything."""
     parts = []
     for k, (gx, gz, w, d) in enumerate(built):
-        parts.append(solid(f"Plot{k}", "box", PAVEMENT, (gx, 0.07, gz), (round(w + 6, 2), 0.14, round(d + 6, 2)),
-                           material="tiles"))
+        parts.append(unshadowed(solid(f"Plot{k}", "box", PAVEMENT, (gx, 0.07, gz),
+                                      (round(w + 6, 2), 0.14, round(d + 6, 2)), material="tiles")))
     cells = {(gx, gz) for gx, gz, _, _ in built}
     edges = set()
     for gx, gz in sorted(cells):
@@ -1785,8 +1791,8 @@ def city_streets(built):
         length = BLOCK * len(run)
         size = (length + 9, 0.06, 9) if along_x else (9, 0.06, length + 9)
         line = (length - 12, 0.02, 0.2) if along_x else (0.2, 0.02, length - 12)
-        parts.append(rooted(obj(f"Road{k}", [], [solid("Asphalt", "box", ASPHALT, (0, 0.03, 0), size),
-                                                  solid("Line", "box", LANE_LINE, (0, 0.07, 0), line)],
+        parts.append(rooted(obj(f"Road{k}", [], [unshadowed(solid("Asphalt", "box", ASPHALT, (0, 0.03, 0), size)),
+                                                  unshadowed(solid("Line", "box", LANE_LINE, (0, 0.07, 0), line))],
                                 position=((x0 + x1) / 2, 0, (z0 + z1) / 2))))
     return parts
 
@@ -1808,9 +1814,9 @@ def urban_ground(seed):
             x, _, z = lay.beside(d, side * rnd.uniform(16, 60))
             yaw = lay.at(d)[3] + rnd.uniform(-8, 8)
             color, material = URBAN_GROUND[len(out) % len(URBAN_GROUND)]
-            out.append(solid(f"Yard{len(out)}", "plane", color, (round(x, 2), 0.011 + 0.003 * (len(out) % 4), round(z, 2)),
+            out.append(unshadowed(solid(f"Yard{len(out)}", "plane", color, (round(x, 2), 0.011 + 0.003 * (len(out) % 4), round(z, 2)),
                              (round(rnd.uniform(15, 32), 2), 1, round(rnd.uniform(25, 55), 2)), [0, round(yaw, 2), 0],
-                             material=material))
+                             material=material)))
     return out
 
 
