@@ -53,6 +53,7 @@
 #include "passengers/PassengerCounter.h"
 #include "passengers/PassengerDropMovement.h"
 #include "passengers/RotateCoin.h"
+#include "passengers/WalkCycle.h"
 #include "passengers/characterMovement.h"
 #include "passengers/passangerHan.h"
 #include "passengers/rotateTyres.h"
@@ -115,6 +116,7 @@ void RegisterAllComponents() {
   registry.Register<RotateCoin>("RotateCoin");
   registry.Register<rotateTyres>("rotateTyres");
   registry.Register<rotation>("rotation");
+  registry.Register<WalkCycle>("WalkCycle");
   registry.Register<WidgetDemo>("WidgetDemo");
   registry.Register<CamaraJugador>("CamaraJugador");
   registry.Register<CameraController>("CameraController");
