@@ -106,11 +106,21 @@ def outcome_panel(name, title, score_label, time_label, extra=()):
 
 
 def hud():
+    lever_path = "Canvas/HUD/Controls/SpeedLever"
+    # Manual transmission's five gears: a mark across the lever at each, shown in manual only.
+    notch_marks = obj("NotchMarks", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], [
+        obj(f"Notch{n}", [rect([0.5, n / 4], [0, 0], (96, 6)),
+                          comp("Image", color=[0.95, 0.8, 0.2, 1], raycastTarget=False)])
+        for n in range(5)
+    ], active=False)
     speed_lever = obj("SpeedLever", [
         rect([0.92, 0.35], [0, 0], (80, 360)),
         comp("Image", color=[0.15, 0.15, 0.15, 0.8]),
         comp("Slider", minValue=0, maxValue=12, value=0, direction="vertical"),
-    ])
+        comp("AudioSource", clip="buttonclick"),
+        comp("TransmissionLever", lever=lever_path, notchMarks=lever_path + "/NotchMarks", click=lever_path),
+        comp("TiltLever", lever=lever_path),
+    ], [notch_marks])
     junction_lever = obj("JunctionLever", [
         rect([0.08, 0.35], [0, 0], (80, 300)),
         comp("Image", color=[0.15, 0.15, 0.15, 0.8]),
