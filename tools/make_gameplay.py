@@ -89,6 +89,14 @@ def button(name, op, anchor, pos, size=(120, 60), caption=None, arg=None, color=
                       comp("Button", onClick=[bind(op, target, arg)])], children, active=active)
 
 
+def photo_button():
+    """The pause panel's camera: a photo of the scene without the HUD (touch screens only)."""
+    b = button("PhotoButton", "TakePhoto", [0.5, 0.19], [0, 0], (200, 70), caption="Photo",
+               target="Canvas/PausePanel/PhotoButton")
+    b["components"].append(comp("PhotoButton"))
+    return b
+
+
 def panel(name, title, children, color=(0, 0, 0, 0.75), active=False):
     return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0],
                            sizeDelta=[0, 0]),
@@ -251,7 +259,8 @@ def canvas(trains, time_limits):
         panel("PausePanel", "PAUSED", [
             button("ResumeButton", "Resume_Button", [0.5, 0.55], [0, 0], (200, 70), caption="Resume"),
             button("Restart", "Game_Restart", [0.5, 0.43], [0, 0], (200, 70), caption="Restart"),
-            button("Home", "Back_to_Main_Button", [0.5, 0.31], [0, 0], (200, 70), caption="Home")]),
+            button("Home", "Back_to_Main_Button", [0.5, 0.31], [0, 0], (200, 70), caption="Home"),
+            photo_button()]),
         outcome_panel("CompletePanel", "LEVEL COMPLETE", "ComScore", "ComTime", [
             button("NextButton", "Next_Button", [0.5, 0.18], [0, 0], (200, 70), caption="Next"),
             button("DoubleReward", "TwoxBtn", [0.8, 0.6], [0, 0], (200, 70), caption="2x CASH",

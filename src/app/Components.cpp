@@ -40,6 +40,7 @@
 #include "gameplay/SmoothFollow1.h"
 #include "gameplay/SoundManager.h"
 #include "gameplay/SpeedoMeterWorking.h"
+#include "gameplay/PhotoButton.h"
 #include "gameplay/TiltLever.h"
 #include "gameplay/Timemanager.h"
 #include "gameplay/Touchbutton.h"
@@ -122,6 +123,7 @@ void RegisterAllComponents() {
   registry.Register<CabScreenRain>("CabScreenRain");
   registry.Register<TransmissionLever>("TransmissionLever");
   registry.Register<TiltLever>("TiltLever");
+  registry.Register<PhotoButton>("PhotoButton");
   registry.Register<LevelWiseRamcheck>("LevelWiseRamcheck");
   registry.Register<MapManager>("MapManager");
   registry.Register<MouseOrbitImproved>("MouseOrbitImproved");

@@ -13,6 +13,7 @@
 #include "app/PlayerInput.h"
 #include "device/AdvertPainter.h"
 #include "device/AudioOut.h"
+#include "device/MotionSensor.h"
 #include "device/Screen.h"
 
 union SDL_Event;
@@ -64,6 +65,9 @@ class WindowRunner {
   // The rate of the frames drawn since the first, for benchmarks of the window.
   static void LogFrameRate(long frames, std::chrono::steady_clock::time_point since);
   bool Screenshot(const std::string& file);
+  // Saves a photo of the scene into the player's pictures folder when the game asked for one, and
+  // says so with a toast.
+  void TakeRequestedPhoto();
   // Hands a pointer to the advert card; true when the card took it. The card's close control
   // goes into a recording as the player closing the advert.
   bool ToAdvertCard(glm::vec2 at, bool down);
@@ -74,6 +78,7 @@ class WindowRunner {
   AdvertPainter adverts_{screen_.ui(), screen_.painter()};
   PlayerInput input_{engine_};
   AudioOut audio_;
+  MotionSensor motion_;
   // Fingers get pointer ids of their own after the mouse's, for as long as they touch.
   static constexpr int kMousePointer = 0;
   std::map<int64_t, int> fingers_;

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
 namespace ts {
@@ -267,16 +268,8 @@ bool HeldByAnotherProcess(const std::string& path) {
 
 // The whole file at `path`, or "" when it is missing or cannot be read.
 std::string ReadAll(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "";
   std::string bytes;
-  char chunk[65536];
-  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  ReadDataFile(path, bytes);
   return bytes;
 }
 
