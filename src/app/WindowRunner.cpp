@@ -46,14 +46,10 @@ std::string PhotoFolder() {
 
 // By date and time, with a number after it for a second photo within the same second.
 std::string PhotoName(const std::string& folder) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-  std::string name = std::string("Trackside_") + stamp + ".png";
+  const std::string first = Photo::FileName(std::time(nullptr));
+  std::string name = first;
   for (int n = 2; std::filesystem::exists(folder + "/" + name); ++n) {
-    name = std::string("Trackside_") + stamp + "_" + std::to_string(n) + ".png";
+    name = first.substr(0, first.size() - 4) + "_" + std::to_string(n) + ".png";
   }
   return name;
 }

@@ -6,12 +6,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <ctime>
+#include <optional>
+#include <string>
 
 #include "device/GlApi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Photo.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/PointerInput.h"
+#include "platform/ui/Toast.h"
+#include "web/BrowserTilt.h"
 
 namespace ts {
 
@@ -38,6 +45,22 @@ EM_JS(void, ts_web_toggle_fullscreen, (), {
   asked.then(
       function() { console.log(leaving ? "Browser: fullscreen off" : "Browser: fullscreen on"); },
       function(e) { console.log("Browser: no fullscreen: " + e.message); });
+});
+
+// Hands the canvas as it stands (the scene alone, before the HUD is drawn over it) to the browser
+// as a PNG download named `name`.
+EM_JS(void, ts_web_download_photo, (const char* name), {
+  const file = UTF8ToString(name);
+  document.querySelector("#canvas").toBlob(
+      function(blob) {
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(blob);
+        link.download = file;
+        link.click();
+        setTimeout(
+            function() { URL.revokeObjectURL(link.href); }, 10000);
+      },
+      "image/png");
 });
 
 // The SDL key code of a browser key name, or 0 for a key the game does not use.
@@ -109,6 +132,7 @@ bool BrowserGame::Open(std::string& error) {
   };
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, focus);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, focus);
+  BrowserTilt::Listen();
   return true;
 }
 
@@ -127,11 +151,17 @@ void BrowserGame::Frame() {
   SyncCanvasSize();
   SyncOrientation();
   keys_.Update(dt);
+  if (const std::optional<float> tilt = BrowserTilt::ForwardTilt()) Input::SetTilt(*tilt);
   engine_.Frame(dt);
   sound_.Pump(engine_.time().unscaledTime);
   ts_web_save_store();
   if (hidden_) return;
   scene_.Draw(engine_, pixels_);
+  if (Photo::TakeRequest()) {
+    const std::string name = Photo::FileName(std::time(nullptr));
+    ts_web_download_photo(name.c_str());
+    Toast::Show("Photo saved: " + name, 3.0f);
+  }
   painter_.Draw(engine_, pixels_, showHelp_, keys_.focused());
   adverts_.Draw(pixels_);
   if (firstFrameLogged_) return;
@@ -221,6 +251,10 @@ bool BrowserGame::OnPageKey(const EmscriptenKeyboardEvent& event) {
   }
   if (std::strcmp(event.key, "F1") == 0) {
     showHelp_ = !showHelp_;
+    return true;
+  }
+  if (std::strcmp(event.key, "F12") == 0) {
+    Photo::Request();
     return true;
   }
   return std::strcmp(event.key, "Escape") == 0 && AdvertPainter::TakeEscape();

@@ -3,6 +3,9 @@
 // kept and nothing is taken.
 #pragma once
 
+#include <ctime>
+#include <string>
+
 #include "platform/core/PerEngine.h"
 
 namespace ts {
@@ -12,6 +15,8 @@ class Photo {
   static void Request();
   // True once for each request made since the last call.
   static bool TakeRequest();
+  // The file name of a photo taken at `when` (local time): "Trackside_2027-01-02_14-05-09.png".
+  static std::string FileName(std::time_t when);
 
  private:
   static PerEngine<bool> requested_;
