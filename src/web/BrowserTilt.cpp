@@ -12,7 +12,8 @@ namespace {
 // them is "forward" for the player, and which way, depends on how the screen is turned. Held
 // upright in portrait beta is 90 and falls as the top leans away; turned to landscape (90), the
 // screen's top is the phone's right edge, which gamma lowers as it leans away.
-// clang-format off: JavaScript
+// JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, ts_web_listen_for_tilt, (), {
   Module.tsTilt = NaN;
   const onOrientation = function(e) {
