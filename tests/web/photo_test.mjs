@@ -1,5 +1,5 @@
 // F12 in the page in headless Chromium: the scene without the HUD downloads as a PNG named by date
-// and time, and a toast names it. Usage: node --experimental-websocket tests/web/photo_test.mjs
+// and time, and a toast names it. Usage: node tests/web/photo_test.mjs
 // SITE_FOLDER. Exits 77 without Chromium.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";

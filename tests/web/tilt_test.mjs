@@ -1,7 +1,7 @@
 // Tilt driving in headless Chromium at a phone's size: the page's device-orientation events, fed
 // as a phone leaning forward would send them, move the speed lever up and the train's commanded
 // speed with it; with "tiltsens" stored as 0 the same lean moves nothing. Usage: node
-// --experimental-websocket tests/web/tilt_test.mjs SITE_FOLDER. Exits 77 without Chromium.
+// tests/web/tilt_test.mjs SITE_FOLDER. Exits 77 without Chromium.
 import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
