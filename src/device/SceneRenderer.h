@@ -40,6 +40,18 @@ struct CameraPose {
   float farClip = 1000;
 };
 
+// What one frame sent to the GL: draw calls, vertices (each instance's counted), instances, and
+// with TRACKSIDE_DRAW_STATS=1 in the environment the fragments that passed the depth test, by
+// what drew them. Counted always (it is a few additions); the pixels only when asked, as reading
+// them back waits for the GL.
+struct DrawCounts {
+  enum Part { Moving, Merged, Sky, Translucent, Shadow, kParts };
+  static constexpr const char* kPartNames[kParts] = {"instanced opaque", "merged", "sky",
+                                                     "translucent", "shadow pass"};
+  double calls[kParts] = {}, vertices[kParts] = {}, instances[kParts] = {}, pixels[kParts] = {};
+  void Add(const DrawCounts& other);
+};
+
 class SceneRenderer {
  public:
   SceneRenderer() = default;
@@ -67,6 +79,8 @@ class SceneRenderer {
   bool shadowsDrawn() const { return shadowsDrawn_; }
   // Whether the last Draw smoothed its edges with several samples a pixel.
   bool antiAliased() const { return antiAliased_; }
+  // What the last Draw sent.
+  const DrawCounts& counts() const { return counts_; }
 
  private:
   struct View {
@@ -80,8 +94,9 @@ class SceneRenderer {
     unsigned vao = 0, vertices = 0;
     int vertexCount = 0;
   };
+  // Its forms by level of detail; a kind with one form has it at every level.
   struct Mesh {
-    MeshForm fine, coarse;
+    std::array<MeshForm, ShapeMesh::kDetailLevels> forms{};
     unsigned instances = 0;
   };
 
@@ -98,11 +113,13 @@ class SceneRenderer {
   // The opaque runs, the sky, then the translucent runs.
   void DrawShapes(const View& view, const Light* sun);
   void DrawRuns(ShapeKind kind, bool translucent);
+  // The casters' runs into the shadow map, each at its level of detail.
+  void DrawCasterRuns(ShapeKind kind);
   SolidLighting LightingOf(const View& view, const Light* sun) const;
   void DrawInstances(ShapeKind kind, const std::vector<ShapeInstance>& instances);
   // Sends `instances` to the kind's instance buffer for the draws that follow.
   void Upload(ShapeKind kind, const std::vector<ShapeInstance>& instances);
-  void DrawRange(ShapeKind kind, bool coarse, size_t first, size_t count);
+  void DrawRange(ShapeKind kind, int detail, size_t first, size_t count);
   void UploadMesh(Mesh& mesh, ShapeKind kind);
   static void UploadForm(MeshForm& form, const std::vector<MeshVertex>& vertices);
   static void PointInstances(const Mesh& mesh, size_t first);
@@ -136,6 +153,15 @@ class SceneRenderer {
   MultisampleTarget multisample_;
   bool antiAliased_ = false;
   View view_;
+  // The part being drawn, for counting; the totals over every Draw, logged at the end when asked.
+  void BeginPart(DrawCounts::Part part);
+  void EndPart();
+  void Count(int vertices, size_t instances);
+  DrawCounts counts_, totals_;
+  long framesCounted_ = 0;
+  bool countPixels_ = false;
+  unsigned pixelQuery_ = 0;
+  DrawCounts::Part part_ = DrawCounts::Moving;
 };
 
 }  // namespace ts

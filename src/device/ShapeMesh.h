@@ -20,12 +20,18 @@ class ShapeMesh {
  public:
   // The kind a Shape names; false for a name no solid has.
   static bool KindOf(std::string_view name, ShapeKind& kind);
-  // Three vertices a triangle, outward normals of unit length.
-  static std::vector<MeshVertex> Build(ShapeKind kind);
-  // Spheres and capsules have a form of fewer triangles for drawing far off; other kinds are
-  // cheap already and their coarse form is the full one.
-  static bool HasCoarseForm(ShapeKind kind);
-  static std::vector<MeshVertex> BuildCoarse(ShapeKind kind);
+  // Levels of detail of the round solids, finest first: beyond kDetailBeyond[level] times its
+  // size from the eye a sphere or capsule is drawn at `level`. A round solid's corners cost the
+  // same however small it shows, and the scenes hold hundreds (tree crowns, snowflakes, heads).
+  static constexpr int kDetailLevels = 4;
+  static constexpr float kDetailBeyond[kDetailLevels] = {0, 12, 40, 120};
+  // Three vertices a triangle, outward normals of unit length; `detail` for the round solids.
+  static std::vector<MeshVertex> Build(ShapeKind kind, int detail = 0);
+  // Spheres and capsules have forms of fewer triangles for drawing far off; other kinds are
+  // cheap already and have one form.
+  static int DetailLevels(ShapeKind kind);
+  // The level for a solid of `size` (its longest edge) `distance2` (squared) from the eye.
+  static int DetailAt(float size, float distance2);
 };
 
 }  // namespace ts
