@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorGrade.h"
 #include "platform/render/Light.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
@@ -289,6 +290,10 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   const QualityPreset& quality = pose != nullptr ? kEverything : QualitySettings::Current();
   counts_ = {};
   CameraPose seen = pose != nullptr ? *pose : MainCameraPose();
+  // The place's air ends the game's view sooner than its camera's far clip may.
+  if (pose == nullptr && ColorGrade::viewDistance > 0) {
+    seen.farClip = std::min(seen.farClip, ColorGrade::viewDistance);
+  }
   seen.farClip = std::max(seen.nearClip * 2, seen.farClip * quality.drawDistance);
   view_ = ViewOf(seen, pixels.y > 0 ? static_cast<float>(pixels.x) / pixels.y : 1.0f);
   const Light* sun = Light::sun();
@@ -330,6 +335,10 @@ void SceneRenderer::Count(int vertices, size_t instances) {
   counts_.calls[part_] += 1;
   counts_.vertices[part_] += static_cast<double>(vertices) * static_cast<double>(instances);
   counts_.instances[part_] += static_cast<double>(instances);
+}
+
+glm::vec3 SceneRenderer::SunColor(const Light& sun) {
+  return glm::vec3(sun.color * ColorGrade::sunTint);
 }
 
 glm::vec3 SceneRenderer::SunDirection(const Light* sun) {
@@ -392,7 +401,7 @@ void SceneRenderer::DrawSunDisc(const SkyPalette& palette, const Light* sun) {
   if (sun == nullptr || IsNight(palette)) return;
   const glm::vec3 toward = -SunDirection(sun);
   if (toward.y < -kSunRadius) return;
-  const glm::vec3 color = glm::min(glm::mix(glm::vec3(sun->color), glm::vec3(1), 0.6f), 1.0f);
+  const glm::vec3 color = glm::min(glm::mix(SunColor(*sun), glm::vec3(1), 0.6f), 1.0f);
   const glm::mat3 turn = TurnToward(toward);
   glUniformMatrix3fv(sky_.Uniform("uTurn"), 1, GL_FALSE, glm::value_ptr(turn));
   glUniform4f(sky_.Uniform("uFlat"), color.r, color.g, color.b, 1);
@@ -471,9 +480,9 @@ SolidLighting SceneRenderer::LightingOf(const View& view, const Light* sun) cons
   lighting.shadowMatrix = shadowMatrix_;
   if (sun != nullptr) {
     lighting.lightDirection = SunDirection(sun);
-    lighting.lightColor = glm::vec3(sun->color) * sun->intensity;
+    lighting.lightColor = SunColor(*sun) * sun->intensity * ColorGrade::sunScale;
   }
-  lighting.ambient = glm::vec3(RenderSettings::ambientLight);
+  lighting.ambient = glm::vec3(RenderSettings::ambientLight * ColorGrade::ambientTint);
   lighting.eye = view.eye;
   lighting.fogColor = glm::vec3(RenderSettings::fogTint);
   lighting.fogRange = {view.farClip * kFogStart, view.farClip};

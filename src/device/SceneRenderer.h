@@ -1,6 +1,7 @@
 // Draws the 3D world as the main camera sees it: the sky of the render settings, then every
-// shape and the track, lit by the scene's directional light and the ambient colour, fading into
-// the fog toward the camera's far clip. What stands still is merged at its first draw into
+// shape and the track, lit by the scene's directional light and the ambient colour under the
+// place's grade (ColorGrade), fading into the fog toward the camera's far clip or the grade's
+// shorter view. What stands still is merged at its first draw into
 // patches of world-space triangles (StaticScenery), one draw call per patch and surface; the
 // rest goes by kind in instanced draw calls. TRACKSIDE_MERGE=0 in the environment draws every
 // solid instanced, for comparing the two.
@@ -106,6 +107,8 @@ class SceneRenderer {
   void DrawSunDisc(const SkyPalette& palette, const Light* sun);
   void UploadSky();
   static glm::vec3 SunDirection(const Light* sun);
+  // The light's colour as the place's grade shows it.
+  static glm::vec3 SunColor(const Light& sun);
   // Renders the shadow casters round where `pose` looks into the shadow map; false when the
   // driver cannot.
   bool DrawShadows(Engine& engine, glm::vec3 lightDirection, const CameraPose& pose,
