@@ -80,19 +80,39 @@ play() {
   "${run[@]}" --quality "$3" --script "$shots/run.play" > /dev/null 2>&1 || true
 }
 
+# The processor time (every thread: the game's and llvmpipe's) of a run of the driving scene of
+# $2 frames at preset $1 on the store $3, in seconds.
+processor() {
+  /usr/bin/time -f "cpu %U %S" "${run[@]}" --store "$3" --scene gameplay --quality "$1" \
+    --frames "$2" 2>&1 | awk '/^cpu / { print $2 + $3 }'
+}
+
 if [[ $parts == *" environments "* ]]; then
-  echo "Frames per second, level 1 in each environment, 300 frames each (and over the city's):"
+  # Wall time on a shared machine swings with the others' load; the processor time a frame takes
+  # (a run of 300 frames less one of 60, so the start and the load drop out) hardly does.
+  echo "Level 1 in each environment: frames per second (300 frames, the train driving off) and" \
+    "processor time a frame (the start standing), each over the city's:"
+  for mode in 1 2 3; do
+    printf 'set int ModeNo %s\nset int levelno 0\nset int vehicle 0\n' "$mode" > "$shots/mode.play"
+    rm -f "$shots/store$mode"
+    "$program" ${DATA:+--data "$DATA"} --headless --store "$shots/store$mode" \
+      --script "$shots/mode.play" > /dev/null 2>&1
+  done
   for quality in 0 3 4; do
-    line="  preset $quality:" city=""
+    line="  preset $quality:" city="" cityCpu=""
     for mode in 1 2 3; do
       play bench/window_environment.play "$mode" "$quality"
       rate=$(stretch level1)
-      [ "$mode" = 1 ] && city=${rate%% *}
-      line+=" ${environments[mode - 1]} $rate"
+      long=$(processor "$quality" 300 "$shots/store$mode")
+      short=$(processor "$quality" 60 "$shots/store$mode")
+      cpu=$(awk -v a="$long" -v b="$short" 'BEGIN { printf "%.1f", (a - b) * 1000 / 240 }')
+      [ "$mode" = 1 ] && city=${rate%% *} cityCpu=$cpu
+      line+=" ${environments[mode - 1]} ${rate%% *} fps, $cpu ms"
       if [ "$mode" != 1 ] && [[ $city =~ ^[0-9.]+$ ]] && [[ ${rate%% *} =~ ^[0-9.]+$ ]]; then
-        line+=$(awk -v a="${rate%% *}" -v b="$city" 'BEGIN { printf " (%.2fx)", a / b }')
+        line+=$(awk -v a="${rate%% *}" -v b="$city" -v c="$cpu" -v d="$cityCpu" \
+          'BEGIN { printf " (%.2fx, %.2fx)", a / b, d / c }')
       fi
-      [ "$mode" != 3 ] && line+=","
+      [ "$mode" != 3 ] && line+=";"
     done
     echo "$line"
   done

@@ -1,13 +1,16 @@
 // Frames per second of the driving scene in headless Chromium (WebGL2 on SwiftShader, the CPU) at
-// a phone's CSS size of 844 x 390, at device pixel ratio 1 and 3, and how long the page took to
-// show its first frame. Usage: node --experimental-websocket bench/web/frame_rate.mjs SITE_FOLDER
+// a phone's CSS size of 844 x 390, at device pixel ratio 1, 2 and 3, and how long the page took to
+// show its first frame. Usage, on four cores as a phone has:
+//   taskset -c 0-3 node --experimental-websocket bench/web/frame_rate.mjs SITE_FOLDER [RATIOS]
+// RATIOS a comma-separated list (default 1,2,3).
 import { Browser } from "../../tests/web/Browser.mjs";
 import { serve } from "../../tools/web_server.mjs";
 
 const kSeconds = 8;
 const server = await serve(process.argv[2] || "build-web/site");
 const address = `http://127.0.0.1:${server.address().port}/?scene=gameplay`;
-for (const pixelRatio of [1, 3]) {
+const ratios = (process.argv[3] || "1,2,3").split(",").map(Number);
+for (const pixelRatio of ratios) {
   const browser = await Browser.open(address, { width: 844, height: 390, pixelRatio });
   try {
     const first = await browser.waitForLog("Browser: first frame shown", 60);

@@ -300,7 +300,11 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   shadowsDrawn_ = quality.shadows && sun != nullptr &&
                   DrawShadows(engine, SunDirection(sun), seen, quality.decorShare);
   antiAliased_ = quality.antiAliasing > 1 && multisample_.Begin(pixels, quality.antiAliasing);
-  glViewport(0, 0, pixels.x, pixels.y);
+  // The free camera's view is the window's, as its markers drawn after it need its depth.
+  const glm::ivec2 drawn = glm::max(glm::ivec2(glm::vec2(pixels) * resolutionScale()), 1);
+  scaledDrawn_ = !antiAliased_ && pose == nullptr && drawn != pixels && scaled_.Begin(drawn);
+  const glm::ivec2 viewport = scaledDrawn_ ? drawn : pixels;
+  glViewport(0, 0, viewport.x, viewport.y);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Frustum frustum(view_.viewProjection);
@@ -310,8 +314,14 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   UploadChunks();
   DrawShapes(view_, sun);
   if (antiAliased_) multisample_.Resolve();
+  if (scaledDrawn_) scaled_.Present(pixels);
   totals_.Add(counts_);
   ++framesCounted_;
+}
+
+void SceneRenderer::AdaptResolution(float frameSeconds) {
+  adaptive_ = true;
+  governor_.Next(frameSeconds);
 }
 
 void SceneRenderer::BeginPart(DrawCounts::Part part) {

@@ -19,6 +19,8 @@
 
 #include "device/DrawList.h"
 #include "device/MultisampleTarget.h"
+#include "device/ResolutionGovernor.h"
+#include "device/ScaledTarget.h"
 #include "device/ShaderProgram.h"
 #include "device/ShadowMap.h"
 #include "device/ShapeMesh.h"
@@ -82,6 +84,12 @@ class SceneRenderer {
   bool antiAliased() const { return antiAliased_; }
   // What the last Draw sent.
   const DrawCounts& counts() const { return counts_; }
+  // From now on the game's view is drawn at a share of the pixels that the frame times choose
+  // (ResolutionGovernor), `frameSeconds` the frame just gone; call once a frame. Without it the
+  // view has every pixel.
+  void AdaptResolution(float frameSeconds);
+  // The share of the pixels each way the game's view is drawn at now.
+  float resolutionScale() const { return adaptive_ ? governor_.scale() : 1.0f; }
 
  private:
   struct View {
@@ -155,6 +163,10 @@ class SceneRenderer {
   bool shadowsDrawn_ = false;
   MultisampleTarget multisample_;
   bool antiAliased_ = false;
+  ResolutionGovernor governor_;
+  bool adaptive_ = false;
+  ScaledTarget scaled_;
+  bool scaledDrawn_ = false;
   View view_;
   // The part being drawn, for counting; the totals over every Draw, logged at the end when asked.
   void BeginPart(DrawCounts::Part part);

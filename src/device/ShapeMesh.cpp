@@ -91,19 +91,21 @@ std::vector<MeshVertex> Plane() {
   return out;
 }
 
-std::vector<MeshVertex> Cylinder() {
+std::vector<MeshVertex> Cylinder(int around) {
   return Lathe({{0, -0.5f, 0, -1},
                 {0.5f, -0.5f, 0, -1},
                 {0.5f, -0.5f, 1, 0},
                 {0.5f, 0.5f, 1, 0},
                 {0.5f, 0.5f, 0, 1},
-                {0, 0.5f, 0, 1}});
+                {0, 0.5f, 0, 1}},
+               around);
 }
 
 // The side's normal leans up by the slope of a unit cone: half a unit out for a unit up.
-std::vector<MeshVertex> Cone() {
+std::vector<MeshVertex> Cone(int around) {
   return Lathe(
-      {{0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}});
+      {{0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}},
+      around);
 }
 
 // A sphere is a capsule whose two halves meet: `stretch` is the length of the straight middle.
@@ -140,7 +142,7 @@ std::vector<MeshVertex> ShapeMesh::Build(ShapeKind kind, int detail) {
     case ShapeKind::Box:
       return Box();
     case ShapeKind::Cylinder:
-      return Cylinder();
+      return Cylinder(round.around);
     case ShapeKind::Sphere:
       return Rounded(0, round);
     case ShapeKind::Plane:
@@ -148,13 +150,13 @@ std::vector<MeshVertex> ShapeMesh::Build(ShapeKind kind, int detail) {
     case ShapeKind::Capsule:
       return Rounded(1, round);
     case ShapeKind::Cone:
-      return Cone();
+      return Cone(round.around);
   }
   return {};
 }
 
 int ShapeMesh::DetailLevels(ShapeKind kind) {
-  return kind == ShapeKind::Sphere || kind == ShapeKind::Capsule ? kDetailLevels : 1;
+  return kind == ShapeKind::Box || kind == ShapeKind::Plane ? 1 : kDetailLevels;
 }
 
 int ShapeMesh::DetailAt(float size, float distance2) {

@@ -131,6 +131,8 @@ void BrowserGame::Frame() {
   sound_.Pump(engine_.time().unscaledTime);
   ts_web_save_store();
   if (hidden_) return;
+  // A weak GPU draws the 3D view at fewer pixels; the interface stays sharp.
+  scene_.AdaptResolution(dt);
   scene_.Draw(engine_, pixels_);
   painter_.Draw(engine_, pixels_, showHelp_, keys_.focused());
   adverts_.Draw(pixels_);
