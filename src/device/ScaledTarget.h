@@ -1,9 +1,12 @@
 // Where the 3D view is drawn when it is drawn at fewer pixels than the window has: a framebuffer
-// of the scaled size, stretched into the window's own at the end of the view, before the flat
-// layer is drawn over it at the window's full size.
+// of the scaled size, stretched over the window's own at the end of the view (filtered, by one
+// triangle that covers the window: a browser's framebuffer is multisampled, and a copy into one
+// is refused), before the flat layer is drawn over it at the window's full size.
 #pragma once
 
 #include <glm/glm.hpp>
+
+#include "device/ShaderProgram.h"
 
 namespace ts {
 
@@ -27,6 +30,8 @@ class ScaledTarget {
   unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;
   glm::ivec2 size_{0};
   bool failed_ = false;
+  ShaderProgram stretch_;
+  unsigned emptyVao_ = 0;  // the triangle's corners come from the vertex index alone
 };
 
 }  // namespace ts

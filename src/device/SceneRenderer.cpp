@@ -178,6 +178,10 @@ bool SceneRenderer::Init(std::string& error) {
   if (!solid_.Build(error)) return false;
   const char* merge = std::getenv("TRACKSIDE_MERGE");
   merging_ = merge == nullptr || std::strcmp(merge, "0") != 0;
+  if (const char* scale = std::getenv("TRACKSIDE_VIEW_SCALE")) {
+    fixedScale_ = std::clamp(static_cast<float>(std::atof(scale)), ResolutionGovernor::kLowest,
+                             ResolutionGovernor::kHighest);
+  }
 #ifndef __EMSCRIPTEN__
   const char* stats = std::getenv("TRACKSIDE_DRAW_STATS");
   countPixels_ = stats != nullptr && std::strcmp(stats, "1") == 0;

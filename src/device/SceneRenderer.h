@@ -88,8 +88,9 @@ class SceneRenderer {
   // (ResolutionGovernor), `frameSeconds` the frame just gone; call once a frame. Without it the
   // view has every pixel.
   void AdaptResolution(float frameSeconds);
-  // The share of the pixels each way the game's view is drawn at now.
-  float resolutionScale() const { return adaptive_ ? governor_.scale() : 1.0f; }
+  // The share of the pixels each way the game's view is drawn at now. TRACKSIDE_VIEW_SCALE in
+  // the environment (0.5 to 1) holds it at that share, for comparing pictures.
+  float resolutionScale() const { return adaptive_ ? governor_.scale() : fixedScale_; }
 
  private:
   struct View {
@@ -165,6 +166,7 @@ class SceneRenderer {
   bool antiAliased_ = false;
   ResolutionGovernor governor_;
   bool adaptive_ = false;
+  float fixedScale_ = 1;
   ScaledTarget scaled_;
   bool scaledDrawn_ = false;
   View view_;
