@@ -1,7 +1,7 @@
 // Frames per second of the driving scene in headless Chromium (WebGL2 on SwiftShader, the CPU) at
 // a phone's CSS size of 844 x 390, at device pixel ratio 1, 2 and 3, and how long the page took to
 // show its first frame. Usage, on four cores as a phone has:
-//   taskset -c 0-3 node --experimental-websocket bench/web/frame_rate.mjs SITE_FOLDER [RATIOS]
+//   taskset -c 0-3 node bench/web/frame_rate.mjs SITE_FOLDER [RATIOS]
 // RATIOS a comma-separated list (default 1,2,3).
 import { readdirSync, readFileSync } from "node:fs";
 import { Browser } from "../../tests/web/Browser.mjs";

@@ -282,7 +282,7 @@ void trainselection::ModeSelection(int modeNo) {
 }
 
 void trainselection::Rewardedvideoindia() {
-  AdService::ShowRewarded([this](bool completed, const std::string& advertiser) {
+  ShowRewardedOrSay([this](bool completed, const std::string& advertiser) {
     CompleteMethodvideo(completed, advertiser);
   });
 }
