@@ -3,14 +3,19 @@
 # (CORES=0,1 and LP_NUM_THREADS=2 unless set; a phone has no more to give):
 #   - frames per second of the driving scene at quality presets 0, 3, 4 and 5, with the peak
 #     resident memory of each run, silent and (presets 0 and 4) with sound;
-#   - the same presets on the heaviest level (15) while driving, standing at a station and in
-#     the rain (bench/window_situations.play), each stretch timed by the screenshots round it;
+#   - level 1 in each environment (city, snow, village) at presets 0, 3 and 4, the train driving
+#     off (bench/window_environment.play), and each environment's rate over the city's;
+#   - the heaviest level (15) in each environment at presets 0, 3 and 4 while driving, standing at
+#     a station and in the rain (bench/window_situations.play), each stretch timed by the
+#     screenshots round it;
 #   - whole-process time from start to the first drawn frame: the program's own log line (timed
 #     from when it is loaded) and the wall time of a run that stops after that frame, exit
 #     included.
 # Usage: bench/window.sh [BUILD_DIR] [-- PROGRAM ARGS FOR THE FIRST-FRAME RUNS]
 #   e.g. bench/window.sh build -- --data tests/device/data --scene FocusTest
 # Without arguments for the first-frame runs the game starts where a player's does.
+# PARTS picks what runs (default "driving environments situations first"); DATA names another
+# data folder (to run an older build against its own scenes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -32,6 +37,9 @@ done
 export DISPLAY=$display
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 run=(taskset -c "${CORES:-0,1}" "$program" --store :memory: --width 1280 --height 720 --no-vsync)
+[ -n "${DATA:-}" ] && run+=(--data "$DATA")
+parts=" ${PARTS:-driving environments situations first} "
+environments=(city snow village)
 
 # The driving scene at one preset: its frame rate and the game process's own peak (time runs
 # the program itself, not the X server).
@@ -44,16 +52,18 @@ driving() {
   echo "${line#Window: }; ${peak#peak } at most resident"
 }
 
-echo "Frames per second, driving scene, $frames frames:"
-for quality in 0 3 4 5; do
-  echo "  preset $quality: $(driving "$quality")"
-done
-# Xvfb has no sound card, so the runs above are silent; SDL's dummy device plays the sounds
-# (the clips are made and mixed) to nowhere, as a player's machine with speakers would.
-echo "The same with sound (SDL's dummy audio device):"
-for quality in 0 4; do
-  echo "  preset $quality: $(SDL_AUDIODRIVER=dummy driving "$quality")"
-done
+if [[ $parts == *" driving "* ]]; then
+  echo "Frames per second, driving scene, $frames frames:"
+  for quality in 0 3 4 5; do
+    echo "  preset $quality: $(driving "$quality")"
+  done
+  # Xvfb has no sound card, so the runs above are silent; SDL's dummy device plays the sounds
+  # (the clips are made and mixed) to nowhere, as a player's machine with speakers would.
+  echo "The same with sound (SDL's dummy audio device):"
+  for quality in 0 4; do
+    echo "  preset $quality: $(SDL_AUDIODRIVER=dummy driving "$quality")"
+  done
+fi
 
 # The frames between two screenshots, timed by their files' modification times.
 stretch() {
@@ -63,14 +73,63 @@ stretch() {
   awk -v a="$from" -v b="$to" 'BEGIN { printf "%.1f per second", 300 / (b - a) }'
 }
 
-echo "Frames per second, level 15, 300 frames each:"
-sed "s#SHOTS#$shots#" bench/window_situations.play > "$shots/situations.play"
-for quality in 0 3 4 5; do
+# Runs play script $1 for environment $2 (1 city, 2 snow, 3 village) at preset $3.
+play() {
   rm -f "$shots"/*.png
-  "${run[@]}" --quality "$quality" --script "$shots/situations.play" > /dev/null 2>&1 || true
-  echo "  preset $quality: driving $(stretch driving), at a station $(stretch station)," \
-    "in the rain $(stretch rain)"
-done
+  sed "s#SHOTS#$shots#; s#MODE#$2#" "$1" > "$shots/run.play"
+  "${run[@]}" --quality "$3" --script "$shots/run.play" > /dev/null 2>&1 || true
+}
+
+# The processor time (every thread: the game's and llvmpipe's) of a run of the driving scene of
+# $2 frames at preset $1 on the store $3, in seconds.
+processor() {
+  /usr/bin/time -f "cpu %U %S" "${run[@]}" --store "$3" --scene gameplay --quality "$1" \
+    --frames "$2" 2>&1 | awk '/^cpu / { print $2 + $3 }'
+}
+
+if [[ $parts == *" environments "* ]]; then
+  # Wall time on a shared machine swings with the others' load; the processor time a frame takes
+  # (a run of 300 frames less one of 60, so the start and the load drop out) hardly does.
+  echo "Level 1 in each environment: frames per second (300 frames, the train driving off) and" \
+    "processor time a frame (the start standing), each over the city's:"
+  for mode in 1 2 3; do
+    printf 'set int ModeNo %s\nset int levelno 0\nset int vehicle 0\n' "$mode" > "$shots/mode.play"
+    rm -f "$shots/store$mode"
+    "$program" ${DATA:+--data "$DATA"} --headless --store "$shots/store$mode" \
+      --script "$shots/mode.play" > /dev/null 2>&1
+  done
+  for quality in 0 3 4; do
+    line="  preset $quality:" city="" cityCpu=""
+    for mode in 1 2 3; do
+      play bench/window_environment.play "$mode" "$quality"
+      rate=$(stretch level1)
+      long=$(processor "$quality" 300 "$shots/store$mode")
+      short=$(processor "$quality" 60 "$shots/store$mode")
+      cpu=$(awk -v a="$long" -v b="$short" 'BEGIN { printf "%.1f", (a - b) * 1000 / 240 }')
+      [ "$mode" = 1 ] && city=${rate%% *} cityCpu=$cpu
+      line+=" ${environments[mode - 1]} ${rate%% *} fps, $cpu ms"
+      if [ "$mode" != 1 ] && [[ $city =~ ^[0-9.]+$ ]] && [[ ${rate%% *} =~ ^[0-9.]+$ ]]; then
+        line+=$(awk -v a="${rate%% *}" -v b="$city" -v c="$cpu" -v d="$cityCpu" \
+          'BEGIN { printf " (%.2fx, %.2fx)", a / b, d / c }')
+      fi
+      [ "$mode" != 3 ] && line+=";"
+    done
+    echo "$line"
+  done
+fi
+
+if [[ $parts == *" situations "* ]]; then
+  echo "Frames per second, level 15, 300 frames each:"
+  for quality in 0 3 4; do
+    for mode in 1 2 3; do
+      play bench/window_situations.play "$mode" "$quality"
+      echo "  preset $quality, ${environments[mode - 1]}: driving $(stretch driving)," \
+        "at a station $(stretch station), in the rain $(stretch rain)"
+    done
+  done
+fi
+
+[[ $parts == *" first "* ]] || exit 0
 
 what="${first_args[*]}"
 [ -n "$what" ] || what="the first scene of the game"

@@ -1778,19 +1778,10 @@ LIGHTING = {
 }
 
 
-def train_views(path):
-    """Every camera a train carries: the driving views, the cut-scene's shots, the passenger view."""
-    body = f"{path}/Car0/Body"
-    return ([f"{body}/{view}" for view in ("MainCam", "DriveCam", "rotationcam")]
-            + [f"{body}/StartCams/Shot{k}" for k in range(3)] + [f"{path}/Car1/Body/PassengerCam"])
-
-
 def environment(name, parts):
     """An environment's root: its decor under it, its light on it, switched off until chosen."""
     lighting = comp("EnvironmentLighting", sun="Sun", fog=True, players=[f"Trains/Train{k}" for k in range(TRAINS)],
                     **LIGHTING[name])
-    if "viewDistance" in LIGHTING[name]:
-        lighting["cameras"] = [view for k in range(TRAINS) for view in train_views(f"Trains/Train{k}")]
     return obj(name, [lighting], [rooted(p) for p in parts], active=False)
 
 

@@ -30,17 +30,18 @@ Surface SurfaceOf(std::string_view material) {
   return Surface::Plain;
 }
 
-// Runs sort by their group: opaque before translucent, then by surface, full mesh before coarse.
+// Runs sort by their group: opaque before translucent, then by surface, finest mesh first.
 int GroupOf(const DrawRun& run) {
-  return ((run.translucent ? kSurfaceCount : 0) + static_cast<int>(run.surface)) * 2 +
-         (run.coarse ? 1 : 0);
+  return ((run.translucent ? kSurfaceCount : 0) + static_cast<int>(run.surface)) *
+             ShapeMesh::kDetailLevels +
+         run.detail;
 }
 
 DrawRun RunOf(int group, size_t first) {
   DrawRun run;
-  run.coarse = (group & 1) != 0;
-  run.translucent = group / 2 >= kSurfaceCount;
-  run.surface = static_cast<Surface>(group / 2 % kSurfaceCount);
+  run.detail = group % ShapeMesh::kDetailLevels;
+  run.translucent = group / ShapeMesh::kDetailLevels >= kSurfaceCount;
+  run.surface = static_cast<Surface>(group / ShapeMesh::kDetailLevels % kSurfaceCount);
   run.first = first;
   return run;
 }
@@ -211,25 +212,25 @@ DrawList::LaidTrack& DrawList::TrackOf(const Spline& spline) {
   return track;
 }
 
-void DrawList::SortForDrawing(glm::vec3 eye, float coarseBeyond) {
-  for (int kind = 0; kind < kShapeKindCount; ++kind)
-    SortList(static_cast<ShapeKind>(kind), eye, coarseBeyond);
+void DrawList::SortForDrawing(glm::vec3 eye) {
+  for (int kind = 0; kind < kShapeKindCount; ++kind) SortList(static_cast<ShapeKind>(kind), eye);
 }
 
-void DrawList::SortList(ShapeKind kind, glm::vec3 eye, float coarseBeyond) {
+void DrawList::SortList(ShapeKind kind, glm::vec3 eye) {
   std::vector<ShapeInstance>& list = lists_[static_cast<int>(kind)];
   std::vector<DrawRun>& runs = runs_[static_cast<int>(kind)];
   runs.clear();
-  const bool hasCoarse = ShapeMesh::HasCoarseForm(kind);
+  const bool detailed = ShapeMesh::DetailLevels(kind) > 1;
   keys_.clear();
   for (size_t i = 0; i < list.size(); ++i) {
     const ShapeInstance& instance = list[i];
     const bool translucent = instance.color.a < 1.0f;
     const glm::vec3 offset = glm::vec3(instance.model[3]) - eye;
-    const float distance2 = translucent ? 0.0f : glm::dot(offset, offset);
-    const float reach = coarseBeyond * SizeOf(instance.model);
-    const bool coarse = hasCoarse && !translucent && distance2 > reach * reach;
-    keys_.push_back({GroupOf({translucent, instance.surface, coarse}), distance2, i});
+    const float distance2 = glm::dot(offset, offset);
+    const int detail = detailed ? ShapeMesh::DetailAt(SizeOf(instance.model), distance2) : 0;
+    // Translucent shapes keep the order gathered (0 for all), since each blends over the last.
+    keys_.push_back(
+        {GroupOf({translucent, instance.surface, detail}), translucent ? 0.0f : distance2, i});
   }
   // Stable, so equal keys (the translucent instances of a surface) keep the gather's order.
   std::stable_sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {

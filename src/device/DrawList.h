@@ -37,11 +37,11 @@ struct DrawFilter {
 };
 
 // A stretch of one kind's list drawn in one call: opaque or translucent, the same surface, and
-// (for spheres and capsules) all near enough for the full mesh or all far enough for the coarse.
+// (for spheres and capsules) all at one level of detail for how far off they are.
 struct DrawRun {
   bool translucent = false;
   Surface surface = Surface::Plain;
-  bool coarse = false;
+  int detail = 0;  // ShapeMesh's level, 0 the finest
   size_t first = 0, count = 0;
 };
 
@@ -60,10 +60,10 @@ class DrawList {
   static bool KeepsDecor(int index, float share);
 
   // Orders each list into opaque runs by surface, front to back from `eye` (what is near covers
-  // what is behind, which then costs no shading), with spheres and capsules further than
-  // `coarseBeyond` times their size from the eye in runs of their own; then translucent runs by
-  // surface, in the order gathered. Fills runs().
-  void SortForDrawing(glm::vec3 eye, float coarseBeyond);
+  // what is behind, which then costs no shading), with spheres and capsules in runs by their level
+  // of detail at their distance from the eye (ShapeMesh::DetailAt); then translucent runs by
+  // surface and detail, in the order gathered. Fills runs().
+  void SortForDrawing(glm::vec3 eye);
 
   const std::vector<ShapeInstance>& of(ShapeKind kind) const {
     return lists_[static_cast<int>(kind)];
@@ -111,7 +111,7 @@ class DrawList {
   // Whether `object` lies under a decor root: 0 not decor, 1 decor shown, -1 decor left out.
   int DecorState(const GameObject* object) const;
   void AddShape(const Shape& shape, ShapeKind kind, const Frustum* view);
-  void SortList(ShapeKind kind, glm::vec3 eye, float coarseBeyond);
+  void SortList(ShapeKind kind, glm::vec3 eye);
   void AddTrack(const Spline& spline, const Frustum* view);
   LaidTrack& TrackOf(const Spline& spline);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorGrade.h"
 #include "platform/render/Light.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
@@ -118,10 +120,6 @@ void SetVec3(int location, glm::vec3 v) {
 // Where the solid shader reads a vertex's place on its unit solid.
 constexpr unsigned kLocalAttribute = 8;
 
-// Spheres and capsules further off than this many times their size are drawn coarse: there a
-// whole one covers some fifteen pixels.
-constexpr float kCoarseBeyond = 40;
-
 // Patches drawn the same way (shader variant, culling) go one after the other.
 int GroupOf(const StaticChunk& chunk) {
   return static_cast<int>(chunk.surface) * 2 + (chunk.twoSided ? 1 : 0);
@@ -134,10 +132,34 @@ bool IsNight(const SkyPalette& sky) {
 
 }  // namespace
 
+void DrawCounts::Add(const DrawCounts& other) {
+  for (int part = 0; part < kParts; ++part) {
+    calls[part] += other.calls[part];
+    vertices[part] += other.vertices[part];
+    instances[part] += other.instances[part];
+    pixels[part] += other.pixels[part];
+  }
+}
+
 SceneRenderer::~SceneRenderer() {
   if (skyVao_ == 0) return;  // never initialised: there may be no GL context to free things in
+  if (countPixels_ && framesCounted_ > 0) {
+    const double frames = static_cast<double>(framesCounted_);
+    for (int part = 0; part < DrawCounts::kParts; ++part) {
+      char line[200];
+      std::snprintf(line, sizeof line,
+                    "Window: a frame on average over %ld, %s: %.1f draw calls, %.0f vertices, "
+                    "%.0f instances, %.0f pixels",
+                    framesCounted_, DrawCounts::kPartNames[part], totals_.calls[part] / frames,
+                    totals_.vertices[part] / frames, totals_.instances[part] / frames,
+                    totals_.pixels[part] / frames);
+      Log::Write(line);
+    }
+    glDeleteQueries(1, &pixelQuery_);
+  }
   for (Mesh& mesh : meshes_) {
-    for (const MeshForm& form : {mesh.fine, mesh.coarse}) {
+    for (const MeshForm& form : mesh.forms) {
+      if (form.vao == 0) continue;  // shared with the finer form
       glDeleteBuffers(1, &form.vertices);
       glDeleteVertexArrays(1, &form.vao);
     }
@@ -156,6 +178,15 @@ bool SceneRenderer::Init(std::string& error) {
   if (!solid_.Build(error)) return false;
   const char* merge = std::getenv("TRACKSIDE_MERGE");
   merging_ = merge == nullptr || std::strcmp(merge, "0") != 0;
+  if (const char* scale = std::getenv("TRACKSIDE_VIEW_SCALE")) {
+    fixedScale_ = std::clamp(static_cast<float>(std::atof(scale)), ResolutionGovernor::kLowest,
+                             ResolutionGovernor::kHighest);
+  }
+#ifndef __EMSCRIPTEN__
+  const char* stats = std::getenv("TRACKSIDE_DRAW_STATS");
+  countPixels_ = stats != nullptr && std::strcmp(stats, "1") == 0;
+  if (countPixels_) glGenQueries(1, &pixelQuery_);
+#endif
   UploadSky();
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
     UploadMesh(meshes_[kind], static_cast<ShapeKind>(kind));
@@ -165,12 +196,13 @@ bool SceneRenderer::Init(std::string& error) {
 
 void SceneRenderer::UploadMesh(Mesh& mesh, ShapeKind kind) {
   glGenBuffers(1, &mesh.instances);
-  UploadForm(mesh.fine, ShapeMesh::Build(kind));
-  if (ShapeMesh::HasCoarseForm(kind)) {
-    UploadForm(mesh.coarse, ShapeMesh::BuildCoarse(kind));
-  } else {
-    mesh.coarse = mesh.fine;
-    mesh.coarse.vao = mesh.coarse.vertices = 0;  // nothing of its own to free
+  const int levels = ShapeMesh::DetailLevels(kind);
+  for (int level = 0; level < levels; ++level) {
+    UploadForm(mesh.forms[level], ShapeMesh::Build(kind, level));
+  }
+  for (int level = levels; level < ShapeMesh::kDetailLevels; ++level) {
+    mesh.forms[level] = mesh.forms[levels - 1];
+    mesh.forms[level].vao = 0;  // nothing of its own to free
   }
 }
 
@@ -260,23 +292,67 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   // sees all of the scene, plainly lit, however far it flies.
   static constexpr QualityPreset kEverything{"everything", false, 1.0f, 1.0f};
   const QualityPreset& quality = pose != nullptr ? kEverything : QualitySettings::Current();
+  counts_ = {};
   CameraPose seen = pose != nullptr ? *pose : MainCameraPose();
+  // The place's air ends the game's view sooner than its camera's far clip may.
+  if (pose == nullptr && ColorGrade::viewDistance > 0) {
+    seen.farClip = std::min(seen.farClip, ColorGrade::viewDistance);
+  }
   seen.farClip = std::max(seen.nearClip * 2, seen.farClip * quality.drawDistance);
   view_ = ViewOf(seen, pixels.y > 0 ? static_cast<float>(pixels.x) / pixels.y : 1.0f);
   const Light* sun = Light::sun();
   shadowsDrawn_ = quality.shadows && sun != nullptr &&
                   DrawShadows(engine, SunDirection(sun), seen, quality.decorShare);
   antiAliased_ = quality.antiAliasing > 1 && multisample_.Begin(pixels, quality.antiAliasing);
-  glViewport(0, 0, pixels.x, pixels.y);
+  // The free camera's view is the window's, as its markers drawn after it need its depth.
+  const glm::ivec2 drawn = glm::max(glm::ivec2(glm::vec2(pixels) * resolutionScale()), 1);
+  scaledDrawn_ = !antiAliased_ && pose == nullptr && drawn != pixels && scaled_.Begin(drawn);
+  const glm::ivec2 viewport = scaledDrawn_ ? drawn : pixels;
+  glViewport(0, 0, viewport.x, viewport.y);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Frustum frustum(view_.viewProjection);
   drawList_.Gather(engine.scenes().loadedScenes(), &frustum, {quality.decorShare, false},
                    merging_ ? &statics_ : nullptr);
-  drawList_.SortForDrawing(view_.eye, kCoarseBeyond);
+  drawList_.SortForDrawing(view_.eye);
   UploadChunks();
   DrawShapes(view_, sun);
   if (antiAliased_) multisample_.Resolve();
+  if (scaledDrawn_) scaled_.Present(pixels);
+  totals_.Add(counts_);
+  ++framesCounted_;
+}
+
+void SceneRenderer::AdaptResolution(float frameSeconds) {
+  adaptive_ = true;
+  governor_.Next(frameSeconds);
+}
+
+void SceneRenderer::BeginPart(DrawCounts::Part part) {
+  part_ = part;
+#ifndef __EMSCRIPTEN__
+  if (countPixels_) glBeginQuery(GL_SAMPLES_PASSED, pixelQuery_);
+#endif
+}
+
+void SceneRenderer::EndPart() {
+#ifndef __EMSCRIPTEN__
+  if (!countPixels_) return;
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint passed = 0;
+  glGetQueryObjectuiv(pixelQuery_, GL_QUERY_RESULT, &passed);
+  counts_.pixels[part_] += passed;
+#endif
+}
+
+void SceneRenderer::Count(int vertices, size_t instances) {
+  counts_.calls[part_] += 1;
+  counts_.vertices[part_] += static_cast<double>(vertices) * static_cast<double>(instances);
+  counts_.instances[part_] += static_cast<double>(instances);
+}
+
+glm::vec3 SceneRenderer::SunColor(const Light& sun) {
+  return glm::vec3(sun.color * ColorGrade::sunTint);
 }
 
 glm::vec3 SceneRenderer::SunDirection(const Light* sun) {
@@ -295,9 +371,11 @@ bool SceneRenderer::DrawShadows(Engine& engine, glm::vec3 lightDirection, const 
   }
   const Frustum sunView(shadowMatrix_);
   casters_.Gather(engine.scenes().loadedScenes(), &sunView, {decorShare, true});
-  for (int kind = 0; kind < kShapeKindCount; ++kind) {
-    DrawInstances(static_cast<ShapeKind>(kind), casters_.of(static_cast<ShapeKind>(kind)));
-  }
+  // A caster's outline in the map is as coarse as the solid it casts for.
+  casters_.SortForDrawing(pose.eye);
+  BeginPart(DrawCounts::Shadow);
+  for (int kind = 0; kind < kShapeKindCount; ++kind) DrawCasterRuns(static_cast<ShapeKind>(kind));
+  EndPart();
   glBindVertexArray(0);
   shadows_.End();
   return true;
@@ -324,6 +402,7 @@ void SceneRenderer::DrawSky(const View& view, const Light* sun) {
   glUniform4f(sky_.Uniform("uFlat"), 0, 0, 0, 0);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, skyVertexCount_);
+  Count(skyVertexCount_, 1);
   DrawSunDisc(palette, sun);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
@@ -336,11 +415,12 @@ void SceneRenderer::DrawSunDisc(const SkyPalette& palette, const Light* sun) {
   if (sun == nullptr || IsNight(palette)) return;
   const glm::vec3 toward = -SunDirection(sun);
   if (toward.y < -kSunRadius) return;
-  const glm::vec3 color = glm::min(glm::mix(glm::vec3(sun->color), glm::vec3(1), 0.6f), 1.0f);
+  const glm::vec3 color = glm::min(glm::mix(SunColor(*sun), glm::vec3(1), 0.6f), 1.0f);
   const glm::mat3 turn = TurnToward(toward);
   glUniformMatrix3fv(sky_.Uniform("uTurn"), 1, GL_FALSE, glm::value_ptr(turn));
   glUniform4f(sky_.Uniform("uFlat"), color.r, color.g, color.b, 1);
   glDrawArrays(GL_TRIANGLES, skyVertexCount_, sunVertexCount_);
+  Count(sunVertexCount_, 1);
 }
 
 void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
@@ -362,6 +442,7 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
   glDisable(GL_BLEND);
   // What moves first: the train fills the foot of the picture, in front of the merged track and
   // scenery; the merged ground last, where everything in front already covers it.
+  BeginPart(DrawCounts::Moving);
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
     const ShapeKind k = static_cast<ShapeKind>(kind);
     const std::vector<ShapeInstance>& instances = drawList_.of(k);
@@ -374,14 +455,21 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
     }
     DrawRuns(k, false);
   }
+  EndPart();
+  BeginPart(DrawCounts::Merged);
   DrawChunks(view, false);
   DrawChunks(view, true);
+  EndPart();
   // Drawn after the opaque shapes, the sky shades only the pixels left to it; translucent ones
   // (rain, snow) then show the sky and their own far sides through them.
+  BeginPart(DrawCounts::Sky);
   DrawSky(view, sun);
+  EndPart();
   glEnable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  BeginPart(DrawCounts::Translucent);
   for (int kind = 0; kind < kShapeKindCount; ++kind) DrawRuns(static_cast<ShapeKind>(kind), true);
+  EndPart();
   glBindVertexArray(0);
 }
 
@@ -389,8 +477,15 @@ void SceneRenderer::DrawRuns(ShapeKind kind, bool translucent) {
   for (const DrawRun& run : drawList_.runs(kind)) {
     if (run.translucent != translucent) continue;
     solid_.Use(run.surface, shadowsDrawn_, lighting_);
-    DrawRange(kind, run.coarse, run.first, run.count);
+    DrawRange(kind, run.detail, run.first, run.count);
   }
+}
+
+void SceneRenderer::DrawCasterRuns(ShapeKind kind) {
+  const std::vector<ShapeInstance>& instances = casters_.of(kind);
+  if (instances.empty()) return;
+  Upload(kind, instances);
+  for (const DrawRun& run : casters_.runs(kind)) DrawRange(kind, run.detail, run.first, run.count);
 }
 
 SolidLighting SceneRenderer::LightingOf(const View& view, const Light* sun) const {
@@ -399,9 +494,9 @@ SolidLighting SceneRenderer::LightingOf(const View& view, const Light* sun) cons
   lighting.shadowMatrix = shadowMatrix_;
   if (sun != nullptr) {
     lighting.lightDirection = SunDirection(sun);
-    lighting.lightColor = glm::vec3(sun->color) * sun->intensity;
+    lighting.lightColor = SunColor(*sun) * sun->intensity * ColorGrade::sunScale;
   }
-  lighting.ambient = glm::vec3(RenderSettings::ambientLight);
+  lighting.ambient = glm::vec3(RenderSettings::ambientLight * ColorGrade::ambientTint);
   lighting.eye = view.eye;
   lighting.fogColor = glm::vec3(RenderSettings::fogTint);
   lighting.fogRange = {view.farClip * kFogStart, view.farClip};
@@ -423,7 +518,7 @@ void SceneRenderer::DrawUnlit(ShapeKind kind, const std::vector<ShapeInstance>& 
 void SceneRenderer::DrawInstances(ShapeKind kind, const std::vector<ShapeInstance>& instances) {
   if (instances.empty()) return;
   Upload(kind, instances);
-  DrawRange(kind, false, 0, instances.size());
+  DrawRange(kind, 0, 0, instances.size());
 }
 
 void SceneRenderer::Upload(ShapeKind kind, const std::vector<ShapeInstance>& instances) {
@@ -433,12 +528,13 @@ void SceneRenderer::Upload(ShapeKind kind, const std::vector<ShapeInstance>& ins
                GL_STREAM_DRAW);
 }
 
-void SceneRenderer::DrawRange(ShapeKind kind, bool coarse, size_t first, size_t count) {
+void SceneRenderer::DrawRange(ShapeKind kind, int detail, size_t first, size_t count) {
   const Mesh& mesh = meshes_[static_cast<int>(kind)];
-  const MeshForm& form = coarse ? mesh.coarse : mesh.fine;
+  const MeshForm& form = mesh.forms[detail];
   glBindVertexArray(form.vao);
   PointInstances(mesh, first);
   glDrawArraysInstanced(GL_TRIANGLES, 0, form.vertexCount, static_cast<GLsizei>(count));
+  Count(form.vertexCount, count);
 }
 
 void SceneRenderer::UploadChunks() {
@@ -523,6 +619,7 @@ void SceneRenderer::DrawChunks(const View& view, bool planes) {
     }
     glBindVertexArray(chunkBuffers_[index].vao);
     glDrawArrays(GL_TRIANGLES, 0, chunkBuffers_[index].vertexCount);
+    Count(chunkBuffers_[index].vertexCount, 1);
   }
 }
 

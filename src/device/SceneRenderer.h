@@ -1,6 +1,7 @@
 // Draws the 3D world as the main camera sees it: the sky of the render settings, then every
-// shape and the track, lit by the scene's directional light and the ambient colour, fading into
-// the fog toward the camera's far clip. What stands still is merged at its first draw into
+// shape and the track, lit by the scene's directional light and the ambient colour under the
+// place's grade (ColorGrade), fading into the fog toward the camera's far clip or the grade's
+// shorter view. What stands still is merged at its first draw into
 // patches of world-space triangles (StaticScenery), one draw call per patch and surface; the
 // rest goes by kind in instanced draw calls. TRACKSIDE_MERGE=0 in the environment draws every
 // solid instanced, for comparing the two.
@@ -18,6 +19,8 @@
 
 #include "device/DrawList.h"
 #include "device/MultisampleTarget.h"
+#include "device/ResolutionGovernor.h"
+#include "device/ScaledTarget.h"
 #include "device/ShaderProgram.h"
 #include "device/ShadowMap.h"
 #include "device/ShapeMesh.h"
@@ -38,6 +41,18 @@ struct CameraPose {
   float fieldOfView = 60;
   float nearClip = 0.3f;
   float farClip = 1000;
+};
+
+// What one frame sent to the GL: draw calls, vertices (each instance's counted), instances, and
+// with TRACKSIDE_DRAW_STATS=1 in the environment the fragments that passed the depth test, by
+// what drew them. Counted always (it is a few additions); the pixels only when asked, as reading
+// them back waits for the GL.
+struct DrawCounts {
+  enum Part { Moving, Merged, Sky, Translucent, Shadow, kParts };
+  static constexpr const char* kPartNames[kParts] = {"instanced opaque", "merged", "sky",
+                                                     "translucent", "shadow pass"};
+  double calls[kParts] = {}, vertices[kParts] = {}, instances[kParts] = {}, pixels[kParts] = {};
+  void Add(const DrawCounts& other);
 };
 
 class SceneRenderer {
@@ -67,6 +82,15 @@ class SceneRenderer {
   bool shadowsDrawn() const { return shadowsDrawn_; }
   // Whether the last Draw smoothed its edges with several samples a pixel.
   bool antiAliased() const { return antiAliased_; }
+  // What the last Draw sent.
+  const DrawCounts& counts() const { return counts_; }
+  // From now on the game's view is drawn at a share of the pixels that the frame times choose
+  // (ResolutionGovernor), `frameSeconds` the frame just gone; call once a frame. Without it the
+  // view has every pixel.
+  void AdaptResolution(float frameSeconds);
+  // The share of the pixels each way the game's view is drawn at now. TRACKSIDE_VIEW_SCALE in
+  // the environment (0.5 to 1) holds it at that share, for comparing pictures.
+  float resolutionScale() const { return adaptive_ ? governor_.scale() : fixedScale_; }
 
  private:
   struct View {
@@ -80,8 +104,9 @@ class SceneRenderer {
     unsigned vao = 0, vertices = 0;
     int vertexCount = 0;
   };
+  // Its forms by level of detail; a kind with one form has it at every level.
   struct Mesh {
-    MeshForm fine, coarse;
+    std::array<MeshForm, ShapeMesh::kDetailLevels> forms{};
     unsigned instances = 0;
   };
 
@@ -91,6 +116,8 @@ class SceneRenderer {
   void DrawSunDisc(const SkyPalette& palette, const Light* sun);
   void UploadSky();
   static glm::vec3 SunDirection(const Light* sun);
+  // The light's colour as the place's grade shows it.
+  static glm::vec3 SunColor(const Light& sun);
   // Renders the shadow casters round where `pose` looks into the shadow map; false when the
   // driver cannot.
   bool DrawShadows(Engine& engine, glm::vec3 lightDirection, const CameraPose& pose,
@@ -98,11 +125,13 @@ class SceneRenderer {
   // The opaque runs, the sky, then the translucent runs.
   void DrawShapes(const View& view, const Light* sun);
   void DrawRuns(ShapeKind kind, bool translucent);
+  // The casters' runs into the shadow map, each at its level of detail.
+  void DrawCasterRuns(ShapeKind kind);
   SolidLighting LightingOf(const View& view, const Light* sun) const;
   void DrawInstances(ShapeKind kind, const std::vector<ShapeInstance>& instances);
   // Sends `instances` to the kind's instance buffer for the draws that follow.
   void Upload(ShapeKind kind, const std::vector<ShapeInstance>& instances);
-  void DrawRange(ShapeKind kind, bool coarse, size_t first, size_t count);
+  void DrawRange(ShapeKind kind, int detail, size_t first, size_t count);
   void UploadMesh(Mesh& mesh, ShapeKind kind);
   static void UploadForm(MeshForm& form, const std::vector<MeshVertex>& vertices);
   static void PointInstances(const Mesh& mesh, size_t first);
@@ -135,7 +164,21 @@ class SceneRenderer {
   bool shadowsDrawn_ = false;
   MultisampleTarget multisample_;
   bool antiAliased_ = false;
+  ResolutionGovernor governor_;
+  bool adaptive_ = false;
+  float fixedScale_ = 1;
+  ScaledTarget scaled_;
+  bool scaledDrawn_ = false;
   View view_;
+  // The part being drawn, for counting; the totals over every Draw, logged at the end when asked.
+  void BeginPart(DrawCounts::Part part);
+  void EndPart();
+  void Count(int vertices, size_t instances);
+  DrawCounts counts_, totals_;
+  long framesCounted_ = 0;
+  bool countPixels_ = false;
+  unsigned pixelQuery_ = 0;
+  DrawCounts::Part part_ = DrawCounts::Moving;
 };
 
 }  // namespace ts

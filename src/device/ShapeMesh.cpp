@@ -1,5 +1,6 @@
 #include "device/ShapeMesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -9,11 +10,12 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 // Segments round a solid of revolution and from pole to pole of a sphere: in full, and for the
-// coarse spheres and capsules drawn far off, where a pixel spans several of the fine segments.
+// spheres and capsules drawn further off, where a pixel spans several of the finer segments.
 struct Detail {
   int around, arc;
 };
-constexpr Detail kFine{24, 12}, kCoarse{10, 6};
+// Each a multiple of four round, so every form reaches its solid's full width on both axes.
+constexpr Detail kDetails[ShapeMesh::kDetailLevels] = {{24, 12}, {16, 8}, {12, 6}, {8, 4}};
 
 // A ring of a solid of revolution: radius and height, and the normal's outward and up parts.
 struct Ring {
@@ -37,7 +39,7 @@ MeshVertex OnRing(const Ring& ring, float angle) {
 
 // Turns a profile about Y. Two rings at the same place with different normals make a hard edge;
 // the band between them has no area and is left out.
-std::vector<MeshVertex> Lathe(const std::vector<Ring>& profile, int around = kFine.around) {
+std::vector<MeshVertex> Lathe(const std::vector<Ring>& profile, int around = kDetails[0].around) {
   std::vector<MeshVertex> out;
   for (size_t i = 0; i + 1 < profile.size(); ++i) {
     for (int j = 0; j < around; ++j) {
@@ -89,19 +91,21 @@ std::vector<MeshVertex> Plane() {
   return out;
 }
 
-std::vector<MeshVertex> Cylinder() {
+std::vector<MeshVertex> Cylinder(int around) {
   return Lathe({{0, -0.5f, 0, -1},
                 {0.5f, -0.5f, 0, -1},
                 {0.5f, -0.5f, 1, 0},
                 {0.5f, 0.5f, 1, 0},
                 {0.5f, 0.5f, 0, 1},
-                {0, 0.5f, 0, 1}});
+                {0, 0.5f, 0, 1}},
+               around);
 }
 
 // The side's normal leans up by the slope of a unit cone: half a unit out for a unit up.
-std::vector<MeshVertex> Cone() {
+std::vector<MeshVertex> Cone(int around) {
   return Lathe(
-      {{0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}});
+      {{0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}},
+      around);
 }
 
 // A sphere is a capsule whose two halves meet: `stretch` is the length of the straight middle.
@@ -132,32 +136,37 @@ bool ShapeMesh::KindOf(std::string_view name, ShapeKind& kind) {
   return false;
 }
 
-std::vector<MeshVertex> ShapeMesh::Build(ShapeKind kind) {
+std::vector<MeshVertex> ShapeMesh::Build(ShapeKind kind, int detail) {
+  const Detail& round = kDetails[std::clamp(detail, 0, kDetailLevels - 1)];
   switch (kind) {
     case ShapeKind::Box:
       return Box();
     case ShapeKind::Cylinder:
-      return Cylinder();
+      return Cylinder(round.around);
     case ShapeKind::Sphere:
-      return Rounded(0, kFine);
+      return Rounded(0, round);
     case ShapeKind::Plane:
       return Plane();
     case ShapeKind::Capsule:
-      return Rounded(1, kFine);
+      return Rounded(1, round);
     case ShapeKind::Cone:
-      return Cone();
+      return Cone(round.around);
   }
   return {};
 }
 
-bool ShapeMesh::HasCoarseForm(ShapeKind kind) {
-  return kind == ShapeKind::Sphere || kind == ShapeKind::Capsule;
+int ShapeMesh::DetailLevels(ShapeKind kind) {
+  return kind == ShapeKind::Box || kind == ShapeKind::Plane ? 1 : kDetailLevels;
 }
 
-std::vector<MeshVertex> ShapeMesh::BuildCoarse(ShapeKind kind) {
-  if (kind == ShapeKind::Sphere) return Rounded(0, kCoarse);
-  if (kind == ShapeKind::Capsule) return Rounded(1, kCoarse);
-  return Build(kind);
+int ShapeMesh::DetailAt(float size, float distance2) {
+  int level = 0;
+  while (level + 1 < kDetailLevels) {
+    const float reach = kDetailBeyond[level + 1] * size;
+    if (distance2 <= reach * reach) break;
+    ++level;
+  }
+  return level;
 }
 
 }  // namespace ts

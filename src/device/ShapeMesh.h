@@ -20,12 +20,18 @@ class ShapeMesh {
  public:
   // The kind a Shape names; false for a name no solid has.
   static bool KindOf(std::string_view name, ShapeKind& kind);
-  // Three vertices a triangle, outward normals of unit length.
-  static std::vector<MeshVertex> Build(ShapeKind kind);
-  // Spheres and capsules have a form of fewer triangles for drawing far off; other kinds are
-  // cheap already and their coarse form is the full one.
-  static bool HasCoarseForm(ShapeKind kind);
-  static std::vector<MeshVertex> BuildCoarse(ShapeKind kind);
+  // Levels of detail of the round solids, finest first: beyond kDetailBeyond[level] times its
+  // size from the eye a sphere, capsule, cylinder or cone is drawn at `level`. A round solid's
+  // corners cost the same however small it shows, and the scenes hold hundreds (tree crowns and
+  // trunks, pines, snowflakes, heads, poles).
+  static constexpr int kDetailLevels = 4;
+  static constexpr float kDetailBeyond[kDetailLevels] = {0, 12, 40, 120};
+  // Three vertices a triangle, outward normals of unit length; `detail` for the round solids.
+  static std::vector<MeshVertex> Build(ShapeKind kind, int detail = 0);
+  // Round solids have forms of fewer triangles for drawing far off; boxes and planes have one.
+  static int DetailLevels(ShapeKind kind);
+  // The level for a solid of `size` (its longest edge) `distance2` (squared) from the eye.
+  static int DetailAt(float size, float distance2);
 };
 
 }  // namespace ts

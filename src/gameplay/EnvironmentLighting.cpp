@@ -1,41 +1,52 @@
 #include "gameplay/EnvironmentLighting.h"
 
-#include <algorithm>
-
 #include "gameplay/PlayerController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
-#include "platform/render/Camera.h"
+#include "platform/render/ColorGrade.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 
 namespace ts {
 
+EnvironmentLighting* EnvironmentLighting::graded = nullptr;
+
+namespace {
+
+// What `light` must be multiplied by to show as `wanted`, channel by channel; a channel the light
+// has none of cannot be graded and is left.
+glm::vec4 TintToward(glm::vec4 wanted, glm::vec4 light) {
+  glm::vec4 tint(1);
+  for (int c = 0; c < 3; ++c) {
+    if (light[c] > 0) tint[c] = wanted[c] / light[c];
+  }
+  return tint;
+}
+
+}  // namespace
+
 void EnvironmentLighting::Apply() {
+  ColorGrade::Clear();
   if (sun != nullptr) {
-    sun->color = sunColor;
-    sun->intensity = sunIntensity;
+    ColorGrade::sunTint = TintToward(sunColor, sun->color);
+    if (sun->intensity > 0) ColorGrade::sunScale = sunIntensity / sun->intensity;
     sun->gameObject()->transform()->SetEulerAngles(sunAngles);
   }
-  RenderSettings::ambientLight = ambient;
+  ColorGrade::ambientTint = TintToward(ambient, RenderSettings::ambientLight);
+  ColorGrade::viewDistance = viewDistance;
+  graded = this;
   RenderSettings::fogEnabled = fog;
   RenderSettings::fogTint = fogColor;
   RenderSettings::skybox = sky;
   for (PlayerController* player : players) {
     if (player != nullptr) player->sunnysky = sky;
   }
-  ShortenViews();
 }
 
-void EnvironmentLighting::LateUpdate() {
-  ShortenViews();
-}
-
-void EnvironmentLighting::ShortenViews() {
-  if (viewDistance <= 0) return;
-  for (Camera* camera : cameras) {
-    if (camera != nullptr) camera->farClipPlane = std::min(camera->farClipPlane, viewDistance);
-  }
+void EnvironmentLighting::OnDisable() {
+  if (graded != this) return;
+  ColorGrade::Clear();
+  graded = nullptr;
 }
 
 void EnvironmentLighting::Describe(ClassBuilder<EnvironmentLighting>& c) {
@@ -49,7 +60,7 @@ void EnvironmentLighting::Describe(ClassBuilder<EnvironmentLighting>& c) {
       .field(TS_NAMED(EnvironmentLighting, sky))
       .field(TS_NAMED(EnvironmentLighting, players))
       .field(TS_NAMED(EnvironmentLighting, viewDistance))
-      .field(TS_NAMED(EnvironmentLighting, cameras))
+      .staticField(TS_NAMED(EnvironmentLighting, graded))
       .op(TS_NAMED(EnvironmentLighting, Apply));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorGrade.h"
 #include "platform/render/Light.h"
 #include "platform/render/Precipitation.h"
 #include "platform/render/RenderSettings.h"
@@ -41,6 +42,7 @@ void RegisterEngineComponents() {
   registry.Register<Light>("Light");
   registry.Register<PointerEvents>("PointerEvents");
   registry.Register<RenderSettings>("RenderSettings");
+  registry.Register<ColorGrade>("ColorGrade");
   registry.Register<WaypointPath>("WaypointPath");
   registry.Register<WaypointMover>("WaypointMover");
   registry.Register<NavigationAgent>("NavigationAgent");

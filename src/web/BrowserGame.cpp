@@ -206,6 +206,8 @@ void BrowserGame::Frame() {
   if (RouteMapReader::Read(routeMap_)) {
     mapPainter_.Draw(engine_, scene_, routeMap_, pixels_);
   } else {
+    // A weak GPU draws the 3D view at fewer pixels; the interface stays sharp.
+    scene_.AdaptResolution(dt);
     scene_.Draw(engine_, pixels_);
   }
   if (Photo::TakeRequest()) {

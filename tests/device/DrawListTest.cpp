@@ -201,7 +201,7 @@ TEST_F(DrawListTest, SortsOpaqueRunsBySurfaceFrontToBackThenTranslucentRunsInThe
   EXPECT_NE(Log::Lines().back().find("Shape on Odd: unknown material \"marble\""),
             std::string::npos);
   Gather();
-  list_.SortForDrawing(glm::vec3(0), 40);
+  list_.SortForDrawing(glm::vec3(0));
   std::vector<float> order;
   for (const ShapeInstance& box : list_.of(ShapeKind::Box)) order.push_back(box.model[3].z);
   // Plain (the unknown material among them) near to far, paved near to far, then the drops as
@@ -214,23 +214,41 @@ TEST_F(DrawListTest, SortsOpaqueRunsBySurfaceFrontToBackThenTranslucentRunsInThe
   EXPECT_TRUE(runs[2].translucent && runs[2].first == 5 && runs[2].count == 2);
 }
 
-TEST_F(DrawListTest, SpheresFarOffForTheirSizeGoInCoarseRuns) {
+TEST_F(DrawListTest, SpheresGoInRunsByTheirLevelOfDetailForHowFarOffTheyAreForTheirSize) {
   ASSERT_TRUE(Load(R"([
     {"name": "Head", "transform": {"position": [0, 0, 30]}, "components": [{"class": "Shape", "shape": "sphere"}]},
     {"name": "Crown", "transform": {"position": [0, 0, 60]}, "components": [{"class": "Shape", "shape": "sphere", "size": [5, 5, 5]}]},
     {"name": "FarHead", "transform": {"position": [0, 0, 60]}, "components": [{"class": "Shape", "shape": "sphere"}]},
-    {"name": "FarBox", "transform": {"position": [0, 0, 90]}, "components": [{"class": "Shape"}]}
+    {"name": "NearHead", "transform": {"position": [0, 0, 5]}, "components": [{"class": "Shape", "shape": "sphere"}]},
+    {"name": "Flake", "transform": {"position": [0, 0, 200]}, "components": [{"class": "Shape", "shape": "sphere", "color": [1, 1, 1, 0.9]}]},
+    {"name": "FarthestHead", "transform": {"position": [0, 0, 200]}, "components": [{"class": "Shape", "shape": "sphere"}]},
+    {"name": "FarBox", "transform": {"position": [0, 0, 900]}, "components": [{"class": "Shape"}]}
   ])"));
   Gather();
-  list_.SortForDrawing(glm::vec3(0), 40);
-  // 40 sizes: a 1 m head is coarse beyond 40 m, a 5 m crown beyond 200 m; boxes have one form.
+  list_.SortForDrawing(glm::vec3(0));
+  // Finer within 12 sizes, then 40, then 120, coarsest beyond: a 1 m head is at level 1 at 30 m,
+  // a 5 m crown still at level 0 at 60 m; a translucent flake far off as coarse as a head there.
+  struct Run {
+    bool translucent;
+    int detail;
+    std::vector<float> at;
+  };
+  const std::vector<Run> expected = {
+      {false, 0, {5, 60}}, {false, 1, {30}}, {false, 2, {60}}, {false, 3, {200}}, {true, 3, {200}}};
   const std::vector<DrawRun>& spheres = list_.runs(ShapeKind::Sphere);
-  ASSERT_EQ(spheres.size(), 2u);
-  EXPECT_TRUE(!spheres[0].coarse && spheres[0].count == 2);
-  EXPECT_TRUE(spheres[1].coarse && spheres[1].count == 1);
-  EXPECT_EQ(list_.of(ShapeKind::Sphere)[2].model[3].z, 60.0f);
+  ASSERT_EQ(spheres.size(), expected.size());
+  for (size_t r = 0; r < expected.size(); ++r) {
+    SCOPED_TRACE("run " + std::to_string(r));
+    EXPECT_EQ(spheres[r].translucent, expected[r].translucent);
+    EXPECT_EQ(spheres[r].detail, expected[r].detail);
+    std::vector<float> at;
+    for (size_t i = spheres[r].first; i < spheres[r].first + spheres[r].count; ++i) {
+      at.push_back(list_.of(ShapeKind::Sphere)[i].model[3].z);
+    }
+    EXPECT_EQ(at, expected[r].at);
+  }
   ASSERT_EQ(list_.runs(ShapeKind::Box).size(), 1u);
-  EXPECT_FALSE(list_.runs(ShapeKind::Box)[0].coarse);
+  EXPECT_EQ(list_.runs(ShapeKind::Box)[0].detail, 0) << "boxes have one form";
 }
 
 }  // namespace

@@ -26,25 +26,30 @@ const Solid kSolids[] = {
     {"cone", ShapeKind::Cone, {0.5f, 0.5f, 0.5f}, true},
 };
 
-TEST(ShapeMeshTest, EverySolidFillsItsSizeWithOutwardUnitNormals) {
+TEST(ShapeMeshTest, EverySolidFillsItsSizeWithOutwardUnitNormalsAtEveryLevelOfDetail) {
   for (const Solid& solid : kSolids) {
-    SCOPED_TRACE(solid.name);
-    const std::vector<MeshVertex> mesh = ShapeMesh::Build(solid.kind);
-    ASSERT_FALSE(mesh.empty());
-    EXPECT_EQ(mesh.size() % 3, 0u);
-    glm::vec3 low{1e9f}, high{-1e9f};
-    for (const MeshVertex& v : mesh) {
-      low = glm::min(low, v.position);
-      high = glm::max(high, v.position);
-      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-      // Outward: from the solid's axis toward the surface, or up for the plane.
-      const glm::vec3 out = solid.closed ? v.position : glm::vec3{0, 1, 0};
-      EXPECT_GE(glm::dot(v.normal, out), -1e-4f)
-          << "at " << v.position.x << ", " << v.position.y << ", " << v.position.z;
-    }
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(low[axis], -solid.halfExtent[axis], 1e-4f) << "axis " << axis;
-      EXPECT_NEAR(high[axis], solid.halfExtent[axis], 1e-4f) << "axis " << axis;
+    for (int detail = 0; detail < ShapeMesh::DetailLevels(solid.kind); ++detail) {
+      SCOPED_TRACE(std::string(solid.name) + " at level " + std::to_string(detail));
+      const std::vector<MeshVertex> mesh = ShapeMesh::Build(solid.kind, detail);
+      if (detail > 0) {
+        EXPECT_LT(mesh.size(), ShapeMesh::Build(solid.kind, detail - 1).size());
+      }
+      ASSERT_FALSE(mesh.empty());
+      EXPECT_EQ(mesh.size() % 3, 0u);
+      glm::vec3 low{1e9f}, high{-1e9f};
+      for (const MeshVertex& v : mesh) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+        // Outward: from the solid's axis toward the surface, or up for the plane.
+        const glm::vec3 out = solid.closed ? v.position : glm::vec3{0, 1, 0};
+        EXPECT_GE(glm::dot(v.normal, out), -1e-4f)
+            << "at " << v.position.x << ", " << v.position.y << ", " << v.position.z;
+      }
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(low[axis], -solid.halfExtent[axis], 1e-4f) << "axis " << axis;
+        EXPECT_NEAR(high[axis], solid.halfExtent[axis], 1e-4f) << "axis " << axis;
+      }
     }
   }
 }
@@ -54,21 +59,23 @@ TEST(ShapeMeshTest, EverySolidFillsItsSizeWithOutwardUnitNormals) {
 TEST(ShapeMeshTest, EveryTriangleOfAClosedSolidTurnsTheSameWayAboutItsOutwardNormal) {
   for (const Solid& solid : kSolids) {
     if (!solid.closed) continue;
-    SCOPED_TRACE(solid.name);
-    const std::vector<MeshVertex> mesh = ShapeMesh::Build(solid.kind);
-    int backwards = 0;
-    int turned = 0;
-    for (size_t i = 0; i + 2 < mesh.size(); i += 3) {
-      const glm::vec3 turn = glm::cross(mesh[i + 1].position - mesh[i].position,
-                                        mesh[i + 2].position - mesh[i].position);
-      const glm::vec3 outward = mesh[i].normal + mesh[i + 1].normal + mesh[i + 2].normal;
-      // Degenerate slivers at a sphere's poles have no turn to speak of.
-      if (glm::length(turn) <= 1e-7f) continue;
-      ++turned;
-      if (glm::dot(turn, outward) < 0) ++backwards;
+    for (int detail = 0; detail < ShapeMesh::DetailLevels(solid.kind); ++detail) {
+      SCOPED_TRACE(std::string(solid.name) + " at level " + std::to_string(detail));
+      const std::vector<MeshVertex> mesh = ShapeMesh::Build(solid.kind, detail);
+      int backwards = 0;
+      int turned = 0;
+      for (size_t i = 0; i + 2 < mesh.size(); i += 3) {
+        const glm::vec3 turn = glm::cross(mesh[i + 1].position - mesh[i].position,
+                                          mesh[i + 2].position - mesh[i].position);
+        const glm::vec3 outward = mesh[i].normal + mesh[i + 1].normal + mesh[i + 2].normal;
+        // Degenerate slivers at a sphere's poles have no turn to speak of.
+        if (glm::length(turn) <= 1e-7f) continue;
+        ++turned;
+        if (glm::dot(turn, outward) < 0) ++backwards;
+      }
+      EXPECT_GT(turned, 0);
+      EXPECT_EQ(backwards, 0);
     }
-    EXPECT_GT(turned, 0);
-    EXPECT_EQ(backwards, 0);
   }
 }
 

@@ -105,6 +105,48 @@ TEST_F(WindowProgramTest, DrawsTheSkyAndTheSceneWhereTheCameraSeesThem) {
   EXPECT_GT(picture.at(160, 100)[0], 150) << "the box faces the sun";
 }
 
+// The view drawn at half the pixels each way is stretched over the whole window, its shapes where
+// the full view has them (only their edges softer), and the flat layer over it as sharp as ever.
+TEST_F(WindowProgramTest, AViewDrawnAtHalfThePixelsFillsTheWindowUnderASharpInterface) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  PngPicture shots[2];
+  for (int half : {0, 1}) {
+    const std::string shot = data_.File("scaled" + std::to_string(half) + ".png");
+    std::string output;
+    ASSERT_EQ(Run(std::string(half != 0 ? "TRACKSIDE_VIEW_SCALE=0.5 " : "") +
+                      "xvfb-run -a -s '-screen 0 640x480x24'",
+                  "--width 320 --height 180 --no-vsync --script '" +
+                      Script("scene WindowTest\nframes 2\nscreenshot " + shot + "\n") + "'",
+                  output),
+              0)
+        << output;
+    ASSERT_TRUE(ReadPng(shot, shots[half])) << output;
+  }
+  const PngPicture &full = shots[0], &half = shots[1];
+  ASSERT_EQ(full.width, half.width);
+  ASSERT_EQ(full.height, half.height);
+  int differing = 0;
+  for (int y = 0; y < full.height; ++y) {
+    for (int x = 0; x < full.width; ++x) {
+      const std::vector<int> a = full.at(x, y), b = half.at(x, y);
+      for (int channel = 0; channel < 3; ++channel) {
+        if (std::abs(a[channel] - b[channel]) > 24) {
+          ++differing;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_LT(differing, full.width * full.height / 20) << "only the shapes' edges soften";
+  EXPECT_GT(half.at(160, 100)[0], half.at(160, 100)[2] + 30) << "the red box in the middle";
+  EXPECT_GT(half.at(15, 170)[1], half.at(15, 170)[0] + 30) << "the grass at the bottom left";
+  EXPECT_GT(half.at(318, 178)[2] + half.at(318, 178)[1], 30) << "the view reaches the far corner";
+  for (const auto& [x, y] : {std::pair{295, 25}, std::pair{300, 20}}) {
+    EXPECT_EQ(half.at(x, y), full.at(x, y))
+        << "the gauge, drawn over the view, at " << x << "," << y;
+  }
+}
+
 // Pixels of the picture's left or right half that `match` accepts.
 template <class Match>
 int CountIn(const PngPicture& picture, bool left, Match match) {

@@ -1,11 +1,13 @@
-// The chosen environment's own light: the level start makes its sun, ambient light, fog and sky
-// the scene's, and the sky after a shower is that place's own.
+// The chosen environment's own look: the level start makes its fog and sky the scene's and grades
+// the light the level set into its own, and the sky after a shower is that place's own.
 #include <string>
 
 #include "GameplayFixture.h"
+#include "gameplay/EnvironmentLighting.h"
 #include "gameplay/GameController.h"
 #include "gameplay/PlayerController.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorGrade.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "state/StoredKeys.h"
@@ -13,7 +15,8 @@
 namespace ts {
 namespace {
 
-// City and snow carry a light of their own; the village keeps the level controller's.
+// Each place carries a light of its own; the level controller's village set-up whitens the sun and
+// fills the ambient light first.
 constexpr const char* kLevel = R"({"objects": [
   {"name": "World", "components": [{"class": "RenderSettings", "sky": "day", "ambient": [0.5, 0.5, 0.5, 1]}]},
   {"name": "Sun", "components": [{"class": "Light", "color": [1, 0.9, 0.8, 1], "intensity": 1.1}],
@@ -26,8 +29,11 @@ constexpr const char* kLevel = R"({"objects": [
     {"name": "Snow", "active": false, "components": [{"class": "EnvironmentLighting", "sun": "Sun",
       "sunColor": [0.8, 0.9, 1, 1], "sunIntensity": 0.7, "sunAngles": [15, -60, 0],
       "ambient": [0.6, 0.7, 0.8, 1], "fog": false, "fogColor": [0.9, 0.9, 1, 1], "sky": "snow",
-      "players": ["Trains/T0"], "viewDistance": 200, "cameras": ["Trains/T0/Far", "Trains/T0/Near"]}]},
-    {"name": "Village", "active": false}]},
+      "players": ["Trains/T0"], "viewDistance": 200}]},
+    {"name": "Village", "active": false, "components": [{"class": "EnvironmentLighting", "sun": "Sun",
+      "sunColor": [1, 0.9, 0.7, 1], "sunIntensity": 1.1, "sunAngles": [58, 25, 0],
+      "ambient": [0.56, 0.53, 0.46, 1], "fog": true, "fogColor": [0.86, 0.85, 0.76, 1], "sky": "village",
+      "players": ["Trains/T0"]}]}]},
   {"name": "Trains", "children": [
     {"name": "T0", "components": [{"class": "TrainManager"}, {"class": "PlayerController", "sunnysky": "day"}],
      "children": [{"name": "Far", "components": [{"class": "Camera", "farClipPlane": 300}]},
@@ -46,25 +52,57 @@ class EnvironmentLightingTest : public GameplayFixture {
   void StartIn(int mode) {
     Prefs::SetInt(keys::ModeNo, mode);
     Start("gameplay");
-    Frames(1);
+    Frames(3);
   }
 };
 
-TEST_F(EnvironmentLightingTest, TheChosenPlaceLightsTheSceneAndGivesTheDriversItsSky) {
+void ExpectNear(glm::vec4 seen, glm::vec4 wanted, const char* what) {
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[c], wanted[c], 1e-5f) << what << ", channel " << c;
+}
+
+// The light, the render settings and the cameras keep what the level set in them (the village's
+// white sun and full ambient light, the cameras' far clips); the place's look reaches the picture
+// through the grade the window draws with.
+TEST_F(EnvironmentLightingTest, ThePlacesLookIsAGradeOverTheLightTheLevelSetWhichKeepsItsValues) {
   struct Case {
     int mode;
-    glm::vec4 sunColor;
-    float intensity;
+    glm::vec4 sunColor;  // in the light itself
+    glm::vec4 ambient;   // in the render settings
+    glm::vec4 shownSun;  // colour times intensity, as the window lights with it
+    glm::vec4 shownAmbient;
     float sunHeight;
-    glm::vec4 ambient;
     bool fog;
     const char* sky;
+    float viewDistance;
   };
   const Case cases[] = {
-      {1, {0.9f, 0.9f, 0.9f, 1}, 0.8f, 40, {0.4f, 0.4f, 0.45f, 1}, true, "city"},
-      {2, {0.8f, 0.9f, 1, 1}, 0.7f, 15, {0.6f, 0.7f, 0.8f, 1}, false, "snow"},
-      // No light of its own: the village's white sun and full ambient light, the scene's sky.
-      {3, {1, 1, 1, 1}, 1.1f, 50, {1, 1, 1, 1}, true, "day"},
+      {1,
+       {1, 0.9f, 0.8f, 1},
+       {0.5f, 0.5f, 0.5f, 1},
+       glm::vec4(0.9f, 0.9f, 0.9f, 1) * 0.8f,
+       {0.4f, 0.4f, 0.45f, 1},
+       40,
+       true,
+       "city",
+       0},
+      {2,
+       {1, 0.9f, 0.8f, 1},
+       {0.5f, 0.5f, 0.5f, 1},
+       glm::vec4(0.8f, 0.9f, 1, 1) * 0.7f,
+       {0.6f, 0.7f, 0.8f, 1},
+       15,
+       false,
+       "snow",
+       200},
+      {3,
+       {1, 1, 1, 1},
+       {1, 1, 1, 1},
+       glm::vec4(1, 0.9f, 0.7f, 1) * 1.1f,
+       {0.56f, 0.53f, 0.46f, 1},
+       58,
+       true,
+       "village",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
@@ -72,29 +110,48 @@ TEST_F(EnvironmentLightingTest, TheChosenPlaceLightsTheSceneAndGivesTheDriversIt
     const Light* sun = Get<Light>("Sun");
     ASSERT_NE(sun, nullptr);
     EXPECT_EQ(sun->color, c.sunColor);
-    EXPECT_FLOAT_EQ(sun->intensity, c.intensity);
-    EXPECT_NEAR(sun->gameObject()->transform()->eulerAngles().x, c.sunHeight, 1e-3);
+    EXPECT_FLOAT_EQ(sun->intensity, 1.1f);
     EXPECT_EQ(RenderSettings::ambientLight, c.ambient);
+    EXPECT_EQ(Get<Camera>("Trains/T0/Far")->farClipPlane, 300) << "a high-memory phone's view";
+    EXPECT_EQ(Get<Camera>("Trains/T0/Near")->farClipPlane, 80);
+    ExpectNear(sun->color * ColorGrade::sunTint * sun->intensity * ColorGrade::sunScale, c.shownSun,
+               "the sun shown");
+    ExpectNear(RenderSettings::ambientLight * ColorGrade::ambientTint, c.shownAmbient,
+               "the ambient light shown");
+    EXPECT_FLOAT_EQ(ColorGrade::viewDistance, c.viewDistance);
+    EXPECT_NEAR(sun->gameObject()->transform()->eulerAngles().x, c.sunHeight, 1e-3);
     EXPECT_EQ(RenderSettings::fogEnabled, c.fog);
     EXPECT_EQ(RenderSettings::skybox, c.sky);
     EXPECT_EQ(Get<PlayerController>("Trains/T0")->sunnysky, c.sky) << "the sky once a shower ends";
   }
 }
 
-TEST_F(EnvironmentLightingTest, TheSnowsShorterViewThickensItsFogButNeverLengthensAView) {
-  StartIn(1);
-  EXPECT_EQ(Get<Camera>("Trains/T0/Far")->farClipPlane, 300) << "the city keeps the views";
-  StartIn(2);
-  EXPECT_EQ(Get<Camera>("Trains/T0/Far")->farClipPlane, 200);
-  EXPECT_EQ(Get<Camera>("Trains/T0/Near")->farClipPlane, 80)
-      << "a low-memory phone's view stays short";
-}
-
-TEST_F(EnvironmentLightingTest, NoEnvironmentChosenLeavesTheScenesOwnLight) {
+TEST_F(EnvironmentLightingTest, NoEnvironmentChosenLeavesTheScenesOwnLightUngraded) {
   StartIn(0);
   EXPECT_EQ(Get<Light>("Sun")->color, glm::vec4(1, 0.9f, 0.8f, 1));
   EXPECT_EQ(RenderSettings::skybox, "day");
   EXPECT_EQ(RenderSettings::ambientLight, glm::vec4(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_EQ(ColorGrade::sunTint, glm::vec4(1));
+  EXPECT_EQ(ColorGrade::ambientTint, glm::vec4(1));
+  EXPECT_EQ(ColorGrade::viewDistance, 0);
+}
+
+// The grade goes with its place: switched off, or its scene dropped, it leaves the picture neutral;
+// but a place left while another's grade is in force leaves that one alone.
+TEST_F(EnvironmentLightingTest, TheGradeGoesWithItsPlaceAndOnlyWithIt) {
+  StartIn(2);
+  const GameController* level = Get<GameController>("Canvas");
+  ASSERT_NE(level, nullptr);
+  level->SnowEnv->SetActive(false);
+  EXPECT_EQ(ColorGrade::viewDistance, 0);
+  EXPECT_EQ(ColorGrade::sunTint, glm::vec4(1));
+  level->SnowEnv->SetActive(true);
+  level->SnowEnv->GetComponent<EnvironmentLighting>()->Apply();
+  level->cityEnv->SetActive(true);
+  level->cityEnv->SetActive(false);
+  EXPECT_EQ(ColorGrade::viewDistance, 200) << "the city never graded, so its leaving keeps snow's";
+  engine_.reset();
+  EXPECT_EQ(ColorGrade::viewDistance, 0) << "gone with its scene";
 }
 
 }  // namespace
