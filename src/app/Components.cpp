@@ -15,7 +15,10 @@
 #include "frontend/GameSettings.h"
 #include "frontend/JourneyLog.h"
 #include "frontend/LevelManager.h"
+#include "frontend/LevelRecords.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/ModeLock.h"
+#include "frontend/PurchaseBurst.h"
 #include "frontend/LoadingBar.h"
 #include "frontend/LoadingBar1.h"
 #include "frontend/MainMenu.h"
@@ -36,6 +39,11 @@
 #include "gameplay/MDJunctionControl.h"
 #include "gameplay/MapManager.h"
 #include "gameplay/MouseOrbitImproved.h"
+#include "gameplay/FailCause.h"
+#include "gameplay/LevelObjective.h"
+#include "gameplay/LevelStars.h"
+#include "gameplay/LeverHints.h"
+#include "gameplay/FailReason.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SmoothFollow1.h"
 #include "gameplay/SoundManager.h"
@@ -85,6 +93,11 @@ void RegisterAllComponents() {
   registry.Register<GameController>("GameController");
   registry.Register<JunctionController>("JunctionController");
   registry.Register<PlayerController>("PlayerController");
+  registry.Register<FailCause>("FailCause");
+  registry.Register<FailReason>("FailReason");
+  registry.Register<LevelObjective>("LevelObjective");
+  registry.Register<LevelStars>("LevelStars");
+  registry.Register<LeverHints>("LeverHints");
   registry.Register<SoundManager>("SoundManager");
   registry.Register<Timemanager>("Timemanager");
   registry.Register<TrainCarManager>("TrainCarManager");
@@ -139,6 +152,9 @@ void RegisterAllComponents() {
   registry.Register<SoundManagerMM>("SoundManagerMM");
   registry.Register<trainselection>("trainselection");
   registry.Register<LevelSelection>("LevelSelection");
+  registry.Register<LevelRecords>("LevelRecords");
+  registry.Register<ModeLock>("ModeLock");
+  registry.Register<PurchaseBurst>("PurchaseBurst");
   registry.Register<GameSettings>("GameSettings");
   registry.Register<JourneyLog>("JourneyLog");
   registry.Register<AdNetworkAdapter>("AdNetworkAdapter");
