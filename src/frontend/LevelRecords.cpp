@@ -2,6 +2,7 @@
 
 #include "frontend/LevelSelection.h"
 #include "frontend/StoredValue.h"
+#include "gameplay/LevelStars.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
@@ -15,11 +16,6 @@ namespace {
 template <class T>
 T At(const std::vector<T>& list, int index, T fallback) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : fallback;
-}
-
-std::string Clock(int seconds) {
-  const int s = seconds % 60;
-  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
 }  // namespace
@@ -42,7 +38,8 @@ void LevelRecords::ShowLevel(int mode, int level) {
   Text* best = At<Text*>(bestTimes, level, nullptr);
   if (best == nullptr) return;
   const std::string key = keys::ModeBestTime(mode, level);
-  best->text = Prefs::HasKey(key) ? "BEST " + Clock(StoredInt(key, 0, 99 * 60 + 59)) : "";
+  best->text =
+      Prefs::HasKey(key) ? "BEST " + LevelStars::Clock(StoredInt(key, 0, 99 * 60 + 59)) : "";
 }
 
 // The page caption follows the page turns.

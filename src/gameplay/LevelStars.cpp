@@ -20,12 +20,6 @@ namespace ts {
 
 namespace {
 
-// Whole seconds as the panels show them, "1:05".
-std::string Clock(int seconds) {
-  const int s = seconds % 60;
-  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
-}
-
 // A star grows past its size and settles back, over `t` 0..1.
 float Pop(float t) {
   if (t <= 0) return 0;
@@ -44,6 +38,11 @@ void LevelStars::Awake() {
     const RectTransform* rect = star != nullptr ? star->GetComponent<RectTransform>() : nullptr;
     fullSizes_.push_back(rect != nullptr ? rect->sizeDelta : glm::vec2(0));
   }
+}
+
+std::string LevelStars::Clock(int seconds) {
+  const int s = seconds % 60;
+  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
 int LevelStars::StarsFor(int level, float secondsLeft) const {
@@ -82,7 +81,8 @@ void LevelStars::Record(int mode, int level, int seconds) {
   const int best = first ? seconds : std::min(seconds, Prefs::GetInt(bestKey));
   const bool beaten = first || seconds < Prefs::GetInt(bestKey);
   if (beaten) Prefs::SetInt(bestKey, seconds);
-  if (bestText != nullptr) bestText->text = beaten ? "NEW BEST " + Clock(best) : "BEST " + Clock(best);
+  if (bestText != nullptr)
+    bestText->text = beaten ? "NEW BEST " + Clock(best) : "BEST " + Clock(best);
 }
 
 void LevelStars::OnApplicationFocus(bool focused) {
@@ -92,7 +92,8 @@ void LevelStars::OnApplicationFocus(bool focused) {
 // The advert's notice before an interstitial, or the advert itself, covers the panel.
 bool LevelStars::Held() const {
   const GameController* level = GameController::inst;
-  return !focused_ || (level != nullptr && level->adshow != nullptr && level->adshow->activeInHierarchy());
+  return !focused_ ||
+         (level != nullptr && level->adshow != nullptr && level->adshow->activeInHierarchy());
 }
 
 void LevelStars::Update() {
@@ -114,7 +115,8 @@ void LevelStars::FillStars(float t) {
     const float local = (t - starInterval * static_cast<float>(k + 1)) / starInterval;
     if (local < 0 || stars[k] == nullptr) continue;
     SetActive(stars[k], true);
-    if (auto* rect = stars[k]->GetComponent<RectTransform>()) rect->sizeDelta = fullSizes_[k] * Pop(local);
+    if (auto* rect = stars[k]->GetComponent<RectTransform>())
+      rect->sizeDelta = fullSizes_[k] * Pop(local);
     if (chimed_ <= k) {
       chimed_ = k + 1;
       if (effects != nullptr && Prefs::GetInt(keys::sounds) != 1) effects->PlayOneShot(starClip);

@@ -48,30 +48,42 @@ void LeverHints::OnApplicationPause(bool paused) {
 
 GameObject* LeverHints::Box(int hint) const {
   switch (hint) {
-    case Speed: return speedHint;
-    case Slow: return slowHint;
-    case Doors: return doorsHint;
-    default: return junctionHint;
+    case Speed:
+      return speedHint;
+    case Slow:
+      return slowHint;
+    case Doors:
+      return doorsHint;
+    default:
+      return junctionHint;
   }
 }
 
 // The moment each hint is for.
 bool LeverHints::Due(int hint) const {
   switch (hint) {
-    case Speed: return speedLever != nullptr && speedLever->value() <= speedLever->minValue;
-    case Slow: return Shown(firstWarning);
-    case Doors: return Shown(doorButton);
-    default: return Shown(junctionSign);
+    case Speed:
+      return speedLever != nullptr && speedLever->value() <= speedLever->minValue;
+    case Slow:
+      return Shown(firstWarning);
+    case Doors:
+      return Shown(doorButton);
+    default:
+      return Shown(junctionSign);
   }
 }
 
 // When the player has done what the hint asks, or the moment has passed.
 bool LeverHints::Done(int hint) const {
   switch (hint) {
-    case Speed: return speedLever == nullptr || speedLever->value() > speedLever->minValue;
-    case Slow: return !Shown(firstWarning);
-    case Doors: return !Shown(doorButton);
-    default: return !Shown(junctionSign);
+    case Speed:
+      return speedLever == nullptr || speedLever->value() > speedLever->minValue;
+    case Slow:
+      return !Shown(firstWarning);
+    case Doors:
+      return !Shown(doorButton);
+    default:
+      return !Shown(junctionSign);
   }
 }
 
