@@ -12,6 +12,7 @@
 #include "device/SceneRenderer.h"
 #include "device/UiPainter.h"
 #include "device/UiRenderer.h"
+#include "platform/core/Time.h"
 
 union SDL_Event;
 
@@ -19,8 +20,9 @@ namespace ts {
 
 class Screen {
  public:
-  // A frame after a stall (a breakpoint, a dragged window) counts as this long at most.
-  static constexpr float kLongestFrame = 0.1f;
+  // A frame after a stall (a breakpoint, a dragged window) counts as this long at most: as long
+  // as the engine lets a game frame be, so a machine that draws slowly still plays in real time.
+  static constexpr float kLongestFrame = TimeState::kMaximumDeltaTime;
   // And every frame at least this long: over the shortest step a play script takes (1e-6 s), so a
   // recorded run replays however fast the window drew.
   static constexpr float kShortestFrame = 1e-5f;

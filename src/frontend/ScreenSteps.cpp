@@ -8,12 +8,22 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/StoredKeys.h"
 
 namespace ts {
+
+namespace {
+
+// A fill-bar step waits this long, which takes two frames at 60 fps. The frame is the float step
+// a 60 fps clock adds, so a step at that rate comes out as exactly one.
+constexpr double kFillStepWait = 0.02;
+constexpr double kFillStepAt60 = 2.0 * static_cast<double>(1.0f / Time::kReferenceFrameRate);
+
+}  // namespace
 
 void SetShown(GameObject* object, bool shown) {
   if (object != nullptr) object->SetActive(shown);
@@ -70,7 +80,8 @@ Sequence HeldLoad(std::string scene, HeldLoadSteps steps, AsyncOperation** handl
 }
 
 Sequence FillBarAdvance(Component* owner, Image* bar) {
-  co_await Wait(0.02);
+  const double started = Time::time();
+  co_await Wait(kFillStepWait);
   if (bar == nullptr) co_return;
   if (bar->fillAmount == 1.0f) {
     // A second advance started by a second press stops here too, so only one load is asked for.
@@ -78,7 +89,10 @@ Sequence FillBarAdvance(Component* owner, Image* bar) {
     LoadNeighbourScene(*owner, +1);
     co_return;
   }
-  bar->SetFillAmount(bar->fillAmount + 0.01f);
+  // A hundredth a step as at 60 fps, where the wait takes two frames; a slower rate takes longer
+  // steps and fills more in each, so the bar fills in the same time at any rate.
+  const double steps = (Time::time() - started) / kFillStepAt60;
+  bar->SetFillAmount(bar->fillAmount + static_cast<float>(0.01 * steps));
   owner->StartCoroutine(FillBarAdvance(owner, bar));
 }
 

@@ -18,8 +18,11 @@ void MouseOrbitImproved::Start() {
 
 void MouseOrbitImproved::LateUpdate() {
   if (target == nullptr) return;
-  x += Joystick::GetAxis("Horizontal") * xSpeed * distance * 0.02f;
-  y -= Joystick::GetAxis("Vertical") * ySpeed * 0.02f;
+  // The turn was set per frame at 60 fps; real time keeps it the same a second at any rate, and
+  // lets the player look around while the game is paused, as before.
+  const float frames = Time::unscaledReferenceFrames();
+  x += Joystick::GetAxis("Horizontal") * xSpeed * distance * 0.02f * frames;
+  y -= Joystick::GetAxis("Vertical") * ySpeed * 0.02f * frames;
   y = Mathf::ClampAngle(y, yMinLimit, yMaxLimit);
   const glm::quat rotation = QuatFromEuler({y, x, 0});
   Transform* self = transform();

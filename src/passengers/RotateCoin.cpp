@@ -7,7 +7,9 @@
 namespace ts {
 
 void RotateCoin::Update() {
-  transform()->Rotate({0, 0, rotationvalue * Time::timeScale()});
+  // Per frame at 60 fps, scaled by the frame's game time: still while the game is paused, and
+  // as fast a second at any rate.
+  transform()->Rotate({0, 0, rotationvalue * Time::referenceFrames()});
 }
 
 void RotateCoin::Describe(ClassBuilder<RotateCoin>& c) {

@@ -3,6 +3,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/Prefs.h"
@@ -17,11 +18,13 @@ void characterMovement::Update() {
   if (auto* animation = GetComponent<Animation>()) animation->Play("Move_Walk225");
   Transform* self = transform();
   if (temp != nullptr) {
-    // A fixed step per frame, as the walkers have always moved: they walk faster at a higher rate.
+    // The walkers' step was set as a distance a frame at 60 fps; scaled by the frame's time they
+    // reach the train at the same moment on a slow phone as on a fast one.
+    const float step = kStepPerReferenceFrame * Time::referenceFrames();
     const glm::vec3 to = temp->transform()->position() - self->position();
     const float length = glm::length(to);
-    self->SetPosition(length <= 0.06f ? temp->transform()->position()
-                                      : self->position() + to * (0.06f / length));
+    self->SetPosition(length <= step ? temp->transform()->position()
+                                     : self->position() + to * (step / length));
   }
   const glm::vec3 eye = self->position() + glm::vec3(0, 1.5f, 0);
   if (Physics::Raycast(eye, self->forward(), hit, 1.0f) &&

@@ -20,6 +20,9 @@ class characterMovement : public Component {
   static void Describe(ClassBuilder<characterMovement>& c);
 
  private:
+  // How far a walker steps in a frame at 60 fps.
+  static constexpr float kStepPerReferenceFrame = 0.06f;
+
   void ReachTrain();
 
   GameObject* temp = nullptr;

@@ -18,8 +18,9 @@ namespace ts {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// A frame after a stall (a background tab, a debugger) counts as this long at most.
-constexpr float kLongestFrame = 0.1f;
+// A frame after a stall (a debugger, a busy phone) counts as this long at most: as long as the
+// engine lets a game frame be, so a phone that draws slowly still plays in real time.
+constexpr float kLongestFrame = TimeState::kMaximumDeltaTime;
 
 // Writes the store's folder back to the browser's storage; the page calls it when hidden too.
 EM_JS(void, ts_web_save_store, (), {

@@ -119,16 +119,17 @@ TEST_F(LoadersTest, AFullFillBarLoadsTheNextSceneAfterTheFirstWait) {
   EXPECT_EQ(SceneName(), "Trainselection");
 }
 
+// A step of a hundredth takes two frames at 60 fps.
 TEST_F(LoadersTest, TheFillBarTakesAHundredAndOneStepsAndTwoPressesLoadOnce) {
   Start("MainMenu");
   auto* menu = Get<MainMenu>("Canvas");
   menu->Play();
   menu->Play();
   Image* bar = menu->loading_bar;
-  Frames(40, 0.02f);
+  Frames(80);
   EXPECT_GT(bar->fillAmount, 0.6f) << "two advances fill twice as fast";
   EXPECT_EQ(SceneName(), "MainMenu");
-  Frames(30, 0.02f);
+  Frames(60);
   EXPECT_EQ(SceneName(), "Trainselection");
 }
 

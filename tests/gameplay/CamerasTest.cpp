@@ -327,14 +327,14 @@ TEST_F(TouchOrbitTest, AWallPullsTheCameraInAtOnceAndItEasesBackOut) {
   EXPECT_NEAR(camera_->currentDistance, hit + (10 - hit) * 0.4f, 1e-3);
 }
 
-TEST_F(CamerasTest, FullJoystickTurnsTheOrbitTwelveDegreesPerFrame) {
+TEST_F(CamerasTest, FullJoystickTurnsTheOrbitTwelveDegreesPerFrameAt60Fps) {
   player_->rotationcam->SetActive(true);
   auto* orbit = Get<MouseOrbitImproved>("Train/rotationcam");
   orbit->RotationTarget();
   Frames(1);
   const float start = orbit->x;
   Get<Joystick>("Canvas/Stick")->SetAxes(1, -1);
-  Frames(3);
+  Frames(3, 1.0f / 60.0f);
   EXPECT_NEAR(orbit->x - start, 36, 1e-3);
   Frames(50);
   EXPECT_FLOAT_EQ(orbit->y, 80) << "pitch stops at its upper limit";

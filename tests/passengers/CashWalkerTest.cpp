@@ -37,11 +37,14 @@ class CashWalkerTest : public GameplayFixture {
   GameObject* walker_ = nullptr;
 };
 
-TEST_F(CashWalkerTest, WalkersStepAFixedDistancePerFrameTowardTheDoorWhateverTheFrameTime) {
+// 0.06 a frame at 60 fps, so 3.6 a second at any rate.
+TEST_F(CashWalkerTest, WalkersHeadForTheDoorAtTheSameSpeedWhateverTheFrameTime) {
   Frames(1, 0.1f);
-  EXPECT_NEAR(walker_->transform()->position().x, 4.44, 1e-4);
+  EXPECT_NEAR(walker_->transform()->position().x, 4.14, 1e-4);
+  Frames(1, 1.0f / 60.0f);
+  EXPECT_NEAR(walker_->transform()->position().x, 4.08, 1e-4);
   Frames(1, 0.01f);
-  EXPECT_NEAR(walker_->transform()->position().x, 4.38, 1e-4);
+  EXPECT_NEAR(walker_->transform()->position().x, 4.044, 1e-4);
   EXPECT_TRUE(walker_->GetComponent<Animation>()->IsPlaying("Move_Walk225"));
 }
 

@@ -60,9 +60,17 @@ TEST_F(DecorTest, SpinnersTurnAboutTheirOwnAxesAtTheirRates) {
     glm::vec3 coin, tyres, spinner;  // degrees turned in all
   };
   const Case cases[] = {
-      {"normal speed", 1, 0.02f, 10, {0, 0, 30}, {500, 0, 0}, {0, 0, -20}},
-      {"twice the frame rate", 1, 0.01f, 20, {0, 0, 60}, {1000, 0, 0}, {0, 0, -20}},
-      {"paused: only the tyres turn", 0, 0.02f, 10, {0, 0, 0}, {500, 0, 0}, {0, 0, 0}},
+      // Coins and tyres turn their rates for every frame at 60 fps: 12 such frames in 0.2 s.
+      {"at 50 fps", 1, 0.02f, 10, {0, 0, 36}, {600, 0, 0}, {0, 0, -20}},
+      {"at 100 fps: the same turn in the same time",
+       1,
+       0.01f,
+       20,
+       {0, 0, 36},
+       {600, 0, 0},
+       {0, 0, -20}},
+      {"at 10 fps", 1, 0.1f, 2, {0, 0, 36}, {600, 0, 0}, {0, 0, -20}},
+      {"paused: only the tyres turn", 0, 0.02f, 10, {0, 0, 0}, {600, 0, 0}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,7 +110,7 @@ TEST_F(DecorTest, TyresTurnAtANewSpeedFromTheFrameItIsSet) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.speed);
     tyres->speed = step.speed;
-    Frames(step.frames, 0.02f);
+    Frames(step.frames, 1.0f / 60.0f);
     const glm::quat want = QuatFromEuler({step.degreesInAll, 0, 0});
     EXPECT_NEAR(std::abs(glm::dot(tyre->transform()->rotation(), want)), 1.0f, 1e-5f);
   }

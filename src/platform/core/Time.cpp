@@ -36,6 +36,9 @@ double Time::unscaledTime() {
 int Time::frameCount() {
   return Engine::Current().time().frameCount;
 }
+float Time::unscaledReferenceFrames() {
+  return std::min(unscaledDeltaTime(), TimeState::kMaximumDeltaTime) * kReferenceFrameRate;
+}
 float Time::timeScale() {
   return Engine::Current().time().timeScale;
 }

@@ -37,6 +37,15 @@ class Time {
   static float timeScale();
   // Negative scales are refused (kept at 0): time never runs backwards.
   static void SetTimeScale(float scale);
+
+  // Rules that move a fixed amount a frame were tuned at this rate. Scaled by the frames below,
+  // they move the same amount a second at any rate, so a slow phone plays the same game.
+  static constexpr float kReferenceFrameRate = 60.0f;
+  // How many reference frames this frame's game time stands for: exactly 1 at 60 fps.
+  static float referenceFrames() { return deltaTime() * kReferenceFrameRate; }
+  // The same for real time, for what moves while the game is paused; a stalled frame counts as
+  // no more than the longest game frame.
+  static float unscaledReferenceFrames();
 };
 
 }  // namespace ts
