@@ -373,7 +373,8 @@ def teaching_and_rewards(canvas_obj):
     canvas."""
     child(canvas_obj, "HUD")["children"].append(lever_hints())
     objective = child(canvas_obj, "ObjectivePanel")
-    objective["children"].insert(1, coloured(label("Brings", "", [0.5, 0.7], [0, 0], (1000, 50), 30), AMBER))
+    assert len(LEVEL_OBJECTIVES) == LEVELS
+    objective["children"].insert(1, coloured(label("Brings", "", [0.5, 0.7], [0, 0], (900, 50), 30), AMBER))
     objective["components"].append(comp("LevelObjective", objectives=LEVEL_OBJECTIVES,
                                         objectiveText="Canvas/ObjectivePanel/Brings"))
     child(canvas_obj, "FailPanel")["children"].append(fail_reason_label())
