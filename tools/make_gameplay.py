@@ -186,8 +186,10 @@ def map_view():
 
 
 def map_widgets():
+    # CLOSE sits below the standard banner's corner (320 x 50 at the top right), which takes every
+    # tap on it; on a 4:3 tablet the canvas is 960 units tall, so 0.86 still clears it.
     return [
-        button("MapCancel", "Cancle", [0.94, 0.92], [0, 0], (110, 60), caption="CLOSE", target="MapView",
+        button("MapCancel", "Cancle", [0.94, 0.86], [0, 0], (110, 60), caption="CLOSE", target="MapView",
                active=False),
         label("MapHint", "MAP - the game is paused", [0.5, 0.93], [0, 0], (500, 50), 28, active=False),
     ]

@@ -66,8 +66,10 @@ void AdShowInterstitial::RequestAppOpen() {
   if (instance != nullptr) instance->Show_Appopen();
 }
 
+// Coming back from one of the game's own adverts is not coming back to the game: an app-open
+// advert then would be a second advert straight after the first.
 void AdShowInterstitial::OnGameResumed() {
-  if (!AdService::recentAdvert()) RequestAppOpen();
+  if (!AdService::recentAdvert() && !AdService::returningFromAdvert()) RequestAppOpen();
 }
 
 void AdShowInterstitial::Describe(ClassBuilder<AdShowInterstitial>& c) {

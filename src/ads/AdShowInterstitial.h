@@ -30,7 +30,8 @@ class AdShowInterstitial : public Component {
   static void Request(bool mrec);
   static void RequestAppOpen();
   // The rule of every screen when the game comes back from the background: the app-open advert,
-  // unless a full-screen advert was asked for within the last 15 s.
+  // unless a full-screen advert was asked for within the last 15 s or the game is coming back
+  // from one of its own full-screen adverts.
   static void OnGameResumed();
 
   static void Describe(ClassBuilder<AdShowInterstitial>& c);

@@ -21,18 +21,19 @@ using Names = std::vector<std::string_view>;
 
 // The buttons a key clicks, by the names scenes give them: ours first, then the plain names the
 // driving scene uses. Enter has one for each panel (one panel shows at a time) and the menus'
-// start buttons; Esc closes or leaves what is on top before it pauses.
+// start buttons; Esc closes or leaves what is on top before it pauses. The map's close button
+// answers M as well, so the key that opened the map closes it.
 const Names& ButtonsOf(GameKey key) {
   static const std::map<GameKey, Names> kButtons = {
       {GameKey::Camera, {"CameraButton", "Camera"}},
       {GameKey::Horn, {"HornButton", "Horn"}},
       {GameKey::Radio, {"RadioButton", "Radio"}},
-      {GameKey::Map, {"MapButton", "Map"}},
+      {GameKey::Map, {"MapButton", "Map", "MapCancel"}},
       {GameKey::Pause, {"PauseButton", "Pause"}},
       {GameKey::Confirm,
        {"NextButton", "Next", "ResumeButton", "Resume", "OkButton", "Ok", "PlayButton",
-        "TapToContinueButton"}},
-      {GameKey::Back, {"CloseButton", "BackButton", "ExitButton"}},
+        "TapToContinueButton", "MapCancel"}},
+      {GameKey::Back, {"CloseButton", "BackButton", "ExitButton", "MapCancel"}},
   };
   static const Names kNone;
   auto it = kButtons.find(key);

@@ -45,16 +45,17 @@ double LengthOf(AdKind kind) {
   return kind == AdKind::AppOpen ? AdNetwork::kAppOpenLength : AdNetwork::kInterstitialLength;
 }
 
-// A banner's box on screen: the standard one at the top right, the medium rectangle at the
-// bottom left, the full-width kinds along their edge.
-AdvertPainter::Box BannerBox(const BannerView& banner, glm::ivec2 pixels) {
+}  // namespace
+
+// The standard banner at the top right, the medium rectangle at the bottom left, the full-width
+// kinds along their edge.
+AdvertPainter::Box AdvertPainter::BannerArea(AdSize size, AdPosition position, glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);
   const glm::vec2 screen(pixels);
-  const AdSize size = banner.size();
   const glm::vec2 extent{size.width == AdSize::kFullWidth ? screen.x : size.width * scale,
                          size.height * scale};
   glm::vec2 at{0, 0};
-  switch (banner.position()) {
+  switch (position) {
     case AdPosition::TopRight:
       at = {screen.x - extent.x, 0};
       break;
@@ -78,8 +79,6 @@ AdvertPainter::Box BannerBox(const BannerView& banner, glm::ivec2 pixels) {
   }
   return {at, at + extent};
 }
-
-}  // namespace
 
 AdvertPainter::Box AdvertPainter::CloseControl(glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);
@@ -105,7 +104,7 @@ void AdvertPainter::DrawBanners(glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);
   for (const BannerView* banner : AdNetwork::Banners()) {
     if (!banner->visible()) continue;
-    const Box box = BannerBox(*banner, pixels);
+    const Box box = BannerArea(banner->size(), banner->position(), pixels);
     ui_.Rect(box.min, box.max, kBannerBack);
     ui_.Rect(box.min, box.min + glm::vec2(34, 22) * scale, kAdMark);
     painter_.Caption("Ad", box.min + glm::vec2(8, 2) * scale, static_cast<int>(16 * scale), kText);
@@ -147,7 +146,8 @@ bool AdvertPainter::TakePointer(glm::vec2 at, glm::ivec2 pixels, bool down) {
     return true;
   }
   for (const BannerView* banner : AdNetwork::Banners()) {
-    if (banner->visible() && BannerBox(*banner, pixels).Contains(at)) return true;
+    if (banner->visible() && BannerArea(banner->size(), banner->position(), pixels).Contains(at))
+      return true;
   }
   return false;
 }

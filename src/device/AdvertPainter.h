@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/ads/BannerView.h"
+
 namespace ts {
 
 class UiPainter;
@@ -37,6 +39,8 @@ class AdvertPainter {
 
   // Where things go, in window pixels, for drawing and for the tests.
   static Box CloseControl(glm::ivec2 pixels);
+  // Where a banner of that size and place covers the screen (a tap there reaches nothing under it).
+  static Box BannerArea(AdSize size, AdPosition position, glm::ivec2 pixels);
   static Box Countdown(glm::ivec2 pixels);
 
  private:

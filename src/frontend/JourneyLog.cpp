@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/store/Prefs.h"
 #include "state/StoredKeys.h"
@@ -55,9 +56,12 @@ void JourneyLog::OnDestroy() {
 void JourneyLog::Update() {
   // A copy brought by a later screen goes at the end of its first frame; until then it is quiet.
   if (instance != this) return;
-  const Scene* running = Engine::Current().scenes().activeScene();
+  const SceneManager& scenes = Engine::Current().scenes();
+  const Scene* running = scenes.activeScene();
   if (running == nullptr) return;
-  if (running->name() != scene_) {
+  // By its load, not its name: Restart and Next load "gameplay" again, and each is a new level.
+  if (scenes.sceneLoads() != sceneLoad_) {
+    sceneLoad_ = scenes.sceneLoads();
     scene_ = running->name();
     ScreenReached(scene_);
   }

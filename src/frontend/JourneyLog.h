@@ -31,7 +31,8 @@ class JourneyLog : public Component {
   const trainselection* Showroom() const;
 
   std::string scene_;
-  std::string train_;  // the name of the train on show in the showroom last
+  unsigned long long sceneLoad_ = 0;  // the scene manager's count of loads when scene_ was reached
+  std::string train_;                 // the name of the train on show in the showroom last
   bool levelEnded_ = false;
   int stops_ = 0;
   double levelStartedAt_ = 0;

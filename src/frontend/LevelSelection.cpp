@@ -121,8 +121,9 @@ void LevelSelection::LevelWtachVideo_Button(int watch_num) {
     Toast::Show("AD NOT AVAILABLE!", 1.5f, kToastBlack);
     return;
   }
-  AdService::ShowRewarded(
-      [this](bool completed, const std::string&) { CompleteMethod_Level(completed); });
+  // The one-argument handler: this video leaves the recent-advert flag alone, so coming back
+  // to the game soon after it still brings the app-open advert.
+  AdService::ShowRewarded([this](bool completed) { CompleteMethod_Level(completed); });
 }
 
 void LevelSelection::CompleteMethod_Level(bool completed) {

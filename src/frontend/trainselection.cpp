@@ -66,17 +66,33 @@ std::string trainselection::VideoCounter(int train) const {
 
 void trainselection::Start() {
   Time::SetTimeScale(1);
-  SetLabel(adCounter, VideoCounter(vehicleCount));
   AdService::ShowBanner(AdService::BannerPosition::TopRight);
   // Anything but 1 in either key opens on the trains, so a bad value cannot leave both hidden.
   const bool modes = Prefs::GetInt(keys::toMode) == 1 || Prefs::GetInt(keys::ModeOn) == 1;
   SetShown(modes ? modeSelection : trainSelection, true);
   Prefs::SetInt(keys::toMode, 0);
-  Prefs::SetInt(keys::vehicle, 0);
   Prefs::SetInt(keys::VehicleLock(0), 1);
+  // Opening on the modes is coming back from the level selection: the train the player chose
+  // stays chosen, and the train panel behind shows it. A fresh visit starts at the first train.
+  vehicleCount = modes ? ChosenTrain() : 0;
+  Prefs::SetInt(keys::vehicle, vehicleCount);
+  SetLabel(adCounter, VideoCounter(vehicleCount));
+  if (vehicleCount != 0) {
+    ShowPreview(0, false);
+    ShowPreview(vehicleCount, true);
+    ShowTrainData();
+  }
   ShowLockState();
   TotalCash();
-  SetShown(prev, false);
+  SetShown(prev, vehicleCount >= 1);
+  SetShown(nxt, TrainCount() >= vehicleCount + 2);
+}
+
+// The stored choice, if it is a train the player owns; otherwise (a damaged store) the first.
+int trainselection::ChosenTrain() const {
+  if (TrainCount() == 0) return 0;
+  const int chosen = StoredInt(keys::vehicle, 0, TrainCount() - 1);
+  return Prefs::GetInt(keys::VehicleLock(chosen)) == 1 ? chosen : 0;
 }
 
 void trainselection::Click() {

@@ -94,6 +94,7 @@ class trainselection : public Component {
 
  private:
   int TrainCount() const;
+  int ChosenTrain() const;
   int VideoTarget(int train) const;
   int VideosWatched(int train) const;
   void Click();

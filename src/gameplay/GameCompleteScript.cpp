@@ -1,6 +1,7 @@
 #include "gameplay/GameCompleteScript.h"
 
 #include "gameplay/SoundManager.h"
+#include "gameplay/Timemanager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -22,6 +23,7 @@ void GameCompleteScript::Start() {
 void GameCompleteScript::LevelComplete() {
   if (done) return;
   done = true;
+  Timemanager::StopCountdown();
   Time::SetTimeScale(0);
   Log::Write("level complete");
   Constants::LevelOver = true;
@@ -45,6 +47,7 @@ void GameCompleteScript::LevelComplete() {
 void GameCompleteScript::LevelFail() {
   if (done) return;
   Log::Write("level Fail");
+  Timemanager::StopCountdown();
   SetActive(LevelFailDialog, true);
   Time::SetTimeScale(0);
   done = true;

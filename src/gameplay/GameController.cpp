@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "gameplay/EnvironmentLighting.h"
 #include "gameplay/MDJunctionControl.h"
@@ -289,12 +290,16 @@ void GameController::Next_Button() {
 
 std::string GameController::ElapsedTimeText() const {
   const int whole = static_cast<int>(std::trunc(totalTimePlay));
-  return std::to_string(whole / 60) + ":" + std::to_string(whole % 60);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+  return text;
 }
 
 // Failure and time-up differ only in their panel and labels; only the first outcome of a level
 // gets the advert break.
 void GameController::ShowOutcome(GameObject* panel, Text* timeLabel, Text* scoreLabel) {
+  // Left running, the countdown would end the level a second time, as time over.
+  Timemanager::StopCountdown();
   if (isEnter) {
     AdvertBreak();
     isEnter = false;
@@ -314,6 +319,8 @@ void GameController::Time_Over() {
 }
 
 void GameController::Level_Comp() {
+  // Left running, the countdown would end the level a second time, as time over.
+  Timemanager::StopCountdown();
   PauseSounds(sound, false);
   if (isEnter) {
     AdvertBreak();
@@ -324,9 +331,7 @@ void GameController::Level_Comp() {
   const bool ratingLevel =
       stored == 1 || stored == 4 || stored == 7 || stored == 10 || stored == 13;
   if (ratingLevel && Prefs::GetInt(keys::like) != 1) SetActive(rate_us_pennel, true);
-  score = SaturatedSum(score, 500);
-  Prefs::SetInt(keys::score, score);
-  SetText(score_Text, std::to_string(Prefs::GetInt(keys::score)));
+  AddReward();
   SetText(comTime, ElapsedTimeText());
   SetText(comScore, "500");
   if (Prefs::GetString(keys::RewardVideo) != "true") AdvanceProgress();
@@ -364,15 +369,20 @@ void GameController::CompleteMethod(bool completed, const std::string& advertise
   Log::Write("Closed rewarded from: " + advertiser + " -> Completed " +
              (completed ? "True" : "False"));
   if (!completed) return;
-  score = SaturatedSum(score, 500);
-  Prefs::SetInt(keys::score, score);
+  AddReward();
   SetText(comScore, "1000");
   SetActive(btn2x, false);
 }
 
-void GameController::TwoxBtnComplete() {
+// The HUD's cash readout follows every reward, so it never shows less than the store holds.
+void GameController::AddReward() {
   score = SaturatedSum(score, 500);
   Prefs::SetInt(keys::score, score);
+  SetText(score_Text, std::to_string(score));
+}
+
+void GameController::TwoxBtnComplete() {
+  AddReward();
   SetText(rewardtxt, "500");
   SetActive(btn2x, false);
 }

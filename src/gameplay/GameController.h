@@ -133,6 +133,8 @@ class GameController : public Component {
   void ShowOutcome(GameObject* panel, Text* timeLabel, Text* scoreLabel);
   std::string ElapsedTimeText() const;
   void AdvanceProgress();
+  // +500 cash, stored and shown on the HUD.
+  void AddReward();
   PlayerController* VehiclePlayer() const;
   GameObject* StartShot(int index) const;
   void ShowShot(int hide, int show);

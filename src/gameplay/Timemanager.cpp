@@ -22,6 +22,10 @@ void Timemanager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+void Timemanager::StopCountdown() {
+  if (instance != nullptr) instance->isTime = false;
+}
+
 void Timemanager::Update() {
   if (!isTime) {
     SetActive(TimeObject, false);

@@ -1,5 +1,6 @@
 // The level's countdown: shows minutes and seconds left and calls the level controller's
-// time-over handler once the time has run out, every frame from then on.
+// time-over handler once the time has run out. It stops for good when the level ends, whichever
+// way, so a completed level never fails afterwards.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -21,6 +22,9 @@ class Timemanager : public Component {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  // The level is over: the running countdown, if any, stands still and never calls time-over
+  // again.
+  static void StopCountdown();
 
   static void Describe(ClassBuilder<Timemanager>& c);
 

@@ -47,6 +47,42 @@ TEST_F(TrainSelectionTest, OpeningResetsTheChoiceAndOwnsTheFirstTrain) {
   EXPECT_TRUE(AdService::bannerShown());
 }
 
+TEST_F(TrainSelectionTest, OpeningOnTheModesKeepsAnOwnedTrainChosenAndShowsItBehind) {
+  const struct {
+    const char* what;
+    int modeOn, stored;
+    bool owned;
+    int chosen;
+  } cases[] = {
+      {"back from the levels with an owned train", 1, 3, true, 3},
+      {"back from the levels with the last train", 1, 7, true, 7},
+      {"a stored train the player does not own", 1, 3, false, 0},
+      {"a stored number past the trains", 1, 12, true, 0},
+      {"a fresh visit on the train panel", 0, 3, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::Use(nullptr);
+    Prefs::SetInt("ModeOn", c.modeOn);
+    Prefs::SetInt("vehicle", c.stored);
+    if (c.owned) Prefs::SetInt("vehicle" + std::to_string(c.stored) + "lock", 1);
+    Open();
+    EXPECT_EQ(Prefs::GetInt("vehicle"), c.chosen);
+    EXPECT_EQ(screen_->vehicleCount, c.chosen);
+    int shown = 0;
+    for (int n = 0; n < screen_->vehicles->childCount(); ++n)
+      shown += screen_->vehicles->child(n)->activeSelf();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(screen_->vehicles->child(c.chosen)->activeSelf());
+    EXPECT_TRUE(screen_->selectBtn->activeSelf()) << "the train shown is one the player owns";
+    EXPECT_EQ(screen_->prev->activeSelf(), c.chosen > 0);
+    EXPECT_EQ(screen_->nxt->activeSelf(), c.chosen < 7);
+    if (c.chosen > 0) {
+      EXPECT_EQ(screen_->nametxt->text, screen_->trainName[c.chosen]);
+    }
+  }
+}
+
 TEST_F(TrainSelectionTest, ModeOnPicksThePanelAndBadValuesOpenOnTheTrains) {
   const struct {
     int modeOn;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "GameplayFixture.h"
@@ -82,7 +83,7 @@ TEST_F(OutcomeTest, CountdownShowsMinutesAndSecondsWithTwoDigitsEach) {
   }
 }
 
-TEST_F(OutcomeTest, TimeRunningOutCallsTimeOverEveryFrameAfter) {
+TEST_F(OutcomeTest, TimeRunningOutEndsTheLevelOnceAndStopsTheCountdown) {
   StartLevel();
   Timemanager::instance->time = 0.2f;
   Frames(1, 0.25f);
@@ -91,19 +92,43 @@ TEST_F(OutcomeTest, TimeRunningOutCallsTimeOverEveryFrameAfter) {
   EXPECT_TRUE(Shown("TimeOver"));
   EXPECT_FALSE(Shown("Clock"));
   EXPECT_FALSE(controller_->isEnter);
-  Get<Text>("Canvas/Cash");  // nothing else to see
+  EXPECT_FALSE(Timemanager::instance->isTime);
   GameObject::Find("Canvas")->FindChild("TimeOver")->SetActive(false);
   Frames(1);
-  EXPECT_TRUE(Shown("TimeOver")) << "called again in every later frame";
+  EXPECT_FALSE(Shown("TimeOver")) << "the level has ended; nothing calls time over again";
 }
 
-TEST_F(OutcomeTest, FailureShowsTheElapsedTimeWithoutLeadingZerosAndTheCash) {
+TEST_F(OutcomeTest, EveryOutcomeStopsTheCountdownWithTheTimeLeft) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"completion", [this] { controller_->Level_Comp(); }},
+      {"failure", [this] { controller_->Level_Fail(); }},
+      {"parking completion", [this] { Get<GameCompleteScript>("Parking")->LevelComplete(); }},
+      {"parking failure", [this] { Get<GameCompleteScript>("Parking")->LevelFail(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartLevel();
+    Timemanager::instance->time = 1.0f;
+    c.end();
+    const float left = Timemanager::instance->time;
+    Time::SetTimeScale(1);  // a panel button lets the game run on
+    Frames(20);
+    EXPECT_FALSE(Shown("TimeOver")) << "a level that has ended does not run out of time";
+    EXPECT_FLOAT_EQ(Timemanager::instance->time, left);
+  }
+}
+
+TEST_F(OutcomeTest, FailureShowsTheElapsedTimeWithTwoDigitSecondsAndTheCash) {
   Prefs::SetInt(keys::score, 700);
   StartLevel();
   controller_->totalTimePlay = 65.9f;
   controller_->Level_Fail();
   EXPECT_TRUE(Shown("Fail"));
-  EXPECT_EQ(TextOf("Fail/Time"), "1:5");
+  EXPECT_EQ(TextOf("Fail/Time"), "1:05");
   EXPECT_EQ(TextOf("Fail/Score"), "700");
   controller_->Level_Fail();  // an "over" volume entered again: harmless
   EXPECT_TRUE(Shown("Fail"));

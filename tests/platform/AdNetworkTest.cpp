@@ -30,7 +30,12 @@ class NoticeJournal : public Component {
   void OnApplicationFocus(bool focused) override {
     notices.push_back(focused ? "focus gained" : "focus lost");
   }
-  void OnApplicationPause(bool paused) override { notices.push_back(paused ? "pause" : "resume"); }
+  void OnApplicationPause(bool paused) override {
+    notices.push_back(paused ? "pause" : "resume");
+    if (!paused) resumesFromAdvert.push_back(AdService::returningFromAdvert());
+  }
+  // For each resume: whether it came from an advert's close.
+  std::vector<bool> resumesFromAdvert;
 };
 
 class AdNetworkTest : public testing::Test {
@@ -154,6 +159,10 @@ TEST_F(AdNetworkTest, AShownAdvertTakesTheFocusOnTheNextFrameAndGivesItBackWhenI
   EXPECT_EQ(journal_->notices,
             (std::vector<std::string>{"focus lost", "pause", "resume", "focus gained"}));
   EXPECT_EQ(AdNetwork::Shown("inter-high"), 1);
+  // That resume was the advert's; one the platform sends (the player coming back) is not.
+  engine_->SendPause(false);
+  EXPECT_EQ(journal_->resumesFromAdvert, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(AdService::returningFromAdvert());
 }
 
 TEST_F(AdNetworkTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
@@ -312,7 +321,7 @@ TEST_F(AdConfigTest, ABadSettingIsLoggedAndChangesNothing) {
             path + ": /ads/units/banner: not a valid advert setting; using the built-in ones");
 }
 
-TEST_F(AdNetworkTest, TheRecentAdvertFlagComesDown15SecondsOfGameTimeAfterTheFirstRequest) {
+TEST_F(AdNetworkTest, TheRecentAdvertFlagComesDown15SecondsOfGameTimeAfterTheLatestRequest) {
   auto at = [&](double seconds) {
     while (Time::time() + 1e-6 < seconds) engine_->Frame(kStep);
   };
@@ -322,13 +331,23 @@ TEST_F(AdNetworkTest, TheRecentAdvertFlagComesDown15SecondsOfGameTimeAfterTheFir
   at(10);
   AdService::ShowRewarded([](bool, const std::string&) {});
   at(15.2);
-  EXPECT_FALSE(AdService::recentAdvert());  // the first lowering is not put off
-  AdService::ShowRewarded([](bool) {});     // the one-argument video leaves it alone
-  EXPECT_FALSE(AdService::recentAdvert());
-  at(20);
+  EXPECT_TRUE(AdService::recentAdvert()) << "the request at 10 puts the lowering off";
+  AdService::ShowRewarded([](bool) {});  // the one-argument video leaves it alone
+  at(24.9);
+  EXPECT_TRUE(AdService::recentAdvert());
+  at(25.1);
+  EXPECT_FALSE(AdService::recentAdvert()) << "15 s after the latest two-argument request";
+  AdService::ShowRewarded([](bool) {});
+  EXPECT_FALSE(AdService::recentAdvert()) << "nor does it raise a lowered flag";
+  // Game time: while the time scale is 0 the 15 s stand still.
   AdService::ShowInterstitial();
-  at(25.2);
-  EXPECT_FALSE(AdService::recentAdvert());  // the lowering due from the request at 10
+  Time::SetTimeScale(0);
+  Frames(300);
+  Time::SetTimeScale(1);
+  at(40);
+  EXPECT_TRUE(AdService::recentAdvert());
+  at(40.2);
+  EXPECT_FALSE(AdService::recentAdvert());
 }
 
 TEST_F(AdNetworkTest, WithNoAdapterPluggedInNothingIsReadyAndNoHandlerRuns) {

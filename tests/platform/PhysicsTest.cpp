@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,39 @@ TEST_F(PhysicsTest, ABodyMovedEveryFrameMeasuresItsTrueSpeedAtAnyFrameStep) {
     EXPECT_NEAR(fastest, 10.0f, 1e-3f);
     GameObject::Destroy(car);
     engine_->Frame(dt);
+  }
+}
+
+TEST_F(PhysicsTest, ABodyMovedEveryFrameMeasuresItsTrueSpeedWhenFrameTimesVary) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> busyPhone(0.004f, 0.045f);
+  std::vector<float> uneven(60);
+  for (float& dt : uneven) dt = busyPhone(random);
+  const struct {
+    const char* what;
+    std::vector<float> frames;  // repeated until 120 frames have run
+  } cases[] = {
+      {"one frame in five at 25 ms among 14.7 ms", {0.0147f, 0.0147f, 0.0147f, 0.0147f, 0.025f}},
+      {"short and long frames in turn", {1.0f / 144, 0.05f}},
+      {"a stall now and then", {1.0f / 60, 1.0f / 60, 1.0f / 60, 0.1f}},
+      {"random frames from 4 to 45 ms", uneven},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* car = Car("Car", {0, 0, 0});
+    car->AddComponent<FrameMover>()->speed = 10;
+    auto* body = car->GetComponent<Rigidbody>();
+    float slowest = 1e9f, fastest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      engine_->Frame(c.frames[frame % c.frames.size()]);
+      if (frame < 10) continue;
+      slowest = std::min(slowest, body->velocity().x);
+      fastest = std::max(fastest, body->velocity().x);
+    }
+    EXPECT_NEAR(slowest, 10.0f, 1e-2f);
+    EXPECT_NEAR(fastest, 10.0f, 1e-2f);
+    GameObject::Destroy(car);
+    engine_->Frame(0.02f);
   }
 }
 

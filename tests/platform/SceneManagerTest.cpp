@@ -153,6 +153,19 @@ TEST_F(SceneManagerTest, LoadsByPositionAndByNameAtTheEndOfTheFrame) {
   }
 }
 
+TEST_F(SceneManagerTest, EveryLoadCountsAReloadOfTheRunningSceneToo) {
+  const unsigned long long before = scenes().sceneLoads();
+  scenes().LoadScene("Splash");
+  Frames(1);
+  EXPECT_EQ(scenes().sceneLoads(), before + 1) << "the same scene loaded again";
+  scenes().LoadScene("MainMenu");
+  Frames(1);
+  ASSERT_TRUE(scenes().LoadNow("MainMenu"));
+  EXPECT_EQ(scenes().sceneLoads(), before + 3);
+  EXPECT_FALSE(scenes().LoadNow("Roundhouse"));
+  EXPECT_EQ(scenes().sceneLoads(), before + 3) << "a refused load replaces nothing";
+}
+
 TEST_F(SceneManagerTest, UnknownOrUnsafeScenesAreRefusedWithALogLineAndTheSceneStays) {
   struct Case {
     const char* what;

@@ -53,6 +53,7 @@ struct NetworkState {
   std::map<std::string, int> loads;
   std::map<std::string, int> shown;
   OnShow showing;
+  bool closing = false;  // the closing advert's resume and focus notices are on their way
 };
 
 NetworkState& State() {
@@ -84,8 +85,10 @@ void Close(bool watchedToTheEnd) {
   if (s.showing.ad) s.showing.ad->RaiseClosed();
   s.showing = OnShow{};
   if (Engine* engine = Engine::TryCurrent()) {
+    s.closing = true;
     engine->SendPause(false);
     engine->SendFocus(true);
+    s.closing = false;
   }
 }
 
@@ -311,6 +314,10 @@ const std::string& AdNetwork::showingUnit() {
 
 AdKind AdNetwork::showingKind() {
   return State().showing.kind;
+}
+
+bool AdNetwork::ClosingAdvert() {
+  return State().closing;
 }
 
 double AdNetwork::showingRemaining() {

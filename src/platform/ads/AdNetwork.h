@@ -124,6 +124,8 @@ class AdNetwork {
   static const std::string& showingUnit();
   static AdKind showingKind();
   static double showingRemaining();
+  // A full-screen advert is closing: its resume and focus notices are being delivered now.
+  static bool ClosingAdvert();
   // Live banner views, oldest first.
   static std::vector<const BannerView*> Banners();
   // A banner of that kind (standard sizes or the medium rectangle) is on screen.

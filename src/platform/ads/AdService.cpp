@@ -1,7 +1,5 @@
 #include "platform/ads/AdService.h"
 
-#include <deque>
-
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -18,7 +16,7 @@ struct AdState {
   bool banner = false;
   bool mediumRectangle = false;
   bool recentAdvert = false;
-  std::deque<double> lowerings;  // game times at which the recent-advert flag comes down
+  double recentAdvertUntil = 0;  // game time at which the recent-advert flag comes down
 };
 
 AdState& State() {
@@ -26,21 +24,12 @@ AdState& State() {
   return state;
 }
 
-// Lowerings come due in the order their requests came, so settling them before each raise and
-// each read gives the flag exactly the value a timed lowering would have left.
-void SettleRecentAdvert() {
-  AdState& s = State();
-  const double now = Time::time();
-  while (!s.lowerings.empty() && s.lowerings.front() <= now) {
-    s.lowerings.pop_front();
-    s.recentAdvert = false;
-  }
-}
-
+// Each request puts the lowering off to 15 s after itself: a lowering left from an earlier
+// request would bring the flag down while a later advert is still on screen, and the app-open
+// advert would follow it at once.
 void RaiseRecentAdvert() {
-  SettleRecentAdvert();
   State().recentAdvert = true;
-  State().lowerings.push_back(Time::time() + AdService::kRecentAdvertSeconds);
+  State().recentAdvertUntil = Time::time() + AdService::kRecentAdvertSeconds;
 }
 
 void ShowInterstitialWith(AdService::ClosedHandler onClosed,
@@ -139,8 +128,13 @@ void AdService::ShowAppOpenAdIfLoaded() {
 }
 
 bool AdService::recentAdvert() {
-  SettleRecentAdvert();
-  return State().recentAdvert;
+  AdState& s = State();
+  if (s.recentAdvert && Time::time() >= s.recentAdvertUntil) s.recentAdvert = false;
+  return s.recentAdvert;
+}
+
+bool AdService::returningFromAdvert() {
+  return AdNetwork::ClosingAdvert();
 }
 
 void AdService::SetInterstitialReady(bool ready) {

@@ -86,10 +86,14 @@ class AdService {
   static bool IsAppOpenAdLoaded();
   static void ShowAppOpenAdIfLoaded();
 
-  // Raised by every interstitial request and every two-argument rewarded request; each request
-  // lowers it again 15 s of game time later (a later request does not put an earlier lowering
-  // off). While it is up, coming back to the game shows no app-open advert.
+  // Raised by every interstitial request and every two-argument rewarded request, and lowered
+  // again 15 s of game time after the latest of them. While it is up, coming back to the game
+  // shows no app-open advert.
   static bool recentAdvert();
+  // True while the game is getting the focus back from one of its own full-screen adverts (the
+  // resume notice its close sends): that is no return to the game, and no app-open advert may
+  // follow it.
+  static bool returningFromAdvert();
   static constexpr double kRecentAdvertSeconds = 15;
 
   // The simulated network's fill, for play scripts and tests: whether every interstitial or

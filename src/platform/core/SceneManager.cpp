@@ -101,6 +101,7 @@ void SceneManager::Replace(std::unique_ptr<Scene> next) {
     ListLoaded();
   }
   active_ = std::move(next);
+  ++sceneLoads_;
   ListLoaded();
   // Roots taken first: an Awake that creates objects must not disturb the walk.
   for (GameObject* root : active_->roots()) root->WakeHierarchy();

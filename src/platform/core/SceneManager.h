@@ -53,6 +53,9 @@ class SceneManager {
   Scene* persistentScene() const { return persistent_.get(); }
   // The scenes whose objects take part in the frame: the active one and the persistent one.
   const std::vector<Scene*>& loadedScenes() const { return loaded_; }
+  // How many scenes have replaced the running one since the engine started. A reload of the
+  // running scene counts too, so what outlives scenes can tell a restarted level from the old one.
+  unsigned long long sceneLoads() const { return sceneLoads_; }
 
   std::string FileOf(std::string_view name) const;
 
@@ -74,6 +77,7 @@ class SceneManager {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::vector<Scene*> loaded_;  // kept with active_ and persistent_, so asking allocates nothing
+  unsigned long long sceneLoads_ = 0;
   std::string pendingLoad_;
   bool hasPendingLoad_ = false;
   std::vector<std::unique_ptr<AsyncOperation>> asyncLoads_;

@@ -222,7 +222,9 @@ bool Physics::Cast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float
 }
 
 void Physics::Step() {
-  for (Rigidbody* body : bodies_) body->Measure(Time::time());
+  // The steps run before the frame's updates, so bodies stand where the earlier frames left them.
+  const double movedUntil = Time::time() - Time::deltaTime();
+  for (Rigidbody* body : bodies_) body->Measure(movedUntil);
   Refresh();
   FindContacts();
   QueueNotices();

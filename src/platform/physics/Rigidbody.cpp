@@ -34,21 +34,23 @@ void Rigidbody::OnDestroy() {
   ++changes_;
 }
 
-// The game moves bodies in its frame updates, so the distance since the last measurement was
-// covered in the game time of the frames between the two, which is not one fixed step: at 60
-// frames a second a step sees 1/60 s of motion, and sometimes two frames' worth. A second step in
-// the same frame has seen no frame pass and keeps what the first one measured.
-void Rigidbody::Measure(double gameTime) {
+// The game moves bodies in its frame updates, which come after the fixed steps of their frame: a
+// step sees the motion of the frames before its own, so the distance since the last measurement
+// was covered in the game time those frames took. That is the clock as it stood before this
+// frame's step was added, not as it stands now: with uneven frames the two differ by a whole
+// frame, and the speed read would swing with the frame times. A second step in the same frame
+// has seen no frame pass and keeps what the first one measured.
+void Rigidbody::Measure(double movedUntil) {
   const glm::vec3 now = transform()->position();
   if (!measured_) {
     velocity_ = glm::vec3(0.0f);
-  } else if (gameTime > lastTime_) {
-    velocity_ = (now - lastPosition_) / static_cast<float>(gameTime - lastTime_);
+  } else if (movedUntil > lastTime_) {
+    velocity_ = (now - lastPosition_) / static_cast<float>(movedUntil - lastTime_);
   } else {
     return;
   }
   lastPosition_ = now;
-  lastTime_ = gameTime;
+  lastTime_ = movedUntil;
   measured_ = true;
 }
 

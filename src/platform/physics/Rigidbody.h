@@ -23,8 +23,8 @@ class Rigidbody : public Component {
   float mass = 1.0f;
 
   // World metres per second, measured at each fixed step: how far the object moved since the
-  // last measurement, divided by the game time that passed between the two. Zero in the first
-  // step after it is enabled; unchanged while time stands still, as no steps run then.
+  // last measurement, divided by the game time of the frames that moved it. Zero in the first
+  // step after it is enabled; unchanged while time stands still, as no frame moves it then.
   glm::vec3 velocity() const { return velocity_; }
 
   // Subclasses that override these must call them: they join and leave the physics world.
@@ -40,12 +40,13 @@ class Rigidbody : public Component {
 
  private:
   friend class Physics;
-  // Called by the world once a fixed step, with the game time of the frame it runs in.
-  void Measure(double gameTime);
+  // Called by the world once a fixed step, with the game time at which the frames before the
+  // step's own had run (the clock less this frame's step).
+  void Measure(double movedUntil);
 
   glm::vec3 velocity_{0.0f};
   glm::vec3 lastPosition_{0.0f};
-  double lastTime_ = 0;    // game time at which lastPosition_ was taken
+  double lastTime_ = 0;    // game time up to which lastPosition_ had moved
   bool measured_ = false;  // lastPosition_ holds the position of an earlier step
   Physics* world_ = nullptr;
   static uint64_t changes_;
