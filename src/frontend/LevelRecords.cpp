@@ -2,7 +2,7 @@
 
 #include "frontend/LevelSelection.h"
 #include "frontend/StoredValue.h"
-#include "gameplay/LevelStars.h"
+#include "gameplay/GameController.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
@@ -38,8 +38,9 @@ void LevelRecords::ShowLevel(int mode, int level) {
   Text* best = At<Text*>(bestTimes, level, nullptr);
   if (best == nullptr) return;
   const std::string key = keys::ModeBestTime(mode, level);
-  best->text =
-      Prefs::HasKey(key) ? "BEST " + LevelStars::Clock(StoredInt(key, 0, 99 * 60 + 59)) : "";
+  best->text = Prefs::HasKey(key)
+                   ? "BEST " + GameController::MinutesAndSeconds(StoredInt(key, 0, 99 * 60 + 59))
+                   : "";
 }
 
 // The page caption follows the page turns.

@@ -40,11 +40,6 @@ void LevelStars::Awake() {
   }
 }
 
-std::string LevelStars::Clock(int seconds) {
-  const int s = seconds % 60;
-  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
-}
-
 int LevelStars::StarsFor(int level, float secondsLeft) const {
   if (secondsLeft >= At(threeStarsLeft, level)) return 3;
   if (secondsLeft >= At(twoStarsLeft, level)) return 2;
@@ -82,7 +77,8 @@ void LevelStars::Record(int mode, int level, int seconds) {
   const bool beaten = first || seconds < Prefs::GetInt(bestKey);
   if (beaten) Prefs::SetInt(bestKey, seconds);
   if (bestText != nullptr)
-    bestText->text = beaten ? "NEW BEST " + Clock(best) : "BEST " + Clock(best);
+    bestText->text = beaten ? "NEW BEST " + GameController::MinutesAndSeconds(best)
+                            : "BEST " + GameController::MinutesAndSeconds(best);
 }
 
 void LevelStars::OnApplicationFocus(bool focused) {

@@ -44,8 +44,6 @@ class LevelStars : public Component {
 
   // The stars for `secondsLeft` on level `level`: 3, 2 or 1.
   int StarsFor(int level, float secondsLeft) const;
-  // Whole seconds as a best time reads, "1:05".
-  static std::string Clock(int seconds);
 
   static void Describe(ClassBuilder<LevelStars>& c);
 
