@@ -569,12 +569,14 @@ def train_selection_scene():
 # ---- Level selection ----------------------------------------------------------------------
 
 def level_record():
-    """A level's stars and best time, on its button; the level selection colours them in."""
+    """A level's stars and best time, on its button; the level selection colours them in and
+    shows them on the open levels (a locked one has its video control there)."""
     stars = [obj(f"Star{j}", [rect((0.5, 0), ((j - 1) * 40, 62), (36, 36)), image(colour("text", 0.18), False,
                                                                                  "icon:star")])
              for j in range(3)]
-    return [obj("Stars", [rect(None, None, None, stretch=True)], stars),
-            label("Best", "", (0.5, 0), (0, 24), (180, 30), "caption", "muted")]
+    return [obj("Record", [rect(None, None, None, stretch=True)], [
+        obj("Stars", [rect(None, None, None, stretch=True)], stars),
+        label("Best", "", (0.5, 0), (0, 24), (180, 30), "caption", "muted")], active=False)]
 
 
 ROUTES = [("CITY ROUTE", "city"), ("SNOW ROUTE", "snow"), ("VILLAGE ROUTE", "village")]
@@ -589,8 +591,9 @@ def route_title():
 
 
 def level_records(paths):
-    return comp("LevelRecords", starImages=[f"{p}/Stars/Star{j}" for p in paths for j in range(3)],
-                bestTimes=[f"{p}/Best" for p in paths], earnedColor=colour("cash"),
+    return comp("LevelRecords", records=[f"{p}/Record" for p in paths],
+                starImages=[f"{p}/Record/Stars/Star{j}" for p in paths for j in range(3)],
+                bestTimes=[f"{p}/Record/Best" for p in paths], earnedColor=colour("cash"),
                 unearnedColor=colour("text", 0.18), routeName="Canvas/Top/Route/RouteName",
                 routeIcon="Canvas/Top/Route/RouteIcon", pageText="Canvas/Top/PageText", selection="Canvas",
                 routeNames=[name for name, _ in ROUTES], routeIcons=[f"icon:{i}" for _, i in ROUTES],

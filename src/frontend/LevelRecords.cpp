@@ -3,6 +3,7 @@
 #include "frontend/LevelSelection.h"
 #include "frontend/StoredValue.h"
 #include "gameplay/GameController.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
@@ -43,19 +44,31 @@ void LevelRecords::ShowLevel(int mode, int level) {
                    : "";
 }
 
-// The page caption follows the page turns.
+// The level selection opens levels at its start and at each page turn; the records and the page
+// caption follow, a frame later.
 void LevelRecords::Update() {
   const int page = selection != nullptr ? selection->i : 0;
-  if (page == shownPage_ || pageText == nullptr) return;
+  if (page == shownPage_) return;
   shownPage_ = page;
+  ShowOpenRecords();
+  if (pageText == nullptr) return;
   const int first = page * levelsPerPage + 1;
   pageText->text = "LEVELS " + std::to_string(first) + "-" +
                    std::to_string(first + levelsPerPage - 1) + " OF " +
                    std::to_string(keys::kLevelCount);
 }
 
+void LevelRecords::ShowOpenRecords() {
+  for (int level = 0; level < static_cast<int>(records.size()); ++level) {
+    const GameObject* lock =
+        selection != nullptr ? At<GameObject*>(selection->levelLock, level, nullptr) : nullptr;
+    SetActive(records[level], lock == nullptr || !lock->activeSelf());
+  }
+}
+
 void LevelRecords::Describe(ClassBuilder<LevelRecords>& c) {
-  c.field(TS_NAMED(LevelRecords, starImages))
+  c.field(TS_NAMED(LevelRecords, records))
+      .field(TS_NAMED(LevelRecords, starImages))
       .field(TS_NAMED(LevelRecords, bestTimes))
       .field(TS_NAMED(LevelRecords, earnedColor))
       .field(TS_NAMED(LevelRecords, unearnedColor))

@@ -1,6 +1,6 @@
 // What the level selection tells about the environment it shows: the route's name and picture,
-// which levels the page holds, and on each level's button the stars and the best time earned
-// there.
+// which levels the page holds, and on each open level's button the stars and the best time
+// earned there.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -18,6 +18,7 @@ class Text;
 
 class LevelRecords : public Component {
  public:
+  std::vector<GameObject*> records;  // per level index: its stars and best time, shown when open
   // Per level index, three stars each: level L's are entries 3L, 3L + 1 and 3L + 2.
   std::vector<Image*> starImages;
   std::vector<Text*> bestTimes;  // per level index
@@ -39,6 +40,7 @@ class LevelRecords : public Component {
 
  private:
   void ShowLevel(int mode, int level);
+  void ShowOpenRecords();
   int shownPage_ = -1;
 };
 
