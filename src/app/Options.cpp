@@ -62,7 +62,10 @@ const char* UsageText() {
          "  --store PATH         stored settings file (default: the user's data folder;\n"
          "                       :memory: keeps them in memory for this run)\n"
          "  --data DIR           game data folder (default: ./data, else next to the program)\n"
-         "  --log FILE           also append the engine log to FILE\n"
+         "  --log FILE           also append the engine log to FILE (rotated to FILE.1\n"
+         "                       at 16 MB)\n"
+         "  --log-level LEVEL    info (default) or debug: debug also shows the lines the\n"
+         "                       game writes every frame\n"
          "  --digest             at the end, print a digest of the game's state (stored\n"
          "                       settings, cars' positions, scene, outcome) to compare runs\n"
          "  --record FILE        in a window: write what the player does to FILE as a play\n"
@@ -103,14 +106,29 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.help = true;
     } else if (arg == "--script") {
       if (!value(options.script)) return false;
+      if (options.script.empty()) {
+        error = "--script needs a file, got an empty path";
+        return false;
+      }
     } else if (arg == "--record") {
       if (!value(options.record)) return false;
     } else if (arg == "--store") {
       if (!value(options.store)) return false;
+      // Empty means the player's own store to the rest of the program: never that by accident.
+      if (options.store.empty()) {
+        error = "--store needs a path (or :memory:), got an empty one";
+        return false;
+      }
     } else if (arg == "--data") {
       if (!value(options.dataDir)) return false;
     } else if (arg == "--log") {
       if (!value(options.logFile)) return false;
+    } else if (arg == "--log-level") {
+      if (!value(text)) return false;
+      if (!ParseLogLevel(text, options.logLevel)) {
+        error = "--log-level needs info or debug, got \"" + text + "\"";
+        return false;
+      }
     } else if (arg == "--memory") {
       if (!value(text)) return false;
       if (!ParseWhole(text, 0, number) || number > 1 << 30) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Device.h"
+#include "platform/core/Log.h"
 
 namespace ts {
 
@@ -17,8 +18,9 @@ struct Options {
   std::string store;  // empty: the default file in the user's data folder
   std::string dataDir;
   std::string logFile;
-  bool digest = false;  // print a digest of the game's state when the run ends
-  std::string record;   // in a window: write what the player does here, as a play script
+  LogLevel logLevel = LogLevel::Info;  // the lowest level the console and the log file show
+  bool digest = false;                 // print a digest of the game's state when the run ends
+  std::string record;  // in a window: write what the player does here, as a play script
   std::optional<int> memoryMB;
   std::optional<DevicePlatform> platform;
   long frames =

@@ -738,7 +738,10 @@ PlayRunner::Check PlayRunner::EvaluateAdvert(const PlayCondition& condition) {
 }
 
 bool PlayRunner::Fail(const PlayCommand& command, const std::string& message) {
-  std::fprintf(stderr, "%s:%d: %s\n", script_.file.c_str(), command.line, message.c_str());
+  // What was expected and what was there may hold text from the script or the game: escaped.
+  const std::string shown =
+      EscapeControls(script_.file + ":" + std::to_string(command.line) + ": " + message);
+  std::fprintf(stderr, "%s\n", shown.c_str());
   return false;
 }
 

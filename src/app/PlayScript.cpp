@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/GameKeys.h"
+#include "platform/core/Log.h"
 
 namespace ts {
 namespace {
@@ -631,7 +632,8 @@ std::variant<PlayScript, std::string> ParsePlayScript(const std::string& file,
       std::vector<Word> words = SplitWords(line);
       if (!words.empty()) script.commands.push_back(ParseCommand(words, lineNumber));
     } catch (const SyntaxError& error) {
-      return file + ":" + std::to_string(lineNumber) + ": " + error.message;
+      // The line's own text comes back in the message: shown escaped, it cannot steer a terminal.
+      return EscapeControls(file + ":" + std::to_string(lineNumber) + ": " + error.message);
     }
   }
   return script;

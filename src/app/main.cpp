@@ -3,7 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,22 +79,36 @@ void ApplyDeviceConfig(const std::string& dataDir, ts::DeviceInfo& device) {
   }
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::stringstream buffer;
-  buffer << file.rdbuf();
-  text = buffer.str();
-  return true;
+// Exit code of a start that cannot go ahead as asked: a bad option, a script that cannot be read.
+constexpr int kBadStart = 2;
+
+// Reads the whole file; on failure says why in `error` (a folder opens, then fails to read, so it
+// is caught here as well and never plays as an empty script).
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  char chunk[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+  const int readError = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (readError == 0) return true;
+  error = std::strerror(readError);
+  return false;
 }
 
 // `attach` readies the runner for a window (drawing, screenshots); it may be empty.
 int RunScript(ts::Engine& engine, const std::string& path,
               const std::function<void(ts::PlayRunner&)>& attach) {
   std::string text;
-  if (!ReadFile(path, text)) {
-    std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
-    return 1;
+  std::string error;
+  if (!ReadScript(path, text, error)) {
+    std::fprintf(stderr, "trackside: cannot read the script %s: %s\n",
+                 ts::EscapeControls(path).c_str(), error.c_str());
+    return kBadStart;
   }
   auto parsed = ts::ParsePlayScript(path, text);
   if (auto* error = std::get_if<std::string>(&parsed)) {
@@ -102,7 +118,9 @@ int RunScript(ts::Engine& engine, const std::string& path,
   ts::PlayRunner runner(engine, std::get<ts::PlayScript>(std::move(parsed)));
   if (attach) attach(runner);
   const int result = runner.Run();
-  if (result == 0) std::fprintf(stderr, "%s: every expectation held\n", path.c_str());
+  if (result == 0) {
+    std::fprintf(stderr, "%s: every expectation held\n", ts::EscapeControls(path).c_str());
+  }
   return result;
 }
 
@@ -169,12 +187,12 @@ bool OpenRecording(const ts::Options& options, ts::InputRecorder& recorder) {
   std::error_code ec;
   if (!options.script.empty() && fs::equivalent(options.record, options.script, ec)) {
     std::fprintf(stderr, "trackside: --record %s would write over the script it plays\n",
-                 options.record.c_str());
+                 ts::EscapeControls(options.record).c_str());
     return false;
   }
   std::string error;
   if (recorder.Open(options.record, error)) return true;
-  std::fprintf(stderr, "trackside: %s\n", error.c_str());
+  std::fprintf(stderr, "trackside: %s\n", ts::EscapeControls(error).c_str());
   return false;
 }
 
@@ -201,27 +219,29 @@ int main(int argc, char** argv) {
   ts::Options options;
   std::string error;
   if (!ts::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::fprintf(stderr, "trackside: %s\n%s", error.c_str(), ts::UsageText());
-    return 2;
+    std::fprintf(stderr, "trackside: %s\n%s", ts::EscapeControls(error).c_str(), ts::UsageText());
+    return kBadStart;
   }
   if (options.help) {
     std::fputs(ts::UsageText(), stdout);
     return 0;
   }
+  ts::Log::SetLevel(options.logLevel);
   if (!options.logFile.empty() && !ts::Log::OpenFile(options.logFile)) {
-    std::fprintf(stderr, "trackside: cannot open the log file %s\n", options.logFile.c_str());
-    return 2;
+    std::fprintf(stderr, "trackside: cannot open the log file %s\n",
+                 ts::EscapeControls(options.logFile).c_str());
+    return kBadStart;
   }
 #if !TRACKSIDE_WINDOW
   if (!options.record.empty()) {
     std::fprintf(stderr, "trackside: this build has no window, so nothing to record\n");
-    return 2;
+    return kBadStart;
   }
   if (!options.headless) ts::Log::Write("This build has no window; running headless");
   options.headless = true;
 #endif
   ts::InputRecorder recorder;
-  if (!options.record.empty() && !OpenRecording(options, recorder)) return 2;
+  if (!options.record.empty() && !OpenRecording(options, recorder)) return kBadStart;
 
   ts::RegisterAllComponents();
   const std::string storePath =

@@ -19,12 +19,12 @@ void TrainWorking::Start() {
 void TrainWorking::OnTriggerStay(Collider* other) {
   GameObject* volume = other->gameObject();
   const float speed = splineSpeed ? splineSpeed->speed : 0.0f;
-  Log::Write("trigger stay with : ", volume->tag());
+  Log::Debug("trigger stay with : ", volume->tag());
   // Written every fixed step in a volume, so formatted on the stack: "%g" is how a stream shows a
   // float by default.
   char speedText[32];
   std::snprintf(speedText, sizeof speedText, "%g", static_cast<double>(speed));
-  Log::Write("Speed : ", speedText);
+  Log::Debug("Speed : ", speedText);
   // Truncated toward zero: any speed below 1 in magnitude counts as standing.
   if (!volume->CompareTag("parking") || std::trunc(speed) != 0) return;
   GameObject::Destroy(volume);

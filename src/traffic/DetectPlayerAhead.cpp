@@ -33,7 +33,7 @@ void DetectPlayerAhead::Update() {
     char speedText[32];
     std::snprintf(speedText, sizeof speedText, "%f",
                   static_cast<double>(agent ? agent->currentSpeed() : 0.0f));
-    Log::Write("speeeeed : ", speedText);
+    Log::Debug("speeeeed : ", speedText);
     SetTravelSpeed(prevspeed);
     return;
   }

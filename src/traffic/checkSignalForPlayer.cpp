@@ -30,7 +30,7 @@ void checkSignalForPlayer::Update() {
 void checkSignalForPlayer::LookFar() {
   const Transform* self = transform();
   if (!Physics::Raycast(self->position(), self->forward(), hit, distance)) {
-    Log::Write("chalta reh");
+    Log::Debug("chalta reh");
     detctSignal = false;
     return;
   }
@@ -47,7 +47,7 @@ void checkSignalForPlayer::LookNear(bool farLatched) {
   if (!Physics::Raycast(self->position(), self->forward(), hit, distance1)) {
     // The near latch waits for the far ray to lose sight of the signal too.
     if (farLatched) return;
-    Log::Write("chalta reh");
+    Log::Debug("chalta reh");
     detctSignal1 = false;
     return;
   }

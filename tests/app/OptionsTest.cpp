@@ -133,5 +133,31 @@ TEST(OptionsTest, ARecordingIsOfTheWindow) {
   }
 }
 
+// An empty --store would fall back to the player's own store; an empty --script to no script.
+TEST(OptionsTest, EmptyPathsAndUnknownLogLevelsAreRefused) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--store", ""}, "--store needs a path (or :memory:), got an empty one"},
+      {{"--script", ""}, "--script needs a file, got an empty path"},
+      {{"--log-level", "loud"}, "--log-level needs info or debug, got \"loud\""},
+      {{"--log-level"}, "--log-level needs a value"},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    std::string error;
+    EXPECT_FALSE(ParseOptions(c.args, options, error)) << c.args[0];
+    EXPECT_EQ(error, c.message);
+  }
+  Options options;
+  std::string error;
+  EXPECT_EQ(options.logLevel, LogLevel::Info);
+  ASSERT_TRUE(ParseOptions({"--log-level", "debug", "--store", ":memory:"}, options, error))
+      << error;
+  EXPECT_EQ(options.logLevel, LogLevel::Debug);
+  EXPECT_EQ(options.store, ":memory:");
+}
+
 }  // namespace
 }  // namespace ts

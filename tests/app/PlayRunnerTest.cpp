@@ -10,9 +10,11 @@
 
 #include "app/Components.h"
 #include "app/PlayRunner.h"
+#include "gameplay/MapManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/store/Prefs.h"
 #include "support/TempData.h"
@@ -341,6 +343,31 @@ expect active PlayGauge.lamp)",
     EXPECT_EQ(outcome.code, c.failure.empty() ? 0 : 1);
     EXPECT_EQ(outcome.printed, c.failure.empty() ? "" : c.failure + "\n");
   }
+}
+
+// The map's hint names the parking volume, which the train destroys on standing in it: the field
+// reads as missing from then on, and opening and closing the map passes it by.
+TEST_F(PlayRunnerTest, AFieldNamingAnObjectThatTheGameDestroyedReadsAsMissing) {
+  WriteScene("Siding", R"({"objects": [
+    {"name": "Train", "components": [
+      {"class": "TrainWorking"}, {"class": "Rigidbody", "isKinematic": true},
+      {"class": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]},
+    {"name": "Parking", "tag": "parking", "components": [
+      {"class": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]}]},
+    {"name": "Map", "components": [{"class": "MapManager", "mapHint": "Parking"}]}]})");
+  const Outcome outcome = Run(R"(scene Siding
+expect active MapManager.mapHint
+frames 10
+expect log "LevelComplete"
+expect not active MapManager.mapHint
+call MapManager.zoom
+expect timescale 0
+call MapManager.Cancle
+expect timescale 1)");
+  EXPECT_EQ(outcome.code, 0) << outcome.printed;
+  GameObject* map = engine_->scenes().activeScene()->FindPath("Map");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetComponent<MapManager>()->mapHint, nullptr);
 }
 
 TEST_F(PlayRunnerTest, FailedExpectationStopsTheScriptThere) {

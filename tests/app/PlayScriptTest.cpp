@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/PlayScript.h"
+#include "platform/core/Log.h"
 
 namespace ts {
 
@@ -244,6 +245,8 @@ TEST(PlayScriptTest, RejectsMalformedLinesWithTheirLineNumber) {
   const std::vector<ErrorCase> cases = {
       // Unknown commands.
       {"jump 3", "unknown command 'jump'"},
+      // A line's own text comes back with its control characters escaped.
+      {"\x1b[2Jjump", "unknown command '\\x1b[2Jjump'"},
       {"Scene Menu", "unknown command 'Scene'"},
       // Missing and extra arguments.
       {"frames", "frames: missing argument (usage: frames N)"},
@@ -366,6 +369,7 @@ TEST(PlayScriptTest, RejectsMalformedLinesWithTheirLineNumber) {
     const std::string& message = std::get<std::string>(result);
     EXPECT_TRUE(message.starts_with("t.play:3: ")) << message;
     EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
+    EXPECT_FALSE(HasControls(message)) << message;
   }
 }
 

@@ -205,6 +205,13 @@ void Engine::FlushDestroyed() {
   }
   // Teardown hooks may have asked again for objects that went in this pass.
   std::erase_if(pendingDestroys_, [](GameObject* o) { return o->pendingDestroy(); });
+  Doomed gone;
+  for (Scene* scene : touched) {
+    for (const auto& o : scene->objects()) {
+      if (o->pendingDestroy()) AddDoomed(*o, gone);
+    }
+  }
+  ForgetReferences(gone);
   Untrack();
   for (Scene* scene : touched) scene->RemoveDestroyed();
 }
@@ -213,7 +220,26 @@ void Engine::TearDown(Scene& scene) {
   for (GameObject* root : scene.roots()) root->TearDownHierarchy();
   // A teardown hook may ask to destroy an object of this scene; the scene frees it first.
   std::erase_if(pendingDestroys_, [&scene](GameObject* o) { return o->scene() == &scene; });
+  Doomed gone;
+  for (const auto& o : scene.objects()) AddDoomed(*o, gone);
+  ForgetReferences(gone);
   Untrack();
+}
+
+void Engine::AddDoomed(const GameObject& object, Doomed& doomed) {
+  doomed.Add(&object);
+  for (const auto& c : object.components()) doomed.Add(c.get());
+}
+
+// Every component that stays, and every static, lets go of what goes: the one place where a
+// reference to a destroyed object or component becomes missing, whoever held it.
+void Engine::ForgetReferences(Doomed& doomed) {
+  if (doomed.empty()) return;
+  doomed.Seal();
+  for (Component* holder : components_) {
+    if (!holder->destroyed()) Registry::ForgetFields(*holder, doomed);
+  }
+  Registry::Global().ForgetStatics(doomed);
 }
 
 void Engine::Untrack() {

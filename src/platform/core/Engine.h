@@ -20,6 +20,7 @@
 namespace ts {
 
 class Component;
+class Doomed;
 class GameObject;
 
 // A part of the engine that lives exactly as long as one engine and steps with its fixed steps
@@ -105,6 +106,8 @@ class Engine {
   void FlushDestroyed();
   // Drops destroyed components from the frame lists before their memory goes.
   void Untrack();
+  static void AddDoomed(const GameObject& object, Doomed& doomed);
+  void ForgetReferences(Doomed& doomed);
 
   std::string dataDir_;
   TimeState time_;

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 
@@ -52,9 +53,53 @@ LogLines& Log::Memory() {
   return lines;
 }
 
-std::FILE*& Log::File() {
-  static std::FILE* file = nullptr;
-  return file;
+Log::FileSink& Log::File() {
+  static FileSink sink;
+  return sink;
+}
+
+LogLevel& Log::Level() {
+  static LogLevel level = LogLevel::Info;
+  return level;
+}
+
+bool ParseLogLevel(std::string_view text, LogLevel& out) {
+  if (text == "debug") {
+    out = LogLevel::Debug;
+  } else if (text == "info") {
+    out = LogLevel::Info;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+}  // namespace
+
+bool HasControls(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), IsControl);
+}
+
+std::string EscapeControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    if (!IsControl(c)) {
+      shown += c;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    shown += "\\x";
+    shown += kHex[byte >> 4];
+    shown += kHex[byte & 0xf];
+  }
+  return shown;
 }
 
 bool& Log::Echo() {
@@ -68,13 +113,25 @@ size_t& Log::DroppedCount() {
 }
 
 void Log::Write(std::string_view line) {
-  Write(line, {});
+  WriteAt(LogLevel::Info, line, {});
 }
 
 void Log::Write(std::string_view head, std::string_view tail) {
+  WriteAt(LogLevel::Info, head, tail);
+}
+
+void Log::Debug(std::string_view line) {
+  WriteAt(LogLevel::Debug, line, {});
+}
+
+void Log::Debug(std::string_view head, std::string_view tail) {
+  WriteAt(LogLevel::Debug, head, tail);
+}
+
+void Log::WriteAt(LogLevel level, std::string_view head, std::string_view tail) {
   LogLines& memory = Memory();
   if (memory.Holds(head) || memory.Holds(tail)) {
-    Write(std::string(head) + std::string(tail));
+    WriteAt(level, std::string(head) + std::string(tail), {});
     return;
   }
   const auto drop = [&memory](size_t count) {
@@ -88,20 +145,60 @@ void Log::Write(std::string_view head, std::string_view tail) {
     drop(std::max<size_t>(1, memory.size() / 2));
   }
   memory.Append(head, tail);
+  if (level < Level()) return;
   const std::string_view line = memory.back();
-  if (Echo()) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  if (File()) {
-    std::fprintf(File(), "%.*s\n", static_cast<int>(line.size()), line.data());
-    std::fflush(File());
+  if (HasControls(line)) {
+    ToSinks(EscapeControls(line));
+  } else {
+    ToSinks(line);
   }
 }
 
-bool Log::OpenFile(const std::string& path) {
-  if (File()) std::fclose(File());
-  File() = nullptr;
+void Log::ToSinks(std::string_view line) {
+  if (Echo()) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  if (File().file) ToFile(line);
+}
+
+void Log::ToFile(std::string_view line) {
+  FileSink& sink = File();
+  const long size = static_cast<long>(line.size()) + 1;
+  if (sink.bytes > 0 && sink.bytes + size > sink.cap) Rotate();
+  if (!sink.file) return;
+  std::fprintf(sink.file, "%.*s\n", static_cast<int>(line.size()), line.data());
+  std::fflush(sink.file);
+  sink.bytes += size;
+}
+
+// The full file steps aside whole; a line is never split between the two.
+void Log::Rotate() {
+  FileSink& sink = File();
+  std::fclose(sink.file);
+  const std::string older = sink.path + ".1";
+  std::rename(sink.path.c_str(), older.c_str());
+  sink.file = std::fopen(sink.path.c_str(), "w");
+  sink.bytes = 0;
+}
+
+bool Log::OpenFile(const std::string& path, long capBytes) {
+  FileSink& sink = File();
+  if (sink.file) std::fclose(sink.file);
+  sink = FileSink{};
   if (path.empty()) return true;
-  File() = std::fopen(path.c_str(), "a");
-  return File() != nullptr;
+  sink.file = std::fopen(path.c_str(), "a");
+  if (!sink.file) return false;
+  sink.path = path;
+  sink.cap = capBytes;
+  std::fseek(sink.file, 0, SEEK_END);
+  sink.bytes = std::ftell(sink.file);
+  return true;
+}
+
+void Log::SetLevel(LogLevel level) {
+  Level() = level;
+}
+
+LogLevel Log::level() {
+  return Level();
 }
 
 void Log::SetEcho(bool echo) {

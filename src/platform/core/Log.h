@@ -1,5 +1,7 @@
-// The engine log: every diagnostic line of the game goes here. Lines are written to stderr, to an
-// optional log file, and kept in memory so play scripts can assert on what was logged.
+// The engine log: every diagnostic line of the game goes here. Every line is kept in memory so
+// play scripts can assert on what was logged; those at the chosen level or above are also written
+// to stderr and to an optional log file. Lines the game writes every frame are at the debug level,
+// which the console and the file leave out unless asked.
 #pragma once
 
 #include <compare>
@@ -94,17 +96,37 @@ class LogLines {
   std::vector<uint32_t> starts_;  // where each line's text begins in text_
 };
 
+enum class LogLevel { Debug, Info };
+
+// Parses "debug" or "info"; false for anything else.
+bool ParseLogLevel(std::string_view text, LogLevel& out);
+
+// `text` with each control character written as \xNN (an escape as \x1b), so a line that came
+// from a file or a script cannot steer the terminal it is shown on.
+std::string EscapeControls(std::string_view text);
+bool HasControls(std::string_view text);
+
 class Log {
  public:
-  // Writes one line (no trailing newline needed) to every sink.
+  static constexpr long kFileCapBytes = long{16} << 20;
+
+  // Writes one line (no trailing newline needed) at the info level.
   static void Write(std::string_view line);
   // Writes the line `head` followed by `tail`, without joining them in a string first.
   static void Write(std::string_view head, std::string_view tail);
+  // The same at the debug level: kept in memory for scripts, shown only when asked.
+  static void Debug(std::string_view line);
+  static void Debug(std::string_view head, std::string_view tail);
 
   // Appends lines to this file as well; an empty path closes it. Returns false if it cannot open.
-  static bool OpenFile(const std::string& path);
+  // Once the file would pass `capBytes` it is renamed to PATH.1 (replacing the one before) and a
+  // new one begins, so a long run keeps at most twice the cap on disk.
+  static bool OpenFile(const std::string& path, long capBytes = kFileCapBytes);
   // Stops echoing to stderr (tests and benchmarks keep their output readable).
   static void SetEcho(bool echo);
+  // The lowest level written to stderr and the file (info unless set).
+  static void SetLevel(LogLevel level);
+  static LogLevel level();
 
   // The lines written since start-up or the last Clear, oldest first. Memory keeps the newest
   // lines only (a long run logs every frame): once there are kKeptLines, or their text would pass
@@ -120,10 +142,21 @@ class Log {
   static constexpr size_t kKeptBytes = size_t{4} << 20;
 
  private:
+  struct FileSink {
+    std::FILE* file = nullptr;
+    std::string path;
+    long bytes = 0;  // in the file now
+    long cap = 0;
+  };
+  static void WriteAt(LogLevel level, std::string_view head, std::string_view tail);
+  static void ToSinks(std::string_view line);
+  static void ToFile(std::string_view line);
+  static void Rotate();
   static LogLines& Memory();
   static size_t& DroppedCount();
-  static std::FILE*& File();
+  static FileSink& File();
   static bool& Echo();
+  static LogLevel& Level();
 };
 
 }  // namespace ts

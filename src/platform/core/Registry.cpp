@@ -1,5 +1,6 @@
 #include "platform/core/Registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -46,6 +47,9 @@ ClassInfo& Registry::Add(std::unique_ptr<ClassInfo> info) {
   byName_[added->name] = added;
   byType_[added->type] = added;
   for (const auto& forget : added->forgetInstance) instanceStatics_.push_back(&forget);
+  for (size_t i = 0; i < added->fields.size(); ++i) {
+    if (added->fields[i].forget) added->referenceFields.push_back(i);
+  }
   classes_.push_back(std::move(info));
   return *added;
 }
@@ -58,6 +62,29 @@ void Registry::ResetStatics() const {
 
 void Registry::ForgetInstance(const Component* destroyed) const {
   for (const auto* forget : instanceStatics_) (*forget)(destroyed);
+}
+
+void Registry::ForgetStatics(const Doomed& doomed) const {
+  for (const auto& info : classes_) {
+    for (const StaticFieldInfo& field : info->staticFields) {
+      if (field.forget) field.forget(doomed);
+    }
+  }
+}
+
+void Registry::ForgetFields(Component& holder, const Doomed& doomed) {
+  const ClassInfo* info = holder.classInfo();
+  if (info == nullptr) return;
+  for (size_t i : info->referenceFields) info->fields[i].forget(holder, doomed);
+}
+
+void Doomed::Seal() {
+  std::sort(addresses_.begin(), addresses_.end(), std::less<const void*>());
+}
+
+bool Doomed::Has(const void* address) const {
+  return std::binary_search(addresses_.begin(), addresses_.end(), address,
+                            std::less<const void*>());
 }
 
 std::string JsonTypeName(const Json& j) {
@@ -312,6 +339,18 @@ std::string FieldCodec<OpBinding>::Load(OpBinding& f, const Json& j, LoadContext
          return std::string();
        }});
   return "";
+}
+
+void FieldCodec<OpBinding>::Forget(OpBinding& f, const Doomed& d) {
+  if ((f.target != nullptr && d.Has(f.target)) ||
+      (f.receiver != nullptr && d.Has(static_cast<const Component*>(f.receiver)))) {
+    f.target = nullptr;
+    f.receiver = nullptr;
+  }
+  if (f.objectArg != nullptr && d.Has(f.objectArg)) {
+    f.objectArg = nullptr;
+    if (std::holds_alternative<GameObject*>(f.arg)) f.arg = static_cast<GameObject*>(nullptr);
+  }
 }
 
 void OpBinding::Call() const {

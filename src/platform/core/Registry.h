@@ -60,6 +60,25 @@ struct LoadContext {
 
 struct OpInfo;
 
+// The objects and components whose memory is about to go (destroyed this frame, or with their
+// scene), by address. Before it goes, the engine empties every registered field, array element,
+// binding and static that names one of them, so each reads as missing from then on instead of
+// pointing at freed memory. Addresses are only compared, never followed.
+class Doomed {
+ public:
+  void Add(const void* address) { addresses_.push_back(address); }
+  // Sorts what was added; Has answers only after it.
+  void Seal();
+  bool empty() const { return addresses_.empty(); }
+  bool Has(const void* address) const;
+
+ private:
+  std::vector<const void*> addresses_;
+};
+
+// Empties, in a value of a field's type, whatever names something doomed.
+using ForgetDoomed = std::function<void(Component&, const Doomed&)>;
+
 struct FieldInfo {
   std::string name;
   std::string typeName;
@@ -67,11 +86,15 @@ struct FieldInfo {
   std::function<std::string(Component&, const Json&, LoadContext&, const std::string& pointer)>
       load;
   std::function<Value(const Component&)> read;
+  // Set only for fields that can name an object or a component.
+  ForgetDoomed forget;
 };
 
 struct StaticFieldInfo {
   std::string name;
   std::function<Value()> read;
+  // Set only for statics that can name an object or a component.
+  std::function<void(const Doomed&)> forget;
 };
 
 struct OpInfo {
@@ -90,15 +113,35 @@ struct ClassInfo {
   std::vector<std::function<void()>> resetStatics;
   // One per static that names a component instance: empties it when it names `destroyed`.
   std::vector<std::function<void(const Component* destroyed)>> forgetInstance;
+  // Positions in `fields` of those that can name an object or a component.
+  std::vector<size_t> referenceFields;
 
   const FieldInfo* FindField(std::string_view field) const;
   const StaticFieldInfo* FindStaticField(std::string_view field) const;
   const OpInfo* FindOp(std::string_view op) const;
 };
 
-// How a field type is read from scene data and shown to play scripts.
+// How a field type is read from scene data and shown to play scripts. A codec of a type that can
+// name an object or a component also has `static void Forget(F&, const Doomed&)`.
 template <class F, class = void>
 struct FieldCodec;
+
+template <class F>
+concept NamesObjects = requires(F& f, const Doomed& d) {
+  FieldCodec<F>::Forget(f, d);
+};
+
+// The field's forgetter, or none for a field that cannot name an object.
+template <class T, class F>
+ForgetDoomed ForgetterOf(F T::*member) {
+  if constexpr (NamesObjects<F>) {
+    return [member](Component& c, const Doomed& d) {
+      FieldCodec<F>::Forget(static_cast<T&>(c).*member, d);
+    };
+  } else {
+    return {};
+  }
+}
 
 template <class T>
 class ClassBuilder {
@@ -118,7 +161,8 @@ class ClassBuilder {
         },
         [member](const Component& c) {
           return FieldCodec<F>::Read(static_cast<const T&>(c).*member);
-        }});
+        },
+        ForgetterOf(member)});
     return *this;
   }
 
@@ -149,7 +193,12 @@ class ClassBuilder {
   // component (`inst`) is emptied when that component is destroyed, so nothing reads it freed.
   template <class F>
   ClassBuilder& staticField(const std::string& name, F* member) {
-    info_.staticFields.push_back({name, [member] { return FieldCodec<F>::Read(*member); }});
+    std::function<void(const Doomed&)> forget;
+    if constexpr (NamesObjects<F>) {
+      forget = [member](const Doomed& d) { FieldCodec<F>::Forget(*member, d); };
+    }
+    info_.staticFields.push_back(
+        {name, [member] { return FieldCodec<F>::Read(*member); }, std::move(forget)});
     resetStatic(member);
     if constexpr (std::is_pointer_v<F> &&
                   std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<F>>>) {
@@ -213,14 +262,16 @@ class ClassBuilder {
   template <class F, class Set, class Get>
   ClassBuilder& addField(const std::string& name, Set set, Get get) {
     info_.fields.push_back(FieldInfo{
-        name, FieldCodec<F>::TypeName(),
+        name,
+        FieldCodec<F>::TypeName(),
         [set](Component& c, const Json& j, LoadContext& ctx, const std::string& pointer) {
           F loaded{};
           std::string error = FieldCodec<F>::Load(loaded, j, ctx, pointer);
           if (error.empty()) set(static_cast<T&>(c), loaded);
           return error;
         },
-        [get](const Component& c) { return FieldCodec<F>::Read(get(static_cast<const T&>(c))); }});
+        [get](const Component& c) { return FieldCodec<F>::Read(get(static_cast<const T&>(c))); },
+        {}});
     return *this;
   }
 
@@ -261,6 +312,10 @@ class Registry {
   // Empties every registered static that names `destroyed`; the engine calls it as a component
   // goes away, whichever class's static names it.
   void ForgetInstance(const Component* destroyed) const;
+  // Empties every registered static (of any class) that names something doomed.
+  void ForgetStatics(const Doomed& doomed) const;
+  // Empties every registered field of `holder` (a list's elements one by one) that does.
+  static void ForgetFields(Component& holder, const Doomed& doomed);
 
  private:
   ClassInfo& Add(std::unique_ptr<ClassInfo> info);
@@ -373,6 +428,9 @@ struct FieldCodec<GameObject*> {
     });
   }
   static Value Read(GameObject* f) { return {f}; }
+  static void Forget(GameObject*& f, const Doomed& d) {
+    if (f != nullptr && d.Has(f)) f = nullptr;
+  }
 };
 
 // A reference to a component: the path of its object, which must carry a component of that class.
@@ -388,6 +446,9 @@ struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     });
   }
   static Value Read(C* f) { return {static_cast<Component*>(f)}; }
+  static void Forget(C*& f, const Doomed& d) {
+    if (f != nullptr && d.Has(static_cast<const Component*>(f))) f = nullptr;
+  }
 
  private:
   static std::string ComponentName();
@@ -424,6 +485,10 @@ struct FieldCodec<std::vector<E>> {
     for (const E& e : f) list->push_back(FieldCodec<E>::Read(e));
     return {list};
   }
+  // An element that named something doomed stays in its place, empty, so indices keep meaning.
+  static void Forget(std::vector<E>& f, const Doomed& d) requires NamesObjects<E> {
+    for (E& e : f) FieldCodec<E>::Forget(e, d);
+  }
 };
 
 template <>
@@ -432,6 +497,8 @@ struct FieldCodec<OpBinding> {
   static std::string Load(OpBinding& f, const Json& j, LoadContext& ctx,
                           const std::string& pointer);
   static Value Read(const OpBinding& f) { return {f.op}; }
+  // A binding whose target went does nothing; one whose object argument went passes none.
+  static void Forget(OpBinding& f, const Doomed& d);
 };
 
 // ---- Field builders that need the codecs ------------------------------------------------------
@@ -443,7 +510,8 @@ ClassBuilder<T>& ClassBuilder<T>::field(const std::string& name, std::string T::
   std::string list;
   for (const std::string& w : allowed) list += (list.empty() ? "\"" : ", \"") + w + "\"";
   info_.fields.push_back(
-      FieldInfo{name, "one of " + list,
+      FieldInfo{name,
+                "one of " + list,
                 [member, allowed, list](Component& c, const Json& j, LoadContext& ctx,
                                         const std::string& pointer) {
                   std::string word;
@@ -455,7 +523,8 @@ ClassBuilder<T>& ClassBuilder<T>::field(const std::string& name, std::string T::
                   static_cast<T&>(c).*member = word;
                   return std::string();
                 },
-                [member](const Component& c) { return Value{static_cast<const T&>(c).*member}; }});
+                [member](const Component& c) { return Value{static_cast<const T&>(c).*member}; },
+                {}});
   return *this;
 }
 
@@ -473,7 +542,8 @@ ClassBuilder<T>& ClassBuilder<T>::valueBindings(const std::string& name,
       },
       [member](const Component& c) {
         return FieldCodec<std::vector<OpBinding>>::Read(static_cast<const T&>(c).*member);
-      }});
+      },
+      ForgetterOf(member)});
   return *this;
 }
 

@@ -15,6 +15,9 @@ struct FieldCodec<WaypointEvent> {
   static std::string Load(WaypointEvent& f, const Json& j, LoadContext& ctx,
                           const std::string& pointer);
   static Value Read(const WaypointEvent& f) { return {static_cast<double>(f.index)}; }
+  static void Forget(WaypointEvent& f, const Doomed& d) {
+    FieldCodec<std::vector<OpBinding>>::Forget(f.calls, d);
+  }
 };
 
 }  // namespace ts
