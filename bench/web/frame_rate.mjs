@@ -1,6 +1,6 @@
 // Frames per second of the driving scene in headless Chromium (WebGL2 on SwiftShader, the CPU) at
 // a phone's CSS size of 844 x 390, at device pixel ratio 1 and 3, and how long the page took to
-// show its first frame. Usage: node --experimental-websocket bench/web/frame_rate.mjs SITE_FOLDER
+// show its first frame. Usage: node bench/web/frame_rate.mjs SITE_FOLDER
 import { Browser } from "../../tests/web/Browser.mjs";
 import { serve } from "../../tools/web_server.mjs";
 

@@ -12,6 +12,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toast.h"
 #include "state/StoredKeys.h"
 
 namespace ts {
@@ -48,6 +49,14 @@ void LogRewardedClosed(bool completed, const std::string& advertiser) {
 
 void RequestMenuVideo(std::function<void(bool, const std::string&)> onClosed) {
   Prefs::SetInt(keys::rewardvideo, 1);
+  ShowRewardedOrSay(std::move(onClosed));
+}
+
+void ShowRewardedOrSay(std::function<void(bool, const std::string&)> onClosed) {
+  if (!AdService::IsRewardedReady()) {
+    Toast::Show("No video available right now");
+    return;
+  }
   AdService::ShowRewarded(std::move(onClosed));
 }
 

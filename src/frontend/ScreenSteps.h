@@ -30,8 +30,11 @@ std::string CashText();
 void LogRewardedClosed(bool completed, const std::string& advertiser);
 
 // A rewarded video asked for by a menu's own control: "rewardvideo" = 1 first, then the video,
-// whose close goes to `onClosed(completed, advertiser)`.
+// whose close goes to `onClosed(completed, advertiser)`. With no video loaded the player is told
+// so, rather than the button doing nothing.
 void RequestMenuVideo(std::function<void(bool, const std::string&)> onClosed);
+// Shows the rewarded video when one is loaded; otherwise tells the player none is available.
+void ShowRewardedOrSay(std::function<void(bool, const std::string&)> onClosed);
 // The close of a free-cash video: the log line, then, when completed, 300 more cash. True when
 // it paid, so the screen refreshes its cash label.
 bool PayForCashVideo(bool completed, const std::string& advertiser);

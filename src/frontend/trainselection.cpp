@@ -284,7 +284,7 @@ void trainselection::ModeSelection(int modeNo) {
 }
 
 void trainselection::Rewardedvideoindia() {
-  AdService::ShowRewarded([this](bool completed, const std::string& advertiser) {
+  ShowRewardedOrSay([this](bool completed, const std::string& advertiser) {
     CompleteMethodvideo(completed, advertiser);
   });
 }

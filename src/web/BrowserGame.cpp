@@ -9,9 +9,16 @@
 
 #include "device/GlApi.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/PointerInput.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 namespace ts {
 
@@ -25,6 +32,40 @@ constexpr float kLongestFrame = TimeState::kMaximumDeltaTime;
 // Writes the store's folder back to the browser's storage; the page calls it when hidden too.
 EM_JS(void, ts_web_save_store, (), {
   if (Module.tsSaveStore) Module.tsSaveStore();
+});
+
+// Asks the browser to keep the screen on, or lets it sleep again. A lock granted after it was
+// let go is released at once; the browser itself drops the lock when the page is hidden.
+EM_JS(void, ts_web_keep_screen_on, (int on), {
+  Module.tsWakeLockWanted = !!on;
+  if (!navigator.wakeLock) return;
+  if (!on) {
+    if (Module.tsWakeLock) {
+      Module.tsWakeLock.release();
+      Module.tsWakeLock = null;
+      console.log("Browser: the screen may sleep again");
+    }
+    return;
+  }
+  navigator.wakeLock.request("screen").then(
+      function(lock) {
+        if (!Module.tsWakeLockWanted) {
+          lock.release();
+          return;
+        }
+        Module.tsWakeLock = lock;
+        console.log("Browser: the screen stays on while driving");
+      },
+      function(e) { console.log("Browser: the screen may sleep (" + e.message + ")"); });
+});
+
+// The screen's safe area in CSS pixels (left, top, right, bottom), as the page's env() gives it.
+EM_JS(void, ts_web_safe_area, (float* insets), {
+  const probe = document.getElementById("safe-area");
+  const style = probe ? getComputedStyle(probe) : null;
+  const sides = [ "paddingLeft", "paddingTop", "paddingRight", "paddingBottom" ];
+  sides.forEach(
+      function(side, k) { HEAPF32[(insets >> 2) + k] = style ? parseFloat(style[side]) || 0 : 0; });
 });
 
 // True while a phone is held upright: the page asks to turn it, and the game waits meanwhile.
@@ -105,7 +146,7 @@ bool BrowserGame::Open(std::string& error) {
         return EM_FALSE;
       });
   const auto focus = [](int type, const EmscriptenFocusEvent*, void* self) -> EM_BOOL {
-    static_cast<BrowserGame*>(self)->engine_.SendFocus(type == EMSCRIPTEN_EVENT_FOCUS);
+    static_cast<BrowserGame*>(self)->OnFocus(type == EMSCRIPTEN_EVENT_FOCUS);
     return EM_FALSE;
   };
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, focus);
@@ -127,8 +168,11 @@ void BrowserGame::Frame() {
   lastFrame_ = now;
   SyncCanvasSize();
   SyncOrientation();
-  keys_.Update(dt);
-  engine_.Frame(dt);
+  if (!paused_) {
+    keys_.Update(dt);
+    engine_.Frame(dt);
+  }
+  SyncWakeLock();
   sound_.Pump(engine_.time().unscaledTime);
   ts_web_save_store();
   if (hidden_) return;
@@ -152,6 +196,10 @@ void BrowserGame::SyncCanvasSize() {
     emscripten_set_canvas_element_size(kCanvas, pixels.x, pixels.y);
   }
   Canvas::SetScreenSize(glm::vec2(pixels_));
+  float insets[4] = {0, 0, 0, 0};
+  ts_web_safe_area(insets);
+  const auto ratio = static_cast<float>(pixelRatio_);
+  Canvas::SetSafeArea({insets[0] * ratio, insets[1] * ratio, insets[2] * ratio, insets[3] * ratio});
 }
 
 glm::vec2 BrowserGame::ToPixels(long cssX, long cssY) const {
@@ -258,12 +306,66 @@ void BrowserGame::OnVisibility(bool hidden) {
   SyncPause();
 }
 
+void BrowserGame::OnFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  Log::Write(focused ? "Browser: the page has the focus again"
+                     : "Browser: the page lost the focus; the game pauses");
+  SyncPause();
+}
+
 void BrowserGame::SyncPause() {
-  const bool paused = hidden_ || upright_;
+  const bool paused = hidden_ || upright_ || !focused_;
   if (paused == paused_) return;
   paused_ = paused;
-  engine_.SendPause(paused);
-  engine_.SendFocus(!paused);
+  // In the order a phone gives them: the focus goes before the pause, and comes back after it.
+  if (paused) {
+    engine_.SendFocus(false);
+    engine_.SendPause(true);
+  } else {
+    // The time away is not the game's: its next frame is an ordinary one.
+    lastFrame_ = emscripten_get_now();
+    engine_.SendPause(false);
+    engine_.SendFocus(true);
+  }
+  Log::Write(paused ? "Browser: the game is paused" : "Browser: the game goes on");
+}
+
+void BrowserGame::SyncWakeLock() {
+  const Scene* scene = engine_.scenes().activeScene();
+  const bool driving = !paused_ && scene != nullptr && scene->name() == "gameplay";
+  if (driving == wakeLock_) return;
+  wakeLock_ = driving;
+  ts_web_keep_screen_on(driving ? 1 : 0);
 }
 
 }  // namespace ts
+
+// Every control of the loaded scenes, shown or not, with its rectangle on the screen in CSS
+// pixels, as JSON: how a test sees where the game put them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ts_web_controls() {
+  static std::string json;
+  json = "[";
+  const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+  for (ts::Scene* scene : ts::Engine::Current().scenes().loadedScenes()) {
+    for (const auto& object : scene->objects()) {
+      const auto* rect = object->GetComponent<ts::RectTransform>();
+      const bool control = object->GetComponent<ts::Button>() != nullptr ||
+                           object->GetComponent<ts::Slider>() != nullptr ||
+                           object->GetComponent<ts::Joystick>() != nullptr;
+      if (rect == nullptr || !control || rect->canvas() == nullptr) continue;
+      const ts::RectTransform::Rect r = rect->ScreenRect();
+      if (json.size() > 1) json += ",";
+      std::string name;
+      for (char c : object->name()) name += c == '"' || c == '\\' ? '_' : c;
+      json += "{\"name\":\"" + name +
+              "\",\"shown\":" + (object->activeInHierarchy() ? "true" : "false") +
+              ",\"left\":" + std::to_string(r.min.x / ratio) +
+              ",\"top\":" + std::to_string(r.min.y / ratio) +
+              ",\"right\":" + std::to_string(r.max.x / ratio) +
+              ",\"bottom\":" + std::to_string(r.max.y / ratio) + "}";
+    }
+  }
+  json += "]";
+  return json.c_str();
+}

@@ -1,10 +1,10 @@
 // The game in a browser tab: the engine stepped once per animation frame, the window's renderers
 // drawing into a WebGL2 canvas that fills the page at the device's pixel ratio (the adverts on
 // top, as in the window), touch and mouse as pointers (several fingers at once), the page hidden
-// or the phone held upright as pause, leaving or regaining focus as focus, sound through Web
-// Audio from the first touch, F1 for the keys' help and F11 for the browser's fullscreen. The
-// store's folder lives in the browser's storage and is written back to it after each burst of
-// writes and when the page is hidden.
+// or without the focus or the phone held upright as pause (no frames stepped meanwhile), sound
+// through Web Audio from the first touch, F1 for the keys' help and F11 for the browser's
+// fullscreen. The store's folder lives in the browser's storage and is written back to it after
+// each burst of writes and when the page is hidden.
 #pragma once
 
 #include <emscripten/html5.h>
@@ -53,10 +53,14 @@ class BrowserGame {
   // clicks nothing the player cannot see.
   static glm::vec2 LiftAt(glm::vec2 at);
   void OnVisibility(bool hidden);
-  // The page hidden, or the phone upright, pause the game and take its focus; both gone, it goes
-  // on.
+  void OnFocus(bool focused);
+  // The page hidden, the page without the focus or the phone upright pause the game and take its
+  // focus, and its time stands still, as a phone stops an app in the background; all gone, it
+  // goes on.
   void SyncOrientation();
   void SyncPause();
+  // The screen kept on while the train is driven, and let sleep again otherwise.
+  void SyncWakeLock();
 
   Engine& engine_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
@@ -73,7 +77,9 @@ class BrowserGame {
   bool mouseDown_ = false;
   bool hidden_ = false;
   bool upright_ = false;
+  bool focused_ = true;
   bool paused_ = false;
+  bool wakeLock_ = false;
   bool firstFrameLogged_ = false;
   bool showHelp_ = false;
   // The browser's touch identifiers, each with the pointer id the engine knows it by.

@@ -2,6 +2,8 @@
 // browser's storage and loaded the data before this runs.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -36,11 +38,44 @@ EM_JS(char*, ts_web_chosen_scene, (), {
   return allocateUTF8(name);
 });
 
-std::string StartScene() {
+// True when the page holds the store for this browser; false when the game is open in another
+// tab of it, which keeps the store: this tab then shows the saved progress but writes nothing.
+EM_JS(int, ts_web_store_is_ours, (), { return Module.tsOpenElsewhere ? 0 : 1; });
+
+std::string ChosenScene() {
   char* chosen = ts_web_chosen_scene();
   std::string name(chosen);
   free(chosen);
-  return name.empty() ? ts::SceneManager::BuildList().front() : name;
+  return name;
+}
+
+// The name as a toast can show it: printable characters only, and not too many.
+std::string Printable(const std::string& name) {
+  constexpr size_t kLongest = 40;
+  std::string shown;
+  for (char c : name) {
+    if (c >= ' ' && c <= '~') shown += c;
+  }
+  return shown.size() > kLongest ? shown.substr(0, kLongest) + "..." : shown;
+}
+
+// Only a plain file name: the address never reaches outside the scenes' folder.
+bool IsSceneName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  });
+}
+
+// The scene the address asks for, or the game's first scene; an address naming a scene that
+// does not load opens the first scene with a toast naming what was asked for.
+bool StartGame(ts::BrowserGame& game) {
+  const std::string chosen = ChosenScene();
+  const std::string& first = ts::SceneManager::BuildList().front();
+  if (chosen.empty()) return game.Start(first);
+  if (IsSceneName(chosen) && game.Start(chosen)) return true;
+  ts::Log::Write("Browser: no scene \"" + Printable(chosen) + "\"; the game starts from " + first);
+  ts::Toast::Show("No scene named \"" + Printable(chosen) + "\"", 6.0f);
+  return game.Start(first);
 }
 
 // Every store write, kept in the page at once until the browser's storage holds it.
@@ -75,10 +110,20 @@ int main() {
   static std::unique_ptr<ts::KeyValueStore> store = ts_web_storage_refused()
                                                         ? ts::KeyValueStore::InMemory()
                                                         : ts::KeyValueStore::Open(kStorePath);
-  if (!store->IsInMemory()) journal.Attach(*store);
+  // The other tab's journal is its own; this tab's writes stay in its copy of the folder, which
+  // the page never writes back.
+  const bool ours = ts_web_store_is_ours() != 0;
+  if (!store->IsInMemory() && ours) journal.Attach(*store);
   ts::Prefs::Use(store.get());
   static ts::Engine engine(kDataDir);
-  if (store->IsInMemory()) ts::Toast::Show("Progress will not be saved", 6.0f);
+  if (!ours) {
+    ts::Log::Write(
+        "Browser: the game is open in another tab, which keeps the progress; this tab "
+        "writes none of it");
+    ts::Toast::Show("The game is open in another tab: progress here will not be saved", 8.0f);
+  } else if (store->IsInMemory()) {
+    ts::Toast::Show("Progress will not be saved", 6.0f);
+  }
   static ts::BrowserGame game(engine);
   std::string error;
   if (!game.Open(error)) {
@@ -86,7 +131,7 @@ int main() {
     ts_web_show_problem(("Trackside cannot start: " + error + ".").c_str());
     return 1;
   }
-  if (!game.Start(StartScene())) {
+  if (!StartGame(game)) {
     ts_web_show_problem("Trackside cannot start: its first scene did not load.");
     return 1;
   }

@@ -86,6 +86,38 @@ TEST_F(RectTransformTest, TheScreenRectScalesByTheCanvasAndTurnsYDown) {
   ExpectRect(rect->CanvasRect(), {1700, 50}, {2100, 250});
 }
 
+TEST_F(RectTransformTest, ASafeAreaKeepsWidgetsClearOfTheInsetsAndBackdropsCoverThem) {
+  // A phone's 2532 x 1170 with a 141 px notch on the left and rounded corners (40 px) at the
+  // bottom: the canvas lies in the 2391 x 1130 safe part, scaled by 1130 / 720.
+  ASSERT_NE(Layout(""), nullptr);
+  Canvas::SetScreenSize({2532, 1170});
+  Canvas::SetSafeArea({141, 0, 0, 40});
+  const float scale = 1130.0f / 720;
+  EXPECT_FLOAT_EQ(Get<Canvas>("Canvas")->scaleFactor(), scale);
+  RectTransform* panel = Get<RectTransform>("Canvas/Panel");
+  ExpectRect(panel->ScreenRect(), {141 + 100 * scale, 1130 - 250 * scale},
+             {141 + 500 * scale, 1130 - 50 * scale});
+  // Anchored to the right edge: its right side is the screen's (no inset there).
+  panel->anchorMin = panel->anchorMax = panel->pivot = {1, 0};
+  panel->anchoredPosition = {0, 0};
+  EXPECT_FLOAT_EQ(panel->ScreenRect().max.x, 2532);
+  // Stretched over the whole canvas: a backdrop reaches every edge of the screen.
+  panel->anchorMin = {0, 0};
+  panel->anchorMax = {1, 1};
+  panel->sizeDelta = {0, 0};
+  ExpectRect(panel->ScreenRect(), {0, 0}, {2532, 1170});
+  // Insets that would leave less than half the screen, or negative ones, are refused.
+  Canvas::SetSafeArea({1300, 0, 0, 0});
+  EXPECT_FLOAT_EQ(Canvas::safeArea().left, 0);
+  Canvas::SetSafeArea({-5, 0, 0, 0});
+  EXPECT_FLOAT_EQ(Canvas::safeArea().left, 0);
+  // A new engine starts with none.
+  Canvas::SetSafeArea({47, 0, 47, 0});
+  engine_.reset();
+  engine_ = std::make_unique<Engine>(data_.str());
+  EXPECT_FLOAT_EQ(Canvas::safeArea().right, 0);
+}
+
 TEST_F(RectTransformTest, ScreenSizeBelongsToTheEngineAndRefusesNonsense) {
   Canvas::SetScreenSize({0, 720});
   EXPECT_EQ(Canvas::screenSize(), glm::vec2(1280, 720));

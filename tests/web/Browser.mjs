@@ -1,10 +1,11 @@
 // A small driver for headless Chromium over its DevTools protocol: starts the installed browser,
 // opens one page with a phone's viewport and touch, and lets a test tap, read the page's console
-// and take screenshots. Needs Node 20 with --experimental-websocket (Node 22 has it built in).
+// and take screenshots. Needs Node 18 or later.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { DevToolsSocket } from "./DevToolsSocket.mjs";
 
 export class Browser {
   // `flags`: more Chromium switches (one that takes WebGL2 away, say).
@@ -45,15 +46,44 @@ export class Browser {
       });
       this.process.on("exit", (code) => reject(new Error(`chromium exited (${code}): ${text}`)));
     });
-    const port = new URL(address).port;
-    const pages = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-    const page = pages.find((p) => p.type === "page");
-    this.socket = new WebSocket(page.webSocketDebuggerUrl);
-    await new Promise((resolve, reject) => {
-      this.socket.onopen = resolve;
-      this.socket.onerror = reject;
-    });
-    this.socket.onmessage = (message) => this.receive(JSON.parse(message.data));
+    this.port = new URL(address).port;
+    const pages = await (await fetch(`http://127.0.0.1:${this.port}/json/list`)).json();
+    await this.connect(pages.find((p) => p.type === "page").webSocketDebuggerUrl);
+  }
+
+  async connect(pageAddress) {
+    this.socket = await DevToolsSocket.open(pageAddress);
+    this.socket.onmessage = (text) => this.receive(JSON.parse(text));
+  }
+
+  // A second page (a tab) of the same browser, with the same storage, driven on its own and given
+  // the focus; `beforeLoad` is a script that runs in it before the page's own.
+  async openPage(url, { width = 844, height = 390, beforeLoad = "" } = {}) {
+    const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
+    const pages = await (await fetch(`http://127.0.0.1:${this.port}/json/list`)).json();
+    const page = new Browser();
+    page.targetId = targetId;
+    await page.connect(pages.find((p) => p.id === targetId).webSocketDebuggerUrl);
+    await page.send("Page.enable");
+    await page.send("Runtime.enable");
+    await page.send("Emulation.setDeviceMetricsOverride",
+                    { width, height, deviceScaleFactor: 1, mobile: true });
+    if (beforeLoad) await page.send("Page.addScriptToEvaluateOnNewDocument", { source: beforeLoad });
+    await this.send("Target.activateTarget", { targetId });
+    await page.send("Page.navigate", { url });
+    return page;
+  }
+
+  // Closes a page that openPage opened.
+  async closePage(page) {
+    try { page.socket.close(); } catch { /* already gone */ }
+    rmSync(page.profile, { recursive: true, force: true });
+    await this.send("Target.closeTarget", { targetId: page.targetId });
+  }
+
+  // The screen's safe area as a phone with a notch gives it (CSS pixels of each edge).
+  async setSafeArea({ left = 0, right = 0, top = 0, bottom = 0 }) {
+    await this.send("Emulation.setSafeAreaInsetsOverride", { insets: { left, right, top, bottom } });
   }
 
   receive(message) {

@@ -4,7 +4,7 @@
 // the store reached the browser's storage (the page's journal), the phone held upright waits, in
 // the driving scene a dragged lever moves the train, the whole HUD shows over the world, and the
 // train driven by touch to the first station opens its doors to a tap. Usage: node
-// --experimental-websocket tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is
+// tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is
 // installed.
 import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
@@ -127,13 +127,20 @@ try {
   const helpGone = decodePng(await browser.screenshot());
   check(differingShare(plain, help) > 0.2 && differingShare(plain, helpGone) < 0.05,
         "F1 shows the keys' help and hides it again");
-  await browser.holdKey("F11", 0.2);
-  const full = await browser.waitForLog("Browser: fullscreen", 5).catch((e) => e.message);
-  check(full === "Browser: fullscreen on" && await browser.evaluate("document.fullscreenElement !== null"),
-        `F11 asks the browser for fullscreen (${full})`);
+  // The first tap took the whole screen, as a phone's player wants it; F11 leaves it and asks
+  // for it again.
+  const tookIt = await browser.waitForLog("Browser: the first tap took the full screen", 5)
+                     .catch((e) => e.message);
+  check(await browser.evaluate("document.fullscreenElement !== null"),
+        `the first tap asks the browser for full screen (${tookIt})`);
   await browser.holdKey("F11", 0.2);
   const left = await browser.waitForLog("Browser: fullscreen off", 5).catch((e) => e.message);
-  check(await browser.evaluate("document.fullscreenElement === null"), `F11 again leaves it (${left})`);
+  check(await browser.evaluate("document.fullscreenElement === null"), `F11 leaves it (${left})`);
+  await browser.holdKey("F11", 0.2);
+  const full = await browser.waitForLog("Browser: fullscreen on", 5).catch((e) => e.message);
+  check(full === "Browser: fullscreen on" && await browser.evaluate("document.fullscreenElement !== null"),
+        `F11 asks the browser for fullscreen (${full})`);
+  await browser.evaluateAsync("document.exitFullscreen()");
   check(await browser.evaluate("Module.tsStorageRefused === false"),
         "the browser's storage took the store's folder");
 

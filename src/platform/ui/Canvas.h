@@ -6,6 +6,10 @@
 //
 // Canvas units: y up, origin at the bottom left. Screen pixels: y down, origin at the top left,
 // as the window reports pointers.
+//
+// A phone's screen may have a safe area: edges a notch or rounded corners cover. The canvas then
+// lies inside it, so that every control stays clear of them; a widget stretched over the whole
+// canvas along an axis (a backdrop, a dimmer) still reaches the screen's edges along it.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -30,10 +34,21 @@ class Canvas : public Component {
   static glm::vec2 screenSize();
   static void SetScreenSize(glm::vec2 pixels);
 
+  // Pixels of each screen edge that controls keep clear of; none until the window says so.
+  struct SafeArea {
+    float left = 0, top = 0, right = 0, bottom = 0;
+  };
+  static SafeArea safeArea();
+  // Insets that leave less than half the screen along an axis, or negative ones, are refused.
+  static void SetSafeArea(SafeArea insets);
+  // The safe part of the screen in pixels (the whole screen without a safe area).
+  static glm::vec2 safeSize();
+
   static void Describe(ClassBuilder<Canvas>& c);
 
  private:
   static glm::vec2 screenSize_;
+  static SafeArea safeArea_;
 };
 
 }  // namespace ts

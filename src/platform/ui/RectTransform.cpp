@@ -8,7 +8,7 @@ namespace ts {
 
 namespace {
 RectTransform::Rect CanvasArea(const Canvas* canvas) {
-  return {glm::vec2(0), canvas ? canvas->size() : Canvas::screenSize()};
+  return {glm::vec2(0), canvas ? canvas->size() : Canvas::safeSize()};
 }
 }  // namespace
 
@@ -39,9 +39,23 @@ RectTransform::Rect RectTransform::ScreenRect() const {
   const Rect r = CanvasRect();
   const Canvas* c = canvas();
   const float scale = c ? c->scaleFactor() : 1.0f;
-  const float height = Canvas::screenSize().y;
-  // The canvas's top edge is the screen's top row.
-  return {{r.min.x * scale, height - r.max.y * scale}, {r.max.x * scale, height - r.min.y * scale}};
+  const Canvas::SafeArea safe = Canvas::safeArea();
+  // The canvas's bottom left is the safe area's, with y flipped to the screen's downward rows.
+  const float bottom = Canvas::screenSize().y - safe.bottom;
+  Rect screen{{safe.left + r.min.x * scale, bottom - r.max.y * scale},
+              {safe.left + r.max.x * scale, bottom - r.min.y * scale}};
+  // A widget stretched over the whole canvas is a backdrop: it covers the insets too.
+  const Rect area = CanvasArea(c);
+  constexpr float kSlack = 0.5f;  // canvas units
+  if (r.min.x <= area.min.x + kSlack && r.max.x >= area.max.x - kSlack) {
+    screen.min.x -= safe.left;
+    screen.max.x += safe.right;
+  }
+  if (r.min.y <= area.min.y + kSlack && r.max.y >= area.max.y - kSlack) {
+    screen.min.y -= safe.top;
+    screen.max.y += safe.bottom;
+  }
+  return screen;
 }
 
 void RectTransform::Describe(ClassBuilder<RectTransform>& c) {
