@@ -27,7 +27,8 @@ PALETTE = {
     "backdrop": (0.06, 0.08, 0.15, 1),
     "panel": (0.11, 0.14, 0.24, 0.96),
     "card": (0.17, 0.21, 0.34, 1),
-    "dim": (0, 0, 0, 0.62),
+    # Dialogs hide the screen under them: a button half seen at a card's edge reads as broken.
+    "dim": (0, 0, 0, 0.95),
     "primary": (0.98, 0.6, 0.12, 1),    # play, select, confirm
     "secondary": (0.22, 0.5, 0.95, 1),  # ordinary controls
     "success": (0.2, 0.72, 0.36, 1),    # owned, buy
@@ -109,15 +110,15 @@ def stretch(name, color, raycast, children=(), active=True, components=()):
                list(children), active=active)
 
 
-def panel(name, title, children, size=(760, 440), active=False, components=()):
+def panel(name, title, children, size=(760, 440), active=False, components=(), offset=(0, 0)):
     """A dialog: a dimmed screen that keeps taps off what lies under it, and a card with a title."""
-    card = obj("Card", [rect((0.5, 0.5), (0, 0), size), image(colour("panel"), True)],
+    card = obj("Card", [rect((0.5, 0.5), offset, size), image(colour("panel"), True)],
                [label("Title", title, (0.5, 1), (0, -52), (size[0] - 40, 60), "title")] + list(children))
     return stretch(name, colour("dim"), True, [card], active=active, components=components)
 
 
-def close_button(target, op, anchor=(1, 1), pos=(-34, -34), click=False):
-    return button("CloseButton", [bind(op, target)], anchor, pos, (56, 56), "danger", icon_name="close", click=click)
+def close_button(target, op, anchor=(1, 1), pos=(-42, -42), click=False):
+    return button("CloseButton", [bind(op, target)], anchor, pos, (72, 72), "danger", icon_name="close", click=click)
 
 
 def cash_pill(label_name="CashText", anchor=(0.5, 1), pos=(0, -44)):
@@ -157,9 +158,9 @@ def ads_resource():
                              comp("AdShowInterstitial", adShowPanel="AdNetwork/AdShowPanel",
                                   adShowPanelopen="AdNetwork/AdShowPanelOpen"),
                              comp("InitializePlaymakerAds")], [
-        stretch("AdShowPanel", colour("dim", 0.85), True, [label("Notice", notice, size=(900, 80), font="title")],
+        stretch("AdShowPanel", colour("dim", 1), True, [label("Notice", notice, size=(900, 80), font="title")],
                 active=False),
-        stretch("AdShowPanelOpen", colour("dim", 0.85), True,
+        stretch("AdShowPanelOpen", colour("dim", 1), True,
                 [label("Notice", "Welcome back! An advert follows...", size=(900, 80), font="title")], active=False),
     ])
 
@@ -304,7 +305,7 @@ def splash_scene():
     loader = "Splash"
     canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE)], [
         stretch("Background", colour("backdrop"), False),
-        icon("train", (0.5, 0.62), (0, 40), (200, 200), "primary", obj_name="Logo"),
+        icon("train", (0.5, 0.62), (0, 72), (200, 200), "primary", obj_name="Logo"),
         label("Title", "TRACKSIDE", (0.5, 0.5), (0, 0), (1000, 110), "display"),
         label("Subtitle", "Drive the line. Stop at every station.", (0.5, 0.5), (0, -80), (1000, 50), "body",
               "muted"),
@@ -326,35 +327,35 @@ def settings_panel():
     def switch(name, y, title, op, on_name, off_name, on_icon, off_icon, on_text="ON", off_text="OFF",
                off_color="danger"):
         row = f"{gs}/Card/{name}"
-        return obj(name, [rect((0.5, 1), (0, y), (640, 64))], [
+        return obj(name, [rect((0.5, 1), (0, y), (640, 70))], [
             label("Caption", title, (0, 0.5), (150, 0), (300, 64), "body"),
-            button("Switch", [bind(op, gs)], (1, 0.5), (-110, 0), (200, 60), "card", children=[
+            button("Switch", [bind(op, gs)], (1, 0.5), (-110, 0), (200, 66), "card", children=[
                 obj(on_name, [rect(None, None, None, stretch=True), image(colour("success"), False)],
                     [icon(on_icon, (0, 0.5), (34, 0), (36, 36)), label("Label", on_text, (0.5, 0.5), (20, 0),
-                                                                        (120, 60))]),
+                                                                        (120, 66))]),
                 obj(off_name, [rect(None, None, None, stretch=True), image(colour(off_color), False)],
                     [icon(off_icon, (0, 0.5), (34, 0), (36, 36)), label("Label", off_text, (0.5, 0.5), (20, 0),
-                                                                         (120, 60))], active=False)]),
+                                                                         (120, 66))], active=False)]),
         ]), row
 
     rows = []
     refs = {}
     for name, y, title, op, on, off, on_icon, off_icon, texts, off_color in [
-        ("Sound", -130, "Sound effects", "soundNext", "SoundOn", "SoundOff", "sound", "sound-off", ("ON", "OFF"),
+        ("Sound", -120, "Sound effects", "soundNext", "SoundOn", "SoundOff", "sound", "sound-off", ("ON", "OFF"),
          "danger"),
-        ("Music", -200, "Music", "MusicNext", "MusicOn", "MusicOff", "music", "music-off", ("ON", "OFF"), "danger"),
+        ("Music", -195, "Music", "MusicNext", "MusicOn", "MusicOff", "music", "music-off", ("ON", "OFF"), "danger"),
         ("Transmission", -270, "Transmission", "TransmissionControl", "Auto", "Manual", "settings", "settings",
          ("AUTO", "MANUAL"), "secondary"),
-        ("Shadows", -340, "Shadows", "ShadowNext", "ShadowOn", "ShadowOff", "shadow", "shadow", ("ON", "OFF"),
+        ("Shadows", -345, "Shadows", "ShadowNext", "ShadowOn", "ShadowOff", "shadow", "shadow", ("ON", "OFF"),
          "danger"),
     ]:
         row, path = switch(name, y, title, op, on, off, on_icon, off_icon, *texts, off_color=off_color)
         rows.append(row)
         refs[on] = f"{path}/Switch/{on}"
         refs[off] = f"{path}/Switch/{off}"
-    tilt = obj("Tilt", [rect((0.5, 1), (0, -410), (640, 64))], [
+    tilt = obj("Tilt", [rect((0.5, 1), (0, -420), (640, 70))], [
         label("Caption", "Tilt sensitivity", (0, 0.5), (150, 0), (300, 64), "body"),
-        obj("Slider", [rect((1, 0.5), (-140, 0), (260, 36)), image(colour("bar_back"), True),
+        obj("Slider", [rect((1, 0.5), (-150, 0), (260, 68)), image(colour("bar_back", 0), True),
                        comp("Slider", minValue=0.2, maxValue=2.0, value=1.0,
                             onValueChanged=[bind("TiltSensitivity", gs)])]),
     ])
@@ -365,7 +366,8 @@ def settings_panel():
                     Automatic=refs["Auto"], Manual=refs["Manual"],
                     ShadowOn=refs["ShadowOn"], ShadowOff=refs["ShadowOff"])
     return panel("SettingsPanel", "SETTINGS", rows + [tilt, close_button("Canvas", "SettingBtnYes")],
-                 size=(760, 500), components=[settings])
+                 # Right of the medium rectangle that an advert may leave at the bottom left.
+                 size=(700, 500), offset=(110, 0), components=[settings])
 
 
 # Our other titles, as the house advert draws them; each opens its own configured store page.
@@ -377,9 +379,9 @@ def house_advert():
     and a row of five links to our other titles."""
     links = [button(f"Link{n}", [bind(f"Link{n}", "Canvas/HouseAdvert")], (0.5, 0), (-360 + 180 * (n - 1), 70),
                     (160, 64), "secondary", caption=f"GAME {n}", font="caption") for n in range(1, 6)]
-    return stretch("HouseAdvert", colour("dim", 0.92), True, [
+    return stretch("HouseAdvert", colour("dim", 0.97), True, [
         button("Picture", [bind("OpenUrl", "Canvas")], (0.5, 0.55), (0, 0), (900, 460), "primary"),
-        button("CrossButton", [bind("Cross", "Canvas")], (1, 1), (-60, -50), (72, 72), "danger", icon_name="exit",
+        button("CrossButton", [bind("Cross", "Canvas")], (1, 1), (-60, -BELOW_BANNER), (72, 72), "danger", icon_name="exit",
                active=False),
     ] + links, active=False, components=[comp("adsLink")])
 
@@ -387,17 +389,19 @@ def house_advert():
 def main_menu_scene():
     mm = "Canvas"
     menu = obj("MainMenuPanel", [rect(None, None, None, stretch=True)], [
-        obj("TitleBand", [rect((0.5, 1), (0, -110), (760, 130)), image(colour("panel", 0.8), False)], [
+        # Low enough that the standard banner at the top right clears it on a tablet too.
+        obj("TitleBand", [rect((0.5, 1), (0, -128), (760, 116)), image(colour("panel", 0.8), False)], [
             label("Title", "TRACKSIDE", size=(760, 110), font="display"),
         ]),
         cash_pill("CashText", (0, 1), (150, -44)),
         button("PlayButton", [bind("Play", mm)], (0.5, 0.3), (0, 0), (360, 110), "primary", caption="PLAY",
                icon_name="play", font="title"),
-        button("SoundButton", [bind("SoundBtn", mm)], (0, 0), (70, 70), (84, 84), "secondary", icon_name="music",
+        # A column down the left: the bottom left is the medium rectangle's.
+        button("SoundButton", [bind("SoundBtn", mm)], (0, 1), (60, -150), (84, 84), "secondary", icon_name="music",
                click=True),
-        button("SettingsButton", [bind("SettingBtn", mm)], (0, 0), (170, 70), (84, 84), "secondary",
+        button("SettingsButton", [bind("SettingBtn", mm)], (0, 1), (60, -250), (84, 84), "secondary",
                icon_name="settings"),
-        button("RateButton", [bind("OpenLinks", mm, "store")], (0, 0), (270, 70), (84, 84), "secondary",
+        button("RateButton", [bind("OpenLinks", mm, "store")], (0, 1), (60, -350), (84, 84), "secondary",
                icon_name="star"),
         button("FreeCashButton", [bind("Rewardedvideo", mm)], (1, 0), (-170, 70), (240, 84), "video",
                caption="+300", icon_name="video", font="heading", click=True),
@@ -414,10 +418,10 @@ def main_menu_scene():
         label("Title", "TRACKSIDE", (0.5, 0.5), (0, 0), (1000, 110), "display")])
     exit_panel = panel("ExitPanel", "LEAVE TRACKSIDE?", [
         label("Question", "Your progress is saved.", (0.5, 0.5), (0, 30), (600, 50), "body", "muted"),
-        button("CloseButton", [bind("NotNow", mm)], (0.5, 0), (-150, 90), (240, 80), "secondary", caption="STAY"),
-        button("OkButton", [bind("OK", mm)], (0.5, 0), (150, 90), (240, 80), "danger", caption="LEAVE",
+        button("CloseButton", [bind("NotNow", mm)], (0.5, 0), (-140, 80), (240, 80), "secondary", caption="STAY"),
+        button("OkButton", [bind("OK", mm)], (0.5, 0), (140, 80), (240, 80), "danger", caption="LEAVE",
                icon_name="exit"),
-    ], size=(700, 360))
+    ], size=(640, 340), offset=(40, 30))  # clear of the medium rectangle the exit's advert brings
     loading = stretch("Loading", colour("backdrop"), True, [
         label("Caption", "Loading...", (0.5, 0.5), (0, 60), (600, 60), "title"),
         fill_bar("LoadingBar", (0.5, 0.5), (0, -20), (640, 30), "primary"),
@@ -530,7 +534,7 @@ def snow_lock():
 def train_selection_scene():
     ts = "Canvas"
     trains_panel, p = train_panel()
-    loading = stretch("LoadingPanel", colour("backdrop", 0.9), True, [
+    loading = stretch("LoadingPanel", colour("backdrop", 0.97), True, [
         label("Caption", "Coupling your train...", size=(800, 60), font="title")], active=False)
     no_cash = panel("NoCash", "NOT ENOUGH CASH", [
         label("Text", "Drive levels or watch a video for more cash.", (0.5, 0.5), (0, 20), (680, 50), "body",
@@ -606,8 +610,9 @@ def level_button(k):
     slot = k % LEVELS_PER_PAGE
     lock = obj("Lock", [rect(None, None, None, stretch=True), image(colour("lock"), True),
                         comp("Button", onClick=[bind("LockButton", ls)])], [
-        icon("lock", (0.5, 0.5), (0, 40), (70, 70), "muted"),
-        button("WatchVideo", [bind("LevelWtachVideo_Button", ls, k)], (0.5, 0), (0, 50), (170, 60), "video",
+        # In the corner and at the foot, so the level's number still reads through the lock.
+        icon("lock", (1, 1), (-30, -30), (36, 36), "muted"),
+        button("WatchVideo", [bind("LevelWtachVideo_Button", ls, k)], (0.5, 0), (0, 44), (170, 66), "video",
                caption="PLAY", icon_name="video", font="caption", click=True)])
     return obj(f"Level{k}", [rect((0.5, 0.5), (-440 + slot * 220, -10), (190, 260)), image(colour("card"), True),
                              comp("Button", onClick=[bind("LevelSelect", ls, k)])], [
@@ -638,7 +643,7 @@ def level_selection_scene():
     ], active=False, components=[sceneloader])
     lock_dialog = panel("LockDialog", "LEVEL LOCKED", [
         label("Text", "Finish the level before it, or watch a video to play it once.", (0.5, 0.5), (0, 20),
-              (700, 50), "body", "muted"),
+              (720, 50), "caption", "muted"),
         button("OkButton", [bind("Ok", ls)], (0.5, 0), (0, 80), (240, 80), "primary", caption="OK"),
         close_button(ls, "Ok")], size=(780, 360))
     selection = comp("LevelSelection", levelLock=[f"{p}/Lock" for p in paths],

@@ -78,22 +78,51 @@ def rect(anchor, pos, size):
     return comp("RectTransform", anchorMin=anchor, anchorMax=anchor, anchoredPosition=pos, sizeDelta=size)
 
 
-def label(name, text, anchor, pos, size=(200, 40), font=24, active=True):
-    return obj(name, [rect(anchor, pos, size), comp("Text", text=text, fontSize=font)], active=active)
+def label(name, text, anchor, pos, size=(200, 40), font=24, active=True, color=None):
+    t = comp("Text", text=text, fontSize=font)
+    if color is not None:
+        t["color"] = list(color)
+    return obj(name, [rect(anchor, pos, size), t], active=active)
 
 
-def button(name, op, anchor, pos, size=(120, 60), caption=None, arg=None, color=(0.2, 0.5, 0.9, 1), active=True,
-           target="Canvas"):
-    children = [label("Label", caption, [0.5, 0.5], [0, 0], size)] if caption else []
+def picture(name, anchor, pos, size, color, sprite=None, rotation=None, pivot=None):
+    r = rect(anchor, pos, size)
+    if pivot is not None:
+        r["pivot"] = list(pivot)
+    c = comp("Image", color=list(color))
+    if sprite:
+        c["sprite"] = sprite
+    o = obj(name, [r, c])
+    if rotation is not None:
+        o["transform"] = {"rotation": [0, 0, rotation]}
+    return o
+
+
+# The HUD's look: dark translucent plates under its readouts, so they read on a pale snow sky and
+# on bright ground alike; gold for cash, muted captions that say what each number is.
+PLATE = (0.03, 0.05, 0.1, 0.6)
+GOLD = (1.0, 0.82, 0.2, 1)
+MUTED = (0.8, 0.85, 0.95, 1)
+# Buttons are at least this tall, so that at a tablet's scale (0.75) they are still 48 points.
+BUTTON_SIZE = (200, 72)
+
+
+def button(name, op, anchor, pos, size=BUTTON_SIZE, caption=None, arg=None, color=(0.2, 0.5, 0.9, 1), active=True,
+           target="Canvas", font=24, icon=None):
+    children = [label("Label", caption, [0.5, 0.5], [0, 0], size, font)] if caption else []
+    if icon:
+        side = min(size) * 0.6
+        children.append(picture("Icon", [0.5, 0.5], [0, 0], (side, side), (1, 1, 1, 1), f"icon:{icon}"))
     return obj(name, [rect(anchor, pos, size), comp("Image", color=list(color)),
                       comp("Button", onClick=[bind(op, target, arg)])], children, active=active)
 
 
-def panel(name, title, children, color=(0, 0, 0, 0.75), active=False):
+def panel(name, title, children, color=(0.02, 0.03, 0.07, 0.95), active=False):
+    # Nearly opaque: a panel hides the HUD under it, so no control shows half cut by its own.
     return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0],
                            sizeDelta=[0, 0]),
                       comp("Image", color=list(color), raycastTarget=True)],  # keeps taps off the HUD
-               [label("Title", title, [0.5, 0.8], [0, 0], (600, 80), 48)] + children, active=active)
+               [label("Title", title, [0.5, 0.8], [0, 0], (700, 80), 48)] + children, active=active)
 
 
 def outcome_panel(name, title, score_label, time_label, extra=()):
@@ -103,6 +132,22 @@ def outcome_panel(name, title, score_label, time_label, extra=()):
         button("Restart", "Game_Restart", [0.4, 0.3], [0, 0], caption="Restart"),
         button("Home", "Back_to_Main_Button", [0.6, 0.3], [0, 0], caption="Home"),
     ] + list(extra))
+
+
+def lever_notches(name, anchor, height, notches):
+    """A scale beside a lever, one mark a notch, so the handle shows which notch it stands in."""
+    marks = [picture("Plate", anchor, (-56, 0), (30, height + 24), PLATE)]
+    for k in range(notches + 1):
+        y = -height / 2 + height * k / notches
+        marks.append(picture(f"Notch{k}", anchor, (-56, y), (12 if k % 3 else 22, 3), MUTED))
+    return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], marks)
+
+
+def caption(name, text, anchor, pos, size):
+    """A lever's name on its plate."""
+    return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], [
+        picture("Plate", anchor, pos, size, PLATE),
+        label("Label", text, anchor, pos, size, 20, color=MUTED)])
 
 
 def hud():
@@ -126,41 +171,88 @@ def hud():
              onPointerUp=[bind("ReverseButtonReleased", "Canvas")]),
     ], [label("Label", "BRAKE", [0.5, 0.5], [0, 0], (140, 90), 28)])
     controls = obj("Controls", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])],
-                   [speed_lever, junction_lever, brake,
-                    button("HornButton", "HournSound", [0.7, 0.12], [0, 0], caption="HORN")])
+                   [lever_notches("SpeedNotches", [0.92, 0.35], 360 - 80, 12),
+                    caption("SpeedLeverCaption", "SPEED", [0.92, 0.35], [0, 202], (120, 36)),
+                    speed_lever,
+                    caption("JunctionLeverCaption", "JUNCTION", [0.08, 0.35], [0, 172], (130, 36)),
+                    junction_lever, brake,
+                    button("HornButton", "HournSound", [0.7, 0.12], [0, 0], (130, 72), caption="HORN")])
+    # The level's numbers at the top left, each on its plate with what it is: cash, level.
+    readouts = [
+        picture("CashPlate", [0, 1], [150, -46], (250, 64), PLATE),
+        picture("CashIcon", [0, 1], [58, -46], (40, 40), GOLD, "icon:cash"),
+        label("ScoreText", "0", [0, 1], [175, -46], (170, 60), 32, color=GOLD),
+        picture("LevelPlate", [0, 1], [150, -118], (250, 56), PLATE),
+        label("LevelCaption", "LEVEL", [0, 1], [85, -118], (110, 56), 22, color=MUTED),
+        label("LevelText", "1", [0, 1], [195, -118], (110, 56), 32),
+        # The cash walkers' bonus, beside the cash it adds to.
+        label("CashText", "", [0, 1], [345, -46], (130, 40), 22, color=GOLD),
+        obj("Passengers", [rect([0, 1], [150, -184], (250, 56)), comp("Image", color=list(PLATE)),
+                           comp("PassengerCounter", countText="Canvas/HUD/Passengers/Count",
+                                passengers=[f"Levels/Level{n}/Park1Passengers/Passenger{k}"
+                                            for n in range(LEVELS) for k in range(PASSENGERS_PER_STATION)])], [
+            picture("Icon", [0, 0.5], [33, 0], (36, 36), MUTED, "icon:person"),
+            label("Count", "0", [0.5, 0.5], [45, 0], (110, 56), 32)]),
+    ]
     return obj("HUD", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], [
         controls,
-        label("SpeedText", "00", [0.92, 0.7], [0, 0], (160, 60), 40),
-        label("ScoreText", "0", [0.12, 0.93], [0, 0], (200, 50), 30),
-        label("CashText", "", [0.12, 0.86], [0, 0], (200, 40), 22),
-        label("LevelText", "1", [0.5, 0.93], [0, 0], (200, 50), 30),
+        # The lever's own reading stays with the level controller; the dial is the one speed shown.
+        obj("SpeedText", [rect([0.92, 0.7], [0, 0], (160, 60)), comp("Text", text="00", fontSize=40, enabled=False)]),
+    ] + readouts + [
         # Below the standard banner that the level shows at the top right (320 x 50).
-        obj("Countdown", [rect([0.8, 0.88], [0, 0], (200, 50))],
-            [label("TimeText", "00:00", [0.5, 0.5], [0, 0], (200, 50), 30)], active=False),
-        button("PauseButton", "Pause_Button", [0.96, 0.86], [0, 0], (70, 70), caption="II"),
+        obj("Countdown", [rect([0.66, 0.88], [0, 0], (200, 54)), comp("Image", color=list(PLATE))],
+            [label("Caption", "TIME", [0, 0.5], [38, 0], (64, 54), 18, color=MUTED),
+             label("TimeText", "00:00", [0.6, 0.5], [0, 0], (110, 54), 30)], active=False),
+        button("PauseButton", "Pause_Button", [0.96, 0.86], [0, 0], (70, 70), icon="pause"),
         button("DoorOpen", "DoorOpen", [0.5, 0.15], [0, 0], (220, 80), caption="OPEN DOORS", active=False),
         button("DoorClose", "DoorClose", [0.5, 0.15], [0, 0], (220, 80), caption="CLOSE DOORS", active=False),
-        obj("JunctionZone", [rect([0.08, 0.75], [0, 0], (120, 120)), comp("Image", color=[1, 0.8, 0.1, 1])],
+        # The junction-ahead sign over its lever, clear of the orbit view's joystick.
+        obj("JunctionZone", [rect([0.08, 0.7], [0, 0], (100, 100)), comp("Image", color=[1, 0.8, 0.1, 1])],
             active=False),
-        obj("FirstWarning", [rect([0.5, 0.75], [0, 0], (360, 70)), comp("Image", color=[1, 0.6, 0, 0.9])],
-            [label("Label", "STATION AHEAD: SLOW DOWN", [0.5, 0.5], [0, 0], (360, 70), 26)], active=False),
-        obj("SecondWarning", [rect([0.5, 0.75], [0, 0], (360, 70)), comp("Image", color=[1, 0.6, 0, 0.9])],
+        obj("FirstWarning", [rect([0.5, 0.75], [0, 0], (460, 70)), comp("Image", color=[1, 0.6, 0, 0.9])],
+            [label("Label", "STATION AHEAD: SLOW DOWN", [0.5, 0.5], [0, 0], (460, 70), 26)], active=False),
+        obj("SecondWarning", [rect([0.5, 0.75], [0, 0], (460, 70)), comp("Image", color=[1, 0.6, 0, 0.9])],
             active=False),
-        obj("StopSign", [rect([0.5, 0.65], [0, 0], (120, 120)), comp("Image", color=[0.9, 0, 0, 1])], active=False),
+        obj("StopSign", [rect([0.5, 0.6], [0, 0], (120, 120)), comp("Image", color=[0.9, 0, 0, 1])], active=False),
         obj("ParkingIndicator", [rect([0.5, 0.05], [0, 0], (400, 24)),
                                  comp("Slider", minValue=0, maxValue=1, value=0, interactable=False)]),
     ] + view_controls())
 
 
+# The dial: a quadrant, its needle upright at 0 and turned one degree clockwise per km/h, so 90 km/h
+# lies flat to the right; the trains top out near 45.
+DIAL_PIVOT = (20 - 100, 15 - 85)  # from the dial's centre (200 x 170)
+DIAL_TICKS = (92, 104)            # inner and outer radius of the marks
+
+
+def dial_mark(kmh):
+    inner, outer = DIAL_TICKS
+    major = kmh % 30 == 0
+    length = outer - inner + (6 if major else 0)
+    width = 4 if major else 2
+    return picture(f"Tick{kmh}", [0.5, 0.5], DIAL_PIVOT, (width, length), (1, 1, 1, 0.9 if major else 0.6),
+                   rotation=-kmh, pivot=[0.5, -(inner - (6 if major else 0)) / length])
+
+
+def dial_number(kmh):
+    radius = 118
+    a = math.radians(kmh)
+    pos = (DIAL_PIVOT[0] + radius * math.sin(a), DIAL_PIVOT[1] + radius * math.cos(a))
+    return label(f"Mark{kmh}", str(kmh), [0.5, 0.5], [round(pos[0], 1), round(pos[1], 1)], (36, 24), 15,
+                 color=MUTED)
+
+
 def speedometer():
-    """The dial: a needle turned one degree clockwise per km/h from straight up, and the number."""
-    needle = comp("RectTransform", anchorMin=[0.5, 0.35], anchorMax=[0.5, 0.35], anchoredPosition=[0, 0],
-                  sizeDelta=[8, 80], pivot=[0.5, 0])
+    """The one speed the HUD shows, in km/h: a needle over marks every 10 km/h, and the number."""
+    needle = comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=list(DIAL_PIVOT),
+                  sizeDelta=[6, 100], pivot=[0.5, 0])
     return obj("Speedometer", [rect([0.25, 0.15], [0, 0], (200, 170)), comp("Image", color=[0.08, 0.08, 0.1, 0.75],
-                                                                           raycastTarget=False)], [
+                                                                           raycastTarget=False)],
+               [dial_mark(v) for v in range(0, 91, 10)] + [dial_number(v) for v in (0, 30, 60, 90)] + [
+        label("Number", "0", [0.5, 0.5], [58, 50], (80, 44), 34),
+        label("Unit", "km/h", [0.5, 0.5], [58, 16], (70, 24), 16, color=MUTED),
         obj("Needle", [needle, comp("Image", color=[1, 0.25, 0.1, 1], raycastTarget=False)]),
-        label("Number", "0", [0.5, 0.2], [0, 0], (160, 40), 30),
-        label("Unit", "km/h", [0.85, 0.9], [0, 0], (80, 30), 16),
+        picture("Hub", [0.5, 0.5], DIAL_PIVOT, (14, 14), (0.9, 0.9, 0.9, 1)),
     ])
 
 
@@ -168,9 +260,9 @@ def view_controls():
     """The speedometer and the buttons that change what the player sees or hears."""
     return [
         speedometer(),
-        button("CameraButton", "ChangeCamera", [0.78, 0.8], [0, 0], (70, 70), caption="CAM"),
-        button("RadioButton", "RadioSounds", [0.78, 0.69], [0, 0], (70, 70), caption="FM", target="Sound"),
-        button("MapButton", "zoom", [0.78, 0.58], [0, 0], (70, 70), caption="MAP", target="MapView"),
+        button("CameraButton", "ChangeCamera", [0.78, 0.8], [0, 0], (70, 70), icon="camera"),
+        button("RadioButton", "RadioSounds", [0.78, 0.69], [0, 0], (70, 70), target="Sound", icon="radio"),
+        button("MapButton", "zoom", [0.78, 0.58], [0, 0], (70, 70), target="MapView", icon="map"),
     ]
 
 
@@ -187,11 +279,11 @@ def map_view():
 
 def map_widgets():
     # CLOSE sits below the standard banner's corner (320 x 50 at the top right), which takes every
-    # tap on it; on a 4:3 tablet the canvas is 960 units tall, so 0.86 still clears it.
+    # tap on it, at every screen shape; the hint keeps left of the banner.
     return [
-        button("MapCancel", "Cancle", [0.94, 0.86], [0, 0], (110, 60), caption="CLOSE", target="MapView",
+        button("MapCancel", "Cancle", [1, 1], [-100, -104], (150, 72), caption="CLOSE", target="MapView",
                active=False),
-        label("MapHint", "MAP - the game is paused", [0.5, 0.93], [0, 0], (500, 50), 28, active=False),
+        label("MapHint", "MAP - the game is paused", [0.35, 1], [0, -50], (500, 50), 28, active=False),
     ]
 
 
@@ -257,7 +349,9 @@ def canvas(trains, time_limits):
             label("Text", "Rate us on the store: it helps a small studio a lot.", [0.5, 0.6], [0, 0], (900, 60), 28),
             button("Rate", "Like_It_Button", [0.4, 0.4], [0, 0], (200, 70), caption="Rate now",
                    color=(0.9, 0.7, 0.1, 1)),
-            button("Later", "Latter_Button", [0.6, 0.4], [0, 0], (200, 70), caption="Later")]),
+            button("Later", "Latter_Button", [0.6, 0.4], [0, 0], (200, 70), caption="Later")],
+              # Opaque: it opens over the completion panel, whose title must not show through.
+              color=(0.02, 0.03, 0.07, 1)),
     ] + map_widgets())
 
 
@@ -402,6 +496,13 @@ def solid(name, kind, color, position, size, rotation=None, active=True, emissiv
           material=None):
     return obj(name, [shape(kind, color, size, emissive, material)], position=position, rotation=rotation,
                active=active, tag=tag)
+
+
+def unshadowed(part):
+    """`part` with its shape casting no shadow: what lies flat on the ground, or is as thin as a
+    wire, would cost the shadow pass as much as a house and show nothing."""
+    component(part, "Shape")["castShadow"] = False
+    return part
 
 
 # ---- Track ------------------------------------------------------------------------------
@@ -694,15 +795,25 @@ class Layout:
         return float(round(self.driver_time() / (1 - self.margin)))
 
 
+STATION_RED = (0.55, 0.15, 0.12, 1)
+STATION_WALL = (0.88, 0.83, 0.72, 1)
+STATION_TRIM = (0.3, 0.3, 0.32, 1)
+
+
 def platform(name, z, side=1):
-    x = side * 4.6
-    return obj(name, [], [
-        solid("Deck", "box", (0.62, 0.6, 0.58, 1), (x, 0.5, z), (3.6, 1.0, 48), material="tiles"),
+    """A platform 48 m long beside the line: a paved deck wide enough for the waiting passengers,
+    a canopy on columns over its middle and the station building behind it."""
+    x = side * 5.3
+    back = side * 7.8  # the deck's far edge
+    parts = [
+        solid("Deck", "box", (0.62, 0.6, 0.58, 1), (x, 0.5, z), (5.0, 1.0, 48), material="tiles"),
         solid("Edge", "box", (0.95, 0.85, 0.1, 1), (side * 2.95, 1.01, z), (0.3, 0.02, 48)),
-        solid("Roof", "box", (0.55, 0.15, 0.12, 1), (x + side * 0.4, 4.6, z), (3.2, 0.25, 20)),
-        solid("PillarA", "cylinder", (0.3, 0.3, 0.32, 1), (x + side * 1.2, 2.8, z - 8), (0.3, 3.6, 0.3)),
-        solid("PillarB", "cylinder", (0.3, 0.3, 0.32, 1), (x + side * 1.2, 2.8, z + 8), (0.3, 3.6, 0.3)),
-        solid("Bench", "box", (0.45, 0.3, 0.15, 1), (x + side * 1.0, 1.3, z), (0.6, 0.5, 3)),
+        solid("Kerb", "box", (0.5, 0.49, 0.47, 1), (side * 2.85, 0.95, z), (0.12, 0.12, 48)),
+    ]
+    parts += canopy(x, z, side)
+    parts += [
+        solid("Bench", "box", (0.45, 0.3, 0.15, 1), (x + side * 1.6, 1.3, z - 2), (0.6, 0.5, 3)),
+        solid("BenchBack", "box", (0.45, 0.3, 0.15, 1), (x + side * 1.9, 1.75, z - 2), (0.1, 0.5, 3)),
         obj("Fan", [comp("rotation")], [
             solid("Blades", "box", (0.85, 0.85, 0.9, 1), (0, 0, 0), (2.4, 0.3, 0.05)),
             solid("Blades2", "box", (0.85, 0.85, 0.9, 1), (0, 0, 0), (0.3, 2.4, 0.05))],
@@ -711,18 +822,99 @@ def platform(name, z, side=1):
             solid(f"Lamp{k}", "sphere", (1, 0.9, 0.2, 1), (side * 3.2, 1.6, z + 20 + k * 0.7), (0.35, 0.35, 0.35),
                   emissive=True) for k in range(3)]),
         solid("StopBoard", "box", (0.1, 0.3, 0.9, 1), (side * 2.6, 2.2, z + 22), (0.15, 1.0, 1.0)),
-    ])
+    ]
+    # One lamp, at the far end: one at the near end would stand in the passenger view.
+    parts += [solid("LampPost", "cylinder", STATION_TRIM, (x, 2.6, z + 21), (0.14, 3.2, 0.14)),
+              solid("LampHead", "box", (1, 0.95, 0.75, 1), (x, 4.25, z + 21), (0.5, 0.22, 0.5), emissive=True)]
+    parts += station_building(back, z + 13, side)
+    return obj(name, [], parts)
+
+
+def canopy(x, z, side):
+    """A canopy 30 m long over the deck: a roof sheet sloping back from the track on four
+    columns with brackets, a deep fascia board along its front and the station's name board."""
+    parts = [
+        solid("Roof", "box", STATION_RED, (x, 4.7, z), (5.6, 0.22, 30), [0, 0, round(-side * 5, 2)]),
+        solid("Fascia", "box", (0.92, 0.9, 0.85, 1), (x - side * 2.75, 4.75, z), (0.12, 0.55, 30.2)),
+        solid("RoofRidge", "box", STATION_TRIM, (x + side * 2.7, 4.45, z), (0.3, 0.3, 30.2)),
+        solid("NameBoard", "box", (0.12, 0.28, 0.62, 1), (x - side * 2.85, 5.4, z), (0.12, 0.7, 6)),
+        solid("NameBand", "box", (0.95, 0.95, 0.95, 1), (x - side * 2.92, 5.4, z), (0.04, 0.16, 5.2)),
+    ]
+    for k, dz in enumerate((-12, -4, 4, 12)):
+        name = "Pillar" + "ABCD"[k]
+        parts.append(solid(name, "cylinder", STATION_TRIM, (x + side * 1.2, 2.8, z + dz), (0.3, 3.6, 0.3)))
+        parts.append(solid(f"Bracket{k}", "box", STATION_TRIM, (x - side * 0.6, 4.45, z + dz), (3.6, 0.18, 0.16)))
+    return parts
+
+
+def station_building(x, z, side):
+    """The booking hall behind the platform, on the ground beyond its far edge: cream walls, a
+    pitched roof, a door and lit windows onto the platform, a chimney."""
+    w, d, h = 7.0, 14.0, 5.4
+    cx = x + side * w / 2
+    face = x + side * 0.03  # just proud of the wall on the platform side
+    return [
+        solid("Hall", "box", STATION_WALL, (cx, h / 2, z), (w, h, d)),
+        solid("HallPlinth", "box", (0.5, 0.47, 0.44, 1), (cx, 0.5, z), (w + 0.2, 1.0, d + 0.2)),
+        solid("HallRoof", "box", STATION_RED, (cx, h, z), (5.6, 5.6, d + 1.2), [0, 0, 45]),
+        solid("HallEaves", "box", STATION_TRIM, (cx, h + 0.05, z), (w + 1.0, 0.2, d + 1.2)),
+        solid("Chimney", "box", (0.55, 0.3, 0.22, 1), (cx + side * 1.2, h + 3.6, z - 4), (0.8, 2.2, 0.8)),
+        solid("HallDoor", "box", (0.35, 0.22, 0.12, 1), (face, 2.2, z - 3), (0.1, 2.4, 1.6)),
+        solid("HallWindows", "box", WINDOW_LIT, (face, 2.8, z + 2.5), (0.1, 1.3, 6.0), emissive=True,
+              material="windows"),
+        solid("HallSign", "box", (0.12, 0.28, 0.62, 1), (face, 4.5, z), (0.1, 0.6, 4.0)),
+    ]
 
 
 FIGURE_COLORS = [(0.85, 0.25, 0.2, 1), (0.2, 0.45, 0.85, 1), (0.25, 0.65, 0.3, 1), (0.8, 0.6, 0.2, 1),
-                 (0.55, 0.3, 0.7, 1), (0.3, 0.3, 0.35, 1)]
+                 (0.55, 0.3, 0.7, 1), (0.3, 0.3, 0.35, 1), (0.9, 0.88, 0.82, 1), (0.15, 0.55, 0.6, 1)]
+TROUSER_COLORS = [(0.16, 0.2, 0.34, 1), (0.25, 0.25, 0.27, 1), (0.36, 0.27, 0.18, 1), (0.3, 0.4, 0.58, 1),
+                  (0.1, 0.1, 0.12, 1), (0.6, 0.55, 0.4, 1)]
+SKIN_COLORS = [(0.96, 0.8, 0.66, 1), (0.86, 0.65, 0.48, 1), (0.62, 0.43, 0.3, 1), (0.42, 0.28, 0.2, 1)]
+HAIR_COLORS = [(0.1, 0.08, 0.07, 1), (0.35, 0.22, 0.12, 1), (0.8, 0.66, 0.36, 1), (0.6, 0.6, 0.6, 1),
+               (0.5, 0.2, 0.1, 1)]
+SHOE = (0.12, 0.1, 0.1, 1)
 
 
-def figure_parts(k):
-    return [
-        solid("Body", "capsule", FIGURE_COLORS[k % len(FIGURE_COLORS)], (0, 0.75, 0), (0.5, 0.72, 0.4)),
-        solid("Head", "sphere", (0.95, 0.78, 0.62, 1), (0, 1.68, 0), (0.3, 0.3, 0.3)),
+def figure_parts(seed):
+    """A person, feet on the ground and facing +z: legs and arms that swing from hip and shoulder,
+    a body in clothes, a head with hair or a hat. `seed` picks the height, the build and the
+    clothes, so no two stations show the same crowd."""
+    rnd = random.Random(seed)
+    h = rnd.uniform(1.55, 1.92)
+    build = rnd.uniform(0.9, 1.15)
+    top, trousers = rnd.choice(FIGURE_COLORS), rnd.choice(TROUSER_COLORS)
+    skin, hair = rnd.choice(SKIN_COLORS), rnd.choice(HAIR_COLORS)
+    hip = 0.47 * h
+    torso = 0.36 * h
+    head = 0.15 * h
+    width = 0.38 * build
+    shoulder = hip + torso - 0.05
+    arm = 0.34 * h
+    parts = [
+        solid("Body", "box", top, (0, hip + torso / 2, 0), (width, torso, 0.22 * build)),
+        solid("Head", "sphere", skin, (0, h - head / 2, 0), (head * 0.9, head, head * 0.95)),
     ]
+    if rnd.random() < 0.25:  # a hat: a brim and a crown
+        parts += [solid("Brim", "cylinder", trousers, (0, h - head * 0.3, 0), (head * 1.5, 0.02, head * 1.5)),
+                  solid("Hat", "cylinder", trousers, (0, h - head * 0.1, 0), (head * 0.92, head * 0.45, head * 0.92))]
+    else:  # hair over the crown and the back of the head, the face left clear
+        parts.append(solid("Hair", "sphere", hair, (0, h - head * 0.4, -head * 0.08),
+                           (head * 0.96, head * 0.8, head * 0.96)))
+    # Each leg and arm hangs from a pivot at its hip or shoulder, which WalkCycle swings.
+    for name, side in (("L", -1), ("R", 1)):
+        parts.append(obj(f"Leg{name}", [], position=(side * width * 0.26, hip, 0), children=[
+            solid("Leg", "box", trousers, (0, -(hip - 0.05) / 2, 0), (0.15 * build, hip - 0.05, 0.17)),
+            solid("Shoe", "box", SHOE, (0, -hip + 0.04, 0.04), (0.13, 0.08, 0.26))]))
+    for name, side in (("L", -1), ("R", 1)):
+        parts.append(obj(f"Arm{name}", [], position=(side * (width / 2 + 0.05), shoulder, 0), children=[
+            solid("Arm", "box", top, (0, -arm / 2 + 0.05, 0), (0.1, arm - 0.06, 0.11)),
+            solid("Hand", "box", skin, (0, -arm + 0.02, 0), (0.08, 0.1, 0.09))]))
+    return parts
+
+
+def figure(seed):
+    return obj("Figure", [comp("WalkCycle")], figure_parts(seed))
 
 
 def passenger(level_path, station, k, x, z):
@@ -734,14 +926,14 @@ def passenger(level_path, station, k, x, z):
             {"index": 0, "calls": [bind("StopAndTurnArround", path)]}]),
         comp("Animator"),
         comp("PassengerController", ActiveNow=True),
-    ], [obj(f"Figure", [], figure_parts(k))], position=(x, 1.0, z), rotation=[0, -90, 0])
+    ], [figure(path)], position=(x, 1.0, z), rotation=[0, -90, 0])
 
 
 def cash_walker(level_path, k, x, z):
     return obj(f"CashWalker{k}", [
         comp("Animation", clips=[{"name": "Move_Walk225", "length": 1.0}]),
         comp("characterMovement", dollar=f"{level_path}/Dollar", cashtext="Canvas/HUD/CashText"),
-    ], [obj("Figure", [], figure_parts(k + 3))], position=(x, 0, z), rotation=[0, -90, 0])
+    ], [figure(f"{level_path}/CashWalker{k}")], position=(x, 0, z), rotation=[0, -90, 0])
 
 
 PASSENGERS_PER_STATION = 3
@@ -842,26 +1034,79 @@ def rock(name, color, position, size, rotation=None):
     return part
 
 
+HILL_COLORS = [(0.42, 0.41, 0.38, 1), (0.46, 0.44, 0.39, 1), (0.39, 0.41, 0.35, 1)]
+PORTAL_STONE = (0.56, 0.53, 0.49, 1)
+
+
 def tunnel(lay, name, a, b):
-    """Walls and a roof over the line, under a ridge of rock with its portals at both ends."""
+    """Walls and a roof over the line under a hill, with a stone portal at each end. The boxes
+    the chase camera keeps out of carry colliders; the hill is drawn round them."""
     x, y, z, yaw = lay.at((a + b) / 2)
     length = b - a
     parts = [
         rock("WallL", (0.3, 0.29, 0.28, 1), (-3.6, 4.75, 0), (0.6, 9.5, length)),
         rock("WallR", (0.3, 0.29, 0.28, 1), (3.6, 4.75, 0), (0.6, 9.5, length)),
         rock("Roof", (0.25, 0.24, 0.23, 1), (0, 9.8, 0), (7.8, 0.6, length)),
-        rock("PortalA", CONCRETE, (0, 10.6, -length / 2), (10, 2.2, 1.2)),
-        rock("PortalB", CONCRETE, (0, 10.6, length / 2), (10, 2.2, 1.2)),
-        rock("MassL", ROCK, (-19, 9, 0), (30, 18, length - 2)),
-        rock("MassR", ROCK, (19, 9, 0), (30, 18, length - 2)),
-        rock("MassTop", ROCK, (0, 15, 0), (8.4, 10, length - 2)),
-        # No collider: its lower edge reaches down through the bore, which only shows from outside.
-        solid("Ridge", "box", (0.38, 0.4, 0.36, 1), (0, 18, 0), (26, 26, length - 30), [0, 0, 45]),
+        rock("PortalA", PORTAL_STONE, (0, 10.6, -length / 2), (10, 2.2, 1.2)),
+        rock("PortalB", PORTAL_STONE, (0, 10.6, length / 2), (10, 2.2, 1.2)),
+        # The rock round the bore, as the camera meets it; the hill below shows it.
+        mass("MassL", (-19, 9, 0), (30, 18, length - 2)),
+        mass("MassR", (19, 9, 0), (30, 18, length - 2)),
+        mass("MassTop", (0, 15, 0), (8.4, 10, length - 2)),
     ]
     for k in range(int(length // 40)):
         parts.append(solid(f"Lamp{k}", "box", (1, 0.85, 0.5, 1), (-3.25, 6, -length / 2 + 20 + 40 * k),
                            (0.1, 0.3, 0.8), emissive=True))
+    parts += hill(length, random.Random(name + str(lay.index)))
+    for end, face in (("A", -1), ("B", 1)):
+        parts += portal_face(end, face * length / 2, face)
     return obj(name, [], parts, position=(x, y, z), rotation=[0, round(yaw, 2), 0])
+
+
+def mass(name, position, size):
+    """Rock that the chase camera keeps out of, drawn by the hill over it: a collider alone."""
+    return obj(name, [comp("BoxCollider", size=list(size))], position=position)
+
+
+def hill(length, rnd):
+    """A rounded hill along the tunnel: mounds in a row along it that end where the portals
+    stand, rocky shoulders beside each portal and a brow over it, a few boulders on the slopes."""
+    parts = []
+    n = max(2, int(length // 40))
+    rz = length / (n + 1)
+    for k in range(n):
+        cz = -length / 2 + rz * (k + 1)
+        # The first and last mounds end at the portal's face, never in front of the bore.
+        depth = min(rz * 1.6, length / 2 - abs(cz)) if k in (0, n - 1) else rz * 1.6
+        parts.append(solid(f"Hill{k}", "sphere", HILL_COLORS[k % 3], (rnd.uniform(-4, 4), 0, round(cz, 2)),
+                           (round(rnd.uniform(70, 88), 2), round(rnd.uniform(40, 50), 2), round(2 * depth, 2))))
+    for end, face in (("A", -1), ("B", 1)):
+        zf = face * length / 2
+        # Beside the portal the slopes come down to the wing walls; over it, a crest stands back
+        # from the face, so nothing of the hill hangs in front of the bore.
+        for side in (-1, 1):
+            parts.append(solid(f"Shoulder{end}{'LR'[side > 0]}", "sphere", HILL_COLORS[(side + 1) % 3],
+                               (side * 19, 0, zf - face * 10), (32, round(rnd.uniform(26, 32), 2), 40)))
+        parts.append(solid(f"Crest{end}", "sphere", HILL_COLORS[2], (0, 6, zf - face * 16), (26, 22, 20)))
+    for k in range(4):
+        side = 1 if k % 2 else -1
+        parts.append(solid(f"Boulder{k}", "sphere", (0.5, 0.49, 0.46, 1),
+                           (side * rnd.uniform(14, 24), rnd.uniform(6, 12), round(rnd.uniform(-0.3, 0.3) * length, 2)),
+                           (round(rnd.uniform(3, 6), 2), round(rnd.uniform(2, 4), 2), round(rnd.uniform(3, 6), 2))))
+    return parts
+
+
+def portal_face(end, zf, face):
+    """The stone face a portal is set in: piers either side of the bore, a course over its
+    lintel and a cornice along the top."""
+    t = 1.4
+    zc = zf + face * 0.2
+    return [
+        solid(f"Face{end}L", "box", PORTAL_STONE, (-6.4, 6.5, zc), (5.6, 13, t)),
+        solid(f"Face{end}R", "box", PORTAL_STONE, (6.4, 6.5, zc), (5.6, 13, t)),
+        solid(f"Face{end}Top", "box", PORTAL_STONE, (0, 12.35, zc), (7.2, 1.3, t)),
+        solid(f"Cornice{end}", "box", (0.46, 0.44, 0.41, 1), (0, 13.25, zc + face * 0.2), (15, 0.5, t + 0.5)),
+    ]
 
 
 def features(lay, prefix):
@@ -971,8 +1216,84 @@ def level(index):
         earthworks(lay),
         solid("Buffer", "box", (0.8, 0.1, 0.1, 1), (x2, 1, end[2] + 2), (3, 2, 1)),
         solid("BranchBuffer", "box", (0.8, 0.1, 0.1, 1), (lay.branch_end[0], 1, lay.branch_end[1] + 12), (3, 2, 1)),
-    ] + roads + features(lay, prefix) + trap_branch(lay, on_line)
+    ] + roads + features(lay, prefix) + trap_branch(lay, on_line) + [lineside(lay)]
     return obj(f"Level{index}", [], children, active=False)
+
+
+POLE_SPACING = 50.0
+# Right of the line: the outside view rides behind on the left, and the stations, which stand on
+# the right, are kept clear of the poles.
+POLE_OFFSET = 6.0
+POLE_WOOD = (0.36, 0.26, 0.17, 1)
+WIRE = (0.12, 0.12, 0.13, 1)
+WIRE_HEIGHT = 6.9
+
+
+def lineside(lay):
+    """Railway furniture and trees along the whole of one level's line, shown with that level
+    alone, so they may stand where other levels' lines run: a line of telegraph poles with their
+    wire on the right of the track, pines in ones and twos on both sides, and a lineside hut now
+    and then. They are of no one environment and read in all three."""
+    rnd = random.Random(100 + lay.index)
+    # The first station and its cash walkers keep to the right of the line.
+    others = common_cells(level_cells(lay, set(), line_clearance=0, crossing_reach=20), station=(13, 13))
+    crossing_cells(others, lay, 372, 20)  # the first crossing's bus and wreck besides its road
+    x2, z2 = lay.end_x, lay.at(lay.station2)[2]
+    for z in range(int(z2 - 130), int(z2 + 60), 10):
+        block(others, x2 + 10, z, 14)                # the second station and its hall
+        block(others, x2 - lay.side * 22, z, 7)      # the lorry's service road
+    for a, b in cuttings(lay):
+        for d in range(int(a), int(b), 10):
+            x, _, z = lay.beside(d, 0)
+            block(others, x, z, 24)
+    for kind, a, b in lay.marks:
+        if kind == "signal":
+            x, _, z = lay.beside((a + b) / 2, 3.2)
+            block(others, x, z, 5)
+    near = level_cells(lay, set(others), crossing_reach=20)
+    parts = []
+    last = None
+    for k, d in enumerate(range(20, int(lay.end - 20), int(POLE_SPACING))):
+        x, y, z, yaw = lay.at(d)
+        px, _, pz = lay.beside(d, POLE_OFFSET)
+        if y > 0.3 or not free(px, pz, 1.5, others):
+            last = None  # a climb, a bridge or something else in the way: the wires stop
+            continue
+        parts.append(rooted(telegraph_pole(f"Pole{k}", px, pz, yaw)))
+        # The wire hangs from the end of the arm away from the track.
+        r = math.radians(yaw)
+        end = (px + math.cos(r) * 0.6, pz - math.sin(r) * 0.6)
+        if last is not None:
+            (ax, az), (bx, bz) = last, end
+            parts.append(unshadowed(solid(f"Wire{k}", "box", WIRE, ((ax + bx) / 2, WIRE_HEIGHT, (az + bz) / 2),
+                                          (0.04, 0.04, round(math.hypot(bx - ax, bz - az), 3)),
+                                          [0, round(math.degrees(math.atan2(bx - ax, bz - az)), 2), 0])))
+        last = end
+    for k, d in enumerate(range(30, int(lay.end), 30)):
+        for t in range(1 + (rnd.random() < 0.3)):
+            side, offset, shift, r = rnd.choice((-1, 1)), rnd.uniform(13, 45), rnd.uniform(-8, 8), rnd.random()
+            # Where one side is taken (a station, a road), the tree goes to the other.
+            for x, _, z in (lay.beside(d + shift, side * offset), lay.beside(d + shift, -side * offset)):
+                if free(x, z, 3, near):
+                    parts.append(rooted(pine(f"Tree{k}{'ab'[t]}", round(x, 2), round(z, 2), r, False)))
+                    break
+    for k, d in enumerate(range(500, int(lay.end - 100), 700)):
+        x, y, z, yaw = lay.at(d)
+        hx, _, hz = lay.beside(d, -9)
+        if y < 0.3 and free(hx, hz, 3, others):
+            parts.append(obj(f"Hut{k}", [], [
+                solid("Walls", "box", (0.58, 0.34, 0.24, 1), (0, 1.3, 0), (3, 2.6, 2.4)),
+                solid("Roof", "box", (0.3, 0.3, 0.32, 1), (0, 2.6, 0), (1.9, 1.9, 3.3), [0, 0, 45]),
+                solid("Door", "box", (0.25, 0.2, 0.15, 1), (1.52, 1.0, 0), (0.06, 2.0, 0.9))],
+                position=(round(hx, 2), 0, round(hz, 2)), rotation=[0, round(yaw, 2), 0]))
+    return obj("Lineside", [], parts)
+
+
+def telegraph_pole(name, x, z, yaw):
+    return obj(name, [], [
+        solid("Post", "cylinder", POLE_WOOD, (0, 3.6, 0), (0.22, 7.2, 0.22)),
+        solid("Arm", "box", POLE_WOOD, (0, WIRE_HEIGHT + 0.06, 0), (1.5, 0.1, 0.1))],
+        position=(round(x, 2), 0, round(z, 2)), rotation=[0, round(yaw, 2), 0])
 
 
 def trap_branch(lay, on_line):
@@ -1425,53 +1746,81 @@ def ground(color):
 _BUSY = None
 
 
+def block(cells, x, z, r):
+    for i in range(int((x - r) // 10), int((x + r) // 10) + 1):
+        for j in range(int((z - r) // 10), int((z + r) // 10) + 1):
+            cells.add((i, j))
+
+
+def level_cells(lay, cells, line_clearance=11, crossing_reach=100):
+    """The 10 m cells one level keeps clear: its line (none with `line_clearance` 0), its
+    branches, crossings (`crossing_reach` round them; a narrower reach keeps the road itself
+    and what stands by it), crossroads, tunnels and the rivers under its bridges."""
+    if line_clearance:
+        for (x0, _, z0), (x1, _, z1) in zip(lay.main, lay.main[1:]):
+            for t in (0, 0.5):
+                block(cells, x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, line_clearance)
+    sidings = list(zip(lay.branch, lay.branch[1:])) + list(zip(lay.trap_branch, lay.trap_branch[1:]))
+    for (x0, _, z0), (x1, _, z1) in sidings:
+        for t in (0, 0.5):
+            block(cells, x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 8)
+    for x, z in crossroads_spots(lay, 2):
+        for t in range(-70, 71, 10):
+            block(cells, x + t, z, 8)
+            block(cells, x, z + t, 8)
+    for kind, a, b in lay.marks:
+        if kind == "crossing" and crossing_reach < 100:
+            crossing_cells(cells, lay, (a + b) / 2, crossing_reach)
+        elif kind in ("crossing", "tunnel"):
+            x, _, z, _ = lay.at((a + b) / 2)
+            block(cells, x, z, 100 if kind == "crossing" else 45)
+        if kind in ("bridge", "viaduct"):  # the river, across the line under it
+            for t in range(-450, 451, 10):
+                x, _, z = lay.beside((a + b) / 2, t)
+                block(cells, x, z, (b - a) / 2)
+    return cells
+
+
+def crossing_cells(cells, lay, d, reach):
+    """A level crossing `d` metres along the line: its road across, and the bus and the wreck
+    that stand beside the line there."""
+    for t in range(-110, 111, 10):
+        x, _, z = lay.beside(d, t)
+        block(cells, x, z, 14)
+    for along, across, r in ((0, 0, reach), (22, 16, 8), (40, 3.9, 6)):
+        x, _, z = lay.beside(d + along, lay.side * across)
+        block(cells, x, z, r)
+
+
+def common_cells(cells, station=(0, 24)):
+    """What every level shares near its start: the freight loops, the first crossing's road, the
+    first station with its cash walkers (`station`: the middle and the reach of what is kept
+    clear across it)."""
+    for side in (1, -1):
+        for z in range(0, 520, 20):
+            block(cells, -130 * side, z, 8)
+            block(cells, -210 * side, z, 8)
+    for x in range(-110, 111, 10):
+        block(cells, x, 372, 12)  # the first level crossing's road
+    for z in range(-40, 280, 10):
+        block(cells, station[0], z, station[1])  # the first station and the cash walkers
+    return cells
+
+
 def busy_cells():
     """10 m cells that every environment keeps clear: each level's lines, its stations, crossings
     and crossroads."""
     global _BUSY
     if _BUSY is None:
         cells = set()
-
-        def block(x, z, r):
-            for i in range(int((x - r) // 10), int((x + r) // 10) + 1):
-                for j in range(int((z - r) // 10), int((z + r) // 10) + 1):
-                    cells.add((i, j))
-
         for k in range(LEVELS):
-            lay = Layout(k)
-            for (x0, _, z0), (x1, _, z1) in zip(lay.main, lay.main[1:]):
-                for t in (0, 0.5):
-                    block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 11)
-            sidings = list(zip(lay.branch, lay.branch[1:])) + list(zip(lay.trap_branch, lay.trap_branch[1:]))
-            for (x0, _, z0), (x1, _, z1) in sidings:
-                for t in (0, 0.5):
-                    block(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, 8)
-            for x, z in crossroads_spots(lay, 2):
-                for t in range(-70, 71, 10):
-                    block(x + t, z, 8)
-                    block(x, z + t, 8)
-            for kind, a, b in lay.marks:
-                if kind in ("crossing", "tunnel"):
-                    x, _, z, _ = lay.at((a + b) / 2)
-                    block(x, z, 100 if kind == "crossing" else 45)
-                if kind in ("bridge", "viaduct"):  # the river, across the line under it
-                    for t in range(-450, 451, 10):
-                        x, _, z = lay.beside((a + b) / 2, t)
-                        block(x, z, (b - a) / 2)
-        for side in (1, -1):
-            for z in range(0, 520, 20):
-                block(-130 * side, z, 8)
-                block(-210 * side, z, 8)
-        for x in range(-110, 111, 10):
-            block(x, 372, 12)  # the first level crossing's road
-        for z in range(-40, 280, 10):
-            block(0, z, 24)  # the first station and the cash walkers
-        _BUSY = cells
+            level_cells(Layout(k), cells)
+        _BUSY = common_cells(cells)
     return _BUSY
 
 
-def free(x, z, r=0.0):
-    busy = busy_cells()
+def free(x, z, r=0.0, busy=None):
+    busy = busy if busy is not None else busy_cells()
     return all((int(px // 10), int(pz // 10)) not in busy
                for px, pz in ((x, z), (x - r, z - r), (x + r, z + r), (x - r, z + r), (x + r, z - r)))
 
@@ -1632,6 +1981,75 @@ def street_light(name, x, z):
         position=(x, 0, z))
 
 
+ASPHALT = (0.27, 0.27, 0.29, 1)
+PAVEMENT = (0.66, 0.65, 0.62, 1)
+LANE_LINE = (0.86, 0.85, 0.8, 1)
+BLOCK = 45  # metres between the middles of the city's blocks
+
+
+def city_streets(built):
+    """The ground of the built-up city: each block's buildings on a paved plot whose edge stands a
+    kerb above the road, and streets round the blocks with a line down the middle, wherever they
+    keep clear of every level's railway. All of it flat, so it lies under everything."""
+    parts = []
+    for k, (gx, gz, w, d) in enumerate(built):
+        parts.append(unshadowed(solid(f"Plot{k}", "box", PAVEMENT, (gx, 0.07, gz),
+                                      (round(w + 6, 2), 0.14, round(d + 6, 2)), material="tiles")))
+    cells = {(gx, gz) for gx, gz, _, _ in built}
+    edges = set()
+    for gx, gz in sorted(cells):
+        # The four sides of the block; a side between two blocks is one street.
+        for dx, dz in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            edges.add((gx + dx * BLOCK / 2, gz + dz * BLOCK / 2, dx == 0))
+    # Block sides in a line, each clear of the railway, join into streets of up to three blocks.
+    runs, run = [], []
+    for x, z, along_x in sorted(edges, key=lambda e: (e[2], e[1], e[0]) if e[2] else (e[2], e[0], e[1])):
+        ends = [(x - BLOCK / 2, z), (x + BLOCK / 2, z)] if along_x else [(x, z - BLOCK / 2), (x, z + BLOCK / 2)]
+        clear = all(free(px, pz, 5) for px, pz in ends + [(x, z)])
+        follows = run and run[-1][2] == along_x and (
+            (along_x and run[-1][1] == z and x - run[-1][0] == BLOCK) or
+            (not along_x and run[-1][0] == x and z - run[-1][1] == BLOCK))
+        if run and (not clear or not follows or len(run) == 3):
+            runs.append(run)
+            run = []
+        if clear:
+            run.append((x, z, along_x))
+    if run:
+        runs.append(run)
+    for k, run in enumerate(runs):
+        (x0, z0, along_x), (x1, z1, _) = run[0], run[-1]
+        length = BLOCK * len(run)
+        size = (length + 9, 0.06, 9) if along_x else (9, 0.06, length + 9)
+        line = (length - 12, 0.02, 0.2) if along_x else (0.2, 0.02, length - 12)
+        parts.append(rooted(obj(f"Road{k}", [], [unshadowed(solid("Asphalt", "box", ASPHALT, (0, 0.03, 0), size)),
+                                                  unshadowed(solid("Line", "box", LANE_LINE, (0, 0.07, 0), line))],
+                                position=((x0 + x1) / 2, 0, (z0 + z1) / 2))))
+    return parts
+
+
+URBAN_GROUND = [((0.55, 0.54, 0.52, 1), "tiles"), ((0.33, 0.33, 0.35, 1), "plain"),
+                ((0.5, 0.47, 0.42, 1), "grass"), ((0.38, 0.46, 0.34, 1), "grass"), ((0.6, 0.58, 0.55, 1), "tiles")]
+
+
+def urban_ground(seed):
+    """Flat ground beside every level's line, where the railway keeps the blocks away: concrete
+    and paved yards, car parks, gravel and grass verges, lined up with the line. Flat, so it
+    may lie where another level's line runs."""
+    rnd = random.Random(seed)
+    out = []
+    for level_index in range(LEVELS):
+        lay = Layout(level_index)
+        for d in range(0, int(lay.length), 80):
+            side = rnd.choice((-1, 1))
+            x, _, z = lay.beside(d, side * rnd.uniform(16, 60))
+            yaw = lay.at(d)[3] + rnd.uniform(-8, 8)
+            color, material = URBAN_GROUND[len(out) % len(URBAN_GROUND)]
+            out.append(unshadowed(solid(f"Yard{len(out)}", "plane", color, (round(x, 2), 0.011 + 0.003 * (len(out) % 4), round(z, 2)),
+                             (round(rnd.uniform(15, 32), 2), 1, round(rnd.uniform(25, 55), 2)), [0, round(yaw, 2), 0],
+                             material=material)))
+    return out
+
+
 def city():
     parts = [ground((0.42, 0.44, 0.42, 1))]
     parts += patches(11, [(0.36, 0.38, 0.37, 1), (0.46, 0.47, 0.44, 1), (0.38, 0.46, 0.34, 1), (0.5, 0.46, 0.4, 1)],
@@ -1641,14 +2059,17 @@ def city():
     k = 0
     # Blocks on a street grid: a street every 60 m along z, with lights, and buildings between.
     rnd = random.Random(1)
+    built = []
     for gz in range(-60, 4600, 45):
         for gx in range(-315, 316, 45):
             if not free(gx, gz, 17) or rnd.random() < 0.3:
                 continue
             h = 10 + 50 * rnd.random() ** 2
-            parts.append(building(f"Building{k}", gx, gz, 16 + 14 * rnd.random(), 16 + 14 * rnd.random(), h,
-                                  greys[k % len(greys)]))
+            w, d = 16 + 14 * rnd.random(), 16 + 14 * rnd.random()
+            parts.append(building(f"Building{k}", gx, gz, w, d, h, greys[k % len(greys)]))
+            built.append((gx, gz, w, d))
             k += 1
+    parts += city_streets(built) + urban_ground(31)
     for n, (x, z, r) in enumerate(scatter(21, 24, clearance=9, **NEAR)):
         parts.append(building(f"NearBlock{n}", x, z, 12 + 6 * r, 12 + 6 * r, 12 + 30 * r, greys[n % len(greys)]))
     # Half the lights on the streets, half beside the longer routes' lines.

@@ -58,8 +58,10 @@
 #include "gameplay/onenableCam.h"
 #include "passengers/ParkingAnimScript.h"
 #include "passengers/PassengerController.h"
+#include "passengers/PassengerCounter.h"
 #include "passengers/PassengerDropMovement.h"
 #include "passengers/RotateCoin.h"
+#include "passengers/WalkCycle.h"
 #include "passengers/characterMovement.h"
 #include "passengers/passangerHan.h"
 #include "passengers/rotateTyres.h"
@@ -106,6 +108,7 @@ void RegisterAllComponents() {
   registry.Register<TrainSpecs>("TrainSpecs");
   registry.Register<TrainWorking>("TrainWorking");
   registry.Register<PassengerController>("PassengerController");
+  registry.Register<PassengerCounter>("PassengerCounter");
   registry.Register<PassengerDropMovement>("PassengerDropMovement");
   registry.Register<characterMovement>("characterMovement");
   registry.Register<passangerHan>("passangerHan");
@@ -126,6 +129,7 @@ void RegisterAllComponents() {
   registry.Register<RotateCoin>("RotateCoin");
   registry.Register<rotateTyres>("rotateTyres");
   registry.Register<rotation>("rotation");
+  registry.Register<WalkCycle>("WalkCycle");
   registry.Register<WidgetDemo>("WidgetDemo");
   registry.Register<CamaraJugador>("CamaraJugador");
   registry.Register<CameraController>("CameraController");

@@ -290,6 +290,8 @@ bool PlayRunner::Execute(const PlayCommand& command) {
     case Verb::Screenshot:
       if (!screenshot) return NotAvailable(command, "screenshot (window runs only)");
       return screenshot(command.args[0]) || Fail(command, "could not write " + command.args[0]);
+    case Verb::Layout:
+      return CheckLayout(command);
     case Verb::Press:
     case Verb::Down:
     case Verb::Up:
@@ -742,6 +744,20 @@ bool PlayRunner::Fail(const PlayCommand& command, const std::string& message) {
   const std::string shown =
       EscapeControls(script_.file + ":" + std::to_string(command.line) + ": " + message);
   std::fprintf(stderr, "%s\n", shown.c_str());
+  return false;
+}
+
+// Every fault on a line of its own, so a report names each element, panel and screen shape; each
+// line escaped as any failure is, since it quotes the game's texts.
+bool PlayRunner::CheckLayout(const PlayCommand& command) {
+  if (!layout) return NotAvailable(command, "layout (it measures text with the window's font)");
+  const std::vector<std::string> faults = layout(command.args.size() == 2);
+  if (faults.empty()) return true;
+  Fail(command, "layout of " + command.args[0] + ": " + std::to_string(faults.size()) +
+                    (faults.size() == 1 ? " fault" : " faults"));
+  for (const std::string& fault : faults) {
+    std::fprintf(stderr, "  %s\n", EscapeControls(fault).c_str());
+  }
   return false;
 }
 

@@ -26,6 +26,9 @@ class PlayRunner {
   std::function<void()> afterFrame;
   // Writes a screenshot; empty when there is no window.
   std::function<bool(const std::string& file)> screenshot;
+  // The faults of the screen's layout, the keys' help over it when asked, at every screen shape
+  // the check knows; empty when the build has no font to measure text with.
+  std::function<std::vector<std::string>(bool help)> layout;
   // The window sets the screen's size from its own; `screen` then changes nothing.
   bool screenFollowsWindow = false;
 
@@ -74,6 +77,7 @@ class PlayRunner {
   bool SteerAds(const PlayCommand& command);
   void DriveByAutopilot();
   bool Print(const PlayCommand& command);
+  bool CheckLayout(const PlayCommand& command);
   bool NotAvailable(const PlayCommand& command, const std::string& what);
 
   Engine& engine_;

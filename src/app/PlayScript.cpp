@@ -552,6 +552,10 @@ void ReadScreenshot(Words args, PlayCommand&) {
   if (file.size() <= 4 || !file.ends_with(".png")) Fail(Quote(file) + " does not end in .png");
 }
 
+void ReadLayout(Words args, PlayCommand&) {
+  if (args.size() == 2) RequireOneOf(args[1], {"help"});
+}
+
 void ReadExpect(Words args, PlayCommand& command) {
   command.condition = ParseCondition(args);
 }
@@ -596,6 +600,7 @@ const CommandRule kCommandRules[] = {
     {"pointer", Verb::Pointer, "pointer down|move|up ID X Y", 4, 4, ReadPointer},
     {"key", Verb::Key, "key down|up NAME", 2, 2, ReadKey},
     {"screen", Verb::Screen, "screen W H", 2, 2, ReadScreen},
+    {"layout", Verb::Layout, "layout NAME [help]", 1, 2, ReadLayout},
 };
 
 PlayCommand ParseCommand(Words words, int line) {

@@ -78,7 +78,8 @@ struct PlayCommand {
     Expect,
     Pointer,
     Key,
-    Screen
+    Screen,
+    Layout
   };
   Verb verb;
   int line;                                  // 1-based line in the file

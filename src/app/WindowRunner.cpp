@@ -9,6 +9,7 @@
 
 #include "app/InputRecorder.h"
 #include "app/PlayRunner.h"
+#include "app/RouteMapReader.h"
 #include "device/KeyboardControls.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
@@ -260,7 +261,12 @@ void WindowRunner::SyncScreenSize() {
 
 void WindowRunner::DrawFrame() {
   const glm::ivec2 pixels = screen_.pixels();
-  screen_.scene().Draw(engine_, pixels);
+  // An open map shows the level as a route map instead of through the map's own camera.
+  if (RouteMapReader::Read(routeMap_)) {
+    mapPainter_.Draw(engine_, screen_.scene(), routeMap_, pixels);
+  } else {
+    screen_.scene().Draw(engine_, pixels);
+  }
   screen_.painter().Draw(engine_, pixels, showHelp_, input_.keys().focused());
   adverts_.Draw(pixels);
 }

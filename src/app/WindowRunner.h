@@ -13,6 +13,8 @@
 #include "app/PlayerInput.h"
 #include "device/AdvertPainter.h"
 #include "device/AudioOut.h"
+#include "device/RouteMap.h"
+#include "device/RouteMapPainter.h"
 #include "device/Screen.h"
 
 union SDL_Event;
@@ -72,6 +74,8 @@ class WindowRunner {
   Options options_;
   Screen screen_;
   AdvertPainter adverts_{screen_.ui(), screen_.painter()};
+  RouteMapPainter mapPainter_{screen_.ui(), screen_.painter()};
+  RouteMap routeMap_;  // what the open map shows, read afresh every frame
   PlayerInput input_{engine_};
   AudioOut audio_;
   // Fingers get pointer ids of their own after the mouse's, for as long as they touch.

@@ -33,6 +33,8 @@
 #if TRACKSIDE_WINDOW
 #include "app/ViewerRunner.h"
 #include "app/WindowRunner.h"
+#include "device/LayoutCheck.h"
+#include "device/TextMeasure.h"
 #endif
 
 namespace {
@@ -142,6 +144,24 @@ int RunGame(ts::Engine& engine, const ts::Options& options,
                                 : RunScript(engine, options.script, attach);
 }
 
+// A script's `layout` measures text with the window's own font, which needs no window; a build
+// without the window has no font to measure with, and its scripts cannot check layouts.
+void AttachLayoutCheck(ts::Engine& engine, ts::PlayRunner& runner) {
+#if TRACKSIDE_WINDOW
+  static ts::TextMeasure measure;
+  static std::string fontError;
+  static const bool hasFont = measure.ready() || measure.Init(fontError);
+  if (!hasFont) {
+    runner.layout = [](bool) { return std::vector<std::string>{"no font: " + fontError}; };
+    return;
+  }
+  runner.layout = [&engine](bool help) { return ts::LayoutCheck(measure).Check(engine, help); };
+#else
+  (void)engine;
+  (void)runner;
+#endif
+}
+
 // Exit code of a windowed start that found no display, so ./play can fall back to headless.
 constexpr int kNoWindow = 3;
 
@@ -171,8 +191,10 @@ int RunInWindow(ts::Engine& engine, const ts::Options& options, ts::InputRecorde
   }
   if (recorder != nullptr) window.Record(*recorder);
   if (!options.script.empty()) {
-    return RunScript(engine, options.script,
-                     [&](ts::PlayRunner& runner) { window.Attach(runner); });
+    return RunScript(engine, options.script, [&](ts::PlayRunner& runner) {
+      window.Attach(runner);
+      AttachLayoutCheck(engine, runner);
+    });
   }
   return window.Play(StartScene(options));
 #else
@@ -267,7 +289,8 @@ int main(int argc, char** argv) {
       result = RunViewer(engine, options);
     } else {
       result = options.headless
-                   ? RunGame(engine, options, {})
+                   ? RunGame(engine, options,
+                             [&](ts::PlayRunner& runner) { AttachLayoutCheck(engine, runner); })
                    : RunInWindow(engine, options, options.record.empty() ? nullptr : &recorder);
     }
     if (options.digest) std::printf("%s\n", ts::DigestState(engine).Line().c_str());

@@ -87,6 +87,19 @@ AdvertPainter::Box AdvertPainter::CloseControl(glm::ivec2 pixels) {
   return {max - glm::vec2(kCloseSize * scale), max};
 }
 
+AdvertPainter::Box AdvertPainter::CardTitle(glm::ivec2 pixels, glm::vec2 extent) {
+  const glm::vec2 at{(pixels.x - extent.x) / 2, pixels.y * 0.4f};
+  return {at, at + extent};
+}
+
+int AdvertPainter::CardTitlePixelSize(glm::ivec2 pixels) {
+  return static_cast<int>(44 * ScaleOf(pixels));
+}
+
+const char* AdvertPainter::CardTitleText(int kind) {
+  return TitleOf(static_cast<AdKind>(kind));
+}
+
 AdvertPainter::Box AdvertPainter::Countdown(glm::ivec2 pixels) {
   const glm::vec2 screen(pixels);
   const float scale = ScaleOf(pixels);
@@ -123,8 +136,9 @@ void AdvertPainter::DrawCard(glm::ivec2 pixels) {
   ui_.Rect(close.min, close.max, kCloseBack);
   painter_.Caption("X", close.min + glm::vec2(16, 8) * scale, static_cast<int>(28 * scale), kText);
   const AdKind kind = AdNetwork::showingKind();
-  painter_.Caption(TitleOf(kind), {screen.x * 0.3f, screen.y * 0.4f}, static_cast<int>(44 * scale),
-                   kText);
+  const int size = CardTitlePixelSize(pixels);
+  const Box title = CardTitle(pixels, painter_.TextSize(TitleOf(kind), size));
+  painter_.Caption(TitleOf(kind), title.min, size, kText);
   if (kind == AdKind::Rewarded) DrawCountdown(pixels, scale);
 }
 

@@ -42,6 +42,10 @@ class AdvertPainter {
   // Where a banner of that size and place covers the screen (a tap there reaches nothing under it).
   static Box BannerArea(AdSize size, AdPosition position, glm::ivec2 pixels);
   static Box Countdown(glm::ivec2 pixels);
+  // Where the card's title goes, `extent` in size: centred across the screen, above the middle.
+  static Box CardTitle(glm::ivec2 pixels, glm::vec2 extent);
+  static int CardTitlePixelSize(glm::ivec2 pixels);
+  static const char* CardTitleText(int kind);
 
  private:
   void DrawCard(glm::ivec2 pixels);

@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "device/GlApi.h"
@@ -12,52 +11,12 @@
 
 namespace ts {
 
-namespace {
-
-constexpr const char* kFontPaths[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-};
-constexpr int kSmallest = 6, kLargest = 160;
-
-// The next code point of `text` from `at`; a broken sequence reads as one replacement mark.
-char32_t NextCodePoint(std::string_view text, size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t code = extra == 3   ? lead & 0x07
-                  : extra == 2 ? lead & 0x0F
-                  : extra == 1 ? lead & 0x1F
-                               : lead;
-  if (lead >= 0x80 && extra == 0) return U'\uFFFD';
-  for (; extra > 0; --extra) {
-    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
-      return U'\uFFFD';
-    code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-  }
-  return code;
-}
-
-}  // namespace
-
 GlyphCache::~GlyphCache() {
-  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
   if (atlas_ != 0) glDeleteTextures(1, &atlas_);
-  if (ready_) TTF_Quit();
 }
 
 bool GlyphCache::Init(std::string& error) {
-  for (const char* path : kFontPaths) {
-    if (std::filesystem::exists(path)) fontPath_ = path;
-  }
-  if (fontPath_.empty()) {
-    error = "DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn";
-    return false;
-  }
-  if (TTF_Init() != 0) {
-    error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
-    return false;
-  }
-  ready_ = true;
+  if (!measure_.Init(error)) return false;
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   const std::vector<unsigned char> empty(kAtlasSize * kAtlasSize, 0);
@@ -69,36 +28,17 @@ bool GlyphCache::Init(std::string& error) {
   return true;
 }
 
-TTF_Font* GlyphCache::Font(int pixelSize) {
-  auto it = fonts_.find(pixelSize);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
-  fonts_[pixelSize] = font;  // a font that failed stays null and is not tried every frame
-  return font;
-}
-
 glm::vec2 GlyphCache::Measure(std::string_view utf8, int pixelSize) {
-  pixelSize = std::clamp(pixelSize, kSmallest, kLargest);
-  TTF_Font* font = ready_ ? Font(pixelSize) : nullptr;
-  if (font == nullptr) return {0, 0};
-  float width = 0;
-  for (size_t at = 0; at < utf8.size();) {
-    int advance = 0;
-    if (TTF_GlyphMetrics32(font, NextCodePoint(utf8, at), nullptr, nullptr, nullptr, nullptr,
-                           &advance) == 0) {
-      width += static_cast<float>(advance);
-    }
-  }
-  return {width, static_cast<float>(TTF_FontHeight(font))};
+  return measure_.Measure(utf8, pixelSize);
 }
 
 void GlyphCache::Draw(UiRenderer& ui, std::string_view utf8, glm::vec2 at, int pixelSize,
                       glm::vec4 color) {
-  pixelSize = std::clamp(pixelSize, kSmallest, kLargest);
-  if (!ready_ || Font(pixelSize) == nullptr) return;
+  pixelSize = TextMeasure::DrawnSize(pixelSize);
+  if (measure_.Font(pixelSize) == nullptr) return;
   glm::vec2 pen = glm::round(at);
   for (size_t i = 0; i < utf8.size();) {
-    const Glyph& glyph = GlyphOf(ui, NextCodePoint(utf8, i), pixelSize);
+    const Glyph& glyph = GlyphOf(ui, TextMeasure::NextCodePoint(utf8, i), pixelSize);
     if (glyph.size.x > 0) {
       ui.Textured(pen, pen + glyph.size, glyph.uvMin, glyph.uvMax, color, atlas_);
     }
@@ -110,7 +50,7 @@ const GlyphCache::Glyph& GlyphCache::GlyphOf(UiRenderer& ui, char32_t code, int 
   const auto key = std::make_pair(pixelSize, code);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   Glyph& glyph = glyphs_[key];
-  TTF_Font* font = Font(pixelSize);
+  TTF_Font* font = measure_.Font(pixelSize);
   int advance = 0;
   if (TTF_GlyphMetrics32(font, code, nullptr, nullptr, nullptr, nullptr, &advance) == 0) {
     glyph.advance = static_cast<float>(advance);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-typedef struct _TTF_Font TTF_Font;
+#include "device/TextMeasure.h"
 
 namespace ts {
 
@@ -37,14 +37,11 @@ class GlyphCache {
     glm::vec2 size{0};
     float advance = 0;
   };
-  TTF_Font* Font(int pixelSize);
   const Glyph& GlyphOf(UiRenderer& ui, char32_t code, int pixelSize);
   bool Place(glm::ivec2 size, glm::ivec2& at);
 
   static constexpr int kAtlasSize = 1024;
-  bool ready_ = false;
-  std::string fontPath_;
-  std::map<int, TTF_Font*> fonts_;
+  TextMeasure measure_;
   std::map<std::pair<int, char32_t>, Glyph> glyphs_;
   unsigned atlas_ = 0;
   // The shelf being filled: glyphs go left to right, a new shelf starts below the tallest.

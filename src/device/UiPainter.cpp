@@ -23,10 +23,12 @@ namespace ts {
 namespace {
 
 const glm::vec4 kShade{0, 0, 0, 0.55f};
+const glm::vec4 kHelpShade{0, 0, 0, 0.95f};
 const glm::vec4 kTrack{0.1f, 0.1f, 0.12f, 0.8f};
 const glm::vec4 kTrackFill{0.25f, 0.65f, 0.95f, 0.9f};
 const glm::vec4 kThumb{0.95f, 0.95f, 0.95f, 1};
 const glm::vec4 kThumbHeld{1, 0.85f, 0.3f, 1};
+const glm::vec4 kGrip{0.25f, 0.27f, 0.32f, 1};
 constexpr float kMargin = 16;
 constexpr float kPi = 3.14159265358979f;
 constexpr int kRadialSteps = 72;
@@ -37,15 +39,6 @@ const glm::vec4 kFocusBand{1, 0.8f, 0.15f, 1};
 const glm::vec4 kFocusEdge{0, 0, 0, 0.85f};
 // Widths in reference pixels: the ring's bright band, its dark edges, its gap from the button.
 constexpr float kFocusBandWidth = 6, kFocusEdgeWidth = 2, kFocusGap = 3;
-
-// Buttons change while held down and fade while they cannot be used.
-glm::vec4 ButtonTint(const GameObject& object, glm::vec4 color) {
-  const Button* button = object.GetComponent<Button>();
-  if (button == nullptr || !button->enabled()) return color;
-  if (!button->interactable) return {color.r, color.g, color.b, color.a * 0.5f};
-  if (button->pressed()) return UiPainter::PressedTint(color);
-  return color;
-}
 
 // A frame `width` thick just inside `min`..`max`.
 void Frame(UiRenderer& ui, glm::vec2 min, glm::vec2 max, float width, glm::vec4 color) {
@@ -66,6 +59,56 @@ glm::vec2 RectEdge(glm::vec2 half, float angle) {
 
 }  // namespace
 
+// Buttons change while held down and fade while they cannot be used.
+glm::vec4 UiPainter::DrawnColor(const GameObject& object, glm::vec4 color) {
+  const Button* button = object.GetComponent<Button>();
+  if (button == nullptr || !button->enabled()) return color;
+  if (!button->interactable) return {color.r, color.g, color.b, color.a * 0.5f};
+  if (button->pressed()) return UiPainter::PressedTint(color);
+  return color;
+}
+
+int UiPainter::LabelPixelSize(const Text& label, float scale) {
+  return static_cast<int>(label.fontSize * scale);
+}
+
+RectTransform::Rect UiPainter::LabelInk(const RectTransform::Rect& r, glm::vec2 extent) {
+  const glm::vec2 min = r.center() - extent / 2.0f;
+  return {min, min + extent};
+}
+
+RectTransform::Rect UiPainter::SliderThumb(const Slider& slider, const RectTransform::Rect& r) {
+  const float range = slider.maxValue - slider.minValue;
+  const float t =
+      range != 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0;
+  const glm::vec2 s = r.size();
+  const glm::vec2 c = r.center();
+  if (slider.direction == "vertical") {
+    const float side = s.x, y = r.max.y - s.y * t;
+    return {{r.min.x, y - side / 2}, {r.max.x, y + side / 2}};
+  }
+  const float side = s.y, x = r.min.x + s.x * t;
+  return {{x - side / 2, c.y - side / 2}, {x + side / 2, c.y + side / 2}};
+}
+
+int UiPainter::KeysPixelSize(float scale) {
+  return static_cast<int>(22 * scale);
+}
+
+UiPainter::KeysLayout UiPainter::KeysPanel(glm::vec2 screen, float scale, size_t lines,
+                                           float widest) {
+  KeysLayout layout;
+  layout.line = KeysPixelSize(scale) * 1.4f;
+  layout.inset = 24 * scale;
+  layout.keysColumn = layout.inset + 230 * scale;
+  // Wide enough for the longest line, and never narrower than the shortest help needs.
+  const float width = std::max(720 * scale, layout.keysColumn + widest + layout.inset);
+  const glm::vec2 box{std::min(width, screen.x), layout.line * (lines + 2)};
+  const glm::vec2 min = (screen - box) / 2.0f;
+  layout.panel = {min, min + box};
+  return layout;
+}
+
 glm::vec4 UiPainter::PressedTint(glm::vec4 color) {
   const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
   const glm::vec3 rgb(color);
@@ -84,19 +127,22 @@ void UiPainter::Draw(Engine& engine, glm::ivec2 pixels, bool showHelp, const But
   ui_.End();
 }
 
-void UiPainter::DrawCanvases(Engine& engine) {
-  FindWidgets(engine);
-  canvases_.clear();
-  for (const Canvas* canvas : allCanvases_) {
-    // A canvas inside another is drawn with its parent's widgets.
+void UiPainter::KeepDrawnCanvases(std::vector<const Canvas*>& canvases) {
+  // A canvas inside another is drawn with its parent's widgets.
+  std::erase_if(canvases, [](const Canvas* canvas) {
     const GameObject* parent = canvas->gameObject()->parent();
-    if (canvas->destroyed() || !canvas->isActiveAndEnabled()) continue;
-    if (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr) continue;
-    canvases_.push_back(canvas);
-  }
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    return canvas->destroyed() || !canvas->isActiveAndEnabled() ||
+           (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr);
+  });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
+}
+
+void UiPainter::DrawCanvases(Engine& engine) {
+  FindWidgets(engine);
+  canvases_.assign(allCanvases_.begin(), allCanvases_.end());
+  KeepDrawnCanvases(canvases_);
   for (const Canvas* canvas : canvases_) DrawWidgets(*canvas->gameObject(), canvas->scaleFactor());
 }
 
@@ -118,7 +164,7 @@ void UiPainter::DrawImage(const Image& image, float scale) {
   const RectTransform* rect = image.GetComponent<RectTransform>();
   if (rect == nullptr) return;
   const RectTransform::Rect r = rect->ScreenRect();
-  const glm::vec4 color = ButtonTint(*image.gameObject(), image.color);
+  const glm::vec4 color = DrawnColor(*image.gameObject(), image.color);
   if (image.sprite.starts_with(VectorIcon::kPrefix)) {
     DrawIcon(image.sprite.substr(VectorIcon::kPrefix.size()), r, color);
     return;
@@ -183,24 +229,30 @@ void UiPainter::DrawSlider(const Slider& slider) {
   const RectTransform* rect = slider.GetComponent<RectTransform>();
   if (rect == nullptr) return;
   const RectTransform::Rect r = rect->ScreenRect();
-  const float range = slider.maxValue - slider.minValue;
-  const float t =
-      range != 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0;
   const float fade = slider.interactable ? 1.0f : 0.5f;
   const glm::vec4 thumb = slider.held() ? kThumbHeld : kThumb;
   const glm::vec2 c = r.center(), s = r.size();
+  const RectTransform::Rect knob = SliderThumb(slider, r);
   if (slider.direction == "vertical") {
-    const float w = s.x * 0.3f, y = r.max.y - s.y * t;
+    const float w = s.x * 0.3f, y = knob.center().y;
     ui_.Rect({c.x - w / 2, r.min.y}, {c.x + w / 2, r.max.y}, kTrack * glm::vec4(1, 1, 1, fade));
     ui_.Rect({c.x - w / 2, y}, {c.x + w / 2, r.max.y}, kTrackFill * glm::vec4(1, 1, 1, fade));
-    const float h = std::min(s.x, s.y) * 0.35f;
-    ui_.Rect({r.min.x, y - h / 2}, {r.max.x, y + h / 2}, thumb * glm::vec4(1, 1, 1, fade));
   } else {
-    const float h = s.y * 0.3f, x = r.min.x + s.x * t;
+    const float h = s.y * 0.3f, x = knob.center().x;
     ui_.Rect({r.min.x, c.y - h / 2}, {r.max.x, c.y + h / 2}, kTrack * glm::vec4(1, 1, 1, fade));
     ui_.Rect({r.min.x, c.y - h / 2}, {x, c.y + h / 2}, kTrackFill * glm::vec4(1, 1, 1, fade));
-    const float w = std::min(s.x, s.y) * 0.35f;
-    ui_.Rect({x - w / 2, r.min.y}, {x + w / 2, r.max.y}, thumb * glm::vec4(1, 1, 1, fade));
+  }
+  ui_.Rect(knob.min, knob.max, thumb * glm::vec4(1, 1, 1, fade));
+  // A grip across the handle, so it reads as a lever's handle and shows where its notch is.
+  const glm::vec2 k = knob.center(), half = knob.size() * 0.5f;
+  const float grip = std::max(2.0f, knob.size().y * 0.06f);
+  const glm::vec4 gripColor = kGrip * glm::vec4(1, 1, 1, fade);
+  if (slider.direction == "vertical") {
+    ui_.Rect({k.x - half.x * 0.7f, k.y - grip / 2}, {k.x + half.x * 0.7f, k.y + grip / 2},
+             gripColor);
+  } else {
+    ui_.Rect({k.x - grip / 2, k.y - half.y * 0.7f}, {k.x + grip / 2, k.y + half.y * 0.7f},
+             gripColor);
   }
 }
 
@@ -208,9 +260,9 @@ void UiPainter::DrawLabel(const Text& label, float scale) {
   const RectTransform* rect = label.GetComponent<RectTransform>();
   if (rect == nullptr || label.text.empty()) return;
   const RectTransform::Rect r = rect->ScreenRect();
-  const int size = static_cast<int>(label.fontSize * scale);
+  const int size = LabelPixelSize(label, scale);
   const glm::vec2 extent = glyphs_.Measure(label.text, size);
-  Shadowed(label.text, r.center() - extent / 2.0f, size, label.color);
+  Shadowed(label.text, LabelInk(r, extent).min, size, label.color);
 }
 
 void UiPainter::DrawLooseLabels(Engine& engine, float scale) {
@@ -253,49 +305,76 @@ void UiPainter::DrawFocusRing(const Button& button, float scale) {
   Frame(ui_, r.min - middle, r.max + middle, edge, kFocusEdge);
 }
 
+int UiPainter::ToastPixelSize(float scale) {
+  return static_cast<int>(26 * scale);
+}
+
+glm::vec2 UiPainter::ToastAt(glm::vec2 screen, float scale, glm::vec2 extent, float& bottom) {
+  if (bottom < 0) bottom = screen.y - 44 * scale;
+  const glm::vec2 at{(screen.x - extent.x) / 2, bottom - extent.y};
+  bottom = at.y - 14 * scale;
+  return at;
+}
+
+glm::vec2 UiPainter::CaptionPad(int pixelSize) {
+  return {pixelSize * 0.6f, pixelSize * 0.25f};
+}
+
 void UiPainter::DrawToasts(float scale) {
   const glm::vec2 screen = ui_.pixels();
-  const int size = static_cast<int>(26 * scale);
-  float bottom = screen.y - 60 * scale;
+  const int size = ToastPixelSize(scale);
+  float bottom = -1;
   // Newest at the bottom, older ones above it.
   const auto showing = Toast::Showing();
   for (auto it = showing.rbegin(); it != showing.rend(); ++it) {
     const glm::vec2 extent = glyphs_.Measure(it->text, size);
-    const glm::vec2 at{(screen.x - extent.x) / 2, bottom - extent.y};
-    Caption(it->text, at, size, it->color);
-    bottom = at.y - 14 * scale;
+    Caption(it->text, ToastAt(screen, scale, extent, bottom), size, it->color);
   }
 }
 
 void UiPainter::DrawKeys(const std::vector<KeyboardControls::HelpLine>& help, float scale) {
   const glm::vec2 screen = ui_.pixels();
-  const int size = static_cast<int>(22 * scale);
-  const float line = size * 1.4f;
-  // Wide enough for the longest line, and never narrower than the shortest help needs.
+  const int size = KeysPixelSize(scale);
   float widest = 0;
   for (const auto& entry : help) widest = std::max(widest, glyphs_.Measure(entry.does, size).x);
-  const float width = std::max(720 * scale, (230 + 48) * scale + widest);
-  const glm::vec2 box{std::min(width, screen.x), line * (help.size() + 2)};
-  const glm::vec2 min = (screen - box) / 2.0f;
-  ui_.Rect(min, min + box, {0.05f, 0.07f, 0.1f, 0.85f});
-  glm::vec2 at = min + glm::vec2{24 * scale, line * 0.5f};
+  const KeysLayout layout = KeysPanel(screen, scale, help.size(), widest);
+  // The whole screen goes dark under the panel: no control shows cut in half at its edge.
+  ui_.Rect({0, 0}, screen, kHelpShade);
+  ui_.Rect(layout.panel.min, layout.panel.max, {0.05f, 0.07f, 0.1f, 0.96f});
+  glm::vec2 at = layout.panel.min + glm::vec2{layout.inset, layout.line * 0.5f};
   glyphs_.Draw(ui_, "Keys", at, size, {1, 0.85f, 0.4f, 1});
   for (const auto& entry : help) {
-    at.y += line;
+    at.y += layout.line;
     glyphs_.Draw(ui_, entry.keys, at, size, {1, 1, 1, 1});
-    glyphs_.Draw(ui_, entry.does, at + glm::vec2{230 * scale, 0}, size, {0.8f, 0.85f, 0.9f, 1});
+    glyphs_.Draw(ui_, entry.does, {layout.panel.min.x + layout.keysColumn, at.y}, size,
+                 {0.8f, 0.85f, 0.9f, 1});
   }
 }
 
 void UiPainter::Shadowed(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color) {
   const float offset = std::max(1.0f, pixelSize / 16.0f);
+  const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+  if (luminance > 0.5f) {
+    // Light text gets a dark edge all round, so it reads on a pale snow sky and on bright ground
+    // as well as on a dark button.
+    const float edge = std::max(1.0f, pixelSize / 20.0f);
+    const glm::vec4 dark{0, 0, 0, color.a * 0.7f};
+    for (const glm::vec2& d :
+         {glm::vec2(-edge, 0), glm::vec2(edge, 0), glm::vec2(0, -edge), glm::vec2(0, edge)}) {
+      glyphs_.Draw(ui_, text, at + d, pixelSize, dark);
+    }
+  }
   glyphs_.Draw(ui_, text, at + glm::vec2(offset), pixelSize, {0, 0, 0, color.a * 0.6f});
   glyphs_.Draw(ui_, text, at, pixelSize, color);
 }
 
+glm::vec2 UiPainter::TextSize(const std::string& text, int pixelSize) {
+  return glyphs_.Measure(text, pixelSize);
+}
+
 void UiPainter::Caption(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color) {
   const glm::vec2 extent = glyphs_.Measure(text, pixelSize);
-  const glm::vec2 pad{pixelSize * 0.6f, pixelSize * 0.25f};
+  const glm::vec2 pad = CaptionPad(pixelSize);
   ui_.Rect(at - pad, at + extent + pad, kShade);
   glyphs_.Draw(ui_, text, at, pixelSize, color);
 }

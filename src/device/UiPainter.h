@@ -36,14 +36,42 @@ class UiPainter {
   // `focused`: the button the keyboard's focus is on, ringed; none when null.
   void Draw(Engine& engine, glm::ivec2 pixels, bool showHelp, const Button* focused = nullptr);
 
+  // Of `canvases` (every canvas of the loaded scenes), those drawn, in the order they are drawn:
+  // active top-level ones, lower sorting orders first.
+  static void KeepDrawnCanvases(std::vector<const Canvas*>& canvases);
   // The colour of a button's picture while it is held down.
   static glm::vec4 PressedTint(glm::vec4 color);
+  // The colour a widget's picture is drawn in: held buttons change, disabled ones fade.
+  static glm::vec4 DrawnColor(const GameObject& object, glm::vec4 color);
+  // The pixel size a label is drawn at on a canvas of `scale`.
+  static int LabelPixelSize(const Text& label, float scale);
+  // Where a label's text goes: its measured `extent` centred in its rect `r`.
+  static RectTransform::Rect LabelInk(const RectTransform::Rect& r, glm::vec2 extent);
+  // A slider's thumb on its rect `r`: a square as wide as the bar is thick, where the value is.
+  static RectTransform::Rect SliderThumb(const Slider& slider, const RectTransform::Rect& r);
+  // The keys' help: the panel on `screen` and the line height, for lines as wide as `widest`.
+  struct KeysLayout {
+    RectTransform::Rect panel;
+    float line = 0;
+    float keysColumn = 0;  // from the panel's left edge to the column of what the keys do
+    float inset = 0;       // from the panel's edges to the text
+  };
+  static KeysLayout KeysPanel(glm::vec2 screen, float scale, size_t lines, float widest);
+  static int KeysPixelSize(float scale);
+  // The toasts, newest at the bottom: where the next one of `extent` goes above `bottom` (below
+  // the first one, pass a negative bottom), moving `bottom` up past it.
+  static int ToastPixelSize(float scale);
+  static glm::vec2 ToastAt(glm::vec2 screen, float scale, glm::vec2 extent, float& bottom);
+  // How far a caption's dark band reaches past its text, either way.
+  static glm::vec2 CaptionPad(int pixelSize);
 
   // Pieces for other overlays (the scene viewer's), between the UiRenderer's Begin and End.
   // A panel of keys and what they do, centred on the screen.
   void DrawKeys(const std::vector<KeyboardControls::HelpLine>& keys, float scale);
   // Text with its top left at `at` on a dark band, so it reads over any sky.
   void Caption(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color);
+  // Size in pixels of one line of `text`, as Caption draws it.
+  glm::vec2 TextSize(const std::string& text, int pixelSize);
 
  private:
   void DrawCanvases(Engine& engine);

@@ -207,6 +207,38 @@ void Village(Pen& p) {
   p.Rect({0.77f, 0.7f}, {0.84f, 0.9f});
 }
 
+// The HUD's own: pause, the camera, the radio and the map.
+void Pause(Pen& p) {
+  p.Rect({0.22f, 0.16f}, {0.42f, 0.84f});
+  p.Rect({0.58f, 0.16f}, {0.78f, 0.84f});
+}
+
+void Camera(Pen& p) {
+  p.Frame({0.06f, 0.3f}, {0.94f, 0.82f}, 0.08f);
+  p.Rect({0.34f, 0.18f}, {0.66f, 0.3f});
+  p.Disc({0.5f, 0.56f}, 0.15f);
+}
+
+void Radio(Pen& p) {
+  p.Line({0.22f, 0.34f}, {0.78f, 0.08f}, 0.06f);
+  p.Frame({0.06f, 0.34f}, {0.94f, 0.86f}, 0.08f);
+  p.Disc({0.34f, 0.6f}, 0.14f);
+  p.Rect({0.58f, 0.48f}, {0.84f, 0.54f});
+  p.Rect({0.58f, 0.66f}, {0.84f, 0.72f});
+}
+
+// A folded map with a pin.
+void Map(Pen& p) {
+  p.Quad({0.06f, 0.22f}, {0.36f, 0.12f}, {0.36f, 0.8f}, {0.06f, 0.9f});
+  p.Quad({0.4f, 0.12f}, {0.6f, 0.22f}, {0.6f, 0.9f}, {0.4f, 0.8f});
+  p.Quad({0.64f, 0.22f}, {0.94f, 0.12f}, {0.94f, 0.8f}, {0.64f, 0.9f});
+}
+
+void Person(Pen& p) {
+  p.Disc({0.5f, 0.24f}, 0.16f);
+  p.Quad({0.22f, 0.9f}, {0.3f, 0.46f}, {0.7f, 0.46f}, {0.78f, 0.9f});
+}
+
 void Placeholder(Pen& p) {
   p.Frame({0.08f, 0.08f}, {0.92f, 0.92f}, 0.08f);
   Cross(p, {0.2f, 0.2f}, {0.8f, 0.8f});
@@ -258,6 +290,11 @@ const std::vector<std::pair<std::string_view, Drawing>>& Drawings() {
       {"city", City},
       {"snow", Snow},
       {"village", Village},
+      {"pause", Pause},
+      {"camera", Camera},
+      {"radio", Radio},
+      {"map", Map},
+      {"person", Person},
   };
   return kDrawings;
 }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/RouteMapReader.h"
 #include "device/GlApi.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -176,7 +177,12 @@ void BrowserGame::Frame() {
   sound_.Pump(engine_.time().unscaledTime);
   ts_web_save_store();
   if (hidden_) return;
-  scene_.Draw(engine_, pixels_);
+  // An open map shows the level as a route map instead of through the map's own camera.
+  if (RouteMapReader::Read(routeMap_)) {
+    mapPainter_.Draw(engine_, scene_, routeMap_, pixels_);
+  } else {
+    scene_.Draw(engine_, pixels_);
+  }
   painter_.Draw(engine_, pixels_, showHelp_, keys_.focused());
   adverts_.Draw(pixels_);
   if (firstFrameLogged_) return;

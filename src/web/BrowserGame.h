@@ -17,6 +17,8 @@
 #include "device/AdvertPainter.h"
 #include "device/GlyphCache.h"
 #include "device/KeyboardControls.h"
+#include "device/RouteMap.h"
+#include "device/RouteMapPainter.h"
 #include "device/SceneRenderer.h"
 #include "device/UiPainter.h"
 #include "device/UiRenderer.h"
@@ -69,6 +71,8 @@ class BrowserGame {
   GlyphCache glyphs_;
   UiPainter painter_{ui_, glyphs_};
   AdvertPainter adverts_{ui_, painter_};
+  RouteMapPainter mapPainter_{ui_, painter_};
+  RouteMap routeMap_;  // what the open map shows, read afresh every frame
   GameKeys keys_;
   BrowserSound sound_;
   glm::ivec2 pixels_{0};

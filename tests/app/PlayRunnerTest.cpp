@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,7 +90,8 @@ class PlayRunnerTest : public testing::Test {
   }
 
   // Runs `text` as test.play on a fresh engine with empty stored settings.
-  Outcome Run(const std::string& text) {
+  Outcome Run(const std::string& text,
+              std::function<std::vector<std::string>(bool help)> layout = {}) {
     engine_.reset();
     Prefs::Use(nullptr);
     Log::Clear();
@@ -97,6 +99,7 @@ class PlayRunnerTest : public testing::Test {
     auto parsed = ParsePlayScript("test.play", text);
     if (auto* error = std::get_if<std::string>(&parsed)) return {-1, "parse error: " + *error};
     PlayRunner runner(*engine_, std::get<PlayScript>(std::move(parsed)));
+    runner.layout = std::move(layout);
     testing::internal::CaptureStderr();
     const int code = runner.Run();
     return {code, testing::internal::GetCapturedStderr()};
@@ -379,6 +382,32 @@ frames 5)");
   EXPECT_EQ(outcome.printed, "test.play:2: expected value PlayGauge.count 4, got 3\n");
   EXPECT_FALSE(Logged("after"));
   EXPECT_EQ(engine_->time().frameCount, 0);
+}
+
+TEST_F(PlayRunnerTest, LayoutReportsEveryFaultOnALineOfItsOwnAndStopsThere) {
+  std::vector<bool> asked;
+  const auto check = [&](bool help) {
+    asked.push_back(help);
+    return asked.size() == 1
+               ? std::vector<std::string>{}
+               : std::vector<std::string>{"at 4:3: Canvas/A: small", "at 4:3: B: cut"};
+  };
+  const Outcome outcome = Run(R"(scene Yard
+layout "the yard"
+layout "the yard" help
+call PlayGauge.Say after)",
+                              check);
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(
+      outcome.printed,
+      "test.play:3: layout of the yard: 2 faults\n  at 4:3: Canvas/A: small\n  at 4:3: B: cut\n");
+  EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(Logged("after"));
+  const Outcome noFont = Run("scene Yard\nlayout yard");
+  EXPECT_EQ(noFont.code, 1);
+  EXPECT_NE(noFont.printed.find("test.play:2: layout (it measures text with the window's font)"),
+            std::string::npos)
+      << noFont.printed;
 }
 
 TEST_F(PlayRunnerTest, UntilRunsFramesUntilTheConditionHolds) {

@@ -105,6 +105,8 @@ TEST(PlayScriptTest, ParsesEveryVerbWithItsArguments) {
       {"key up FocusPrevious", Verb::Key, {"up", "FocusPrevious"}},
       {"screen 1280 720", Verb::Screen, {"1280", "720"}},
       {"screen 1 65536", Verb::Screen, {"1", "65536"}},
+      {"layout \"pause panel\"", Verb::Layout, {"pause panel"}},
+      {"layout map help", Verb::Layout, {"map", "help"}},
       // Spacing, comments and quoting.
       {"\t press   Go \t", Verb::Press, {"Go"}},
       {"press Go # and keep going", Verb::Press, {"Go"}},
@@ -359,6 +361,8 @@ TEST(PlayScriptTest, RejectsMalformedLinesWithTheirLineNumber) {
       {"screen 1280 70000", "screen: '70000' is not 1 to 65536 pixels"},
       {"screen 1280.5 720", "screen: '1280.5' is not a non-negative integer"},
       {"screen 1280", "screen: missing argument (usage: screen W H)"},
+      {"layout", "layout: missing argument (usage: layout NAME [help])"},
+      {"layout map keys", "layout: 'keys' is not one of help"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.line);

@@ -42,7 +42,8 @@ TEST(VectorIconTest, EveryIconTheGameNamesIsKnown) {
   const char* names[] = {"sound",  "sound-off", "music",   "music-off", "settings", "exit",
                          "lock",   "video",     "cash",    "back",      "next",     "prev",
                          "play",   "home",      "restart", "close",     "star",     "check",
-                         "shadow", "train",     "city",    "snow",      "village"};
+                         "shadow", "train",     "city",    "snow",      "village",  "pause",
+                         "camera", "radio",     "map",     "person"};
   for (const char* name : names) EXPECT_TRUE(VectorIcon::IsKnown(name)) << name;
   EXPECT_EQ(VectorIcon::Names().size(), std::size(names));
 }

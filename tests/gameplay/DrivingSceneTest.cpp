@@ -406,6 +406,59 @@ TEST_F(DrivingSceneTest, NoEnvironmentDecorStandsInAnyLevelsWayOfTheTrain) {
   EXPECT_GT(checked, 5000) << "the decor is there to check";
 }
 
+// Each level carries its own lineside decor (poles and their wires, trees, huts), shown with it
+// alone: it keeps clear of that level's tracks, and it stands along the whole of its line, the
+// longer routes' far ends included.
+TEST_F(DrivingSceneTest, EachLevelsLinesideDecorKeepsClearOfItsTracksAndRunsItsWholeLength) {
+  constexpr float kClear = 1.5f + 1.0f;
+  for (int l = 0; l < kLevels; ++l) {
+    SCOPED_TRACE(l + 1);
+    const std::string root = "Levels/Level" + std::to_string(l);
+    TrackPoints tracks;
+    for (const char* name : {"/MainLine", "/Branch", "/Branch2"}) {
+      if (const Spline* track = On<Spline>(root + name)) tracks.Add(*track);
+    }
+    const Spline* main = On<Spline>(root + "/MainLine");
+    GameObject* lineside = At(root + "/Lineside");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(lineside, nullptr);
+    std::vector<float> along;  // how far along the line each item stands
+    for (const Shape* shape : lineside->GetComponentsInChildren<Shape>(true)) {
+      const glm::vec3 at = shape->gameObject()->transform()->position();
+      if (shape->size.y >= 0.2f) {
+        const float radius = std::max(shape->size.x, shape->size.z) / 2;
+        EXPECT_GE(tracks.Nearest(at.x, at.z, radius + kClear), radius + kClear)
+            << shape->gameObject()->path() << " stands on a track";
+      }
+      along.push_back(at.z);
+    }
+    std::sort(along.begin(), along.end());
+    ASSERT_GT(along.size(), 50u);
+    EXPECT_LT(along.front(), 100);
+    EXPECT_GT(along.back(), main->PositionAt(main->length()).z - 150);
+    // Under a hill or over a river the line runs through nothing to stand beside: a gap there
+    // may be that long and a little more.
+    std::vector<std::pair<float, float>> spans;  // middle and length
+    GameObject* levelObject = At(root);
+    for (int c = 0; c < levelObject->childCount(); ++c) {
+      const GameObject* feature = levelObject->child(c);
+      const GameObject* body = feature->FindChild("WallL");
+      if (body == nullptr) body = feature->FindChild("Deck");
+      const Shape* shape = body != nullptr ? body->GetComponent<Shape>() : nullptr;
+      if (shape != nullptr && feature->name().rfind("Station", 0) != 0)
+        spans.push_back({feature->transform()->position().z, shape->size.z});
+    }
+    for (size_t i = 1; i < along.size(); ++i) {
+      float allowed = 250;
+      for (const auto& [middle, length] : spans) {
+        if (along[i - 1] < middle && middle < along[i]) allowed = std::max(allowed, length + 250);
+      }
+      EXPECT_LT(along[i] - along[i - 1], allowed)
+          << "nothing beside the line from z " << along[i - 1];
+    }
+  }
+}
+
 TEST_F(DrivingSceneTest, TheSceneWideControllersAndOverlaysAreWired) {
   const GameController* level = On<GameController>("Canvas");
   ASSERT_NE(level, nullptr);

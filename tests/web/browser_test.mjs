@@ -159,7 +159,7 @@ try {
 
   // Every write is durable when it returns: one the browser's storage never got (each copy of
   // the store's folder held back from it) is there after a reload all the same.
-  const musicButton = { x: 15, y: 329, width: 46, height: 46 };
+  const musicButton = { x: 10, y: 59, width: 45, height: 45 };
   const musicPicture = async () => decodePng(await browser.screenshot(musicButton));
   const toMainMenu = async () => {
     await untilLog("Journey: main menu", 30, () => browser.tap(422, 320));
@@ -169,7 +169,7 @@ try {
   const musicOn = await musicPicture();
   for (let waited = 0; waited < 10 && await browser.evaluate("saving"); ++waited) await sleep(0.5);
   await browser.evaluate("FS.syncfs = () => {}");  // a copy that never lands
-  await browser.tap(38, 352);  // the music button: off, and stored
+  await browser.tap(33, 81);  // the music button: off, and stored
   await sleep(0.5);
   const musicOff = await musicPicture();
   // The off picture is the on one with a slash across it.
@@ -195,7 +195,7 @@ try {
   // Storage that fills up later: the game plays on and says so once, however many writes fail.
   await browser.evaluate(
       "FS.syncfs = (populate, done) => done(new Error('QuotaExceededError'))");
-  await browser.tap(38, 352);  // music on again: a write, whose copy fails each second from now
+  await browser.tap(33, 81);  // music on again: a write, whose copy fails each second from now
   await sleep(3.5);
   const told = browser.console.filter((l) => l.includes("storage refused the store")).length;
   check(told === 1, `a full storage is told once (${told} times in 3 s of failing writes)`);
@@ -207,9 +207,9 @@ try {
   check(await leverMovesTheTrain(() => browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 160 }])),
         "the lever dragged by touch moves the train (the speedometer)");
   writeFileSync(join(tmpdir(), "trackside-browser-driving.png"), await browser.screenshot());
-  // Two fingers: one rests on the brake while the other pulls the lever back; the lever's readout
-  // follows the second finger.
-  const leverReadout = { x: 740, y: 95, width: 75, height: 45 };
+  // Two fingers: one rests on the brake while the other pulls the lever back; the lever's handle
+  // (at the top of its travel, under the grip line) follows the second finger.
+  const leverReadout = { x: 762, y: 158, width: 28, height: 14 };
   const before = await browser.screenshot(leverReadout);
   await browser.drag([{ x: 692, y: 342 }, { x: 776, y: 165 }],
                      [{ x: 692, y: 342 }, { x: 776, y: 350 }]);
