@@ -591,7 +591,8 @@ def route_title():
     return [obj("Route", [rect((0.5, 1), (-60, -112), (420, 56))], [
                 icon("city", (0, 0.5), (28, 0), (48, 48), "primary", obj_name="RouteIcon"),
                 label("RouteName", "", (0.5, 0.5), (28, 0), (360, 56), "heading", "primary")]),
-            label("PageText", "", (0.5, 0), (0, 70), (420, 50), "body", "muted")]
+            # Under the route's name: the foot of the screen is where the toasts show.
+            label("PageText", "", (0.5, 1), (-60, -158), (420, 40), "body", "muted")]
 
 
 def level_records(paths):
