@@ -1,6 +1,6 @@
 // A small static server for the browser build: hands out one folder on 127.0.0.1 only, with the
-// types a browser wants for WebAssembly, compressed where the browser takes it (brotli from the
-// copies the build wrote beside each file, gzip made once per file otherwise), and with
+// types a browser wants for WebAssembly, compressed where the browser takes it (brotli and gzip
+// from the copies the build wrote beside each file, gzip made once per file otherwise), and with
 // validators, so that a browser that holds a file already gets a 304 instead of the file again.
 // Usage: node tools/web_server.mjs FOLDER [PORT]; prints the address.
 import { createServer } from "node:http";
@@ -44,7 +44,7 @@ function siteFile(root, path) {
   }
 }
 
-// A copy of `file` compressed by the build (FILE.br), when it is no older than the file.
+// A copy of `file` compressed by the build (FILE.br, FILE.gz), when it is no older than the file.
 function readPrecompressed(file, stat, suffix) {
   try {
     const copy = statSync(file + suffix);
@@ -106,7 +106,9 @@ export function serve(folder, port = 0) {
       headers["Content-Encoding"] = "br";
     } else if (/\bgzip\b/.test(accepts)) {
       const key = `${real}:${stat.mtimeMs}:${stat.size}`;
-      if (!gzipped.has(key)) gzipped.set(key, gzipSync(body, { level: 9 }));
+      if (!gzipped.has(key)) {
+        gzipped.set(key, readPrecompressed(real, stat, ".gz") || gzipSync(body, { level: 9 }));
+      }
       body = gzipped.get(key);
       headers["Content-Encoding"] = "gzip";
     }

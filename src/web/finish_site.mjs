@@ -1,12 +1,14 @@
 // The last step of the browser build, run on the site folder after each build: draws the home
 // screen icons, writes the service worker with the hash of this build's files (so a browser that
-// kept an older build fetches the new one), and writes a brotli copy beside each file, which the
-// server hands out to browsers that take it. Usage: node finish_site.mjs SITE WORKER_TEMPLATE.
+// kept an older build fetches the new one), and writes a brotli and a gzip copy beside each file,
+// which the server hands out to browsers that take them. Usage:
+// node finish_site.mjs SITE WORKER_TEMPLATE.
+import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { existsSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { brotliCompressSync, constants, deflateSync } from "node:zlib";
+import { brotliCompressSync, constants, deflateSync, gzipSync } from "node:zlib";
 
 const [site, template] = process.argv.slice(2);
 const kPlayed = ["index.html", "trackside_web.js", "trackside_web.wasm", "trackside_web.data",
@@ -94,7 +96,24 @@ for (const size of [192, 512]) {
   if (!existsSync(file) || statSync(file).mtimeMs < drawnBy) writeFileSync(file, drawIcon(size));
 }
 
-// The worker and the brotli copies ---------------------------------------------------------------
+// The worker and the compressed copies ---------------------------------------------------------
+
+// Gzip for browsers that take no brotli: zopfli's (pigz -11) where pigz is installed, some 8%
+// smaller than zlib's best and read by every gzip reader, else zlib's best.
+function gzipped(file, bytes) {
+  try {
+    return execFileSync("pigz", ["-11", "-n", "-c", file], { maxBuffer: 1 << 30, stdio: ["ignore", "pipe", "ignore"] });
+  } catch {
+    return gzipSync(bytes, { level: 9 });
+  }
+}
+const kCopies = [
+  [".br", (file, bytes) => brotliCompressSync(bytes, {
+    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_LGWIN]: 24,
+              [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+  })],
+  [".gz", gzipped],
+];
 
 const build = createHash("sha256");
 for (const name of kPlayed) build.update(name).update(readFileSync(join(site, name)));
@@ -107,12 +126,10 @@ if (!existsSync(workerFile) || readFileSync(workerFile, "utf8") !== worker) writ
 
 for (const name of [...kPlayed, "service_worker.js"]) {
   const file = join(site, name);
-  const copy = file + ".br";
-  if (existsSync(copy) && statSync(copy).mtimeMs >= statSync(file).mtimeMs) continue;
-  const bytes = readFileSync(file);
-  writeFileSync(copy, brotliCompressSync(bytes, {
-    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_LGWIN]: 24,
-              [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
-  }));
+  for (const [suffix, compress] of kCopies) {
+    const copy = file + suffix;
+    if (existsSync(copy) && statSync(copy).mtimeMs >= statSync(file).mtimeMs) continue;
+    writeFileSync(copy, compress(file, readFileSync(file)));
+  }
 }
 console.log(`site ${site}: build ${hash}`);

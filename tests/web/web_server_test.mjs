@@ -9,7 +9,7 @@ import { request } from "node:http";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { brotliCompressSync, gunzipSync } from "node:zlib";
+import { brotliCompressSync, gunzipSync, gzipSync } from "node:zlib";
 
 const serverScript = join(dirname(fileURLToPath(import.meta.url)), "../../tools/web_server.mjs");
 let failed = false;
@@ -114,6 +114,14 @@ try {
   utimesSync(join(site, "game.js.br"), old, old);
   const stale = await ask("/game.js", { headers: { "Accept-Encoding": "gzip, br" } });
   check(stale.headers["content-encoding"] === "gzip", "a copy older than its file is not used");
+  // The build's gzip copy (zopfli's, smaller than the server's own) for a file served gzipped
+  // for the first time.
+  writeFileSync(join(site, "level.js"), "console.log('a level');\n".repeat(200));
+  writeFileSync(join(site, "level.js.gz"), gzipSync("console.log('the gzip copy');"));
+  const copied = await ask("/level.js", { headers: { "Accept-Encoding": "gzip" } });
+  check(copied.headers["content-encoding"] === "gzip" &&
+        gunzipSync(copied.body).toString() === "console.log('the gzip copy');",
+        "gzip from the build's copy");
 
   // A file removed and written again over and over while it is being served gzipped, as a
   // rebuild does during `./play --web`: each request is answered 200 or 404, and the server
