@@ -117,6 +117,14 @@ def button(name, op, anchor, pos, size=BUTTON_SIZE, caption=None, arg=None, colo
                       comp("Button", onClick=[bind(op, target, arg)])], children, active=active)
 
 
+def photo_button():
+    """The pause panel's camera: a photo of the scene without the HUD (touch screens only)."""
+    b = button("PhotoButton", "TakePhoto", [0.5, 0.19], [0, 0], (200, 70), caption="Photo",
+               target="Canvas/PausePanel/PhotoButton")
+    b["components"].append(comp("PhotoButton"))
+    return b
+
+
 def panel(name, title, children, color=(0.02, 0.03, 0.07, 0.95), active=False):
     # Nearly opaque: a panel hides the HUD under it, so no control shows half cut by its own.
     return obj(name, [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0],
@@ -151,11 +159,21 @@ def caption(name, text, anchor, pos, size):
 
 
 def hud():
+    lever_path = "Canvas/HUD/Controls/SpeedLever"
+    # Manual transmission's five gears: a mark across the lever at each, shown in manual only.
+    notch_marks = obj("NotchMarks", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], [
+        obj(f"Notch{n}", [rect([0.5, n / 4], [0, 0], (96, 6)),
+                          comp("Image", color=[0.95, 0.8, 0.2, 1], raycastTarget=False)])
+        for n in range(5)
+    ], active=False)
     speed_lever = obj("SpeedLever", [
         rect([0.92, 0.35], [0, 0], (80, 360)),
         comp("Image", color=[0.15, 0.15, 0.15, 0.8]),
         comp("Slider", minValue=0, maxValue=12, value=0, direction="vertical"),
-    ])
+        comp("AudioSource", clip="buttonclick"),
+        comp("TransmissionLever", lever=lever_path, notchMarks=lever_path + "/NotchMarks", click=lever_path),
+        comp("TiltLever", lever=lever_path),
+    ], [notch_marks])
     junction_lever = obj("JunctionLever", [
         rect([0.08, 0.35], [0, 0], (80, 300)),
         comp("Image", color=[0.15, 0.15, 0.15, 0.8]),
@@ -335,7 +353,8 @@ def canvas(trains, time_limits):
         panel("PausePanel", "PAUSED", [
             button("ResumeButton", "Resume_Button", [0.5, 0.55], [0, 0], (200, 70), caption="Resume"),
             button("Restart", "Game_Restart", [0.5, 0.43], [0, 0], (200, 70), caption="Restart"),
-            button("Home", "Back_to_Main_Button", [0.5, 0.31], [0, 0], (200, 70), caption="Home")]),
+            button("Home", "Back_to_Main_Button", [0.5, 0.31], [0, 0], (200, 70), caption="Home"),
+            photo_button()]),
         outcome_panel("CompletePanel", "LEVEL COMPLETE", "ComScore", "ComTime", [
             button("NextButton", "Next_Button", [0.5, 0.18], [0, 0], (200, 70), caption="Next"),
             button("DoubleReward", "TwoxBtn", [0.8, 0.6], [0, 0], (200, 70), caption="2x CASH",

@@ -44,10 +44,12 @@
 #include "gameplay/MDJunctionControl.h"
 #include "gameplay/MapManager.h"
 #include "gameplay/MouseOrbitImproved.h"
+#include "gameplay/PhotoButton.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SmoothFollow1.h"
 #include "gameplay/SoundManager.h"
 #include "gameplay/SpeedoMeterWorking.h"
+#include "gameplay/TiltLever.h"
 #include "gameplay/Timemanager.h"
 #include "gameplay/Touchbutton.h"
 #include "gameplay/TrainCarManager.h"
@@ -55,6 +57,7 @@
 #include "gameplay/TrainSoundController.h"
 #include "gameplay/TrainSpecs.h"
 #include "gameplay/TrainWorking.h"
+#include "gameplay/TransmissionLever.h"
 #include "gameplay/onenableCam.h"
 #include "passengers/ParkingAnimScript.h"
 #include "passengers/PassengerController.h"
@@ -135,6 +138,9 @@ void RegisterAllComponents() {
   registry.Register<CameraController>("CameraController");
   registry.Register<ChaseCam>("ChaseCam");
   registry.Register<CabScreenRain>("CabScreenRain");
+  registry.Register<TransmissionLever>("TransmissionLever");
+  registry.Register<TiltLever>("TiltLever");
+  registry.Register<PhotoButton>("PhotoButton");
   registry.Register<LevelWiseRamcheck>("LevelWiseRamcheck");
   registry.Register<MapManager>("MapManager");
   registry.Register<MouseOrbitImproved>("MouseOrbitImproved");

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/InputRecorder.h"
@@ -14,8 +19,10 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Photo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Toast.h"
 
 namespace ts {
 
@@ -28,6 +35,24 @@ long ProcessMilliseconds() {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now() - kProgramStart)
                                .count());
+}
+
+// $XDG_PICTURES_DIR when it is an absolute path, else ~/Pictures; the game's own folder in it.
+std::string PhotoFolder() {
+  const char* pictures = std::getenv("XDG_PICTURES_DIR");
+  if (pictures && pictures[0] == '/') return std::string(pictures) + "/Trackside";
+  const char* home = std::getenv("HOME");
+  return std::string(home && home[0] != '\0' ? home : ".") + "/Pictures/Trackside";
+}
+
+// By date and time, with a number after it for a second photo within the same second.
+std::string PhotoName(const std::string& folder) {
+  const std::string first = Photo::FileName(std::time(nullptr));
+  std::string name = first;
+  for (int n = 2; std::filesystem::exists(folder + "/" + name); ++n) {
+    name = first.substr(0, first.size() - 4) + "_" + std::to_string(n) + ".png";
+  }
+  return name;
 }
 
 }  // namespace
@@ -46,6 +71,7 @@ WindowSettings WindowRunner::SettingsOf(const Options& options) {
 bool WindowRunner::Open(std::string& error) {
   if (!screen_.Open(SettingsOf(options_), "Window", error)) return false;
   audio_.Open();
+  if (motion_.Open()) Log::Write("Window: tilting the device drives the speed lever");
   return true;
 }
 
@@ -68,6 +94,7 @@ int WindowRunner::Play(const std::string& scene) {
     } else {
       DrawFrame();
       Swap();
+      TakeRequestedPhoto();
       if (++drawn == 1) firstSwap = std::chrono::steady_clock::now();
     }
     // After the frame is shown: the first mix makes the scene's music, which the first frame
@@ -99,12 +126,14 @@ void WindowRunner::Attach(PlayRunner& runner) {
     SyncScreenSize();
     DrawFrame();
     Swap();
+    TakeRequestedPhoto();
   };
   runner.screenshot = [this](const std::string& file) { return Screenshot(file); };
 }
 
 bool WindowRunner::PumpEvents() {
   screen_.Pump([this](const SDL_Event& event) { OnEvent(event); });
+  if (const std::optional<float> tilt = motion_.ForwardTilt()) Input::SetTilt(*tilt);
   return !closed_;
 }
 
@@ -153,6 +182,10 @@ void WindowRunner::OnKey(const SDL_KeyboardEvent& key) {
     }
     if (code == SDLK_F1) {
       showHelp_ = !showHelp_;
+      return;
+    }
+    if (code == SDLK_F12) {
+      Photo::Request();
       return;
     }
     // Esc on an advert closes it, as the player's close would.
@@ -284,6 +317,24 @@ bool WindowRunner::ToAdvertCard(glm::vec2 at, bool down) {
   const bool taken = AdvertPainter::TakePointer(at, screen_.pixels(), down);
   if (advertShowing && !AdNetwork::ShowingAny()) input_.Note("ads close");
   return taken;
+}
+
+void WindowRunner::TakeRequestedPhoto() {
+  if (!Photo::TakeRequest()) return;
+  const std::string folder = PhotoFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string name = PhotoName(folder);
+  const std::string path = folder + "/" + name;
+  // The scene alone: the photo is of the line, not of the controls over it.
+  if (!ec &&
+      screen_.Screenshot(path, [this] { screen_.scene().Draw(engine_, screen_.pixels()); })) {
+    Toast::Show("Photo saved: " + name, 3.0f);
+  } else {
+    Log::Write("Window: cannot save a photo in " + folder +
+               (ec ? ": " + ec.message() : std::string()));
+    Toast::Show("The photo could not be saved", 3.0f);
+  }
 }
 
 bool WindowRunner::Screenshot(const std::string& file) {

@@ -15,6 +15,7 @@
 #include "device/AudioOut.h"
 #include "device/RouteMap.h"
 #include "device/RouteMapPainter.h"
+#include "device/MotionSensor.h"
 #include "device/Screen.h"
 
 union SDL_Event;
@@ -66,6 +67,9 @@ class WindowRunner {
   // The rate of the frames drawn since the first, for benchmarks of the window.
   static void LogFrameRate(long frames, std::chrono::steady_clock::time_point since);
   bool Screenshot(const std::string& file);
+  // Saves a photo of the scene into the player's pictures folder when the game asked for one, and
+  // says so with a toast.
+  void TakeRequestedPhoto();
   // Hands a pointer to the advert card; true when the card took it. The card's close control
   // goes into a recording as the player closing the advert.
   bool ToAdvertCard(glm::vec2 at, bool down);
@@ -78,6 +82,7 @@ class WindowRunner {
   RouteMap routeMap_;  // what the open map shows, read afresh every frame
   PlayerInput input_{engine_};
   AudioOut audio_;
+  MotionSensor motion_;
   // Fingers get pointer ids of their own after the mouse's, for as long as they touch.
   static constexpr int kMousePointer = 0;
   std::map<int64_t, int> fingers_;

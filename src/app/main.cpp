@@ -22,6 +22,7 @@
 #include "app/PlayScript.h"
 #include "app/StateDigest.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Links.h"
 #include "platform/core/Log.h"
@@ -58,9 +59,14 @@ std::string FindDataDir(const std::string& chosen) {
 
 // Device defaults from data/config.json; the command line overrides them.
 void ApplyDeviceConfig(const std::string& dataDir, ts::DeviceInfo& device) {
-  std::ifstream file(dataDir + "/config.json");
-  if (!file) return;
-  const nlohmann::json config = nlohmann::json::parse(file, nullptr, false);
+  const std::string path = dataDir + "/config.json";
+  std::string text;
+  if (const std::string error = ts::ReadDataFile(path, text); !error.empty()) {
+    if (error != ts::kMissingDataFile)
+      ts::Log::Write(path + ": /: " + error + "; using built-in device values");
+    return;
+  }
+  const nlohmann::json config = nlohmann::json::parse(text, nullptr, false);
   if (config.is_discarded() || !config.is_object() || !config.contains("device")) {
     ts::Log::Write(dataDir +
                    "/config.json: /device: missing or unreadable; using built-in device values");

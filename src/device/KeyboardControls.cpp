@@ -50,6 +50,8 @@ const std::vector<KeyboardControls::HelpLine>& KeyboardControls::Help() {
       {"P", "pause"},
       {"Enter", "the focused button, else next, resume, ok or play"},
       {"Alt+Enter / F11", "fullscreen"},
+      {"F12", "photo of the scene, into Pictures/Trackside"},
+      {"Tilt the device", "speed lever, where it has a motion sensor"},
       {"F1", "this help"},
   };
   return lines;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <ctime>
+#include <optional>
+#include <string>
 
 #include "app/RouteMapReader.h"
 #include "device/GlApi.h"
@@ -14,12 +17,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Photo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toast.h"
+#include "web/BrowserTilt.h"
 
 namespace ts {
 
@@ -81,6 +88,22 @@ EM_JS(void, ts_web_toggle_fullscreen, (), {
   asked.then(
       function() { console.log(leaving ? "Browser: fullscreen off" : "Browser: fullscreen on"); },
       function(e) { console.log("Browser: no fullscreen: " + e.message); });
+});
+
+// Hands the canvas as it stands (the scene alone, before the HUD is drawn over it) to the browser
+// as a PNG download named `name`.
+EM_JS(void, ts_web_download_photo, (const char* name), {
+  const file = UTF8ToString(name);
+  document.querySelector("#canvas").toBlob(
+      function(blob) {
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(blob);
+        link.download = file;
+        link.click();
+        setTimeout(
+            function() { URL.revokeObjectURL(link.href); }, 10000);
+      },
+      "image/png");
 });
 
 // The SDL key code of a browser key name, or 0 for a key the game does not use.
@@ -152,6 +175,7 @@ bool BrowserGame::Open(std::string& error) {
   };
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, focus);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, focus);
+  BrowserTilt::Listen();
   return true;
 }
 
@@ -171,6 +195,7 @@ void BrowserGame::Frame() {
   SyncOrientation();
   if (!paused_) {
     keys_.Update(dt);
+    if (const std::optional<float> tilt = BrowserTilt::ForwardTilt()) Input::SetTilt(*tilt);
     engine_.Frame(dt);
   }
   SyncWakeLock();
@@ -182,6 +207,11 @@ void BrowserGame::Frame() {
     mapPainter_.Draw(engine_, scene_, routeMap_, pixels_);
   } else {
     scene_.Draw(engine_, pixels_);
+  }
+  if (Photo::TakeRequest()) {
+    const std::string name = Photo::FileName(std::time(nullptr));
+    ts_web_download_photo(name.c_str());
+    Toast::Show("Photo saved: " + name, 3.0f);
   }
   painter_.Draw(engine_, pixels_, showHelp_, keys_.focused());
   adverts_.Draw(pixels_);
@@ -276,6 +306,10 @@ bool BrowserGame::OnPageKey(const EmscriptenKeyboardEvent& event) {
   }
   if (std::strcmp(event.key, "F1") == 0) {
     showHelp_ = !showHelp_;
+    return true;
+  }
+  if (std::strcmp(event.key, "F12") == 0) {
+    Photo::Request();
     return true;
   }
   return std::strcmp(event.key, "Escape") == 0 && AdvertPainter::TakeEscape();

@@ -18,6 +18,7 @@ struct Plan {
 };
 
 Plan plan;
+bool diskFull = false;
 sqlite3_vfs* real = nullptr;
 sqlite3_vfs fault;
 
@@ -49,6 +50,7 @@ int Read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
 }
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
   if (Strikes(FaultVfs::Op::Write)) return SQLITE_IOERR_WRITE;
+  if (diskFull) return SQLITE_FULL;
   return Inner(f)->pMethods->xWrite(Inner(f), data, amount, offset);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -81,6 +83,8 @@ int DeviceCharacteristics(sqlite3_file* f) {
   return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f));
 }
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+  // SQLite's own VFS answers this when it cannot write the bytes that grow the -shm.
+  if (diskFull && extend) return SQLITE_IOERR_SHMSIZE;
   return Inner(f)->pMethods->xShmMap(Inner(f), region, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -154,6 +158,7 @@ void FaultVfs::Install() {
 void FaultVfs::Uninstall() {
   if (real == nullptr) return;
   Disarm();
+  FillDisk(false);
   sqlite3_vfs_register(real, 1);
   sqlite3_vfs_unregister(&fault);
   real = nullptr;
@@ -161,6 +166,10 @@ void FaultVfs::Uninstall() {
 
 void FaultVfs::Arm(Op op, int nth, Action action, bool sticky) {
   plan = Plan{true, op, nth, action, sticky, 0, 0};
+}
+
+void FaultVfs::FillDisk(bool full) {
+  diskFull = full;
 }
 
 void FaultVfs::Disarm() {

@@ -29,6 +29,9 @@ class FaultVfs {
   // Operations of the armed kind seen since Arm, and how many of them failed.
   static int Seen();
   static int Failed();
+  // While on, the disk has no space left, whatever is armed: every write fails with SQLITE_FULL and
+  // the -shm cannot grow, as on a full file system (where opening, reading and syncing still work).
+  static void FillDisk(bool full);
 };
 
 }  // namespace ts

@@ -788,15 +788,35 @@ TEST_F(KeyValueStoreTest, TwoProcessesStartingTogetherShareOneNewStore) {
 
 // After a frame the write-ahead log is empty, so a log that is later scribbled over or cut costs
 // at most the writes since that frame, and its state is logged instead of passing in silence.
+// The last frame's writes are two transactions still in the log: one frame each. SQLite replays the
+// log up to the first frame that does not check out and says nothing of the rest; the store says
+// how many bytes that was, and the rest of the store is whole.
 TEST_F(KeyValueStoreTest, ADamagedWalCostsAtMostTheWritesOfTheLastFrame) {
+  constexpr std::size_t kHeader = 32;
   const struct {
     const char* what;
-    std::function<void(const std::string&)> damage;
+    std::function<std::string(const std::string& wal, std::size_t frame)> damage;
+    int levelno, vehicle;  // what the two transactions in the log leave readable (0: dropped)
+    int fromFrame;  // the first frame SQLite did not replay; -1: none of the log, header included
+    bool reported;
   } cases[] = {
+      {"sound", [](const std::string& wal, std::size_t) { return wal; }, 3, 5, 0, false},
       {"garbage",
-       [](const std::string& wal) { WriteBytes(wal, std::string(ReadBytes(wal).size(), '\x5a')); }},
+       [](const std::string& wal, std::size_t) { return std::string(wal.size(), '\x5a'); }, 0, 0,
+       -1, true},
       {"cut inside its header",
-       [](const std::string& wal) { WriteBytes(wal, ReadBytes(wal).substr(0, 10)); }},
+       [](const std::string& wal, std::size_t) { return wal.substr(0, 10); }, 0, 0, -1, true},
+      {"scribbled inside its first frame",
+       [](std::string wal, std::size_t) {
+         wal[kHeader + 24 + 100] ^= 0x5a;
+         return wal;
+       },
+       0, 0, 0, true},
+      {"cut in the middle of its second frame",
+       [](const std::string& wal, std::size_t frame) {
+         return wal.substr(0, kHeader + frame + frame / 2);
+       },
+       3, 0, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -814,7 +834,8 @@ TEST_F(KeyValueStoreTest, ADamagedWalCostsAtMostTheWritesOfTheLastFrame) {
       Prefs::SetInt("score", 1500);
       Prefs::SetString("RewardVideo", "true");
       engine.Frame(1.0f / 60.0f);
-      Prefs::SetInt("levelno", 3);  // a new frame's write, still in the log
+      Prefs::SetInt("levelno", 3);  // a new frame's writes, still in the log
+      Prefs::SetInt("vehicle", 5);
       const char y = 'y';
       if (::write(done[1], &y, 1) != 1) ::_exit(3);
       for (;;) ::pause();
@@ -825,15 +846,31 @@ TEST_F(KeyValueStoreTest, ADamagedWalCostsAtMostTheWritesOfTheLastFrame) {
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     ::close(done[0]);
     ::close(done[1]);
-    ASSERT_GT(fs::file_size(path + "-wal"), 32u);
-    c.damage(path + "-wal");
+    const std::string wal = ReadBytes(path + "-wal");
+    ASSERT_GT(wal.size(), kHeader);
+    const std::size_t frame =
+        24 + (std::size_t{std::uint8_t(wal[8])} << 24 | std::size_t{std::uint8_t(wal[9])} << 16 |
+              std::size_t{std::uint8_t(wal[10])} << 8 | std::uint8_t(wal[11]));
+    ASSERT_EQ(wal.size(), kHeader + 2 * frame) << "one frame for each write";
+    const std::string damaged = c.damage(wal, frame);
+    WriteBytes(path + "-wal", damaged);
 
     auto store = KeyValueStore::Open(path);
     EXPECT_FALSE(store->IsInMemory());
     EXPECT_EQ(store->GetInt("score"), 1500);
     EXPECT_EQ(store->GetString("RewardVideo"), "true");
-    EXPECT_NE(LogLineWith({path + "-wal", "unusable"}), "")
-        << ::testing::PrintToString(Log::Lines());
+    EXPECT_EQ(store->GetInt("levelno"), c.levelno);
+    EXPECT_EQ(store->GetInt("vehicle"), c.vehicle);
+    const std::size_t from = c.fromFrame < 0 ? 0 : kHeader + std::size_t(c.fromFrame) * frame;
+    const std::string line =
+        LogLineWith({path + "-wal", "unusable from byte " + std::to_string(from) + " ",
+                     "did not replay those " + std::to_string(damaged.size() - from) + " bytes",
+                     "values written in them were dropped"});
+    if (c.reported) {
+      EXPECT_NE(line, "") << ::testing::PrintToString(Log::Lines());
+    } else {
+      EXPECT_EQ(LogLinesContaining("-wal"), 0) << ::testing::PrintToString(Log::Lines());
+    }
     store->SetInt("levelno", 4);
     store.reset();
     EXPECT_EQ(KeyValueStore::Open(path)->GetInt("levelno"), 4) << "the store works on";

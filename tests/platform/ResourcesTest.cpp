@@ -72,11 +72,13 @@ TEST_F(ResourcesTest, EachInstantiationIsAFreshAwakeCopyWithItsOwnReferences) {
 }
 
 TEST_F(ResourcesTest, MissingBrokenOrUnsafeNamesGiveNothingAndSayWhy) {
+  std::filesystem::create_directories(data_.File("resources/Folder.json"));
   struct Case {
     const char* name;
     const char* logged;
   };
   for (const Case& c : {Case{"Nothing", "resources/Nothing.json: /: cannot open the file"},
+                        Case{"Folder", "resources/Folder.json: /: it is a folder, not a file"},
                         Case{"Broken", "/components/0/class: unknown class \"NoSuchClass\""},
                         Case{"../scenes/Empty", "is not a resource name"}}) {
     Log::Clear();

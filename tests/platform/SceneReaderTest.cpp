@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/EngineComponents.h"
@@ -408,6 +409,23 @@ TEST_F(SceneReaderTest, MissingFileIsRefusedLikeBadData) {
   ASSERT_FALSE(Log::Lines().empty());
   EXPECT_EQ(Log::Lines().back(), FileOf("Absent") + ": /: cannot open the file");
   EXPECT_EQ(engine_->scenes().activeScene(), running);
+}
+
+// A folder read as a file once claimed a size near 2^63 bytes and aborted the program.
+TEST_F(SceneReaderTest, AFolderOrADeviceWhereASceneBelongsIsRefusedLikeBadData) {
+  WriteScene("Good", SceneWith(""));
+  ASSERT_TRUE(engine_->scenes().LoadNow("Good"));
+  Scene* running = engine_->scenes().activeScene();
+  std::filesystem::create_directories(FileOf("Folder"));
+  std::filesystem::create_symlink("/dev/zero", FileOf("Zeros"));
+  for (const auto& [scene, why] : {std::pair{"Folder", "it is a folder, not a file"},
+                                   std::pair{"Zeros", "it is a device, not a file"}}) {
+    Log::Clear();
+    EXPECT_FALSE(engine_->scenes().LoadNow(scene));
+    ASSERT_FALSE(Log::Lines().empty());
+    EXPECT_EQ(Log::Lines().back(), FileOf(scene) + ": /: " + why);
+    EXPECT_EQ(engine_->scenes().activeScene(), running);
+  }
 }
 
 }  // namespace

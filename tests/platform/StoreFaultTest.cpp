@@ -193,5 +193,30 @@ TEST_F(StoreFaultTest, AFailedOpenIsNeverTakenForDamage) {
   EXPECT_GE(struck, 3);
 }
 
+// The usual state between runs: a whole file, no -wal, no -shm. On a full disk SQLite cannot even
+// grow the -shm it needs to read that file in WAL mode, so the start must read the file alone.
+TEST_F(StoreFaultTest, AFullDiskAtStartShowsTheSavedProgressAndSaysOnceItIsNotKept) {
+  TempData dir{"store"};
+  const std::string path = dir.File("prefs.db");
+  WriteEarlierValues(*KeyValueStore::Open(path));
+  const std::string bytes = ReadBytes(path);
+  Log::Clear();
+  FaultVfs::FillDisk(true);
+  {
+    auto store = KeyValueStore::Open(path);
+    EXPECT_TRUE(store->IsInMemory());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(store->GetInt("k" + std::to_string(i)), 100 + i) << i;
+    EXPECT_EQ(LogLinesContaining("store:"), 1) << ::testing::PrintToString(Log::Lines());
+    EXPECT_NE(LogLineWith({path, "cannot be written", "nothing of this run will be kept"}), "")
+        << ::testing::PrintToString(Log::Lines());
+    store->SetInt("k0", 500);  // the run plays on in memory
+    EXPECT_EQ(store->GetInt("k0"), 500);
+    EXPECT_EQ(store->failedWrites(), 0);
+  }
+  FaultVfs::FillDisk(false);
+  EXPECT_EQ(ReadBytes(path), bytes) << "the file is untouched";
+  ExpectEarlierValuesKept(dir, path);
+}
+
 }  // namespace
 }  // namespace ts

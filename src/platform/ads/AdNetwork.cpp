@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/ads/BannerView.h"
 #include "platform/ads/FullScreenAd.h"
 #include "platform/ads/NetworkAd.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -206,9 +206,14 @@ void AdNetwork::Configure(AdSettings settings) {
 }
 
 void AdNetwork::ConfigureFromFile(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) return;
-  const nlohmann::json config = nlohmann::json::parse(file, nullptr, false);
+  std::string text;
+  if (const std::string error = ReadDataFile(path, text); !error.empty()) {
+    // No config at all is a set-up without one; anything else is a fault worth a line.
+    if (error != kMissingDataFile)
+      Log::Write(path + ": /: " + error + "; using the built-in advert settings");
+    return;
+  }
+  const nlohmann::json config = nlohmann::json::parse(text, nullptr, false);
   if (config.is_discarded() || !config.is_object() || !config.contains("ads")) return;
   AdSettings settings;
   const std::string wrong = ReadSettings(config["ads"], settings);

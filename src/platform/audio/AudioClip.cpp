@@ -1,9 +1,9 @@
 #include "platform/audio/AudioClip.h"
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "platform/audio/AudioClipCodec.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -48,14 +48,12 @@ void AudioClip::Load(Table& table) {
   Engine* engine = Engine::TryCurrent();
   if (engine == nullptr) return;
   const std::string path = engine->dataDir() + "/audio/clips.json";
-  std::ifstream file(path);
-  if (!file) {
-    Log::Write(path + ": /: cannot open the file; no audio clips");
+  std::string text;
+  if (const std::string error = ReadDataFile(path, text); !error.empty()) {
+    Log::Write(path + ": /: " + error + "; no audio clips");
     return;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  const JsonDocument document = JsonDocument::Parse(text.str());
+  const JsonDocument document = JsonDocument::Parse(text);
   const Json& data = document.root();
   if (!data.is_object()) {
     Log::Write(path + ": /: expected an object of clips; no audio clips");

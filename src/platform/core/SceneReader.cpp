@@ -5,11 +5,11 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonDocument.h"
 #include "platform/core/Registry.h"
@@ -30,21 +30,6 @@ struct DataError {
 
 void Check(const std::string& error) {
   if (!error.empty()) throw DataError{error};
-}
-
-// Read in one piece where the size is known up front (a file), else as a stream gives it.
-std::string WholeFile(std::ifstream& file) {
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0, std::ios::beg);
-  if (size < 0 || !file) {
-    file.clear();
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-  std::string text(static_cast<size_t>(size), '\0');
-  file.read(text.data(), size);
-  text.resize(static_cast<size_t>(file.gcount()));
-  return text;
 }
 
 // The JSON pointer of what is being read, one string for the whole build: a step is appended on
@@ -414,9 +399,10 @@ BuiltObjects SceneReader::Build(const nlohmann::json& data, const std::string& s
 }
 
 BuiltObjects SceneReader::ReadFile(const std::string& path, Scene* scene, bool single) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return {{}, path + ": /: cannot open the file"};
-  const JsonDocument document = JsonDocument::Parse(WholeFile(file));
+  std::string text;
+  if (const std::string error = ReadDataFile(path, text); !error.empty())
+    return {{}, path + ": /: " + error};
+  const JsonDocument document = JsonDocument::Parse(text);
   if (!document.ok()) return {{}, path + ": " + document.error()};
   return Build(document.root(), path, scene, single);
 }

@@ -6,8 +6,10 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -23,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
 namespace ts {
@@ -235,40 +238,141 @@ std::uint32_t LittleEndian32(const unsigned char* bytes) {
          std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[0]};
 }
 
-// What is wrong with the write-ahead log beside `path`, or "" when it is absent or sound. SQLite
-// silently ignores a log whose header does not check out, and everything in it.
-std::string WalTrouble(const std::string& path) {
-  const int fd = ::open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "";
-  struct stat st;
-  unsigned char header[32];
-  const bool sized = ::fstat(fd, &st) == 0;
-  const ssize_t got = ::pread(fd, header, sizeof header, 0);
+// SQLite's cumulative checksum over `bytes` (a multiple of 8), in the byte order the log's magic
+// number names, going on from `sum`.
+void WalChecksum(const unsigned char* bytes, std::size_t size, bool bigEndian,
+                 std::uint32_t sum[2]) {
+  for (std::size_t i = 0; i + 8 <= size; i += 8) {
+    const std::uint32_t a = bigEndian ? BigEndian32(bytes + i) : LittleEndian32(bytes + i);
+    const std::uint32_t b = bigEndian ? BigEndian32(bytes + i + 4) : LittleEndian32(bytes + i + 4);
+    sum[0] += a + sum[1];
+    sum[1] += b + sum[0];
+  }
+}
+
+// True when another process has the store open: every connection to a WAL database holds a read
+// lock on the -shm's "dead man switch" byte, and the log of a live connection may end in a frame
+// it is writing right now.
+bool HeldByAnotherProcess(const std::string& path) {
+  const int fd = ::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 128;  // SQLite's unix VFS: after the 8 lock bytes from offset 120
+  lock.l_len = 1;
+  const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
   ::close(fd);
-  if (!sized || st.st_size == 0) return "";
-  if (got != static_cast<ssize_t>(sizeof header)) return "it is shorter than a log's header";
-  const std::uint32_t magic = BigEndian32(header);
-  if ((magic & ~1u) != 0x377f0682u) return "it is not a write-ahead log";
-  // The header's checksum: pairs of 32-bit words, in the byte order the magic number names.
-  std::uint32_t s0 = 0, s1 = 0;
-  for (int i = 0; i < 24; i += 8) {
-    std::uint32_t a, b;
-    if (magic & 1u) {
-      a = BigEndian32(header + i);
-      b = BigEndian32(header + i + 4);
-    } else {
-      a = LittleEndian32(header + i);
-      b = LittleEndian32(header + i + 4);
+  return held;
+}
+
+// The whole file at `path`, or "" when it is missing or cannot be read.
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  ReadDataFile(path, bytes);
+  return bytes;
+}
+
+constexpr std::uint64_t kWalHeader = 32, kWalFrameHeader = 24;
+
+// How far SQLite replays a write-ahead log: frame by frame up to the first one that does not check
+// out, and of those up to the last that ends a transaction. The rest it ignores without a word.
+struct WalScan {
+  std::string trouble;             // why it stops before the end; "" when it replays everything
+  std::uint64_t from = 0, to = 0;  // the bytes it does not replay
+  std::uint32_t replayedFrames = 0;
+  // It stops at a frame cut short, or at frames that end no transaction: what a write killed or
+  // refused midway leaves as well as a cut.
+  bool torn = false;
+};
+
+WalScan ScanWal(const std::string& log) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(log.data());
+  const std::uint64_t size = log.size();
+  const auto lost = [size](std::string trouble, std::uint64_t from, bool torn = false) {
+    return WalScan{std::move(trouble), from, size, 0, torn};
+  };
+  if (size < kWalHeader) return lost("it is shorter than a log's header", 0);
+  const std::uint32_t magic = BigEndian32(bytes);
+  if ((magic & ~1u) != 0x377f0682u) return lost("it is not a write-ahead log", 0);
+  const bool bigEndian = (magic & 1u) != 0;
+  std::uint32_t sum[2] = {0, 0};
+  WalChecksum(bytes, 24, bigEndian, sum);
+  const std::uint32_t pageSize = BigEndian32(bytes + 8);
+  const bool pageSizeValid =
+      pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+  if (BigEndian32(bytes + 4) != 3007000 || !pageSizeValid || sum[0] != BigEndian32(bytes + 24) ||
+      sum[1] != BigEndian32(bytes + 28)) {
+    return lost("its header is damaged", 0);
+  }
+  const std::uint64_t frameSize = kWalFrameHeader + pageSize;
+  std::uint64_t replayed = kWalHeader;  // the end of the last transaction that checks out
+  std::uint64_t at = kWalHeader;
+  WalScan scan;
+  for (std::uint32_t frame = 1; at < size; ++frame, at += frameSize) {
+    const unsigned char* f = bytes + at;
+    const std::string which = "frame " + std::to_string(frame);
+    if (size - at < frameSize) {
+      scan = lost("it is cut inside " + which, replayed, true);
+      break;
     }
-    s0 += a + s1;
-    s1 += b + s0;
+    // Whole frames of an earlier round of the log, which SQLite writes over from the start, carry
+    // that round's salts; they hold nothing that was still to be replayed.
+    if (std::memcmp(f + 8, bytes + 16, 8) != 0) {
+      bool stale = (size - at) % frameSize == 0;
+      for (std::uint64_t rest = at; stale && rest < size; rest += frameSize)
+        stale = std::memcmp(bytes + rest + 8, bytes + 16, 8) != 0;
+      if (!stale) scan = lost(which + " is damaged", replayed);
+      break;
+    }
+    WalChecksum(f, 8, bigEndian, sum);
+    WalChecksum(f + kWalFrameHeader, pageSize, bigEndian, sum);
+    if (BigEndian32(f) == 0 || sum[0] != BigEndian32(f + 16) || sum[1] != BigEndian32(f + 20)) {
+      scan = lost(which + " is damaged", replayed);
+      break;
+    }
+    if (BigEndian32(f + 4) != 0) replayed = at + frameSize;  // it ends a transaction
   }
-  if (s0 != BigEndian32(header + 24) || s1 != BigEndian32(header + 28)) {
-    return "its header is damaged";
-  }
-  // A cut-off last frame is not reported: it is what any write killed or refused midway leaves,
-  // and that write was never acknowledged.
-  return "";
+  if (scan.trouble.empty() && replayed < std::min(at, size))
+    scan = {"its last frames end no transaction", replayed, std::min(at, size), 0, true};
+  scan.replayedFrames = static_cast<std::uint32_t>((replayed - kWalHeader) / frameSize);
+  return scan;
+}
+
+// How many frames of `log` the last writer had committed, as the wal-index header in the -shm it
+// left says (two equal copies, in the host's byte order, with the log's salts); -1 when there is
+// none that describes this log.
+long long CommittedFrames(const std::string& path, const std::string& log) {
+  const std::string index = ReadAll(path + "-shm");
+  constexpr std::size_t kCopy = 48;
+  if (index.size() < 2 * kCopy || log.size() < kWalHeader) return -1;
+  if (index.compare(0, kCopy, index, kCopy, kCopy) != 0 || index[12] == 0) return -1;
+  if (index.compare(32, 8, log, 16, 8) != 0) return -1;
+  std::uint32_t frames = 0;
+  std::memcpy(&frames, index.data() + 16, sizeof frames);
+  return frames;
+}
+
+// What SQLite will not replay of the write-ahead log beside `path`, when that held committed
+// values.
+struct WalLoss {
+  std::string trouble;  // "" when nothing that was written is lost
+  std::uint64_t from = 0, bytes = 0;
+};
+
+WalLoss WalTrouble(const std::string& path) {
+  if (HeldByAnotherProcess(path)) return {};
+  const std::string log = ReadAll(path + "-wal");
+  if (log.empty()) return {};
+  const WalScan scan = ScanWal(log);
+  if (scan.trouble.empty()) return {};
+  // A write that never returned (killed, refused for want of space) leaves the same torn end as a
+  // cut, and lost nothing that was acknowledged. The writer's -shm tells them apart; without one,
+  // only damage a torn write cannot leave is a loss.
+  const long long committed = CommittedFrames(path, log);
+  const bool loss = committed >= 0 ? committed > scan.replayedFrames : !scan.torn;
+  if (!loss) return {};
+  return {scan.trouble, scan.from, scan.to - scan.from};
 }
 
 // A path as a URI file name: the characters that URIs give a meaning are escaped.
@@ -410,7 +514,11 @@ Verdict Inspect(const std::string& path, bool immutable) {
   const std::string name = immutable ? "file:" + UriPath(path) + "?immutable=1" : path;
   int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   auto fail = [&](int code) {
-    Verdict v{KindOf(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(code), code};
+    // The extended code says which I/O failed (the -shm, a read); a step gives only the primary.
+    const int extended = db && (sqlite3_extended_errcode(db) & 0xff) == (code & 0xff)
+                             ? sqlite3_extended_errcode(db)
+                             : code;
+    Verdict v{KindOf(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(code), extended};
     sqlite3_close_v2(db);
     return v;
   };
@@ -466,6 +574,22 @@ bool RollBackHotJournal(const std::string& path) {
   return rc == SQLITE_OK;
 }
 
+// True when the file system holding `path` has no space left for us.
+bool DiskFull(const std::string& path) {
+  struct statvfs fs;
+  return ::statvfs(path.c_str(), &fs) == 0 && fs.f_bavail == 0;
+}
+
+// A read of a WAL database writes too: it makes and grows the -shm beside it. In a folder we
+// cannot write, or on a full disk (the -shm cannot grow), that fails before a byte of the file was
+// read; the main file alone still tells what the store holds.
+bool NeedsFileAlone(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL ||
+         code == SQLITE_IOERR_SHMSIZE || code == SQLITE_IOERR_SHMOPEN ||
+         code == SQLITE_IOERR_SHMMAP;
+}
+
 // Inspect, waiting out another process that holds the file, and reading a file we cannot write
 // as it is. Damage is judged only from what SQLite says once it could read the file.
 Verdict InspectPatiently(const std::string& path) {
@@ -479,8 +603,7 @@ Verdict InspectPatiently(const std::string& path) {
     } else if (verdict.code == SQLITE_READONLY_ROLLBACK && !rolledBack &&
                RollBackHotJournal(path)) {
       rolledBack = true;
-    } else if ((verdict.code & 0xff) == SQLITE_READONLY ||
-               (verdict.code & 0xff) == SQLITE_CANTOPEN) {
+    } else if (NeedsFileAlone(verdict.code)) {
       return Inspect(path, true);
     } else {
       return verdict;
@@ -606,7 +729,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::ReadOnlyCopy(const std::string& path,
-                                                           const std::string& why) {
+                                                           const std::string& error) {
+  // SQLite calls a full disk an I/O error where the -shm could not grow; the player can mend it.
+  const std::string why = DiskFull(path) ? error + "; the disk is full" : error;
   // First with the -wal, which may hold the last values; then the main file alone.
   for (const bool immutable : {false, true}) {
     const std::string name = immutable ? "file:" + UriPath(path) + "?immutable=1" : path;
@@ -668,6 +793,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& path) 
   }
   const FolderLock lock(folder);
   RemoveStaleCreations(path);
+  // Before anything opens the file: the first connection's recovery rewrites the -shm that tells
+  // what the last writer had committed.
+  const WalLoss walLoss = WalTrouble(path);
 
   struct stat st;
   bool create = true, replace = false;
@@ -738,9 +866,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& path) 
       Say("cannot create " + path + ": " + error + inMemory);
       return InMemory();
     }
-  } else if (const std::string trouble = WalTrouble(path); !trouble.empty()) {
-    Say(path + "-wal is unusable (" + trouble +
-        "); SQLite ignores what it cannot read, so the last writes before it broke are lost");
+  } else if (!walLoss.trouble.empty()) {
+    Say(path + "-wal is unusable from byte " + std::to_string(walLoss.from) + " (" +
+        walLoss.trouble + "); SQLite did not replay those " + std::to_string(walLoss.bytes) +
+        " bytes, so the values written in them were dropped");
   }
 
   sqlite3* db = nullptr;

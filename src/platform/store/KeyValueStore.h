@@ -19,8 +19,9 @@
 // after any write by a store of this process, and once after each CheckForOutsideWrites(), which
 // the engine calls every 60 frames, so another program's write shows within about a second.
 //
-// A store that cannot be written (a read-only file or folder) is copied into memory: the saved
-// progress shows and the game plays on, but nothing of the run is kept; this is logged once.
+// A store that cannot be written (a read-only file or folder, a full disk) is copied into memory:
+// the saved progress shows and the game plays on, but nothing of the run is kept; this is logged
+// once.
 //
 // A store file that is damaged or not ours is moved aside (never deleted, never overwritten) and
 // the game starts with an empty store at the original path; if no file can be made at all the
@@ -123,9 +124,10 @@ class KeyValueStore {
   // sure the schema exists and prepares the statements. Always returns a store.
   static std::unique_ptr<KeyValueStore> InMemoryFrom(sqlite3* db);
   static std::unique_ptr<KeyValueStore> OpenFile(const std::string& path);
-  // The store's contents, copied into memory, for a file that cannot be written (`why`).
+  // The store's contents, copied into memory, for a file that cannot be written (`error`): a
+  // read-only file or folder, or a full disk.
   static std::unique_ptr<KeyValueStore> ReadOnlyCopy(const std::string& path,
-                                                     const std::string& why);
+                                                     const std::string& error);
   // Sets the connection up (pragmas, schema in memory, statements); "" or what went wrong.
   std::string Prepare();
   // The log text for a failed step.

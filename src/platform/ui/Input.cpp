@@ -66,6 +66,14 @@ void Input::TouchUp(int id) {
                 touches.end());
 }
 
+void Input::SetTilt(float forwardDegrees) {
+  state_.Get().tilt = forwardDegrees;
+}
+
+std::optional<float> Input::tilt() {
+  return state_.Get().tilt;
+}
+
 void Input::Scroll(float amount) {
   State& s = state_.Get();
   if (s.scrollFrame != NextFrame()) s.scroll = 0;

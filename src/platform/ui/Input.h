@@ -5,6 +5,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,10 @@ class Input {
   // The wheel turned this much before the next frame.
   static void Scroll(float amount);
   static void SetSecondaryButton(bool held);
+  // How far the device is tilted forward (the top of the screen away from the player), in
+  // degrees, as its motion sensor last said; nothing on a device without one.
+  static void SetTilt(float forwardDegrees);
+  static std::optional<float> tilt();
 
   template <class T>
   static void ResetWithEngine(ClassBuilder<T>& c) {
@@ -59,6 +64,7 @@ class Input {
     float scroll = 0;
     int scrollFrame = -1;
     bool secondary = false;
+    std::optional<float> tilt;
   };
   static int NextFrame();
 

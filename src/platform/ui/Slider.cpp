@@ -38,6 +38,10 @@ float Slider::Fit(float value) const {
   const float high = std::max(minValue, maxValue);
   if (std::isnan(value)) value = low;
   value = std::clamp(value, low, high);
+  if (notches >= 2 && high > low) {
+    const float step = (high - low) / static_cast<float>(notches - 1);
+    value = std::min(high, low + std::round((value - low) / step) * step);
+  }
   // A range with no whole number inside keeps the rounded value at its nearest end.
   return wholeNumbers ? std::clamp(std::round(value), low, high) : value;
 }
@@ -94,6 +98,7 @@ void Slider::Describe(ClassBuilder<Slider>& c) {
   c.field(TS_NAMED(Slider, minValue))
       .field(TS_NAMED(Slider, maxValue))
       .field(TS_NAMED(Slider, wholeNumbers))
+      .field(TS_NAMED(Slider, notches))
       .field(TS_NAMED(Slider, interactable))
       .field(TS_NAMED(Slider, direction), {"horizontal", "vertical"})
       .field(TS_NAMED(Slider, value), &Slider::SetStored)

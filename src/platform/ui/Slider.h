@@ -23,6 +23,9 @@ class Slider : public Component {
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
+  // Two or more: the value rests only on this many evenly spaced positions from minValue to
+  // maxValue, the nearest one to where it is put (a lever in gear).
+  int notches = 0;
   bool interactable = true;
   // How a drag maps to the value: "horizontal" (left is minValue) or "vertical" (bottom is
   // minValue).
