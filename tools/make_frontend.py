@@ -260,6 +260,16 @@ TRAIN_TABLE = [
 ]
 
 
+# The hall's edge light, so that a dark train (the Night Hauler) still shows its outline.
+SHOWROOM_RIM = [0.5, 0.55, 0.7, 1]
+
+
+def lamp(o):
+    """A lamp is a light, not a solid: it casts no shadow on the floor of the hall."""
+    gameplay.component(o, "Shape")["castShadow"] = False
+    return o
+
+
 def showroom():
     """The eight trains on a turntable in a lit hall; only the one on show is active."""
     solid = gameplay.solid
@@ -270,7 +280,8 @@ def showroom():
         solid("TurntableRim", "cylinder", (0.98, 0.6, 0.12, 1), (0, 0.05, 0), (31.5, 0.1, 31.5), emissive=True),
     ]
     for k, x in enumerate((-36, -18, 18, 36)):
-        hall.append(solid(f"Lamp{k}", "sphere", (1, 0.95, 0.8, 1), (x, 24, -20), (2.5, 2.5, 2.5), emissive=True))
+        hall.append(lamp(solid(f"Lamp{k}", "sphere", (1, 0.95, 0.8, 1), (x, 24, -20), (2.5, 2.5, 2.5),
+                               emissive=True)))
     trains = []
     for n, (_, _, _, (speed, power, brake, accel)) in enumerate(TRAIN_TABLE):
         # Centred on the turntable: two cars, their middle over its axis.
@@ -283,7 +294,8 @@ def showroom():
                   [obj("Vehicles", [], trains, rotation=[90, 0, 0])], rotation=[-90, 0, 0])
     camera = obj("ShowroomCamera", [comp("Camera", fieldOfView=45, farClipPlane=400)], position=(9, 10, 40),
                  rotation=[12, 180, 0])
-    return [sun((40, -20, 0), 1.3), obj("World", [comp("RenderSettings", sky="dusk", ambient=[0.5, 0.5, 0.58, 1])]),
+    return [sun((40, -20, 0), 1.3),
+            obj("World", [comp("RenderSettings", sky="dusk", ambient=[0.5, 0.5, 0.58, 1], rim=SHOWROOM_RIM)]),
             camera, obj("Showroom", [], hall + [spinner])]
 
 
@@ -486,11 +498,37 @@ def mode_panel():
                                          comp("Button", onClick=[bind("ModeSelection", ts, mode)])], [
             icon(icon_name, (0.5, 0.5), (0, 40), (150, 150)),
             label("Label", title, (0.5, 0), (0, 60), (280, 60), "title")]))
+    snow = cards[1]
+    snow["children"].append(snow_lock())
+    snow["components"].append(comp("ModeLock", lockMark="Canvas/ModeSelection/Mode2/Lock"))
     return obj("ModeSelection", [rect(None, None, None, stretch=True), image(colour("backdrop", 0.85), False)], [
         button("BackButton", [bind("ModeSelectionBack", ts)], (0, 1), (60, -44), (72, 72), "secondary",
                icon_name="back"),
         label("Title", "CHOOSE YOUR ROUTE", (0.5, 1), (0, -44), (700, 60), "heading"),
     ] + cards, active=False)
+
+
+SPARKS = 12
+
+
+def purchase_burst():
+    """Sparks that fly out from the train on show and a star that swells behind them."""
+    here = "Canvas/ParticleFire"
+    glow = obj("Glow", [rect((0.5, 0.5), (0, 0), (420, 420)), image(colour("cash", 0.8), False, "icon:star")])
+    sparks = [obj(f"Spark{k}", [rect((0.5, 0.5), (0, 0), (44, 44)), image(colour("cash"), False, "icon:star")])
+              for k in range(SPARKS)]
+    # Over the turntable, where the train stands in the showroom camera's view.
+    return obj("ParticleFire", [rect((0.5, 0.5), (180, 40), (420, 420)),
+                                comp("PurchaseBurst", sparks=[f"{here}/Spark{k}" for k in range(SPARKS)],
+                                     glow=f"{here}/Glow")], [glow] + sparks, active=False)
+
+
+def snow_lock():
+    """The snow card's lock while the route is closed: a shade, the lock and what opens it. It
+    lets the tap through to the card, which tells how to open the route."""
+    return obj("Lock", [rect(None, None, None, stretch=True), image(colour("lock", 0.55), False)], [
+        icon("lock", (1, 1), (-44, -44), (56, 56), "cash"),
+        label("Caption", "LOCKED", (0.5, 1), (0, -44), (200, 40), "caption", "cash")])
 
 
 def train_selection_scene():
@@ -510,8 +548,7 @@ def train_selection_scene():
         button("OkButton", [bind("Rewardedvideoindia", ts)], (0.5, 0), (0, 80), (320, 80), "video",
                caption="OPEN", icon_name="video", font="heading", click=True),
         close_button(ts, "crossBtnAds", click=True)], size=(760, 360))
-    particles = obj("ParticleFire", [rect((0.5, 0.5), (0, 60), (420, 420)), image(colour("cash", 0.85), False,
-                                                                                    "icon:star")], active=False)
+    particles = purchase_burst()
     names = [t[0] for t in TRAIN_TABLE]
     selection = comp(
         "trainselection", vehicles="Showroom/Spinner/Vehicles",
@@ -535,6 +572,39 @@ def train_selection_scene():
 
 # ---- Level selection ----------------------------------------------------------------------
 
+def level_record():
+    """A level's stars and best time, on its button; the level selection colours them in and
+    shows them on the open levels (a locked one has its video control there)."""
+    stars = [obj(f"Star{j}", [rect((0.5, 0), ((j - 1) * 40, 62), (36, 36)), image(colour("text", 0.18), False,
+                                                                                 "icon:star")])
+             for j in range(3)]
+    return [obj("Record", [rect(None, None, None, stretch=True)], [
+        obj("Stars", [rect(None, None, None, stretch=True)], stars),
+        label("Best", "", (0.5, 0), (0, 24), (180, 30), "caption", "muted")], active=False)]
+
+
+ROUTES = [("CITY ROUTE", "city"), ("SNOW ROUTE", "snow"), ("VILLAGE ROUTE", "village")]
+
+
+def route_title():
+    """Which route the levels are of, and which of them the page shows."""
+    return [obj("Route", [rect((0.5, 1), (-60, -112), (420, 56))], [
+                icon("city", (0, 0.5), (28, 0), (48, 48), "primary", obj_name="RouteIcon"),
+                label("RouteName", "", (0.5, 0.5), (28, 0), (360, 56), "heading", "primary")]),
+            # Under the route's name: the foot of the screen is where the toasts show.
+            label("PageText", "", (0.5, 1), (-60, -158), (420, 40), "body", "muted")]
+
+
+def level_records(paths):
+    return comp("LevelRecords", records=[f"{p}/Record" for p in paths],
+                starImages=[f"{p}/Record/Stars/Star{j}" for p in paths for j in range(3)],
+                bestTimes=[f"{p}/Record/Best" for p in paths], earnedColor=colour("cash"),
+                unearnedColor=colour("text", 0.18), routeName="Canvas/Top/Route/RouteName",
+                routeIcon="Canvas/Top/Route/RouteIcon", pageText="Canvas/Top/PageText", selection="Canvas",
+                routeNames=[name for name, _ in ROUTES], routeIcons=[f"icon:{i}" for _, i in ROUTES],
+                levelsPerPage=LEVELS_PER_PAGE)
+
+
 def level_button(k):
     ls = "Canvas"
     page = k // LEVELS_PER_PAGE
@@ -549,7 +619,7 @@ def level_button(k):
                              comp("Button", onClick=[bind("LevelSelect", ls, k)])], [
         obj("Mark", [rect(None, None, None, stretch=True), image(colour("primary", 0.55), False)], active=False),
         label("Caption", "LEVEL", (0.5, 1), (0, -36), (180, 40), "caption", "muted"),
-        label("Number", str(k + 1), (0.5, 0.5), (0, 0), (180, 100), "display"),
+        label("Number", str(k + 1), (0.5, 0.5), (0, 0), (180, 100), "display")] + level_record() + [
         lock]), f"Canvas/Pages/Page{page}/Level{k}"
 
 
@@ -585,8 +655,8 @@ def level_selection_scene():
     top = obj("Top", [rect(None, None, None, stretch=True)], top_bar(ls, "SELECT LEVEL") + [
         button("PrevPage", [bind("prevButton", ls)], (0, 0), (80, 70), (84, 84), "secondary", icon_name="prev"),
         button("NextPage", [bind("NextButton", ls)], (1, 0), (-80, 70), (84, 84), "secondary", icon_name="next"),
-    ])
-    canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), selection], [
+    ] + route_title())
+    canvas = obj("Canvas", [comp("Canvas", referenceResolution=CANVAS_SIZE), selection, level_records(paths)], [
         stretch("Background", colour("backdrop"), False),
         top, obj("Pages", [rect(None, None, None, stretch=True)], pages), lock_dialog, loading])
     return scene_root([obj("World", [comp("RenderSettings", sky="day", ambient=[0.55, 0.55, 0.6, 1])]),

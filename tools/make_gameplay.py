@@ -374,6 +374,132 @@ def canvas(trains, time_limits):
     ] + map_widgets())
 
 
+# ---- Teaching and rewards: the first level's hints, each level's objective, why a level
+# failed, and the stars of a completed one. Added to the canvas by name, so the HUD's and the
+# panels' own layout stays in canvas() and hud().
+
+AMBER = [1, 0.78, 0.2, 1]
+HINT_BOX = [0.06, 0.08, 0.14, 0.88]
+
+# What each level brings, after the README's level table, in the player's words.
+LEVEL_OBJECTIVES = [
+    "Level 1: a short first run with one gentle bend.",
+    "Level 2: an S-bend between the stations.",
+    "Level 3: your first climb, up an embankment and down.",
+    "Level 4: two bends on a longer line.",
+    "Level 5: a bridge over a river.",
+    "Level 6: a second railway signal after an S-bend.",
+    "Level 7: a tunnel through a hill.",
+    "Level 8: two level crossings, and a bridge.",
+    "Level 9: S-bends, a climb and two signals.",
+    "Level 10: a viaduct and a tunnel on one line.",
+    "Level 11: everything so far, then a trap junction.",
+    "Level 12: a cutting, a tunnel and a trap, on less time.",
+    "Level 13: a long viaduct; a trap junction out of a tunnel.",
+    "Level 14: the longest tunnel yet, a trap at its mouth.",
+    "Level 15: the longest run, a trap and tight S-bends.",
+]
+
+# The first level's hints: name, heading, what to do, and the arrow towards the control.
+HINTS = [
+    ("SpeedHint", "SPEED LEVER", "Push the lever on the right up to drive", "next"),
+    ("SlowHint", "SLOW DOWN", "A station ahead: pull the speed lever down", "next"),
+    ("DoorsHint", "DOORS", "Tap OPEN DOORS to let the passengers on", None),
+    ("JunctionHint", "JUNCTION LEVER", "Pulled down, the left lever takes the branch", "prev"),
+]
+
+# Stars: three while at least this share of the margin the built-in driver leaves is still on
+# the clock, two from the second share, one for any completion.
+THREE_STARS_SHARE = 0.6
+TWO_STARS_SHARE = 0.3
+
+
+def child(o, name):
+    return next(c for c in o.get("children", []) if c["name"] == name)
+
+
+def coloured(o, color):
+    component(o, "Text")["color"] = list(color)
+    return o
+
+
+def icon_image(name, sprite, anchor, pos, size, color=(1, 1, 1, 1), active=True):
+    return obj(name, [rect(anchor, pos, size), comp("Image", color=list(color), sprite=f"icon:{sprite}",
+                                                    raycastTarget=False)], active=active)
+
+
+def hint_box(name, heading, text, arrow):
+    """A hint over the view; it lets every tap through to what lies under it."""
+    parts = [coloured(label("Heading", heading, [0.5, 0.72], [0, 0], (560, 40), 26), AMBER),
+             label("Text", text, [0.5, 0.3], [0, 0], (580, 40), 22)]
+    if arrow:
+        parts.append(icon_image("Arrow", arrow, [1 if arrow == "next" else 0, 0.5], [0, 0], (48, 48), AMBER))
+    return obj(name, [rect([0.5, 0.45], [0, 0], (640, 100)), comp("Image", color=HINT_BOX, raycastTarget=False)],
+               parts, active=False)
+
+
+def lever_hints():
+    hints = {name: f"Canvas/HUD/Hints/{name}" for name, _, _, _ in HINTS}
+    return obj("Hints", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                         comp("LeverHints", level=0, objective="Canvas/ObjectivePanel",
+                              speedLever="Canvas/HUD/Controls/SpeedLever", firstWarning="Canvas/HUD/FirstWarning",
+                              doorButton="Canvas/HUD/DoorOpen", junctionSign="Canvas/HUD/JunctionZone",
+                              speedHint=hints["SpeedHint"], slowHint=hints["SlowHint"],
+                              doorsHint=hints["DoorsHint"], junctionHint=hints["JunctionHint"])],
+               [hint_box(*h) for h in HINTS])
+
+
+def fail_reason_label():
+    return coloured(label("Reason", "", [0.5, 0.7], [0, 0], (700, 50), 34), AMBER)
+
+
+def star_thresholds():
+    three, two = [], []
+    for k in range(LEVELS):
+        lay = Layout(k)
+        margin = lay.time_limit() - lay.driver_time()
+        three.append(round(THREE_STARS_SHARE * margin, 1))
+        two.append(round(TWO_STARS_SHARE * margin, 1))
+    return three, two
+
+
+def completion_stars():
+    """The completion panel's stars (dim places, gold ones that fill in), the cash counting up,
+    the best time and the celebration's own sound: the level's effects are off behind a panel."""
+    here = "Canvas/CompletePanel"
+    places = [icon_image(f"Place{k}", "star", [0.5, 0.69], [(k - 1) * 90, 0], (72, 72), (1, 1, 1, 0.2))
+              for k in range(3)]
+    gold = [icon_image(f"Star{k}", "star", [0.5, 0.69], [(k - 1) * 90, 0], (72, 72), AMBER, active=False)
+            for k in range(3)]
+    cash = obj("Cash", [rect([0.2, 0.6], [0, 0], (260, 60))], [
+        icon_image("Icon", "cash", [0, 0.5], [30, 0], (44, 44), AMBER),
+        coloured(label("CashCount", "0", [0.5, 0.5], [25, 0], (190, 60), 36), AMBER)])
+    three, two = star_thresholds()
+    stars = comp("LevelStars", threeStarsLeft=three, twoStarsLeft=two,
+                 stars=[f"{here}/Star{k}" for k in range(3)], cashText=f"{here}/Cash/CashCount",
+                 bestText=f"{here}/BestTime", effects=f"{here}/Celebration", starClip="star",
+                 fanfareClip="fanfare")
+    return places + gold + [cash, label("BestTime", "", [0.5, 0.43], [0, 0], (400, 40), 26),
+                            obj("Celebration", [comp("AudioSource"), stars])]
+
+
+def teaching_and_rewards(canvas_obj):
+    """Adds the hints, the objective's own line, the failure reasons and the stars to the
+    canvas."""
+    child(canvas_obj, "HUD")["children"].append(lever_hints())
+    objective = child(canvas_obj, "ObjectivePanel")
+    assert len(LEVEL_OBJECTIVES) == LEVELS
+    objective["children"].insert(1, coloured(label("Brings", "", [0.5, 0.7], [0, 0], (900, 50), 30), AMBER))
+    objective["components"].append(comp("LevelObjective", objectives=LEVEL_OBJECTIVES,
+                                        objectiveText="Canvas/ObjectivePanel/Brings"))
+    child(canvas_obj, "FailPanel")["children"].append(fail_reason_label())
+    child(canvas_obj, "TimeOverPanel")["children"].append(fail_reason_label())
+    canvas_obj["components"].append(comp("FailReason", failReasonText="Canvas/FailPanel/Reason",
+                                         timeOverReasonText="Canvas/TimeOverPanel/Reason"))
+    child(canvas_obj, "CompletePanel")["children"].extend(completion_stars())
+    return canvas_obj
+
+
 # ---- Shapes -----------------------------------------------------------------------------
 
 def shape(kind, color, size=(1, 1, 1), emissive=False, material=None):
@@ -424,6 +550,16 @@ def spline(name, points, connections=None, junctions=()):
 def volume(name, tag, x, z, size=(8, 6, 12), active=True, components=(), children=()):
     return obj(name, [comp("BoxCollider", isTrigger=True, size=list(size), center=[0, 3, 0])] + list(components),
                children, tag=tag, position=(x, 0, z), active=active)
+
+
+# What the failure panel says when the train runs into a failure volume.
+WRONG_TRACK = "Wrong track"
+OVERRAN = "Overran the station"
+
+
+def fail_volume(name, x, z, cause):
+    """A volume that fails the level, and the cause the failure panel names for it."""
+    return volume(name, "over", x, z, components=[comp("FailCause", cause=cause)])
 
 
 class Route:
@@ -1085,8 +1221,8 @@ def level(index):
         on_line("RainStop", "rain", lay.rain_off),
         volume("Warn2", "warn1", x2, z2 - 60),
         station_volume("Park2", z2, False, x2), waiting("Park2", z2 - 12, False, x2),
-        volume("EndOfLine", "over", x2, end[2] - 10),
-        volume("WrongBranch", "over", lay.branch_end[0], lay.branch_end[1]),
+        fail_volume("EndOfLine", x2, end[2] - 10, OVERRAN),
+        fail_volume("WrongBranch", lay.branch_end[0], lay.branch_end[1], WRONG_TRACK),
         obj("Dollar", [comp("Animation", clips=[{"name": "Spin", "length": 1.0}]), comp("RotateCoin", rotationvalue=3)],
             [solid("Coin", "cylinder", (1, 0.85, 0.1, 1), (0, 0, 0), (0.45, 0.06, 0.45), rotation=[90, 0, 0],
                    emissive=True)],
@@ -1190,7 +1326,7 @@ def trap_branch(lay, on_line):
         spline("Branch2", lay.trap_branch),
         on_line("Junction2Off", "junctionoff", d - 25),
         on_line("Junction2On", "junctionon", d + 45),
-        volume("WrongBranch2", "over", *lay.trap_end),
+        fail_volume("WrongBranch2", *lay.trap_end, WRONG_TRACK),
         solid("Branch2Buffer", "box", (0.8, 0.1, 0.1, 1), (ex, 1, ez), (3, 2, 1), yaw),
     ]
 
@@ -2065,7 +2201,7 @@ def build_scene():
         obj("Trains", [], trains),
         obj("Traffic", [], [freight()]),
         map_view(),
-        canvas([f"Train{k}" for k in range(TRAINS)], time_limits),
+        teaching_and_rewards(canvas([f"Train{k}" for k in range(TRAINS)], time_limits)),
         # Last, so the chosen train and level wake with everything else already in place.
         obj("LevelManager", [comp("LevelManager", levels=[f"Levels/Level{k}" for k in range(LEVELS)],
                                   train=[f"Trains/Train{k}" for k in range(TRAINS)])]),

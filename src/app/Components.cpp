@@ -15,10 +15,13 @@
 #include "frontend/GameSettings.h"
 #include "frontend/JourneyLog.h"
 #include "frontend/LevelManager.h"
+#include "frontend/LevelRecords.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LoadingBar.h"
 #include "frontend/LoadingBar1.h"
 #include "frontend/MainMenu.h"
+#include "frontend/ModeLock.h"
+#include "frontend/PurchaseBurst.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SoundManagerMM.h"
 #include "frontend/SplashLoader.h"
@@ -29,10 +32,15 @@
 #include "gameplay/CameraController.h"
 #include "gameplay/ChaseCam.h"
 #include "gameplay/EnvironmentLighting.h"
+#include "gameplay/FailCause.h"
+#include "gameplay/FailReason.h"
 #include "gameplay/GameCompleteScript.h"
 #include "gameplay/GameController.h"
 #include "gameplay/JunctionController.h"
+#include "gameplay/LevelObjective.h"
+#include "gameplay/LevelStars.h"
 #include "gameplay/LevelWiseRamcheck.h"
+#include "gameplay/LeverHints.h"
 #include "gameplay/MDJunctionControl.h"
 #include "gameplay/MapManager.h"
 #include "gameplay/MouseOrbitImproved.h"
@@ -90,6 +98,11 @@ void RegisterAllComponents() {
   registry.Register<GameController>("GameController");
   registry.Register<JunctionController>("JunctionController");
   registry.Register<PlayerController>("PlayerController");
+  registry.Register<FailCause>("FailCause");
+  registry.Register<FailReason>("FailReason");
+  registry.Register<LevelObjective>("LevelObjective");
+  registry.Register<LevelStars>("LevelStars");
+  registry.Register<LeverHints>("LeverHints");
   registry.Register<SoundManager>("SoundManager");
   registry.Register<Timemanager>("Timemanager");
   registry.Register<TrainCarManager>("TrainCarManager");
@@ -149,6 +162,9 @@ void RegisterAllComponents() {
   registry.Register<SoundManagerMM>("SoundManagerMM");
   registry.Register<trainselection>("trainselection");
   registry.Register<LevelSelection>("LevelSelection");
+  registry.Register<LevelRecords>("LevelRecords");
+  registry.Register<ModeLock>("ModeLock");
+  registry.Register<PurchaseBurst>("PurchaseBurst");
   registry.Register<GameSettings>("GameSettings");
   registry.Register<JourneyLog>("JourneyLog");
   registry.Register<AdNetworkAdapter>("AdNetworkAdapter");

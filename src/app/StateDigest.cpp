@@ -91,6 +91,10 @@ void ForEachKnownKey(const std::function<void(const std::string& name, keys::Val
   for (const keys::KeyFamily& family : keys::kKeyFamilies) {
     for (const std::string& name : keys::Expand(family)) visit(name, family.key.type);
   }
+  for (const keys::KeyDef& key : keys::kOwnPlainKeys) visit(key.name, key.type);
+  for (const keys::KeyFamily& family : keys::kOwnKeyFamilies) {
+    for (const std::string& name : keys::Expand(family)) visit(name, family.key.type);
+  }
 }
 
 StateDigest DigestState(Engine& engine) {

@@ -262,6 +262,30 @@ void Music(ClipWriter& out, double rate) {
   }
 }
 
+// A star filling in: a bell-like high note with a fifth above it, ringing away.
+void Chime(ClipWriter& out, double rate) {
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = i / rate;
+    const double ring = std::sin(kTau * 1318.5 * t) + 0.4 * std::sin(kTau * 1975.5 * t);
+    out.Put(i, static_cast<float>(0.3 * ring * Pluck(t, 7)));
+  }
+}
+
+// A level completed: C, E and G rising, then the high C held, as brass plays it.
+void Fanfare(ClipWriter& out, double rate) {
+  static constexpr std::array<double, 4> kNotes = {523.3, 659.3, 784.0, 1046.5};
+  static constexpr double kStep = 0.16;
+  const double length = Seconds(out, rate);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = i / rate;
+    const int step = std::min(static_cast<int>(t / kStep), static_cast<int>(kNotes.size()) - 1);
+    const double local = t - step * kStep;
+    const double tail = step + 1 == static_cast<int>(kNotes.size()) ? length - step * kStep : kStep;
+    out.Put(i, static_cast<float>(0.35 * Rich(kTau * kNotes[step] * t, 4) *
+                                  Envelope(local, tail, 0.01, std::min(0.05, tail / 2))));
+  }
+}
+
 void Beep(ClipWriter& out, double rate) {
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = i / rate;
@@ -269,7 +293,7 @@ void Beep(ClipWriter& out, double rate) {
   }
 }
 
-constexpr std::array<std::pair<std::string_view, Recipe>, 12> kRecipes = {{
+constexpr std::array<std::pair<std::string_view, Recipe>, 14> kRecipes = {{
     {"horn", Horn},
     {"engine", Engine},
     {"rain", Rain},
@@ -281,6 +305,8 @@ constexpr std::array<std::pair<std::string_view, Recipe>, 12> kRecipes = {{
     {"walkietalkie", WalkieTalkie},
     {"chatter", Chatter},
     {"music", Music},
+    {"chime", Chime},
+    {"fanfare", Fanfare},
     {"beep", Beep},
 }};
 

@@ -499,6 +499,7 @@ SolidLighting SceneRenderer::LightingOf(const View& view, const Light* sun) cons
   lighting.ambient = glm::vec3(RenderSettings::ambientLight * ColorGrade::ambientTint);
   lighting.eye = view.eye;
   lighting.fogColor = glm::vec3(RenderSettings::fogTint);
+  lighting.rim = glm::vec3(RenderSettings::rimLight);
   lighting.fogRange = {view.farClip * kFogStart, view.farClip};
   lighting.fog = RenderSettings::fogEnabled;
   lighting.night = IsNight(SkyPalette::For(RenderSettings::skybox));

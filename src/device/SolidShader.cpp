@@ -70,6 +70,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFog;
 uniform float uNight;
+uniform vec3 uRim;
 // 1 where the sun reaches this pixel, 0 in full shadow; outside the depth picture, sunlit.
 float Sunlit() {
 #if SHADOWS
@@ -133,6 +134,13 @@ void main() {
   glow = lit ? pane : 0.0;
 #endif
   vec3 color = albedo * mix(vAmbient + vSun * Sunlit(), vec3(1.0), glow);
+  if (uRim != vec3(0.0)) {
+    // Strongest where a side is seen edge-on: the outline of the model. Floors and roofs take
+    // none, or a floor seen at a low angle would glow all over.
+    vec3 side = normalize(vNormal);
+    float facing = abs(dot(side, normalize(uEye - vWorld)));
+    color += uRim * pow(1.0 - facing, 1.5) * (1.0 - abs(side.y));
+  }
   float fog = uFog * clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   outColor = vec4(mix(color, uFogColor, fog), vColor.a);
 })";
@@ -189,6 +197,7 @@ void SolidShader::Use(Surface surface, bool shadows, const SolidLighting& lighti
   glUniform2f(program->Uniform("uFogRange"), lighting.fogRange.x, lighting.fogRange.y);
   glUniform1f(program->Uniform("uFog"), lighting.fog ? 1.0f : 0.0f);
   glUniform1f(program->Uniform("uNight"), lighting.night ? 1.0f : 0.0f);
+  SetVec3(*program, "uRim", lighting.rim);
   if (shadows) {
     SetMat4(*program, "uShadowMatrix", lighting.shadowMatrix);
     glUniform1i(program->Uniform("uShadowMap"), kShadowUnit);

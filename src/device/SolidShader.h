@@ -26,6 +26,7 @@ struct SolidLighting {
   glm::vec3 ambient{0.0f};
   glm::vec3 eye{0.0f};
   glm::vec3 fogColor{0.0f};
+  glm::vec3 rim{0.0f};  // edge light, added whatever the albedo
   glm::vec2 fogRange{250, 1000};
   bool fog = false;
   bool night = false;  // windows light up

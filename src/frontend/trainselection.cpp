@@ -267,11 +267,13 @@ void trainselection::ModeSelectionBack() {
   Click();
 }
 
+bool trainselection::SnowLocked() {
+  return Prefs::GetInt(keys::watchvideindia) != 1 &&
+         StoredInt(keys::unlocklevelno1, 0, keys::kLastLevel) < kSnowOpensAtCityLevel;
+}
+
 void trainselection::ModeSelection(int modeNo) {
-  const bool snowLocked =
-      Prefs::GetInt(keys::watchvideindia) != 1 &&
-      StoredInt(keys::unlocklevelno1, 0, keys::kLastLevel) < kSnowOpensAtCityLevel;
-  if (modeNo == keys::kModeSnow && snowLocked) {
+  if (modeNo == keys::kModeSnow && SnowLocked()) {
     SetShown(alertPanel, true);
     SideBannerAds::Show();
     return;

@@ -87,6 +87,9 @@ class trainselection : public Component {
   // "watched/target" for train `train`.
   std::string VideoCounter(int train) const;
 
+  // The snow environment stays closed until city level 6 is reached or its video is watched.
+  static bool SnowLocked();
+
   static void Describe(ClassBuilder<trainselection>& c);
 
  private:

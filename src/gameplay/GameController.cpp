@@ -288,11 +288,14 @@ void GameController::Next_Button() {
   Prefs::SetString(keys::RewardVideo, "false");
 }
 
-std::string GameController::ElapsedTimeText() const {
-  const int whole = static_cast<int>(std::trunc(totalTimePlay));
+std::string GameController::MinutesAndSeconds(int seconds) {
   char text[32];
-  std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+  std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
   return text;
+}
+
+std::string GameController::ElapsedTimeText() const {
+  return MinutesAndSeconds(static_cast<int>(std::trunc(totalTimePlay)));
 }
 
 // Failure and time-up differ only in their panel and labels; only the first outcome of a level

@@ -120,6 +120,9 @@ class GameController : public Component {
   // The camera button: outside, cab and, on high-memory devices, orbit view in turn.
   void ChangeCamera();
 
+  // Whole seconds as the panels show a time: 65 reads 1:05.
+  static std::string MinutesAndSeconds(int seconds);
+
   static void Describe(ClassBuilder<GameController>& c);
 
  private:

@@ -1,5 +1,6 @@
 #include "gameplay/PlayerController.h"
 
+#include "gameplay/FailReason.h"
 #include "gameplay/GameController.h"
 #include "gameplay/SoundManager.h"
 #include "platform/animation/Animator.h"
@@ -52,6 +53,7 @@ void PlayerController::OnDestroy() {
 void PlayerController::OnTriggerEnter(Collider* other) {
   GameObject* volume = other->gameObject();
   if (volume->CompareTag("over")) {
+    if (FailReason::instance != nullptr) FailReason::instance->TrackFailed(volume);
     if (GameController* controller = CanvasController()) controller->Level_Fail();
   }
   if (volume->CompareTag("junctionoff")) SetActive(aboveImg, true);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gameplay/FailReason.h"
 #include "gameplay/GameController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -33,6 +34,7 @@ void Timemanager::Update() {
   SetActive(TimeObject, true);
   if (time < 0 || std::isnan(time)) {
     SetActive(TimeObject, false);
+    if (FailReason::instance != nullptr) FailReason::instance->TimeRanOut();
     GameObject* canvas = GameObject::Find("Canvas");
     if (GameController* controller = canvas ? canvas->GetComponent<GameController>() : nullptr) {
       controller->Time_Over();

@@ -25,6 +25,14 @@ std::string UnlockLevelNo(int mode) {
   return "unlocklevelno" + std::to_string(mode);
 }
 
+std::string ModeStars(int mode, int level) {
+  return "mode" + std::to_string(mode) + "stars" + std::to_string(level);
+}
+
+std::string ModeBestTime(int mode, int level) {
+  return "mode" + std::to_string(mode) + "besttime" + std::to_string(level);
+}
+
 const KeyDef* FindPlain(std::string_view name) {
   for (const KeyDef& key : kPlainKeys) {
     if (name == key.name) return &key;

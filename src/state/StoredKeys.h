@@ -78,6 +78,20 @@ std::string ModeLevelReached(int mode, int level);
 // "unlocklevelno" + mode: the progress key of a mode, UnlockLevelNo(1) is "unlocklevelno1".
 std::string UnlockLevelNo(int mode);
 
+// ---- Keys of our own, beside the game's: the first level's hints and the level records -------
+
+// int: 1 once the first level's hint for that control has been shown to this player
+inline constexpr const char* hintspeedlever = "hintspeedlever";
+inline constexpr const char* hintslowdown = "hintslowdown";
+inline constexpr const char* hintdoors = "hintdoors";
+inline constexpr const char* hintjunction = "hintjunction";
+// "mode" + mode + "stars" + level (int 1..3, missing until the level is first completed there):
+// the most stars earned on that level in that environment. ModeStars(2, 7) is "mode2stars7".
+std::string ModeStars(int mode, int level);
+// "mode" + mode + "besttime" + level (int, whole seconds, missing until first completed): the
+// quickest completion of that level in that environment.
+std::string ModeBestTime(int mode, int level);
+
 // ---- The tables: every key with its type and default, for tests and tools to walk -------------
 
 enum class ValueType { Int, Float, String };
@@ -152,6 +166,20 @@ inline constexpr std::array<KeyFamily, 4> kKeyFamilies = {{
     {detail::Int("vehicle{train}video", 0), Index::Train},
     {detail::Int("UnlockSingleVehicle{train}", 0, Group::Progress, false), Index::Train},
     {detail::Int("mode{mode}unlocklevelno{level}", 0, Group::Progress, false), Index::ModeLevel},
+}};
+
+// Our own keys, kept apart from the game's tables above so that those stay as the game defines
+// them; the program's tools walk both.
+inline constexpr std::array<KeyDef, 4> kOwnPlainKeys = {{
+    detail::Int(hintspeedlever, 0),
+    detail::Int(hintslowdown, 0),
+    detail::Int(hintdoors, 0),
+    detail::Int(hintjunction, 0),
+}};
+
+inline constexpr std::array<KeyFamily, 2> kOwnKeyFamilies = {{
+    {detail::Int("mode{mode}stars{level}", 0), Index::ModeLevel},
+    {detail::Int("mode{mode}besttime{level}", 0), Index::ModeLevel},
 }};
 
 // The definition of a plain key, or nullptr when `name` is not one (composed keys included).

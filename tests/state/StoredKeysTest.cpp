@@ -152,5 +152,27 @@ TEST(StoredKeysTest, FamiliesExpandOverTheirRanges) {
   EXPECT_FALSE(kKeyFamilies[3].key.readByGame);  // mode{mode}unlocklevelno{level}
 }
 
+// Our own keys sit beside the game's and never take one of its names.
+TEST(StoredKeysTest, OwnKeysAreApartFromTheGamesKeys) {
+  std::set<std::string> games;
+  for (const KeyDef& key : kPlainKeys) games.insert(key.name);
+  for (const KeyFamily& family : kKeyFamilies) {
+    for (const std::string& name : Expand(family)) games.insert(name);
+  }
+  std::set<std::string> own;
+  for (const KeyDef& key : kOwnPlainKeys) own.insert(key.name);
+  for (const KeyFamily& family : kOwnKeyFamilies) {
+    for (const std::string& name : Expand(family)) own.insert(name);
+  }
+  EXPECT_EQ(own.size(), 4u + 2u * 3u * 15u);
+  for (const std::string& name : own) EXPECT_EQ(games.count(name), 0u) << name;
+  EXPECT_EQ(ModeStars(2, 7), "mode2stars7");
+  EXPECT_EQ(ModeBestTime(3, 14), "mode3besttime14");
+  EXPECT_EQ(Expand(kOwnKeyFamilies[0])[1 * 15 + 7], ModeStars(2, 7));
+  EXPECT_EQ(Expand(kOwnKeyFamilies[1]).back(), ModeBestTime(3, 14));
+  // The game's own lookup knows only the game's keys.
+  EXPECT_EQ(FindPlain(hintdoors), nullptr);
+}
+
 }  // namespace
 }  // namespace ts::keys

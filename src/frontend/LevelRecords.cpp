@@ -1,0 +1,84 @@
+#include "frontend/LevelRecords.h"
+
+#include "frontend/LevelSelection.h"
+#include "frontend/StoredValue.h"
+#include "gameplay/GameController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "state/StoredKeys.h"
+
+namespace ts {
+
+namespace {
+
+template <class T>
+T At(const std::vector<T>& list, int index, T fallback) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : fallback;
+}
+
+}  // namespace
+
+void LevelRecords::Start() {
+  const int mode = LevelSelection::ShownMode();
+  if (routeName != nullptr) routeName->text = At(routeNames, mode - 1, std::string());
+  if (routeIcon != nullptr) routeIcon->sprite = At(routeIcons, mode - 1, std::string());
+  for (int level = 0; level < keys::kLevelCount; ++level) ShowLevel(mode, level);
+}
+
+// A record is outside input like any stored value: read within its range, never written back.
+void LevelRecords::ShowLevel(int mode, int level) {
+  const int stars = StoredInt(keys::ModeStars(mode, level), 0, 3);
+  for (int k = 0; k < 3; ++k) {
+    if (Image* star = At<Image*>(starImages, 3 * level + k, nullptr)) {
+      star->color = k < stars ? earnedColor : unearnedColor;
+    }
+  }
+  Text* best = At<Text*>(bestTimes, level, nullptr);
+  if (best == nullptr) return;
+  const std::string key = keys::ModeBestTime(mode, level);
+  best->text = Prefs::HasKey(key)
+                   ? "BEST " + GameController::MinutesAndSeconds(StoredInt(key, 0, 99 * 60 + 59))
+                   : "";
+}
+
+// The level selection opens levels at its start and at each page turn; the records and the page
+// caption follow, a frame later.
+void LevelRecords::Update() {
+  const int page = selection != nullptr ? selection->i : 0;
+  if (page == shownPage_) return;
+  shownPage_ = page;
+  ShowOpenRecords();
+  if (pageText == nullptr) return;
+  const int first = page * levelsPerPage + 1;
+  pageText->text = "LEVELS " + std::to_string(first) + "-" +
+                   std::to_string(first + levelsPerPage - 1) + " OF " +
+                   std::to_string(keys::kLevelCount);
+}
+
+void LevelRecords::ShowOpenRecords() {
+  for (int level = 0; level < static_cast<int>(records.size()); ++level) {
+    const GameObject* lock =
+        selection != nullptr ? At<GameObject*>(selection->levelLock, level, nullptr) : nullptr;
+    SetActive(records[level], lock == nullptr || !lock->activeSelf());
+  }
+}
+
+void LevelRecords::Describe(ClassBuilder<LevelRecords>& c) {
+  c.field(TS_NAMED(LevelRecords, records))
+      .field(TS_NAMED(LevelRecords, starImages))
+      .field(TS_NAMED(LevelRecords, bestTimes))
+      .field(TS_NAMED(LevelRecords, earnedColor))
+      .field(TS_NAMED(LevelRecords, unearnedColor))
+      .field(TS_NAMED(LevelRecords, routeName))
+      .field(TS_NAMED(LevelRecords, routeIcon))
+      .field(TS_NAMED(LevelRecords, pageText))
+      .field(TS_NAMED(LevelRecords, selection))
+      .field(TS_NAMED(LevelRecords, routeNames))
+      .field(TS_NAMED(LevelRecords, routeIcons))
+      .field(TS_NAMED(LevelRecords, levelsPerPage));
+}
+
+}  // namespace ts
