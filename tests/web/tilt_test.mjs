@@ -105,10 +105,12 @@ try {
   check(digitsChanged(leaned.readout, rest.readout), "and the commanded speed with it (the readout)");
 
   // "tiltsens" 0, as a store of an earlier version could hold it: the page's journal of writes
-  // puts it in the store at the next start.
+  // puts it in the store at the next start. Written from another page of the site once the game
+  // has gone, since the game writes its own journal as it leaves (the hints it has shown).
+  await browser.navigate(address.replace("/?scene=gameplay", "/manifest.webmanifest"));
   const journal = { journal: "trackside-store", version: 1, changes: [[1000000, "tiltsens", "float", 0]] };
   await browser.evaluate(`localStorage.setItem("trackside-store-journal", ${JSON.stringify(JSON.stringify(journal))})`);
-  await browser.reload();
+  await browser.navigate(address);
   await browser.waitForLog("came back from the page's journal", 30);
   const off = await standing();
   const offLeaned = await leanForward("off");
