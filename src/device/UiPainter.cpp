@@ -354,17 +354,17 @@ void UiPainter::DrawKeys(const std::vector<KeyboardControls::HelpLine>& help, fl
 void UiPainter::Shadowed(const std::string& text, glm::vec2 at, int pixelSize, glm::vec4 color) {
   const float offset = std::max(1.0f, pixelSize / 16.0f);
   const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
-  if (luminance > 0.5f) {
-    // Light text gets a dark edge all round, so it reads on a pale snow sky and on bright ground
-    // as well as on a dark button.
+  const bool light = luminance > 0.5f;
+  if (light) {
+    // Light text gets a dark edge on its other diagonal too, so, with the shadow, every stroke
+    // is edged and it reads on a pale snow sky and on bright ground as well as on a dark button.
+    // Two copies, not one a side: each copy is a pass over the text's pixels, and on a software
+    // renderer four of them cost a quarter of the frame.
     const float edge = std::max(1.0f, pixelSize / 20.0f);
-    const glm::vec4 dark{0, 0, 0, color.a * 0.7f};
-    for (const glm::vec2& d :
-         {glm::vec2(-edge, 0), glm::vec2(edge, 0), glm::vec2(0, -edge), glm::vec2(0, edge)}) {
-      glyphs_.Draw(ui_, text, at + d, pixelSize, dark);
-    }
+    glyphs_.Draw(ui_, text, at - glm::vec2(edge), pixelSize, {0, 0, 0, color.a * 0.7f});
   }
-  glyphs_.Draw(ui_, text, at + glm::vec2(offset), pixelSize, {0, 0, 0, color.a * 0.6f});
+  glyphs_.Draw(ui_, text, at + glm::vec2(offset), pixelSize,
+               {0, 0, 0, color.a * (light ? 0.75f : 0.6f)});
   glyphs_.Draw(ui_, text, at, pixelSize, color);
 }
 
