@@ -6,23 +6,17 @@
 // train driven by touch to the first station opens its doors to a tap. Usage: node
 // tests/web/browser_test.mjs SITE_FOLDER. Exits 77 when no Chromium is
 // installed.
-import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Browser } from "./Browser.mjs";
+import { check, exitUnlessChromium, exitWithChecks, sleep } from "./Checks.mjs";
 import { decodePng, differingShare, shareOfColour, shareWhere } from "./Png.mjs";
 import { serve } from "../../tools/web_server.mjs";
 
 const site = process.argv[2];
-try {
-  execFileSync("sh", ["-c", `command -v ${process.env.CHROMIUM || "chromium"}`]);
-} catch {
-  console.log("no Chromium");
-  process.exit(77);
-}
+exitUnlessChromium();
 
-const sleep = (seconds) => new Promise((done) => setTimeout(done, seconds * 1000));
 // Closes the level's notice and works the speed lever with `work`: true once the speedometer
 // shows the train moving. The notice shows after the scene's loads, so both are tried again.
 async function leverMovesTheTrain(work) {
@@ -68,11 +62,6 @@ async function untilLog(text, seconds, act) {
 const server = await serve(site);
 const address = `http://127.0.0.1:${server.address().port}/`;
 const browser = await Browser.open(address, { width: 844, height: 390, pixelRatio: 1 });
-let failed = false;
-function check(holds, what) {
-  console.log(`${holds ? "ok" : "FAILED"}: ${what}`);
-  if (!holds) failed = true;
-}
 
 try {
   await browser.waitForLog("Journey: splash screen", 20);
@@ -285,4 +274,4 @@ try {
   await bare.close();
   server.close();
 }
-process.exit(failed ? 1 : 0);
+exitWithChecks();

@@ -5,25 +5,14 @@
 // it; the screen kept on while driving; an address naming no scene opens the first one with a
 // toast; every control clear of a notch. Usage: node tests/web/phone_test.mjs SITE_FOLDER. Exits 77
 // when no Chromium is installed.
-import { execFileSync } from "node:child_process";
 import { Browser } from "./Browser.mjs";
+import { check, exitUnlessChromium, exitWithChecks, sleep } from "./Checks.mjs";
 import { decodePng, differingShare } from "./Png.mjs";
 import { serve } from "../../tools/web_server.mjs";
 
 const site = process.argv[2];
-try {
-  execFileSync("sh", ["-c", `command -v ${process.env.CHROMIUM || "chromium"}`]);
-} catch {
-  console.log("no Chromium");
-  process.exit(77);
-}
+exitUnlessChromium();
 
-const sleep = (seconds) => new Promise((done) => setTimeout(done, seconds * 1000));
-let failed = false;
-function check(holds, what) {
-  console.log(`${holds ? "ok" : "FAILED"}: ${what}`);
-  if (!holds) failed = true;
-}
 
 // The server, with the bytes it has sent so far.
 let server, sockets;
@@ -234,4 +223,4 @@ try {
   await browser.close();
   stopServer();
 }
-process.exit(failed ? 1 : 0);
+exitWithChecks();

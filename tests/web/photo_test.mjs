@@ -1,28 +1,17 @@
 // F12 in the page in headless Chromium: the scene without the HUD downloads as a PNG named by date
 // and time, and a toast names it. Usage: node tests/web/photo_test.mjs
 // SITE_FOLDER. Exits 77 without Chromium.
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Browser } from "./Browser.mjs";
+import { check, exitUnlessChromium, exitWithChecks, sleep } from "./Checks.mjs";
 import { decodePng, shareOfColour, shareWhere } from "./Png.mjs";
 import { serve } from "../../tools/web_server.mjs";
 
 const site = process.argv[2];
-try {
-  execFileSync("sh", ["-c", `command -v ${process.env.CHROMIUM || "chromium"}`]);
-} catch {
-  console.log("no Chromium");
-  process.exit(77);
-}
+exitUnlessChromium();
 
-const sleep = (seconds) => new Promise((done) => setTimeout(done, seconds * 1000));
-let failed = false;
-function check(holds, what) {
-  console.log(`${holds ? "ok" : "FAILED"}: ${what}`);
-  if (!holds) failed = true;
-}
 // The brake's red, which the HUD draws and the photo must not hold.
 const brake = { box: { x: 662, y: 325, width: 60, height: 36 }, colour: [204, 38, 26] };
 
@@ -67,4 +56,4 @@ try {
   server.close();
   rmSync(downloads, { recursive: true, force: true });
 }
-process.exit(failed ? 1 : 0);
+exitWithChecks();

@@ -2,28 +2,17 @@
 // as a phone leaning forward would send them, move the speed lever up and the train's commanded
 // speed with it; with "tiltsens" stored as 0 the same lean moves nothing. Usage: node
 // tests/web/tilt_test.mjs SITE_FOLDER. Exits 77 without Chromium.
-import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Browser } from "./Browser.mjs";
+import { check, exitUnlessChromium, exitWithChecks, sleep } from "./Checks.mjs";
 import { decodePng, shareOfColour } from "./Png.mjs";
 import { serve } from "../../tools/web_server.mjs";
 
 const site = process.argv[2];
-try {
-  execFileSync("sh", ["-c", `command -v ${process.env.CHROMIUM || "chromium"}`]);
-} catch {
-  console.log("no Chromium");
-  process.exit(77);
-}
+exitUnlessChromium();
 
-const sleep = (seconds) => new Promise((done) => setTimeout(done, seconds * 1000));
-let failed = false;
-function check(holds, what) {
-  console.log(`${holds ? "ok" : "FAILED"}: ${what}`);
-  if (!holds) failed = true;
-}
 
 // At 844 x 390 CSS pixels: the lever's column, where its light handle rides from the bottom (stop)
 // to the top (full speed), and the readout of the commanded speed above it.
@@ -124,4 +113,4 @@ try {
   await browser.close();
   server.close();
 }
-process.exit(failed ? 1 : 0);
+exitWithChecks();
