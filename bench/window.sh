@@ -7,7 +7,7 @@
 #     off (bench/window_environment.play), and each environment's rate over the city's;
 #   - the heaviest level (15) in each environment at presets 0, 3 and 4 while driving, standing at
 #     a station and in the rain (bench/window_situations.play), each stretch timed by the
-#     screenshots round it;
+#     screenshots round it, with the processor time a frame over the stretch;
 #   - whole-process time from start to the first drawn frame: the program's own log line (timed
 #     from when it is loaded) and the wall time of a run that stops after that frame, exit
 #     included.
@@ -65,19 +65,36 @@ if [[ $parts == *" driving "* ]]; then
   done
 fi
 
-# The frames between two screenshots, timed by their files' modification times.
+# The frames between two screenshots, timed by their files' modification times, and the
+# processor time a frame the game took between them (when play noted it).
 stretch() {
   local from to
   from=$(stat -c %.Y "$shots/$1-0.png" 2> /dev/null) || { echo "not reached"; return; }
   to=$(stat -c %.Y "$shots/$1-1.png" 2> /dev/null) || { echo "not reached"; return; }
   awk -v a="$from" -v b="$to" 'BEGIN { printf "%.1f per second", 300 / (b - a) }'
+  [ -s "$shots/$1-0.cpu" ] && [ -s "$shots/$1-1.cpu" ] || return 0
+  awk -v a="$(cat "$shots/$1-0.cpu")" -v b="$(cat "$shots/$1-1.cpu")" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf " (%.1f ms of processor time a frame)", (b - a) * 1000 / hz / 300 }'
 }
 
-# Runs play script $1 for environment $2 (1 city, 2 snow, 3 village) at preset $3.
+# Runs play script $1 for environment $2 (1 city, 2 snow, 3 village) at preset $3. As each
+# screenshot appears it notes beside it the processor time the game has taken so far, every
+# thread (llvmpipe's) included: on a shared machine that moves far less than the wall time.
 play() {
-  rm -f "$shots"/*.png
+  local game shot seen=" "
+  rm -f "$shots"/*.png "$shots"/*.cpu
   sed "s#SHOTS#$shots#; s#MODE#$2#" "$1" > "$shots/run.play"
-  "${run[@]}" --quality "$3" --script "$shots/run.play" > /dev/null 2>&1 || true
+  "${run[@]}" --quality "$3" --script "$shots/run.play" > /dev/null 2>&1 &
+  game=$!
+  while kill -0 "$game" 2> /dev/null; do
+    for shot in "$shots"/*.png; do
+      [ -e "$shot" ] && [[ $seen != *" $shot "* ]] || continue
+      awk '{ print $14 + $15 }' "/proc/$game/stat" > "${shot%.png}.cpu" 2> /dev/null || true
+      seen+="$shot "
+    done
+    sleep 0.02
+  done
+  wait "$game" || true
 }
 
 # The processor time (every thread: the game's and llvmpipe's) of a run of the driving scene of

@@ -1032,7 +1032,7 @@ def bridge(lay, name, a, b):
     length = b - a
     rot = [0, round(yaw, 2), 0]
     parts = [
-        solid("River", "plane", WATER, (0, 0.08, 0), (length - 16, 1, 900), [0, 90, 0]),
+        unshadowed(solid("River", "plane", WATER, (0, 0.08, 0), (length - 16, 1, 900), [0, 90, 0])),
         solid("BankL", "box", EARTH, (-(length - 16) / 2 - 2, 0.04, 0), (6, 0.3, 900), [0, 90, 0]),
         solid("Deck", "box", CONCRETE, (0, y - 0.35, 0), (5.6, 0.7, length + 8)),
         solid("ParapetL", "box", (0.35, 0.35, 0.38, 1), (-2.7, y + 0.5, 0), (0.25, 1.0, length + 8)),
@@ -1757,9 +1757,8 @@ WORLD_Z = (-150, 4600)
 
 
 def ground(color):
-    return solid("Ground", "plane", color, (0, 0, sum(WORLD_Z) / 2), (WORLD_X[1] - WORLD_X[0] + 400,
-                                                                         1, WORLD_Z[1] - WORLD_Z[0] + 400),
-                 material="grass")
+    size = (WORLD_X[1] - WORLD_X[0] + 400, 1, WORLD_Z[1] - WORLD_Z[0] + 400)
+    return unshadowed(solid("Ground", "plane", color, (0, 0, sum(WORLD_Z) / 2), size, material="grass"))
 
 
 _BUSY = None
@@ -1864,8 +1863,8 @@ def patches(seed, colors, count, size):
     for k in range(count):
         x, z = rnd.uniform(*WORLD_X), rnd.uniform(*WORLD_Z)
         w, d = size * (0.6 + rnd.random()), size * (0.6 + rnd.random())
-        out.append(solid(f"Patch{k}", "plane", colors[k % len(colors)], (x, 0.02 + 0.005 * (k % 3), z), (w, 1, d),
-                         [0, rnd.uniform(0, 90), 0], material="grass"))
+        out.append(unshadowed(solid(f"Patch{k}", "plane", colors[k % len(colors)], (x, 0.02 + 0.005 * (k % 3), z),
+                                    (w, 1, d), [0, rnd.uniform(0, 90), 0], material="grass")))
     return out
 
 

@@ -11,6 +11,7 @@
 
 #include "device/GlApi.h"
 #include "device/SkyPalette.h"
+#include "device/VertexLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -117,9 +118,6 @@ void SetVec3(int location, glm::vec3 v) {
   glUniform3fv(location, 1, glm::value_ptr(v));
 }
 
-// Where the solid shader reads a vertex's place on its unit solid.
-constexpr unsigned kLocalAttribute = 8;
-
 // Patches drawn the same way (shader variant, culling) go one after the other.
 int GroupOf(const StaticChunk& chunk) {
   return static_cast<int>(chunk.surface) * 2 + (chunk.twoSided ? 1 : 0);
@@ -161,6 +159,7 @@ SceneRenderer::~SceneRenderer() {
     for (const MeshForm& form : mesh.forms) {
       if (form.vao == 0) continue;  // shared with the finer form
       glDeleteBuffers(1, &form.vertices);
+      glDeleteBuffers(1, &form.elements);
       glDeleteVertexArrays(1, &form.vao);
     }
     glDeleteBuffers(1, &mesh.instances);
@@ -198,7 +197,7 @@ void SceneRenderer::UploadMesh(Mesh& mesh, ShapeKind kind) {
   glGenBuffers(1, &mesh.instances);
   const int levels = ShapeMesh::DetailLevels(kind);
   for (int level = 0; level < levels; ++level) {
-    UploadForm(mesh.forms[level], ShapeMesh::Build(kind, level));
+    UploadForm(mesh.forms[level], ShapeMesh::Indexed(ShapeMesh::Build(kind, level)));
   }
   for (int level = levels; level < ShapeMesh::kDetailLevels; ++level) {
     mesh.forms[level] = mesh.forms[levels - 1];
@@ -206,22 +205,31 @@ void SceneRenderer::UploadMesh(Mesh& mesh, ShapeKind kind) {
   }
 }
 
-void SceneRenderer::UploadForm(MeshForm& form, const std::vector<MeshVertex>& vertices) {
-  form.vertexCount = static_cast<int>(vertices.size());
+void SceneRenderer::UploadForm(MeshForm& form, const IndexedMesh& mesh) {
+  form.indexCount = static_cast<int>(mesh.indices.size());
+  form.vertexCount = static_cast<int>(mesh.vertices.size());
   glGenVertexArrays(1, &form.vao);
   glBindVertexArray(form.vao);
   glGenBuffers(1, &form.vertices);
   glBindBuffer(GL_ARRAY_BUFFER, form.vertices);
-  glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(MeshVertex), vertices.data(),
+  glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(MeshVertex), mesh.vertices.data(),
                GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(kLocalAttribute);
-  glVertexAttribPointer(kLocalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-  for (int location = 2; location <= 7; ++location) {
+  glGenBuffers(1, &form.elements);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, form.elements);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(mesh.indices[0]),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  const void* normal = reinterpret_cast<void*>(offsetof(MeshVertex, normal));
+  glEnableVertexAttribArray(VertexLayout::kPosition);
+  glVertexAttribPointer(VertexLayout::kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(VertexLayout::kNormal);
+  glVertexAttribPointer(VertexLayout::kNormal, 3, GL_FLOAT, GL_FALSE, stride, normal);
+  // An instance's place on its unit solid is its position.
+  glEnableVertexAttribArray(VertexLayout::kLocal);
+  glVertexAttribPointer(VertexLayout::kLocal, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  for (unsigned location :
+       {VertexLayout::kModel, VertexLayout::kModel + 1, VertexLayout::kModel + 2,
+        VertexLayout::kModel + 3, VertexLayout::kColor, VertexLayout::kEmissive}) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
   }
@@ -233,12 +241,14 @@ void SceneRenderer::PointInstances(const Mesh& mesh, size_t first) {
   const GLsizei stride = sizeof(ShapeInstance);
   const size_t base = first * sizeof(ShapeInstance);
   auto at = [base](size_t offset) { return reinterpret_cast<void*>(base + offset); };
-  for (int column = 0; column < 4; ++column) {
-    glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+  for (unsigned column = 0; column < VertexLayout::kModelColumns; ++column) {
+    glVertexAttribPointer(VertexLayout::kModel + column, 4, GL_FLOAT, GL_FALSE, stride,
                           at(sizeof(glm::vec4) * column));
   }
-  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, color)));
-  glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, emissive)));
+  glVertexAttribPointer(VertexLayout::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(ShapeInstance, color)));
+  glVertexAttribPointer(VertexLayout::kEmissive, 1, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(ShapeInstance, emissive)));
 }
 
 void SceneRenderer::UploadSky() {
@@ -534,7 +544,8 @@ void SceneRenderer::DrawRange(ShapeKind kind, int detail, size_t first, size_t c
   const MeshForm& form = mesh.forms[detail];
   glBindVertexArray(form.vao);
   PointInstances(mesh, first);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, form.vertexCount, static_cast<GLsizei>(count));
+  glDrawElementsInstanced(GL_TRIANGLES, form.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                          static_cast<GLsizei>(count));
   Count(form.vertexCount, count);
 }
 
@@ -572,11 +583,11 @@ void SceneRenderer::CreateChunkBuffers(ChunkBuffers& buffers) {
     unsigned location;
     int components;
     size_t offset;
-  } attributes[] = {{0, 3, offsetof(MergedVertex, position)},
-                    {1, 3, offsetof(MergedVertex, normal)},
-                    {6, 4, offsetof(MergedVertex, color)},
-                    {7, 1, offsetof(MergedVertex, emissive)},
-                    {kLocalAttribute, 3, offsetof(MergedVertex, local)}};
+  } attributes[] = {{VertexLayout::kPosition, 3, offsetof(MergedVertex, position)},
+                    {VertexLayout::kNormal, 3, offsetof(MergedVertex, normal)},
+                    {VertexLayout::kColor, 4, offsetof(MergedVertex, color)},
+                    {VertexLayout::kEmissive, 1, offsetof(MergedVertex, emissive)},
+                    {VertexLayout::kLocal, 3, offsetof(MergedVertex, local)}};
   for (const auto& a : attributes) {
     glEnableVertexAttribArray(a.location);
     glVertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE, stride, at(a.offset));
@@ -601,10 +612,10 @@ void SceneRenderer::DrawChunks(const View& view, bool planes) {
   if (chunkOrder_.empty()) return;
   std::sort(chunkOrder_.begin(), chunkOrder_.end());
   // The merged triangles are in the world already: the model of every corner is the identity.
-  for (unsigned column = 0; column < 4; ++column) {
+  for (unsigned column = 0; column < VertexLayout::kModelColumns; ++column) {
     glm::vec4 axis(0.0f);
     axis[column] = 1;
-    glVertexAttrib4f(2 + column, axis.x, axis.y, axis.z, axis.w);
+    glVertexAttrib4f(VertexLayout::kModel + column, axis.x, axis.y, axis.z, axis.w);
   }
   int shaderGroup = -1;
   for (const auto& [group, distance, index] : chunkOrder_) {

@@ -43,7 +43,8 @@ struct CameraPose {
   float farClip = 1000;
 };
 
-// What one frame sent to the GL: draw calls, vertices (each instance's counted), instances, and
+// What one frame sent to the GL: draw calls, vertices (the distinct corners of each instance's
+// mesh, which the GL shades, each instance's counted), instances, and
 // with TRACKSIDE_DRAW_STATS=1 in the environment the fragments that passed the depth test, by
 // what drew them. Counted always (it is a few additions); the pixels only when asked, as reading
 // them back waits for the GL.
@@ -98,11 +99,11 @@ class SceneRenderer {
     glm::vec3 eye{0.0f};
     float farClip = 1000;
   };
-  // A unit solid's triangles in one vertex array; the instance attributes come from the
-  // mesh's instance buffer, pointed at the run being drawn.
+  // A unit solid's distinct corners and its triangles as their numbers, in one vertex array; the
+  // instance attributes come from the mesh's instance buffer, pointed at the run being drawn.
   struct MeshForm {
-    unsigned vao = 0, vertices = 0;
-    int vertexCount = 0;
+    unsigned vao = 0, vertices = 0, elements = 0;
+    int indexCount = 0, vertexCount = 0;
   };
   // Its forms by level of detail; a kind with one form has it at every level.
   struct Mesh {
@@ -133,7 +134,7 @@ class SceneRenderer {
   void Upload(ShapeKind kind, const std::vector<ShapeInstance>& instances);
   void DrawRange(ShapeKind kind, int detail, size_t first, size_t count);
   void UploadMesh(Mesh& mesh, ShapeKind kind);
-  static void UploadForm(MeshForm& form, const std::vector<MeshVertex>& vertices);
+  static void UploadForm(MeshForm& form, const IndexedMesh& mesh);
   static void PointInstances(const Mesh& mesh, size_t first);
   // A merged patch's triangles in a vertex array of its own.
   struct ChunkBuffers {

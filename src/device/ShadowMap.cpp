@@ -5,15 +5,15 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "device/GlApi.h"
+#include "device/VertexLayout.h"
 
 namespace ts {
 
 namespace {
 
-// The same instanced solids as the lit pass (position at 0, model matrix at 2..5), depth only.
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in mat4 iModel;
+// The same instanced solids as the lit pass, depth only; after the version line and the
+// attributes of VertexLayout.
+const char* kDepthVertexBody = R"(
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); })";
 
@@ -48,7 +48,10 @@ glm::mat4 ShadowMap::LightViewProjection(glm::vec3 lightDirection, glm::vec3 foc
 }
 
 bool ShadowMap::Create(std::string& error) {
-  if (!depth_.Build(kDepthVertex, kDepthFragment, error)) return false;
+  if (!depth_.Build(
+          ("#version 330 core\n" + VertexLayout::Declarations() + kDepthVertexBody).c_str(),
+          kDepthFragment, error))
+    return false;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,

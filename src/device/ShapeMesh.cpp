@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace ts {
 
@@ -153,6 +155,19 @@ std::vector<MeshVertex> ShapeMesh::Build(ShapeKind kind, int detail) {
       return Cone(round.around);
   }
   return {};
+}
+
+IndexedMesh ShapeMesh::Indexed(const std::vector<MeshVertex>& triangles) {
+  IndexedMesh mesh;
+  using Key = std::tuple<float, float, float, float, float, float>;
+  std::map<Key, std::uint16_t> seen;
+  for (const MeshVertex& v : triangles) {
+    const Key key{v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z};
+    auto [at, added] = seen.try_emplace(key, static_cast<std::uint16_t>(mesh.vertices.size()));
+    if (added) mesh.vertices.push_back(v);
+    mesh.indices.push_back(at->second);
+  }
+  return mesh;
 }
 
 int ShapeMesh::DetailLevels(ShapeKind kind) {

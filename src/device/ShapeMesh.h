@@ -2,6 +2,7 @@
 // normals. Sizes follow Shape: each solid is centred on the origin (see platform/Shape.h).
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,14 @@ struct MeshVertex {
   glm::vec3 normal;
 };
 
+// A mesh with each distinct corner once and its triangles as corners' numbers. The GL shades a
+// corner shared by several triangles once a draw instead of once a triangle: a sphere's corner
+// is shared by six.
+struct IndexedMesh {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint16_t> indices;  // three a triangle, in the order of the triangle list
+};
+
 class ShapeMesh {
  public:
   // The kind a Shape names; false for a name no solid has.
@@ -28,6 +37,8 @@ class ShapeMesh {
   static constexpr float kDetailBeyond[kDetailLevels] = {0, 12, 40, 120};
   // Three vertices a triangle, outward normals of unit length; `detail` for the round solids.
   static std::vector<MeshVertex> Build(ShapeKind kind, int detail = 0);
+  // The triangle list `triangles` with its equal corners (same position and normal) made one.
+  static IndexedMesh Indexed(const std::vector<MeshVertex>& triangles);
   // Round solids have forms of fewer triangles for drawing far off; boxes and planes have one.
   static int DetailLevels(ShapeKind kind);
   // The level for a solid of `size` (its longest edge) `distance2` (squared) from the eye.

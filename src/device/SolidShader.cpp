@@ -3,20 +3,15 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "device/GlApi.h"
+#include "device/VertexLayout.h"
 #include "platform/core/Log.h"
 
 namespace ts {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in float iEmissive;
-// Where on the unit solid: the position itself for an instance, carried apart in merged scenery.
-layout(location = 8) in vec3 aLocal;
+// After the version line and the attributes of VertexLayout.
+const char* kVertexBody = R"(
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -50,7 +45,8 @@ void main() {
   gl_Position = uViewProjection * world;
 })";
 
-// SURFACE picks the pattern (the Surface enum's order); SHADOWS adds the shadow lookup.
+// SURFACE picks the pattern (the Surface enum's order); SHADOWS adds the shadow lookup; RIM the
+// edge light.
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vLocal;
@@ -134,13 +130,13 @@ void main() {
   glow = lit ? pane : 0.0;
 #endif
   vec3 color = albedo * mix(vAmbient + vSun * Sunlit(), vec3(1.0), glow);
-  if (uRim != vec3(0.0)) {
-    // Strongest where a side is seen edge-on: the outline of the model. Floors and roofs take
-    // none, or a floor seen at a low angle would glow all over.
-    vec3 side = normalize(vNormal);
-    float facing = abs(dot(side, normalize(uEye - vWorld)));
-    color += uRim * pow(1.0 - facing, 1.5) * (1.0 - abs(side.y));
-  }
+#if RIM
+  // Strongest where a side is seen edge-on: the outline of the model. Floors and roofs take
+  // none, or a floor seen at a low angle would glow all over.
+  vec3 side = normalize(vNormal);
+  float facing = abs(dot(side, normalize(uEye - vWorld)));
+  color += uRim * pow(1.0 - facing, 1.5) * (1.0 - abs(side.y));
+#endif
   float fog = uFog * clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   outColor = vec4(mix(color, uFogColor, fog), vColor.a);
 })";
@@ -153,39 +149,50 @@ void SetMat4(const ShaderProgram& program, const char* name, const glm::mat4& m)
   glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
-std::string DefinesOf(Surface surface, bool shadows) {
+std::string DefinesOf(Surface surface, int features) {
+  auto flag = [features](int feature) { return (features & feature) != 0 ? "1\n" : "0\n"; };
   return "#define SURFACE " + std::to_string(static_cast<int>(surface)) + "\n#define SHADOWS " +
-         (shadows ? "1" : "0") + "\n";
+         flag(SolidShader::kShadows) + "#define RIM " + flag(SolidShader::kRim);
+}
+
+std::string VertexSource() {
+  return "#version 330 core\n" + VertexLayout::Declarations() + kVertexBody;
 }
 
 }  // namespace
 
 bool SolidShader::Build(std::string& error) {
   auto plain = std::make_unique<ShaderProgram>();
-  if (!plain->Build(kVertex, kFragment, error, DefinesOf(Surface::Plain, false))) return false;
+  if (!plain->Build(VertexSource().c_str(), kFragment, error, DefinesOf(Surface::Plain, 0))) {
+    return false;
+  }
   variants_[0][0] = std::move(plain);
   return true;
 }
 
-ShaderProgram* SolidShader::Variant(Surface surface, bool shadows) {
-  const int s = static_cast<int>(surface), w = shadows ? 1 : 0;
-  if (variants_[s][w] == nullptr && !failed_[s][w]) {
+ShaderProgram* SolidShader::Variant(Surface surface, int features) {
+  const int s = static_cast<int>(surface);
+  if (variants_[s][features] == nullptr && !failed_[s][features]) {
     auto program = std::make_unique<ShaderProgram>();
     std::string error;
-    if (program->Build(kVertex, kFragment, error, DefinesOf(surface, shadows))) {
-      variants_[s][w] = std::move(program);
+    if (program->Build(VertexSource().c_str(), kFragment, error, DefinesOf(surface, features))) {
+      variants_[s][features] = std::move(program);
     } else {
-      failed_[s][w] = true;
+      failed_[s][features] = true;
       Log::Write("Window: the solid shader for surface " + std::to_string(s) +
-                 (shadows ? " with shadows" : "") + " does not build: " + error);
+                 ((features & kShadows) != 0 ? " with shadows" : "") +
+                 ((features & kRim) != 0 ? " with edge light" : "") + " does not build: " + error);
     }
   }
-  if (variants_[s][w] != nullptr) return variants_[s][w].get();
-  return surface == Surface::Plain && !shadows ? nullptr : Variant(Surface::Plain, false);
+  if (variants_[s][features] != nullptr) return variants_[s][features].get();
+  return surface == Surface::Plain && features == 0 ? nullptr : Variant(Surface::Plain, 0);
 }
 
 void SolidShader::Use(Surface surface, bool shadows, const SolidLighting& lighting) {
-  ShaderProgram* program = Variant(surface, shadows);
+  // Software GL runs both sides of a branch for every pixel: without an edge light (no scene of
+  // the game sets one) the variant leaves its sums out rather than adding nothing.
+  const bool rim = lighting.rim != glm::vec3(0.0f);
+  ShaderProgram* program = Variant(surface, (shadows ? kShadows : 0) | (rim ? kRim : 0));
   if (program == nullptr) return;  // Build failed; the renderer never got this far
   program->Use();
   SetMat4(*program, "uViewProjection", lighting.viewProjection);
@@ -197,7 +204,7 @@ void SolidShader::Use(Surface surface, bool shadows, const SolidLighting& lighti
   glUniform2f(program->Uniform("uFogRange"), lighting.fogRange.x, lighting.fogRange.y);
   glUniform1f(program->Uniform("uFog"), lighting.fog ? 1.0f : 0.0f);
   glUniform1f(program->Uniform("uNight"), lighting.night ? 1.0f : 0.0f);
-  SetVec3(*program, "uRim", lighting.rim);
+  if (rim) SetVec3(*program, "uRim", lighting.rim);
   if (shadows) {
     SetMat4(*program, "uShadowMatrix", lighting.shadowMatrix);
     glUniform1i(program->Uniform("uShadowMap"), kShadowUnit);

@@ -1,6 +1,7 @@
-// The lit program the solids are drawn with, in one variant per surface pattern and per shadow
-// setting. Software GL runs every branch of a shader for every pixel, so a plain solid must not
-// pay for the patterns or the shadow lookup: each variant holds only what it draws. The plain,
+// The lit program the solids are drawn with, in one variant per surface pattern, shadow setting
+// and edge light. Software GL runs every branch of a shader for every pixel, so a plain solid
+// must not pay for the patterns, the shadow lookup or an edge light of nothing: each variant
+// holds only what it draws. The plain,
 // unshadowed variant is built at once (its errors show at start); the others on first use.
 //
 // Lighting is worked out per vertex (our solids are flat-faced, so a face's diffuse light is the
@@ -43,12 +44,15 @@ class SolidShader {
   // reported once and drawn plain.
   void Use(Surface surface, bool shadows, const SolidLighting& lighting);
 
- private:
-  ShaderProgram* Variant(Surface surface, bool shadows);
+  // What a variant adds to the plain lit colour, as bits.
+  static constexpr int kShadows = 1, kRim = 2, kFeatureSets = 4;
 
-  // Indexed by surface, then without and with shadows.
-  std::array<std::array<std::unique_ptr<ShaderProgram>, 2>, kSurfaceCount> variants_;
-  std::array<std::array<bool, 2>, kSurfaceCount> failed_{};
+ private:
+  ShaderProgram* Variant(Surface surface, int features);
+
+  // Indexed by surface, then by the features' bits.
+  std::array<std::array<std::unique_ptr<ShaderProgram>, kFeatureSets>, kSurfaceCount> variants_;
+  std::array<std::array<bool, kFeatureSets>, kSurfaceCount> failed_{};
 };
 
 }  // namespace ts

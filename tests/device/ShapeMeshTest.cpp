@@ -79,6 +79,36 @@ TEST(ShapeMeshTest, EveryTriangleOfAClosedSolidTurnsTheSameWayAboutItsOutwardNor
   }
 }
 
+// The window draws the indexed form: it must be the same triangles, corner for corner, with each
+// corner that triangles share (a hard edge's two normals are two corners) kept once.
+TEST(ShapeMeshTest, TheIndexedFormIsTheSameTrianglesWithSharedCornersKeptOnce) {
+  for (const Solid& solid : kSolids) {
+    for (int detail = 0; detail < ShapeMesh::DetailLevels(solid.kind); ++detail) {
+      SCOPED_TRACE(std::string(solid.name) + " at level " + std::to_string(detail));
+      const std::vector<MeshVertex> list = ShapeMesh::Build(solid.kind, detail);
+      const IndexedMesh mesh = ShapeMesh::Indexed(list);
+      ASSERT_EQ(mesh.indices.size(), list.size());
+      for (size_t i = 0; i < list.size(); ++i) {
+        ASSERT_LT(mesh.indices[i], mesh.vertices.size());
+        const MeshVertex& v = mesh.vertices[mesh.indices[i]];
+        EXPECT_EQ(v.position, list[i].position) << "corner " << i;
+        EXPECT_EQ(v.normal, list[i].normal) << "corner " << i;
+      }
+      for (size_t a = 0; a < mesh.vertices.size(); ++a) {
+        for (size_t b = a + 1; b < mesh.vertices.size(); ++b) {
+          const bool same = mesh.vertices[a].position == mesh.vertices[b].position &&
+                            mesh.vertices[a].normal == mesh.vertices[b].normal;
+          ASSERT_FALSE(same) << "corners " << a << " and " << b;
+        }
+      }
+    }
+  }
+  // A box's six faces of four corners each; a smooth sphere's corners serve several triangles.
+  EXPECT_EQ(ShapeMesh::Indexed(ShapeMesh::Build(ShapeKind::Box)).vertices.size(), 24u);
+  const std::vector<MeshVertex> sphere = ShapeMesh::Build(ShapeKind::Sphere);
+  EXPECT_LT(ShapeMesh::Indexed(sphere).vertices.size() * 4, sphere.size());
+}
+
 TEST(ShapeMeshTest, TheShapeNamesOfSceneDataAreTheSolidsThereAre) {
   for (const Solid& solid : kSolids) {
     ShapeKind kind = ShapeKind::Box;
