@@ -30,18 +30,23 @@ Surface SurfaceOf(std::string_view material) {
   return Surface::Plain;
 }
 
-// Runs sort by their group: opaque before translucent, then by surface, finest mesh first.
+// Runs sort by their group: opaque before translucent, then by surface, finest mesh first, and
+// in the shadow picture before out of it.
 int GroupOf(const DrawRun& run) {
-  return ((run.translucent ? kSurfaceCount : 0) + static_cast<int>(run.surface)) *
-             ShapeMesh::kDetailLevels +
-         run.detail;
+  return (((run.translucent ? kSurfaceCount : 0) + static_cast<int>(run.surface)) *
+              ShapeMesh::kDetailLevels +
+          run.detail) *
+             2 +
+         (run.sunlit ? 1 : 0);
 }
 
 DrawRun RunOf(int group, size_t first) {
   DrawRun run;
-  run.detail = group % ShapeMesh::kDetailLevels;
-  run.translucent = group / ShapeMesh::kDetailLevels >= kSurfaceCount;
-  run.surface = static_cast<Surface>(group / ShapeMesh::kDetailLevels % kSurfaceCount);
+  run.sunlit = group % 2 == 1;
+  const int look = group / 2;
+  run.detail = look % ShapeMesh::kDetailLevels;
+  run.translucent = look / ShapeMesh::kDetailLevels >= kSurfaceCount;
+  run.surface = static_cast<Surface>(look / ShapeMesh::kDetailLevels % kSurfaceCount);
   run.first = first;
   return run;
 }
@@ -212,11 +217,14 @@ DrawList::LaidTrack& DrawList::TrackOf(const Spline& spline) {
   return track;
 }
 
-void DrawList::SortForDrawing(glm::vec3 eye) {
-  for (int kind = 0; kind < kShapeKindCount; ++kind) SortList(static_cast<ShapeKind>(kind), eye);
+void DrawList::SortForDrawing(glm::vec3 eye, const Frustum* shadowed, float lookupMargin) {
+  for (int kind = 0; kind < kShapeKindCount; ++kind) {
+    SortList(static_cast<ShapeKind>(kind), eye, shadowed, lookupMargin);
+  }
 }
 
-void DrawList::SortList(ShapeKind kind, glm::vec3 eye) {
+void DrawList::SortList(ShapeKind kind, glm::vec3 eye, const Frustum* shadowed,
+                        float lookupMargin) {
   std::vector<ShapeInstance>& list = lists_[static_cast<int>(kind)];
   std::vector<DrawRun>& runs = runs_[static_cast<int>(kind)];
   runs.clear();
@@ -228,9 +236,10 @@ void DrawList::SortList(ShapeKind kind, glm::vec3 eye) {
     const glm::vec3 offset = glm::vec3(instance.model[3]) - eye;
     const float distance2 = glm::dot(offset, offset);
     const int detail = detailed ? ShapeMesh::DetailAt(SizeOf(instance.model), distance2) : 0;
+    const bool sunlit = shadowed != nullptr && !shadowed->Sees(instance.model, lookupMargin);
     // Translucent shapes keep the order gathered (0 for all), since each blends over the last.
-    keys_.push_back(
-        {GroupOf({translucent, instance.surface, detail}), translucent ? 0.0f : distance2, i});
+    keys_.push_back({GroupOf({translucent, instance.surface, detail, sunlit}),
+                     translucent ? 0.0f : distance2, i});
   }
   // Stable, so equal keys (the translucent instances of a surface) keep the gather's order.
   std::stable_sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {

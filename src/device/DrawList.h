@@ -36,12 +36,14 @@ struct DrawFilter {
   bool castersOnly = false;  // only shapes that cast shadows, and the track (a shadow pass)
 };
 
-// A stretch of one kind's list drawn in one call: opaque or translucent, the same surface, and
-// (for spheres and capsules) all at one level of detail for how far off they are.
+// A stretch of one kind's list drawn in one call: opaque or translucent, the same surface, (for
+// spheres and capsules) all at one level of detail for how far off they are, and all in or all
+// out of the sun's shadow picture.
 struct DrawRun {
   bool translucent = false;
   Surface surface = Surface::Plain;
-  int detail = 0;  // ShapeMesh's level, 0 the finest
+  int detail = 0;       // ShapeMesh's level, 0 the finest
+  bool sunlit = false;  // wholly outside the shadow picture: nothing there to look up
   size_t first = 0, count = 0;
 };
 
@@ -62,8 +64,10 @@ class DrawList {
   // Orders each list into opaque runs by surface, front to back from `eye` (what is near covers
   // what is behind, which then costs no shading), with spheres and capsules in runs by their level
   // of detail at their distance from the eye (ShapeMesh::DetailAt); then translucent runs by
-  // surface and detail, in the order gathered. Fills runs().
-  void SortForDrawing(glm::vec3 eye);
+  // surface and detail, in the order gathered. Given the sun's view of a shadow picture, a
+  // solid that lies wholly outside it (grown by `lookupMargin`, how far off its surface the
+  // shadow is looked up) goes into runs of its own, marked sunlit. Fills runs().
+  void SortForDrawing(glm::vec3 eye, const Frustum* shadowed = nullptr, float lookupMargin = 0);
 
   const std::vector<ShapeInstance>& of(ShapeKind kind) const {
     return lists_[static_cast<int>(kind)];
@@ -111,7 +115,7 @@ class DrawList {
   // Whether `object` lies under a decor root: 0 not decor, 1 decor shown, -1 decor left out.
   int DecorState(const GameObject* object) const;
   void AddShape(const Shape& shape, ShapeKind kind, const Frustum* view);
-  void SortList(ShapeKind kind, glm::vec3 eye);
+  void SortList(ShapeKind kind, glm::vec3 eye, const Frustum* shadowed, float lookupMargin);
   void AddTrack(const Spline& spline, const Frustum* view);
   LaidTrack& TrackOf(const Spline& spline);
 

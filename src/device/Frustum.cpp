@@ -42,12 +42,12 @@ bool Frustum::Holds(glm::vec3 low, glm::vec3 high) const {
   return true;
 }
 
-bool Frustum::Sees(const glm::mat4& model) const {
+bool Frustum::Sees(const glm::mat4& model, float margin) const {
   // A unit solid reaches at most one unit along each of its axes (the capsule's height).
   const float radius = std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
                                  glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
                                  glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
-  return Sees(glm::vec3(model[3]), radius);
+  return Sees(glm::vec3(model[3]), radius + margin);
 }
 
 }  // namespace ts

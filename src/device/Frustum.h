@@ -18,8 +18,9 @@ class Frustum {
   // The box from `low` to `high`, along the world's axes, is at least partly inside; wholly.
   bool Sees(glm::vec3 low, glm::vec3 high) const;
   bool Holds(glm::vec3 low, glm::vec3 high) const;
-  // The bounding sphere of a unit solid placed by `model` (any of the shapes, capsule included).
-  bool Sees(const glm::mat4& model) const;
+  // The bounding sphere of a unit solid placed by `model` (any of the shapes, capsule included),
+  // grown by `margin`.
+  bool Sees(const glm::mat4& model, float margin = 0) const;
 
  private:
   std::array<glm::vec4, 6> planes_;  // inside where dot(plane.xyz, p) + plane.w >= 0

@@ -324,7 +324,8 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   const Frustum frustum(view_.viewProjection);
   drawList_.Gather(engine.scenes().loadedScenes(), &frustum, {quality.decorShare, false},
                    merging_ ? &statics_ : nullptr);
-  drawList_.SortForDrawing(view_.eye);
+  drawList_.SortForDrawing(view_.eye, shadowsDrawn_ ? &sunView_ : nullptr,
+                           SolidShader::kShadowLookupOffset);
   UploadChunks();
   DrawShapes(view_, sun);
   if (antiAliased_) multisample_.Resolve();
@@ -379,8 +380,8 @@ bool SceneRenderer::DrawShadows(Engine& engine, glm::vec3 lightDirection, const 
     if (!error.empty()) Log::Write("Window: no shadows: " + error);
     return false;
   }
-  const Frustum sunView(shadowMatrix_);
-  casters_.Gather(engine.scenes().loadedScenes(), &sunView, {decorShare, true});
+  sunView_ = Frustum(shadowMatrix_);
+  casters_.Gather(engine.scenes().loadedScenes(), &sunView_, {decorShare, true});
   // A caster's outline in the map is as coarse as the solid it casts for.
   casters_.SortForDrawing(pose.eye);
   BeginPart(DrawCounts::Shadow);
@@ -486,7 +487,7 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
 void SceneRenderer::DrawRuns(ShapeKind kind, bool translucent) {
   for (const DrawRun& run : drawList_.runs(kind)) {
     if (run.translucent != translucent) continue;
-    solid_.Use(run.surface, shadowsDrawn_, lighting_);
+    solid_.Use(run.surface, Shadowed(run.sunlit), lighting_);
     DrawRange(kind, run.detail, run.first, run.count);
   }
 }
@@ -607,7 +608,9 @@ void SceneRenderer::DrawChunks(const View& view, bool planes) {
       continue;
     // Grouped by way of drawing, near patches first within each.
     const float distance = glm::length(glm::clamp(view.eye, c.low, c.high) - view.eye);
-    chunkOrder_.push_back({GroupOf(c), distance, static_cast<int>(i)});
+    const glm::vec3 margin(SolidShader::kShadowLookupOffset);
+    const bool sunlit = !sunView_.Sees(c.low - margin, c.high + margin);
+    chunkOrder_.push_back({GroupOf(c) * 2 + (sunlit ? 1 : 0), distance, static_cast<int>(i)});
   }
   if (chunkOrder_.empty()) return;
   std::sort(chunkOrder_.begin(), chunkOrder_.end());
@@ -621,7 +624,7 @@ void SceneRenderer::DrawChunks(const View& view, bool planes) {
   for (const auto& [group, distance, index] : chunkOrder_) {
     const StaticChunk& c = chunks[index];
     if (group != shaderGroup) {
-      solid_.Use(c.surface, shadowsDrawn_, lighting_);
+      solid_.Use(c.surface, Shadowed(group % 2 == 1), lighting_);
       if (c.twoSided) {
         glDisable(GL_CULL_FACE);
       } else {

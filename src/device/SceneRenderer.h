@@ -146,6 +146,9 @@ class SceneRenderer {
   static void CreateChunkBuffers(ChunkBuffers& buffers);
   // The opaque patches of solids, or of planes, that the view sees, by surface and front to back.
   void DrawChunks(const View& view, bool planes);
+  // Whether the solid shader must look the sun's shadow up for a run or a patch: not where it lies
+  // wholly outside the shadow picture, as every pixel there is sunlit.
+  bool Shadowed(bool sunlit) const { return shadowsDrawn_ && !sunlit; }
 
   ShaderProgram sky_;
   SolidShader solid_;
@@ -162,6 +165,7 @@ class SceneRenderer {
   DrawList casters_;
   ShadowMap shadows_;
   glm::mat4 shadowMatrix_{1.0f};
+  Frustum sunView_{glm::mat4(1.0f)};  // the shadow picture's volume, as the sun sees it
   bool shadowsDrawn_ = false;
   MultisampleTarget multisample_;
   bool antiAliased_ = false;

@@ -70,8 +70,8 @@ uniform vec3 uRim;
 // 1 where the sun reaches this pixel, 0 in full shadow; outside the depth picture, sunlit.
 float Sunlit() {
 #if SHADOWS
-  // Looked up a texel out along the normal, so a lit face never finds itself in front of itself.
-  vec4 p = uShadowMatrix * vec4(vWorld + normalize(vNormal) * 0.12, 1.0);
+  // Looked up a texel out along the normal (SolidShader::kShadowLookupOffset).
+  vec4 p = uShadowMatrix * vec4(vWorld + normalize(vNormal) * LOOKUP_OFFSET, 1.0);
   vec3 c = p.xyz / p.w * 0.5 + 0.5;
   if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
   return texture(uShadowMap, c);
@@ -152,7 +152,8 @@ void SetMat4(const ShaderProgram& program, const char* name, const glm::mat4& m)
 std::string DefinesOf(Surface surface, int features) {
   auto flag = [features](int feature) { return (features & feature) != 0 ? "1\n" : "0\n"; };
   return "#define SURFACE " + std::to_string(static_cast<int>(surface)) + "\n#define SHADOWS " +
-         flag(SolidShader::kShadows) + "#define RIM " + flag(SolidShader::kRim);
+         flag(SolidShader::kShadows) + "#define RIM " + flag(SolidShader::kRim) +
+         "#define LOOKUP_OFFSET " + std::to_string(SolidShader::kShadowLookupOffset) + "\n";
 }
 
 std::string VertexSource() {

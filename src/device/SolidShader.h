@@ -37,6 +37,9 @@ class SolidShader {
  public:
   // The texture unit the shadow map is bound to while shadowed variants draw.
   static constexpr int kShadowUnit = 1;
+  // Metres out along a pixel's normal where its shadow is looked up, so a lit face never finds
+  // itself in front of itself.
+  static constexpr float kShadowLookupOffset = 0.12f;
 
   // Needs the window's GL context; false with the reason in `error`.
   bool Build(std::string& error);

@@ -214,6 +214,34 @@ TEST_F(DrawListTest, SortsOpaqueRunsBySurfaceFrontToBackThenTranslucentRunsInThe
   EXPECT_TRUE(runs[2].translucent && runs[2].first == 5 && runs[2].count == 2);
 }
 
+// The shadowed shader's lookup is the dearest part of a pixel; a solid wholly outside the shadow
+// picture (its lookup margin included) is lit throughout and goes into runs drawn without it.
+TEST_F(DrawListTest, SolidsWhollyOutsideTheShadowPictureGoInSunlitRunsOfTheirOwn) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "Inside", "transform": {"position": [0, 0, 5]}, "components": [{"class": "Shape"}]},
+    {"name": "Beyond", "transform": {"position": [0, 0, 30]}, "components": [{"class": "Shape"}]},
+    {"name": "JustOut", "transform": {"position": [0, 0, 12.5]}, "components": [{"class": "Shape"}]},
+    {"name": "Touching", "transform": {"position": [0, 0, 12]}, "components": [{"class": "Shape"}]}
+  ])"));
+  Gather();
+  // A picture of the box from -10 to 10 on every axis; a unit box's bound reaches 1.73 m, and the
+  // margin 0.5 m beyond it.
+  const Frustum picture(glm::orthoLH_NO(-10.0f, 10.0f, -10.0f, 10.0f, -10.0f, 10.0f));
+  list_.SortForDrawing(glm::vec3(0), &picture, 0.5f);
+  const std::vector<DrawRun>& runs = list_.runs(ShapeKind::Box);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_FALSE(runs[0].sunlit);
+  EXPECT_TRUE(runs[1].sunlit);
+  std::vector<float> order;
+  for (const ShapeInstance& box : list_.of(ShapeKind::Box)) order.push_back(box.model[3].z);
+  EXPECT_EQ(order, (std::vector<float>{5, 12, 12.5f, 30}));
+  EXPECT_EQ(runs[0].count, 2u);
+  // Without a picture nothing is sunlit: one run, near to far.
+  list_.SortForDrawing(glm::vec3(0));
+  ASSERT_EQ(list_.runs(ShapeKind::Box).size(), 1u);
+  EXPECT_FALSE(list_.runs(ShapeKind::Box)[0].sunlit);
+}
+
 TEST_F(DrawListTest, SpheresGoInRunsByTheirLevelOfDetailForHowFarOffTheyAreForTheirSize) {
   ASSERT_TRUE(Load(R"([
     {"name": "Head", "transform": {"position": [0, 0, 30]}, "components": [{"class": "Shape", "shape": "sphere"}]},
