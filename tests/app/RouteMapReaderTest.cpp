@@ -15,25 +15,25 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/Prefs.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
 
-class RouteMapReaderTest : public testing::Test {
+class RouteMapReaderTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterAllComponents();
     Prefs::Use(nullptr);
   }
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     Prefs::Use(nullptr);
   }
   void Drive(int level) {
     Prefs::SetInt("levelno", level);
     Prefs::SetInt("vehicle", 0);
-    engine_ = std::make_unique<Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    StartEngine(TRACKSIDE_SOURCE_DIR "/data");
     ASSERT_TRUE(engine_->scenes().LoadNow("gameplay"));
     for (int i = 0; i < 10; ++i) engine_->Frame(0.05f);
   }
@@ -49,8 +49,6 @@ class RouteMapReaderTest : public testing::Test {
     return static_cast<int>(std::count_if(map.lines.begin(), map.lines.end(),
                                           [track](const auto& l) { return l.track == track; }));
   }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(RouteMapReaderTest, ShowsNothingUntilTheMapOpensAndAfterItCloses) {

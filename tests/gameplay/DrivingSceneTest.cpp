@@ -48,6 +48,7 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -55,18 +56,17 @@ namespace {
 constexpr int kTrains = 8;
 constexpr int kLevels = 15;
 
-class DrivingSceneTest : public testing::Test {
+class DrivingSceneTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterAllComponents();
     Prefs::Use(nullptr);
-    engine_ = std::make_unique<Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    StartEngine(TRACKSIDE_SOURCE_DIR "/data");
     ASSERT_TRUE(engine_->scenes().LoadNow("gameplay"))
         << (Log::Lines().empty() ? "" : Log::Lines().back());
   }
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     Prefs::Use(nullptr);
   }
 
@@ -79,8 +79,6 @@ class DrivingSceneTest : public testing::Test {
     GameObject* o = At(path);
     return o ? o->GetComponent<T>() : nullptr;
   }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 using Named = std::vector<std::pair<const char*, const GameObject*>>;
