@@ -29,8 +29,6 @@
 namespace ts {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
 // Counts its frame hooks; what it does in Update is set per test.
 class Ticker : public Component {
  public:

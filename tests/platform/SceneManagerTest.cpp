@@ -22,7 +22,6 @@ namespace ts {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kStep = 1.0f / 60.0f;
 
 bool Contains(const Strings& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
