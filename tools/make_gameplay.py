@@ -679,7 +679,8 @@ class Layout:
             else:
                 getattr(route, {"bend": "bend", "s": "s_bend", "curve": "curve"}[kind])(self.side * piece[1],
                                                                                            piece[2])
-        assert abs(route.heading) < 1e-9, f"level {index}: the route must end heading as it began"
+        if abs(route.heading) >= 1e-9:
+            self.fault("pieces", "the route must end heading as it began (a curve left unmatched)")
         # The drive length is the least the level asks for: the last straight stays long enough
         # for the second station, its approach and the lorry's road.
         last = max(380.0, self.START + drive + self.AFTER_STATION2 - route.length)
@@ -705,8 +706,14 @@ class Layout:
         self.trap_index, self.trap_branch, self.trap_end = self.trap_junction()
         for kind, a, b in self.marks:
             if kind in ("tunnel", "crossing", "signal", "trap"):
-                assert max(self.at(d)[1] for d in (a, b, (a + b) / 2)) < 0.01, f"level {index}: {kind} on a climb"
-        assert self.at(self.station2 - 80)[1] == 0 and self.at(self.STATION1)[1] == 0
+                if max(self.at(d)[1] for d in (a, b, (a + b) / 2)) >= 0.01:
+                    self.fault("pieces", f"the {kind} lies on a climb: put a straight between it and the "
+                                         f"hill, bridge, viaduct or cutting before or after it")
+        if self.at(self.station2 - 80)[1] != 0 or self.at(self.STATION1)[1] != 0:
+            self.fault("pieces", "a station lies on a climb: end the route on the level")
+
+    def fault(self, field, what):
+        raise content.ContentError(f"{CONTENT.path}: /levels/{self.index}/{field}: {what}")
 
     def trap_junction(self):
         """The late levels' second junction: (control point index, branch points, buffer spot), or
@@ -717,7 +724,8 @@ class Layout:
             return None, [], None
         d = trap + TRAP_JUNCTION
         index = min(range(len(self.distances)), key=lambda i: abs(self.distances[i] - d))
-        assert abs(self.distances[index] - d) < 1e-6, f"level {self.index}: no control point at the trap junction"
+        if abs(self.distances[index] - d) >= 1e-6:
+            self.fault("pieces", "no control point where the trap's junction goes")
         away = -self.side * TRAP_OFFSET
         # The turnout as steep as the first junction's, then alongside the line to the buffer.
         points = [self.beside(d + f, away * min(1.0, f / 100.0)) for f in range(0, int(TRAP_BRANCH) + 1, 20)]
