@@ -59,8 +59,9 @@ void LevelRecords::Update() {
   // The last page holds what is left over, one level or a full page.
   const int last = std::min(first + levelsPerPage - 1, count);
   const std::string total = " OF " + std::to_string(count);
-  pageText->text = first == last ? "LEVEL " + std::to_string(first) + total
-                                 : "LEVELS " + std::to_string(first) + "-" + std::to_string(last) + total;
+  pageText->text = first == last
+                       ? "LEVEL " + std::to_string(first) + total
+                       : "LEVELS " + std::to_string(first) + "-" + std::to_string(last) + total;
 }
 
 void LevelRecords::ShowOpenRecords() {

@@ -18,7 +18,8 @@ struct ContentCounts {
 
 // The length of the manifest's table `name`, or `kept` (with a log line) when it is not a list of
 // 1 to kMostContentEntries entries.
-int TableLength(const nlohmann::json& manifest, const std::string& path, const char* name, int kept) {
+int TableLength(const nlohmann::json& manifest, const std::string& path, const char* name,
+                int kept) {
   const auto table = manifest.find(name);
   if (table != manifest.end() && table->is_array() && !table->empty() &&
       table->size() <= static_cast<size_t>(kMostContentEntries)) {
@@ -34,7 +35,8 @@ ContentCounts ReadCounts(const std::string& dataDir) {
   const std::string path = dataDir + "/content.json";
   std::string text;
   if (const std::string error = ReadDataFile(path, text); !error.empty()) {
-    if (error != kMissingDataFile) Log::Write(path + ": /: " + error + "; using the built-in counts");
+    if (error != kMissingDataFile)
+      Log::Write(path + ": /: " + error + "; using the built-in counts");
     return counts;
   }
   const nlohmann::json manifest = nlohmann::json::parse(text, nullptr, false);

@@ -28,7 +28,8 @@ std::string Manifest(int trains, int levels) {
   nlohmann::json manifest = {{"trains", nlohmann::json::array()},
                              {"environments", nlohmann::json::array()},
                              {"levels", nlohmann::json::array()}};
-  for (int k = 0; k < trains; ++k) manifest["trains"].push_back({{"name", "Train " + std::to_string(k)}});
+  for (int k = 0; k < trains; ++k)
+    manifest["trains"].push_back({{"name", "Train " + std::to_string(k)}});
   for (int k = 0; k < levels; ++k) manifest["levels"].push_back({{"leastDrive", 800}});
   return manifest.dump();
 }
