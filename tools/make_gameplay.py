@@ -1841,7 +1841,10 @@ def horizon(seed, count, color, cap=None, height=(120, 260)):
 
 
 def environment(name, parts):
-    """An environment's root: its decor under it, its light on it, switched off until chosen."""
+    """An environment's root: its decor under it, its light on it, switched off until chosen. The
+    light is the manifest's `lighting`, applied when the level starts there (EnvironmentLighting):
+    the sun's colour, strength and angles (height, bearing), the ambient light, the fog's tint, the
+    sky and, where a haze closes in (the snow), how far the views reach."""
     lighting = comp("EnvironmentLighting", sun="Sun", fog=True, players=[f"Trains/Train{k}" for k in range(TRAINS)],
                     **ENVIRONMENTS[name]["lighting"])
     return obj(name, [lighting], [rooted(p) for p in parts], active=False)
