@@ -2203,7 +2203,6 @@ def main(argv=()):
     return scene_json.write_all(files, args.check, "tools/make_gameplay.py")
 
 
-use_content(content.load())
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

@@ -80,6 +80,7 @@ def main(argv=()):
     parser = argparse.ArgumentParser(description="Writes the README's level and train tables.")
     parser.add_argument("--check", action="store_true", help="write nothing; fail when the README differs")
     args = parser.parse_args(argv)
+    gameplay.use_content(content.load())
     with open(README, encoding="utf-8") as f:
         current = f.read()
     text = readme_text(current)

@@ -20,6 +20,10 @@ import make_gameplay as gameplay  # noqa: E402
 import readme_content  # noqa: E402
 
 
+def setUpModule():
+    gameplay.use_content(content.load())
+
+
 def committed():
     with open(content.path_in(content.DATA)) as f:
         return json.load(f)
