@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/Components.h"
+#include "../gameplay/GameplayFixture.h"
 #include "app/RouteMapReader.h"
 #include "gameplay/MDJunctionControl.h"
 #include "gameplay/MapManager.h"
@@ -15,27 +15,18 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/Prefs.h"
-#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
 
-class RouteMapReaderTest : public EngineFixture {
+class RouteMapReaderTest : public GameplayFixture {
  protected:
-  void SetUp() override {
-    RegisterAllComponents();
-    Prefs::Use(nullptr);
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    Prefs::Use(nullptr);
-  }
   void Drive(int level) {
     Prefs::SetInt("levelno", level);
     Prefs::SetInt("vehicle", 0);
     StartEngine(TRACKSIDE_SOURCE_DIR "/data");
     ASSERT_TRUE(engine_->scenes().LoadNow("gameplay"));
-    for (int i = 0; i < 10; ++i) engine_->Frame(0.05f);
+    Frames(10, 0.05f);
   }
   MapManager* Map() {
     GameObject* view = GameObject::Find("MapView");
