@@ -10,6 +10,7 @@ namespace {
 
 // One source, two programs: glyphs sample their coverage, plain shapes do not (on a software
 // renderer a texture fetch is much of a flat pixel's cost, and the plates are most of the pixels).
+// Every shape and glyph is of one colour, so the colour is not interpolated across it.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -18,7 +19,7 @@ uniform vec2 uPixels;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
 #ifdef TEXTURED
   vUv = aUv;
@@ -28,7 +29,7 @@ void main() {
 })";
 
 const char* kFragment = R"(#version 330 core
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 outColor;
 #ifdef TEXTURED
 in vec2 vUv;
