@@ -18,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/store/Prefs.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -44,15 +45,8 @@ class PlayGauge : public Component {
   void SetScale(float scale) { Time::SetTimeScale(scale); }
 
   static void Describe(ClassBuilder<PlayGauge>& c) {
-    c.field("reading", &PlayGauge::reading)
-        .field("count", &PlayGauge::count)
-        .field("on", &PlayGauge::on)
-        .field("stopped", &PlayGauge::stopped)
-        .field("title", &PlayGauge::title)
-        .field("frames", &PlayGauge::frames)
-        .field("seenPref", &PlayGauge::seenPref)
-        .field("lamp", &PlayGauge::lamp);
-    c.op("Say", &PlayGauge::Say).op("SetScale", &PlayGauge::SetScale);
+    c.TS_FIELDS(PlayGauge, reading, count, on, stopped, title, frames, seenPref, lamp);
+    c.TS_OPS(PlayGauge, Say, SetScale);
   }
 };
 
@@ -61,10 +55,9 @@ struct Outcome {
   std::string printed;  // what the runner wrote to stderr
 };
 
-class PlayRunnerTest : public testing::Test {
+class PlayRunnerTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterAllComponents();
     Registry::Global().Register<PlayGauge>("PlayGauge");
     fs::create_directories(data_.path() / "scenes");
@@ -81,7 +74,7 @@ class PlayRunnerTest : public testing::Test {
   }
 
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     Prefs::Use(nullptr);
   }
 
@@ -95,7 +88,7 @@ class PlayRunnerTest : public testing::Test {
     engine_.reset();
     Prefs::Use(nullptr);
     Log::Clear();
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     auto parsed = ParsePlayScript("test.play", text);
     if (auto* error = std::get_if<std::string>(&parsed)) return {-1, "parse error: " + *error};
     PlayRunner runner(*engine_, std::get<PlayScript>(std::move(parsed)));
@@ -111,7 +104,6 @@ class PlayRunnerTest : public testing::Test {
   }
 
   TempData data_{"runner"};
-  std::unique_ptr<Engine> engine_;
 };
 
 // Scripts that differ in one line after "scene Yard"; a failure is that line's message, exactly.

@@ -17,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneReader.h"
 #include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -57,20 +58,8 @@ class ReaderProbe : public Component {
   void Go(GameObject* where) { went = where; }
 
   static void Describe(ClassBuilder<ReaderProbe>& c) {
-    c.field("flag", &ReaderProbe::flag)
-        .field("count", &ReaderProbe::count)
-        .field("speed", &ReaderProbe::speed)
-        .field("title", &ReaderProbe::title)
-        .field("offset", &ReaderProbe::offset)
-        .field("target", &ReaderProbe::target)
-        .field("label", &ReaderProbe::label)
-        .field("counts", &ReaderProbe::counts)
-        .field("onTap", &ReaderProbe::onTap);
-    c.op("Ping", &ReaderProbe::Ping)
-        .op("SetCount", &ReaderProbe::SetCount)
-        .op("SetFlag", &ReaderProbe::SetFlag)
-        .op("SetSpeed", &ReaderProbe::SetSpeed)
-        .op("Go", &ReaderProbe::Go);
+    c.TS_FIELDS(ReaderProbe, flag, count, speed, title, offset, target, label, counts, onTap);
+    c.TS_OPS(ReaderProbe, Ping, SetCount, SetFlag, SetSpeed, Go);
   }
 };
 
@@ -85,17 +74,14 @@ std::string SceneWith(const std::string& fields, const std::string& more = "") {
          more + "\n]}";
 }
 
-class SceneReaderTest : public testing::Test {
+class SceneReaderTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterEngineComponents();
     Registry::Global().Register<ReaderProbe>("ReaderProbe");
     fs::create_directories(data_.path() / "scenes");
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
   }
-
-  void TearDown() override { engine_.reset(); }
 
   void WriteScene(const std::string& name, const std::string& text) {
     data_.WriteScene(name, text);
@@ -111,7 +97,6 @@ class SceneReaderTest : public testing::Test {
   }
 
   TempData data_{"reader"};
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(SceneReaderTest, SoundSceneSetsEveryKindOfFieldAndWiresItsBindings) {
