@@ -170,10 +170,6 @@ void LevelSelection::loadLevel() {
   StartCoroutine(FillBarAdvance(this, loading_bar));
 }
 
-void LevelSelection::OnApplicationPause(bool paused) {
-  if (!paused) AdShowInterstitial::OnGameResumed();
-}
-
 void LevelSelection::Describe(ClassBuilder<LevelSelection>& c) {
   c.field(TS_NAMED(LevelSelection, levelLock))
       .field(TS_NAMED(LevelSelection, levels))

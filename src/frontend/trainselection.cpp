@@ -324,10 +324,6 @@ void trainselection::TotalCash() {
   SetLabel(totalCash, CashText());
 }
 
-void trainselection::OnApplicationPause(bool paused) {
-  if (!paused) AdShowInterstitial::OnGameResumed();
-}
-
 void trainselection::Describe(ClassBuilder<trainselection>& c) {
   c.field(TS_NAMED(trainselection, vehicles))
       .field(TS_NAMED(trainselection, ani))
