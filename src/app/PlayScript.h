@@ -1,6 +1,7 @@
 // Play scripts: the text files that drive the game headless in every end-to-end test, demo and
-// benchmark. This is only the parser; it turns a whole file into commands before a single frame
-// runs, so a typo on line 40 is reported before the first 39 lines have changed anything.
+// benchmark. This is the language's list of commands and conditions and its parser, which turns a
+// whole file into commands before a single frame runs, so a typo on line 40 is reported before the
+// first 39 lines have changed anything.
 #pragma once
 
 #include <optional>
