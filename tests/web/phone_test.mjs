@@ -3,8 +3,8 @@
 // the game started with the server gone; the game's time standing still while the phone is held
 // upright and while another page has the focus, that page showing the progress but writing none of
 // it; the screen kept on while driving; an address naming no scene opens the first one with a
-// toast; every control clear of a notch. Usage: node tests/web/phone_test.mjs SITE_FOLDER. Exits 77
-// when no Chromium is installed.
+// toast; every control, banner and advert card's control clear of a notch. Usage:
+// node tests/web/phone_test.mjs SITE_FOLDER. Exits 77 when no Chromium is installed.
 import { Browser } from "./Browser.mjs";
 import { check, exitUnlessChromium, exitWithChecks, sleep } from "./Checks.mjs";
 import { decodePng, differingShare } from "./Png.mjs";
@@ -199,21 +199,27 @@ try {
   }
 
   // A notch of 47 px on the left, then on the right: in every screen no control, shown or in a
-  // panel not open yet, lies inside it, and the world still draws under it.
+  // panel not open yet, lies inside it, and the world still draws under it. Nor does any banner,
+  // at any of its places, nor a full-screen advert's close control, countdown or words.
   for (const notch of [{ left: 47 }, { right: 47 }]) {
     await browser.setSafeArea(notch);
+    const clearOf = (c) => c.left >= (notch.left || 0) - 0.5 && c.right <= 844 - (notch.right || 0) + 0.5;
     for (const scene of ["MainMenu", "Trainselection", "Levelselection", "gameplay"]) {
       await browser.navigate(address + "?scene=" + scene);
       await browser.waitForLog("Browser: first frame shown", 60);
       await sleep(1);
       const controls = JSON.parse(await browser.evaluate("UTF8ToString(Module._ts_web_controls())"));
-      const inside = controls.filter((c) => c.left < (notch.left || 0) - 0.5 ||
-                                            c.right > 844 - (notch.right || 0) + 0.5);
+      const inside = controls.filter((c) => !clearOf(c));
       const canvas = await browser.evaluate("document.getElementById('canvas').width");
       check(controls.length > 5 && inside.length === 0 && canvas === 844,
             `${scene} with a notch on the ${Object.keys(notch)[0]}: none of its ` +
             `${controls.length} controls inside it (${inside.map((c) => c.name).join(", ")})`);
     }
+    const adverts = JSON.parse(await browser.evaluate("UTF8ToString(Module._ts_web_adverts())"));
+    const inside = adverts.filter((a) => !clearOf(a));
+    check(adverts.length > 20 && inside.length === 0,
+          `with a notch on the ${Object.keys(notch)[0]}: none of ${adverts.length} banner places ` +
+          `and advert card parts inside it (${inside.map((a) => a.name).join(", ")})`);
   }
   await browser.setSafeArea({});
 } catch (error) {
