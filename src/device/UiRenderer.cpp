@@ -58,6 +58,7 @@ bool UiRenderer::Init(std::string& error) {
 void UiRenderer::Begin(glm::ivec2 pixels) {
   pixels_ = pixels;
   vertices_.clear();
+  runs_.clear();
   texture_ = white_;
   glViewport(0, 0, pixels.x, pixels.y);
   glDisable(GL_DEPTH_TEST);
@@ -86,8 +87,12 @@ void UiRenderer::Textured(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::ve
 }
 
 void UiRenderer::UseTexture(unsigned texture) {
-  if (texture == texture_) return;
-  Flush();
+  if (!runs_.empty() && texture == texture_) return;
+  if (!runs_.empty() && runs_.back().first == vertices_.size()) {
+    runs_.back().texture = texture;  // nothing drawn with the last one
+  } else {
+    runs_.push_back({texture, vertices_.size()});
+  }
   texture_ = texture;
 }
 
@@ -98,9 +103,14 @@ void UiRenderer::Flush() {
               static_cast<float>(pixels_.y));
   glUniform1i(program_.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  stream_.Draw(GL_TRIANGLES, vertices_);
+  stream_.Upload(vertices_);
+  for (size_t run = 0; run < runs_.size(); ++run) {
+    const size_t end = run + 1 < runs_.size() ? runs_[run + 1].first : vertices_.size();
+    glBindTexture(GL_TEXTURE_2D, runs_[run].texture);
+    stream_.DrawPart(GL_TRIANGLES, runs_[run].first, end - runs_[run].first);
+  }
   vertices_.clear();
+  runs_.clear();
 }
 
 void UiRenderer::End() {

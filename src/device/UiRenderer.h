@@ -1,6 +1,6 @@
 // Draws the flat layer over the 3D world: coloured rectangles and triangles and textured quads
 // (glyphs), in window pixels with the origin at the top left. Everything between Begin and End
-// goes out in as few draw calls as the textures allow.
+// goes out in one upload and as few draw calls as the textures allow.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -40,6 +40,11 @@ class UiRenderer {
     glm::vec2 uv;
     glm::vec4 color;
   };
+  // The vertices from `first` on, up to the next run's, sample `texture`.
+  struct Run {
+    unsigned texture;
+    size_t first;
+  };
   void UseTexture(unsigned texture);
 
   ShaderProgram program_;
@@ -47,6 +52,7 @@ class UiRenderer {
   unsigned white_ = 0, texture_ = 0;
   glm::ivec2 pixels_{0};
   std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;
 };
 
 }  // namespace ts
