@@ -44,6 +44,10 @@ add_compile_options(-fwasm-exceptions)
 # clang 14 warns will go; it is all this toolchain has.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
+# Optimised across the whole program at the link, where a function only one place calls melts into
+# it: 13 KB less for the page to download, gzipped, for a link that takes a minute or two longer.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 # The toolchain's JavaScript optimizer needs Debian's acorn, which sits where Debian keeps its Node
 # modules; a Node from elsewhere does not look there.

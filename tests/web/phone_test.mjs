@@ -1,10 +1,13 @@
 // The page as a phone keeps it, in headless Chromium at 844 x 390 by touch: installable (its
-// manifest and icons), a second visit taken from the kept copy (under 5% of the first's bytes),
-// the game started with the server gone; the game's time standing still while the phone is held
-// upright and while another page has the focus, that page showing the progress but writing none of
-// it; the screen kept on while driving; an address naming no scene opens the first one with a
-// toast; every control, banner and advert card's control clear of a notch. Usage:
+// manifest and icons), at most 1 MB to download gzipped, a second visit taken from the kept copy
+// (under 5% of the first's bytes), the game started with the server gone; the game's time
+// standing still while the phone is held upright and while another page has the focus, that page
+// showing the progress but writing none of it; the screen kept on while driving; an address
+// naming no scene opens the first one with a toast; every control, banner and advert card's
+// control clear of a notch. Usage:
 // node tests/web/phone_test.mjs SITE_FOLDER. Exits 77 when no Chromium is installed.
+import { statSync } from "node:fs";
+import { join } from "node:path";
 import { Browser } from "./Browser.mjs";
 import { check, exitUnlessChromium, exitWithChecks, sleep } from "./Checks.mjs";
 import { decodePng, differingShare } from "./Png.mjs";
@@ -56,6 +59,14 @@ try {
         .then((r) => r.arrayBuffer()).then((b) => new DataView(b).getUint32(16))`);
     check(width === size, `the manifest's ${size} px icon is a PNG of that size (${width})`);
   }
+
+  // Small: what a first visit fetches to play (the page, its script, the program and the data)
+  // is at most 1 MB as the server hands it out gzipped, to a browser that takes no brotli.
+  const played = ["index.html", "trackside_web.js", "trackside_web.wasm", "trackside_web.data"];
+  const gzipped = played.map((name) => statSync(join(site, name + ".gz")).size);
+  const total = gzipped.reduce((sum, size) => sum + size, 0);
+  check(total <= 1000000, `the first visit's files come to ${total} bytes gzipped, at most ` +
+        `1,000,000 (${played.map((name, k) => `${name} ${gzipped[k]}`).join(", ")})`);
 
   // Kept: once the service worker has the files, a second visit costs under 5% of the first.
   await until(browser, "navigator.serviceWorker.controller !== null", 60,
