@@ -55,6 +55,7 @@ bool UiRenderer::Init(std::string& error) {
 void UiRenderer::Begin(glm::ivec2 pixels) {
   pixels_ = pixels;
   vertices_.clear();
+  runs_.clear();
   texture_ = kNoTexture;
   glViewport(0, 0, pixels.x, pixels.y);
   glDisable(GL_DEPTH_TEST);
@@ -83,24 +84,44 @@ void UiRenderer::Textured(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::ve
 }
 
 void UiRenderer::UseTexture(unsigned texture) {
-  if (texture == texture_) return;
-  Flush();
+  if (!runs_.empty() && texture == texture_) return;
+  if (!runs_.empty() && runs_.back().first == vertices_.size()) {
+    runs_.back().texture = texture;  // nothing drawn with the last one
+  } else {
+    runs_.push_back({texture, vertices_.size()});
+  }
   texture_ = texture;
 }
 
-void UiRenderer::Flush() {
-  if (vertices_.empty()) return;
-  const ShaderProgram& program = texture_ == kNoTexture ? flat_ : textured_;
+void UiRenderer::UseProgram(const ShaderProgram& program) const {
   program.Use();
   glUniform2f(program.Uniform("uPixels"), static_cast<float>(pixels_.x),
               static_cast<float>(pixels_.y));
-  if (texture_ != kNoTexture) {
-    glUniform1i(program.Uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+}
+
+// One upload a frame's layer, then one draw a run of vertices that share a texture: a browser
+// pays for every buffer upload far more than for a draw.
+void UiRenderer::Flush() {
+  if (vertices_.empty()) return;
+  stream_.Upload(vertices_);
+  const ShaderProgram* current = nullptr;
+  for (size_t run = 0; run < runs_.size(); ++run) {
+    const size_t end = run + 1 < runs_.size() ? runs_[run + 1].first : vertices_.size();
+    const unsigned texture = runs_[run].texture;
+    const ShaderProgram& program = texture == kNoTexture ? flat_ : textured_;
+    if (&program != current) {
+      UseProgram(program);
+      current = &program;
+    }
+    if (texture != kNoTexture) {
+      glUniform1i(program.Uniform("uTexture"), 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, texture);
+    }
+    stream_.DrawPart(GL_TRIANGLES, runs_[run].first, end - runs_[run].first);
   }
-  stream_.Draw(GL_TRIANGLES, vertices_);
   vertices_.clear();
+  runs_.clear();
 }
 
 void UiRenderer::End() {

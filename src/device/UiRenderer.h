@@ -41,13 +41,20 @@ class UiRenderer {
   };
   // Plain shapes are batched as if of this texture, and drawn by the program that samples none.
   static constexpr unsigned kNoTexture = 0;
+  // The vertices from `first` on, up to the next run's, sample `texture`.
+  struct Run {
+    unsigned texture;
+    size_t first;
+  };
   void UseTexture(unsigned texture);
+  void UseProgram(const ShaderProgram& program) const;
 
   ShaderProgram flat_, textured_;
   VertexStream stream_;
   unsigned texture_ = kNoTexture;
   glm::ivec2 pixels_{0};
   std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;
 };
 
 }  // namespace ts
