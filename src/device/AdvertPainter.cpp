@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "device/ReferenceHeight.h"
 #include "device/UiPainter.h"
 #include "device/UiRenderer.h"
 #include "platform/ads/AdNetwork.h"
@@ -20,13 +21,11 @@ const glm::vec4 kText{0.96f, 0.96f, 0.96f, 1};
 const glm::vec4 kTrack{0.28f, 0.3f, 0.36f, 1};
 const glm::vec4 kReward{0.2f, 0.82f, 0.36f, 1};
 const glm::vec4 kBannerBack{0.9f, 0.9f, 0.86f, 1};
-// Layout in pixels of a screen this tall, scaled to the window's.
-constexpr float kReferenceHeight = 720;
 constexpr float kBandHeight = 64;
 constexpr float kCloseSize = 48;
 
 float ScaleOf(glm::ivec2 pixels) {
-  return static_cast<float>(pixels.y) / kReferenceHeight;
+  return PointScale(static_cast<float>(pixels.y));
 }
 
 const char* TitleOf(AdKind kind) {
