@@ -48,32 +48,34 @@ double LengthOf(AdKind kind) {
 
 // The standard banner at the top right, the medium rectangle at the bottom left, the full-width
 // kinds along their edge.
-AdvertPainter::Box AdvertPainter::BannerArea(AdSize size, AdPosition position, glm::ivec2 pixels) {
+AdvertPainter::Box AdvertPainter::BannerArea(AdSize size, BannerPosition position,
+                                             glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);
   const glm::vec2 screen(pixels);
   const glm::vec2 extent{size.width == AdSize::kFullWidth ? screen.x : size.width * scale,
                          size.height * scale};
   glm::vec2 at{0, 0};
   switch (position) {
-    case AdPosition::TopRight:
+    case BannerPosition::TopRight:
       at = {screen.x - extent.x, 0};
       break;
-    case AdPosition::BottomLeft:
+    case BannerPosition::BottomLeft:
       at = {0, screen.y - extent.y};
       break;
-    case AdPosition::BottomRight:
+    case BannerPosition::BottomRight:
       at = screen - extent;
       break;
-    case AdPosition::Bottom:
+    case BannerPosition::Bottom:
       at = {(screen.x - extent.x) / 2, screen.y - extent.y};
       break;
-    case AdPosition::Center:
+    case BannerPosition::Center:
       at = (screen - extent) / 2.0f;
       break;
-    case AdPosition::Top:
+    case BannerPosition::Top:
       at = {(screen.x - extent.x) / 2, 0};
       break;
-    case AdPosition::TopLeft:
+    case BannerPosition::TopLeft:
+    case BannerPosition::TopLeftRectangle:
       break;
   }
   return {at, at + extent};

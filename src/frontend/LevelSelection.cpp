@@ -43,7 +43,7 @@ void LevelSelection::Start() {
     Prefs::SetInt(keys::unlocklevelno, keys::kLastLevel);
   }
   TotalCash();
-  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  AdService::ShowBanner(BannerPosition::TopRight);
 }
 
 void LevelSelection::Click() {

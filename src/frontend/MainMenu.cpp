@@ -43,7 +43,7 @@ void MainMenu::Start() {
   TotalCash();
   // The toggle always starts at 0, but its picture tells the truth about the stored switch.
   ShowMusicPicture(Prefs::GetInt(keys::music) != 1);
-  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  AdService::ShowBanner(BannerPosition::TopRight);
 }
 
 void MainMenu::ChooseQualityForDevice() {
@@ -143,7 +143,7 @@ void MainMenu::TapToContinue() {
   Prefs::SetString(keys::RewardVideo, "false");
   SetShown(splash, false);
   SetShown(mainmenuPanel, true);
-  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  AdService::ShowBanner(BannerPosition::TopRight);
   AdShowInterstitial::Request(false);
   Invoke("SplashFalseInter", 1.0);
 }

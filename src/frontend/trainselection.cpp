@@ -66,7 +66,7 @@ std::string trainselection::VideoCounter(int train) const {
 
 void trainselection::Start() {
   Time::SetTimeScale(1);
-  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  AdService::ShowBanner(BannerPosition::TopRight);
   // Anything but 1 in either key opens on the trains, so a bad value cannot leave both hidden.
   const bool modes = Prefs::GetInt(keys::toMode) == 1 || Prefs::GetInt(keys::ModeOn) == 1;
   SetShown(modes ? modeSelection : trainSelection, true);

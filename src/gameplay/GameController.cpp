@@ -80,7 +80,7 @@ void GameController::Start() {
   if (TrainManager* train = ChosenTrain()) {
     if (auto* player = train->GetComponent<PlayerController>()) SetActive(player->maincam, true);
   }
-  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  AdService::ShowBanner(BannerPosition::TopRight);
 }
 
 void GameController::OnDestroy() {

@@ -9,18 +9,26 @@
 
 namespace ts {
 
+// Where a banner is asked for, and where a banner view sits on the screen. The game asks for the
+// first four: the standard banner at `TopRight` and the medium rectangle at `TopLeftRectangle`,
+// which names the request (the banner waterfall places it at the bottom left). The others are
+// places a banner view may take.
+enum class BannerPosition {
+  Top,
+  Bottom,
+  TopRight,
+  TopLeftRectangle,
+  TopLeft,
+  BottomLeft,
+  BottomRight,
+  Center
+};
+// The standard type (a standard banner, or the medium rectangle where that is asked for) and the
+// network's two full-width sizes.
+enum class BannerType { Banner, SmartBanner, Adaptive };
+
 class AdService {
  public:
-  enum class BannerPosition {
-    Top,
-    Bottom,
-    TopLeft,
-    TopRight,
-    BottomLeft,
-    BottomRight,
-    TopLeftRectangle
-  };
-  enum class BannerType { Banner, SmartBanner, Adaptive };
   using ClosedHandler = std::function<void()>;
   using ClosedFromHandler = std::function<void(const std::string& advertiser)>;
   using CompletedHandler = std::function<void(bool completed)>;
