@@ -144,14 +144,6 @@ void SideBannerAds::Report(bool shown) {
   result(shown, position, bannerType);
 }
 
-void SideBannerAds::Show() {
-  AdService::ShowMediumRectangle();
-}
-
-void SideBannerAds::Hide() {
-  AdService::HideMediumRectangle();
-}
-
 void SideBannerAds::Describe(ClassBuilder<SideBannerAds>& c) {
   c.staticField(TS_NAMED(SideBannerAds, Instance))
       .field(TS_NAMED(SideBannerAds, bannerIdHigh))

@@ -48,9 +48,6 @@ class SideBannerAds : public Component, public AdService::MediumRectangleBackend
   bool IsBannerAdAvailable() const { return bannerAdView_ != nullptr; }
   const BannerView* bannerAdView() const { return bannerAdView_.get(); }
 
-  static void Show();
-  static void Hide();
-
   static void Describe(ClassBuilder<SideBannerAds>& c);
 
  private:

@@ -1,7 +1,7 @@
 #include "frontend/LevelManager.h"
 
-#include "ads/AdShowInterstitial.h"
 #include "frontend/StoredValue.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"
@@ -35,7 +35,7 @@ void LevelManager::OnEnable() {
 }
 
 void LevelManager::OnApplicationPause(bool paused) {
-  if (!paused) AdShowInterstitial::OnGameResumed();
+  if (!paused) AdService::OnGameResumed();
 }
 
 void LevelManager::Describe(ClassBuilder<LevelManager>& c) {

@@ -1,6 +1,5 @@
 #include "frontend/LevelSelection.h"
 
-#include "ads/AdShowInterstitial.h"
 #include "frontend/ScreenSteps.h"
 #include "frontend/StoredValue.h"
 #include "platform/ads/AdService.h"
@@ -159,7 +158,7 @@ void LevelSelection::BackButton() {
 }
 
 void LevelSelection::BackBtnAd() {
-  AdShowInterstitial::Request(false);
+  AdService::RequestInterstitial(false);
 }
 
 void LevelSelection::TotalCash() {
@@ -171,7 +170,7 @@ void LevelSelection::loadLevel() {
 }
 
 void LevelSelection::OnApplicationPause(bool paused) {
-  if (!paused) AdShowInterstitial::OnGameResumed();
+  if (!paused) AdService::OnGameResumed();
 }
 
 void LevelSelection::Describe(ClassBuilder<LevelSelection>& c) {

@@ -1,7 +1,5 @@
 #include "frontend/MainMenu.h"
 
-#include "ads/AdShowInterstitial.h"
-#include "ads/SideBannerAds.h"
 #include "frontend/ScreenSteps.h"
 #include "frontend/SoundManagerMM.h"
 #include "frontend/SplashLoader.h"
@@ -102,13 +100,13 @@ void MainMenu::CompleteMethod(bool completed, const std::string& advertiser) {
 }
 
 void MainMenu::SettingBtn() {
-  SideBannerAds::Show();
+  AdService::ShowMediumRectangle();
   Click();
   SetShown(setingPanel, true);
 }
 
 void MainMenu::SettingBtnYes() {
-  SideBannerAds::Hide();
+  AdService::HideMediumRectangle();
   Click();
   SetShown(setingPanel, false);
 }
@@ -116,13 +114,13 @@ void MainMenu::SettingBtnYes() {
 void MainMenu::ExitButton() {
   SetShown(exit_Pannel, true);
   Click();
-  AdShowInterstitial::Request(true);
+  AdService::RequestInterstitial(true);
 }
 
 void MainMenu::NotNow() {
   SetShown(exit_Pannel, false);
   Click();
-  SideBannerAds::Hide();
+  AdService::HideMediumRectangle();
 }
 
 void MainMenu::OK() {
@@ -144,7 +142,7 @@ void MainMenu::TapToContinue() {
   SetShown(splash, false);
   SetShown(mainmenuPanel, true);
   AdService::ShowBanner(BannerPosition::TopRight);
-  AdShowInterstitial::Request(false);
+  AdService::RequestInterstitial(false);
   Invoke("SplashFalseInter", 1.0);
 }
 
@@ -167,7 +165,7 @@ void MainMenu::ShowAppOpeneAds() {
 
 void MainMenu::OnApplicationPause(bool paused) {
   // Coming back from the splash's own interstitial is not a return to the game.
-  if (!paused && !SplashLoader::splashInter) AdShowInterstitial::OnGameResumed();
+  if (!paused && !SplashLoader::splashInter) AdService::OnGameResumed();
 }
 
 void MainMenu::Describe(ClassBuilder<MainMenu>& c) {

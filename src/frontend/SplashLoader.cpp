@@ -1,7 +1,7 @@
 #include "frontend/SplashLoader.h"
 
-#include "ads/AdShowInterstitial.h"
 #include "frontend/ScreenSteps.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
 
@@ -37,7 +37,7 @@ void SplashLoader::StartHeldLoad() {
 void SplashLoader::TabToContinue() {
   // A second tap releases nothing new but asks for one more interstitial, as each tap does.
   if (asyncOperation != nullptr) asyncOperation->allowSceneActivation = true;
-  AdShowInterstitial::Request(false);
+  AdService::RequestInterstitial(false);
 }
 
 void SplashLoader::Describe(ClassBuilder<SplashLoader>& c) {
