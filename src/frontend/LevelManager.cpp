@@ -34,10 +34,6 @@ void LevelManager::OnEnable() {
   Activate(train, trainnumber);
 }
 
-void LevelManager::OnApplicationPause(bool paused) {
-  if (!paused) AdService::OnGameResumed();
-}
-
 void LevelManager::Describe(ClassBuilder<LevelManager>& c) {
   c.TS_FIELDS(LevelManager, levels, train, levelno, trainnumber);
 }

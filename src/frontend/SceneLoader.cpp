@@ -15,16 +15,11 @@ void SceneLoader::Start() {
 
 void SceneLoader::activeNext() {
   AdService::RequestInterstitial(true);
-  sceneName = "gameplay";
-  StartHeldLoad();
+  LoadScene("gameplay");
 }
 
 void SceneLoader::LoadScene(const std::string& scene) {
   sceneName = scene;
-  StartHeldLoad();
-}
-
-void SceneLoader::StartHeldLoad() {
   StartCoroutine(HeldLoad(sceneName,
                           {.realtimeWait = false,
                            .wait = 1.0,
@@ -36,7 +31,7 @@ void SceneLoader::StartHeldLoad() {
 
 void SceneLoader::TabToContinue() {
   AdService::HideMediumRectangle();
-  if (asyncOperation != nullptr) asyncOperation->allowSceneActivation = true;
+  ReleaseHeldLoad(asyncOperation);
 }
 
 void SceneLoader::Describe(ClassBuilder<SceneLoader>& c) {
