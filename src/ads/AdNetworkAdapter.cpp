@@ -363,29 +363,13 @@ void AdNetworkAdapter::HideBanner() {
 }
 
 void AdNetworkAdapter::Describe(ClassBuilder<AdNetworkAdapter>& c) {
-  c.staticField(TS_NAMED(AdNetworkAdapter, instance))
-      .field(TS_NAMED(AdNetworkAdapter, highFail))
-      .field(TS_NAMED(AdNetworkAdapter, medFail))
-      .field(TS_NAMED(AdNetworkAdapter, highFailreward))
-      .field(TS_NAMED(AdNetworkAdapter, medFailreward))
-      .field(TS_NAMED(AdNetworkAdapter, highFailbanner))
-      .field(TS_NAMED(AdNetworkAdapter, medFailbanner))
-      .field(TS_NAMED(AdNetworkAdapter, currentRetryInterstitial))
-      .field(TS_NAMED(AdNetworkAdapter, currentRetryRewardedVideo))
-      .field(TS_NAMED(AdNetworkAdapter, maxRetryCount))
-      .field(TS_NAMED(AdNetworkAdapter, triggerInterstitialCallback))
-      .field(TS_NAMED(AdNetworkAdapter, triggerRewardedVideoCallback))
-      .field(TS_NAMED(AdNetworkAdapter, triggerCompleteMethod))
-      .field(TS_NAMED(AdNetworkAdapter, bannerLoadedhigh))
-      .field(TS_NAMED(AdNetworkAdapter, bannerLoadedmed))
-      .field(TS_NAMED(AdNetworkAdapter, bannerLoadedlow))
-      .field(TS_NAMED(AdNetworkAdapter, bannerUsed))
-      .field(TS_NAMED(AdNetworkAdapter, debug))
-      .field(TS_NAMED(AdNetworkAdapter, initialized))
-      .op(TS_NAMED(AdNetworkAdapter, LoadInterstitialHigh))
-      .op(TS_NAMED(AdNetworkAdapter, LoadInterstitialMedium))
-      .op(TS_NAMED(AdNetworkAdapter, LoadInterstitialLow))
-      .op(TS_NAMED(AdNetworkAdapter, LoadRewardedHigh));
+  c.TS_STATIC_FIELDS(AdNetworkAdapter, instance)
+      .TS_FIELDS(AdNetworkAdapter, highFail, medFail, highFailreward, medFailreward, highFailbanner,
+                 medFailbanner, currentRetryInterstitial, currentRetryRewardedVideo, maxRetryCount,
+                 triggerInterstitialCallback, triggerRewardedVideoCallback, triggerCompleteMethod,
+                 bannerLoadedhigh, bannerLoadedmed, bannerLoadedlow, bannerUsed, debug, initialized)
+      .TS_OPS(AdNetworkAdapter, LoadInterstitialHigh, LoadInterstitialMedium, LoadInterstitialLow,
+              LoadRewardedHigh);
 }
 
 }  // namespace ts

@@ -73,11 +73,9 @@ void AdShowInterstitial::OnGameResumed() {
 }
 
 void AdShowInterstitial::Describe(ClassBuilder<AdShowInterstitial>& c) {
-  c.staticField(TS_NAMED(AdShowInterstitial, instance))
-      .field(TS_NAMED(AdShowInterstitial, adShowPanel))
-      .field(TS_NAMED(AdShowInterstitial, adShowPanelopen))
-      .op(TS_NAMED(AdShowInterstitial, Show_Interstitial))
-      .op(TS_NAMED(AdShowInterstitial, Show_Appopen));
+  c.TS_STATIC_FIELDS(AdShowInterstitial, instance)
+      .TS_FIELDS(AdShowInterstitial, adShowPanel, adShowPanelopen)
+      .TS_OPS(AdShowInterstitial, Show_Interstitial, Show_Appopen);
 }
 
 }  // namespace ts

@@ -97,13 +97,12 @@ void AppOpenAds::OnFailedToShow(const AdError& error) {
 }
 
 void AppOpenAds::Describe(ClassBuilder<AppOpenAds>& c) {
-  c.staticField(TS_NAMED(AppOpenAds, instance))
-      .field(TS_NAMED(AppOpenAds, isTest))
+  c.TS_STATIC_FIELDS(AppOpenAds, instance)
+      .TS_FIELDS(AppOpenAds, isTest)
       .field(TS_NAMED(AppOpenAds, Orientation),
              {"Portrait", "LandscapeLeft", "LandscapeRight", "AutoRotation"})
-      .field(TS_NAMED(AppOpenAds, adUnitId))
-      .field(TS_NAMED(AppOpenAds, isShowingAd))
-      .op(TS_NAMED(AppOpenAds, LoadAppOpenAd));
+      .TS_FIELDS(AppOpenAds, adUnitId, isShowingAd)
+      .TS_OPS(AppOpenAds, LoadAppOpenAd);
 }
 
 }  // namespace ts

@@ -54,16 +54,10 @@ void CustomAdsController::Close() {
 }
 
 void CustomAdsController::Describe(ClassBuilder<CustomAdsController>& c) {
-  c.staticField(TS_NAMED(CustomAdsController, instance))
-      .field(TS_NAMED(CustomAdsController, CustomAdsPanel))
-      .field(TS_NAMED(CustomAdsController, CrossBtn))
-      .field(TS_NAMED(CustomAdsController, BannerAdImage))
-      .field(TS_NAMED(CustomAdsController, AdSprites))
-      .field(TS_NAMED(CustomAdsController, AdsUrl))
-      .field(TS_NAMED(CustomAdsController, rand))
-      .op(TS_NAMED(CustomAdsController, ShowCustomAds))
-      .op(TS_NAMED(CustomAdsController, Cross))
-      .op(TS_NAMED(CustomAdsController, OpenUrl));
+  c.TS_STATIC_FIELDS(CustomAdsController, instance)
+      .TS_FIELDS(CustomAdsController, CustomAdsPanel, CrossBtn, BannerAdImage, AdSprites, AdsUrl,
+                 rand)
+      .TS_OPS(CustomAdsController, ShowCustomAds, Cross, OpenUrl);
 }
 
 }  // namespace ts

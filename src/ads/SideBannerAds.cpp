@@ -152,14 +152,9 @@ void SideBannerAds::Hide() {
 }
 
 void SideBannerAds::Describe(ClassBuilder<SideBannerAds>& c) {
-  c.staticField(TS_NAMED(SideBannerAds, Instance))
-      .field(TS_NAMED(SideBannerAds, bannerIdHigh))
-      .field(TS_NAMED(SideBannerAds, bannerIdMedium))
-      .field(TS_NAMED(SideBannerAds, bannerIdAll))
-      .field(TS_NAMED(SideBannerAds, highFail))
-      .field(TS_NAMED(SideBannerAds, medFail))
-      .op(TS_NAMED(SideBannerAds, ShowBannerMRECT))
-      .op(TS_NAMED(SideBannerAds, HideBannerMRECT));
+  c.TS_STATIC_FIELDS(SideBannerAds, Instance)
+      .TS_FIELDS(SideBannerAds, bannerIdHigh, bannerIdMedium, bannerIdAll, highFail, medFail)
+      .TS_OPS(SideBannerAds, ShowBannerMRECT, HideBannerMRECT);
 }
 
 }  // namespace ts

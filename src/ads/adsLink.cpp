@@ -26,11 +26,7 @@ void adsLink::Link5() {
 }
 
 void adsLink::Describe(ClassBuilder<adsLink>& c) {
-  c.op(TS_NAMED(adsLink, Link1))
-      .op(TS_NAMED(adsLink, Link2))
-      .op(TS_NAMED(adsLink, Link3))
-      .op(TS_NAMED(adsLink, Link4))
-      .op(TS_NAMED(adsLink, Link5));
+  c.TS_OPS(adsLink, Link1, Link2, Link3, Link4, Link5);
 }
 
 }  // namespace ts

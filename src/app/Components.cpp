@@ -90,85 +90,21 @@ namespace ts {
 void RegisterAllComponents() {
   RegisterEngineComponents();
   Registry& registry = Registry::Global();
-  registry.Register<Constants>("Constants");
-  registry.Register<MDJunctionControl>("MDJunctionControl");
-  registry.Register<EnvironmentLighting>("EnvironmentLighting");
-  registry.Register<LevelManager>("LevelManager");
-  registry.Register<GameCompleteScript>("GameCompleteScript");
-  registry.Register<GameController>("GameController");
-  registry.Register<JunctionController>("JunctionController");
-  registry.Register<PlayerController>("PlayerController");
-  registry.Register<FailCause>("FailCause");
-  registry.Register<FailReason>("FailReason");
-  registry.Register<LevelObjective>("LevelObjective");
-  registry.Register<LevelStars>("LevelStars");
-  registry.Register<LeverHints>("LeverHints");
-  registry.Register<SoundManager>("SoundManager");
-  registry.Register<Timemanager>("Timemanager");
-  registry.Register<TrainCarManager>("TrainCarManager");
-  registry.Register<TrainManager>("TrainManager");
-  registry.Register<TrainSoundController>("TrainSoundController");
-  registry.Register<TrainSpecs>("TrainSpecs");
-  registry.Register<TrainWorking>("TrainWorking");
-  registry.Register<PassengerController>("PassengerController");
-  registry.Register<PassengerCounter>("PassengerCounter");
-  registry.Register<PassengerDropMovement>("PassengerDropMovement");
-  registry.Register<characterMovement>("characterMovement");
-  registry.Register<passangerHan>("passangerHan");
-  registry.Register<TrafficControler>("TrafficControler");
-  registry.Register<EngineDemo>("EngineDemo");
-  registry.Register<DemoListener>("DemoListener");
-  registry.Register<ChowkSignalManager>("ChowkSignalManager");
-  registry.Register<CrossingLights>("CrossingLights");
-  registry.Register<checkSignalForPlayer>("checkSignalForPlayer");
-  registry.Register<DetectPlayerAhead>("DetectPlayerAhead");
-  registry.Register<checkSignals>("checkSignals");
-  registry.Register<EnemyCars>("EnemyCars");
-  registry.Register<WayPointHandler>("WayPointHandler");
-  registry.Register<waypointactive>("waypointactive");
-  registry.Register<FPSDisplay>("FPSDisplay");
-  registry.Register<GizmosWayPointShower>("GizmosWayPointShower");
-  registry.Register<ParkingAnimScript>("ParkingAnimScript");
-  registry.Register<RotateCoin>("RotateCoin");
-  registry.Register<rotateTyres>("rotateTyres");
-  registry.Register<rotation>("rotation");
-  registry.Register<WalkCycle>("WalkCycle");
-  registry.Register<WidgetDemo>("WidgetDemo");
-  registry.Register<CamaraJugador>("CamaraJugador");
-  registry.Register<CameraController>("CameraController");
-  registry.Register<ChaseCam>("ChaseCam");
-  registry.Register<CabScreenRain>("CabScreenRain");
-  registry.Register<TransmissionLever>("TransmissionLever");
-  registry.Register<TiltLever>("TiltLever");
-  registry.Register<PhotoButton>("PhotoButton");
-  registry.Register<LevelWiseRamcheck>("LevelWiseRamcheck");
-  registry.Register<MapManager>("MapManager");
-  registry.Register<MouseOrbitImproved>("MouseOrbitImproved");
-  registry.Register<SmoothFollow1>("SmoothFollow1");
-  registry.Register<SpeedoMeterWorking>("SpeedoMeterWorking");
-  registry.Register<Touchbutton>("Touchbutton");
-  registry.Register<onenableCam>("onenableCam");
-  registry.Register<AdShowInterstitial>("AdShowInterstitial");
-  registry.Register<SideBannerAds>("SideBannerAds");
-  registry.Register<InitializePlaymakerAds>("InitializePlaymakerAds");
-  registry.Register<CustomAdsController>("CustomAdsController");
-  registry.Register<adsLink>("adsLink");
-  registry.Register<SplashLoader>("SplashLoader");
-  registry.Register<SceneLoader>("SceneLoader");
-  registry.Register<LoadingBar>("LoadingBar");
-  registry.Register<LoadingBar1>("LoadingBar1");
-  registry.Register<TextTyping>("TextTyping");
-  registry.Register<MainMenu>("MainMenu");
-  registry.Register<SoundManagerMM>("SoundManagerMM");
-  registry.Register<trainselection>("trainselection");
-  registry.Register<LevelSelection>("LevelSelection");
-  registry.Register<LevelRecords>("LevelRecords");
-  registry.Register<ModeLock>("ModeLock");
-  registry.Register<PurchaseBurst>("PurchaseBurst");
-  registry.Register<GameSettings>("GameSettings");
-  registry.Register<JourneyLog>("JourneyLog");
-  registry.Register<AdNetworkAdapter>("AdNetworkAdapter");
-  registry.Register<AppOpenAds>("AppOpenAds");
+  TS_REGISTER(registry, Constants, MDJunctionControl, EnvironmentLighting, LevelManager,
+              GameCompleteScript, GameController, JunctionController, PlayerController, FailCause,
+              FailReason, LevelObjective, LevelStars, LeverHints, SoundManager, Timemanager,
+              TrainCarManager, TrainManager, TrainSoundController, TrainSpecs, TrainWorking,
+              PassengerController, PassengerCounter, PassengerDropMovement, characterMovement,
+              passangerHan, TrafficControler, EngineDemo, DemoListener, ChowkSignalManager,
+              CrossingLights, checkSignalForPlayer, DetectPlayerAhead, checkSignals, EnemyCars,
+              WayPointHandler, waypointactive, FPSDisplay, GizmosWayPointShower, ParkingAnimScript,
+              RotateCoin, rotateTyres, rotation, WalkCycle, WidgetDemo, CamaraJugador,
+              CameraController, ChaseCam, CabScreenRain, TransmissionLever, TiltLever, PhotoButton,
+              LevelWiseRamcheck, MapManager, MouseOrbitImproved, SmoothFollow1, SpeedoMeterWorking,
+              Touchbutton, onenableCam, AdShowInterstitial, SideBannerAds, InitializePlaymakerAds,
+              CustomAdsController, adsLink, SplashLoader, SceneLoader, LoadingBar, LoadingBar1,
+              TextTyping, MainMenu, SoundManagerMM, trainselection, LevelSelection, LevelRecords,
+              ModeLock, PurchaseBurst, GameSettings, JourneyLog, AdNetworkAdapter, AppOpenAds);
 }
 
 void CreateAdComponents() {

@@ -26,9 +26,7 @@ void DemoListener::ResetCount() {
 }
 
 void DemoListener::Describe(ClassBuilder<DemoListener>& c) {
-  c.field(TS_NAMED(DemoListener, countLabel))
-      .field(TS_NAMED(DemoListener, heard))
-      .op(TS_NAMED(DemoListener, ResetCount));
+  c.TS_FIELDS(DemoListener, countLabel, heard).TS_OPS(DemoListener, ResetCount);
 }
 
 }  // namespace ts

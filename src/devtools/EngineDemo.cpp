@@ -83,18 +83,11 @@ Sequence EngineDemo::FreezeTime() {
 }
 
 void EngineDemo::Describe(ClassBuilder<EngineDemo>& c) {
-  c.field(TS_NAMED(EngineDemo, runsLabel))
-      .field(TS_NAMED(EngineDemo, clockLabel))
-      .field(TS_NAMED(EngineDemo, lamp))
-      .field(TS_NAMED(EngineDemo, listener))
-      .field(TS_NAMED(EngineDemo, blinkSeconds))
-      .field(TS_NAMED(EngineDemo, freezeAt))
-      .field(TS_NAMED(EngineDemo, freezeRealSeconds))
-      .field(TS_NAMED(EngineDemo, blinks))
-      .staticField(TS_NAMED(EngineDemo, instance))
+  c.TS_FIELDS(EngineDemo, runsLabel, clockLabel, lamp, listener, blinkSeconds, freezeAt,
+              freezeRealSeconds, blinks)
+      .TS_STATIC_FIELDS(EngineDemo, instance)
       .resetStatic(&EngineDemo::blinked)
-      .op(TS_NAMED(EngineDemo, Announce))
-      .op(TS_NAMED(EngineDemo, Finish));
+      .TS_OPS(EngineDemo, Announce, Finish);
 }
 
 }  // namespace ts

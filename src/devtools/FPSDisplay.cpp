@@ -24,10 +24,7 @@ std::string FPSDisplay::Format(float msec, float fps) {
 }
 
 void FPSDisplay::Describe(ClassBuilder<FPSDisplay>& c) {
-  c.field(TS_NAMED(FPSDisplay, deltaTime))
-      .field(TS_NAMED(FPSDisplay, msec))
-      .field(TS_NAMED(FPSDisplay, fps))
-      .field(TS_NAMED(FPSDisplay, fpsText));
+  c.TS_FIELDS(FPSDisplay, deltaTime, msec, fps, fpsText);
 }
 
 }  // namespace ts

@@ -32,7 +32,7 @@ std::vector<Gizmo> GizmosWayPointShower::ChainOf(const GameObject& chain, glm::v
 }
 
 void GizmosWayPointShower::Describe(ClassBuilder<GizmosWayPointShower>& c) {
-  c.field(TS_NAMED(GizmosWayPointShower, GizmosColor));
+  c.TS_FIELDS(GizmosWayPointShower, GizmosColor);
 }
 
 }  // namespace ts

@@ -54,23 +54,9 @@ void WidgetDemo::LeverReleased() {
 }
 
 void WidgetDemo::Describe(ClassBuilder<WidgetDemo>& c) {
-  c.field(TS_NAMED(WidgetDemo, horn))
-      .field(TS_NAMED(WidgetDemo, animator))
-      .field(TS_NAMED(WidgetDemo, panel))
-      .field(TS_NAMED(WidgetDemo, lever))
-      .field(TS_NAMED(WidgetDemo, honks))
-      .field(TS_NAMED(WidgetDemo, unlocks))
-      .field(TS_NAMED(WidgetDemo, speed))
-      .field(TS_NAMED(WidgetDemo, braking))
-      .field(TS_NAMED(WidgetDemo, grabbed))
-      .op(TS_NAMED(WidgetDemo, Honk))
-      .op(TS_NAMED(WidgetDemo, Unlock))
-      .op(TS_NAMED(WidgetDemo, ClosePanel))
-      .op(TS_NAMED(WidgetDemo, SetSpeed))
-      .op(TS_NAMED(WidgetDemo, BrakeOn))
-      .op(TS_NAMED(WidgetDemo, BrakeOff))
-      .op(TS_NAMED(WidgetDemo, LeverGrabbed))
-      .op(TS_NAMED(WidgetDemo, LeverReleased));
+  c.TS_FIELDS(WidgetDemo, horn, animator, panel, lever, honks, unlocks, speed, braking, grabbed)
+      .TS_OPS(WidgetDemo, Honk, Unlock, ClosePanel, SetSpeed, BrakeOn, BrakeOff, LeverGrabbed,
+              LeverReleased);
 }
 
 }  // namespace ts

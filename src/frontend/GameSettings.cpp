@@ -115,22 +115,10 @@ void GameSettings::ShadowNext() {
 }
 
 void GameSettings::Describe(ClassBuilder<GameSettings>& c) {
-  c.field(TS_NAMED(GameSettings, sound))
-      .field(TS_NAMED(GameSettings, soundActive))
-      .field(TS_NAMED(GameSettings, soundInActive))
-      .field(TS_NAMED(GameSettings, musicActive))
-      .field(TS_NAMED(GameSettings, musicInActive))
-      .field(TS_NAMED(GameSettings, tiltslider))
-      .field(TS_NAMED(GameSettings, Automatic))
-      .field(TS_NAMED(GameSettings, Manual))
-      .field(TS_NAMED(GameSettings, ShadowOn))
-      .field(TS_NAMED(GameSettings, ShadowOff))
-      .op(TS_NAMED(GameSettings, soundNext))
-      .op(TS_NAMED(GameSettings, MusicNext))
-      .op(TS_NAMED(GameSettings, TiltSensitivity))
-      .op(TS_NAMED(GameSettings, TransmissionControl))
-      .op(TS_NAMED(GameSettings, ShadowNext))
-      .op(TS_NAMED(GameSettings, SetDefaultPrefs));
+  c.TS_FIELDS(GameSettings, sound, soundActive, soundInActive, musicActive, musicInActive,
+              tiltslider, Automatic, Manual, ShadowOn, ShadowOff)
+      .TS_OPS(GameSettings, soundNext, MusicNext, TiltSensitivity, TransmissionControl, ShadowNext,
+              SetDefaultPrefs);
 }
 
 }  // namespace ts

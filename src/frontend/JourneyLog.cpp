@@ -131,7 +131,7 @@ void JourneyLog::LevelEnded(const char* outcome) {
 }
 
 void JourneyLog::Describe(ClassBuilder<JourneyLog>& c) {
-  c.staticField(TS_NAMED(JourneyLog, instance));
+  c.TS_STATIC_FIELDS(JourneyLog, instance);
 }
 
 }  // namespace ts

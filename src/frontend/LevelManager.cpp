@@ -39,10 +39,7 @@ void LevelManager::OnApplicationPause(bool paused) {
 }
 
 void LevelManager::Describe(ClassBuilder<LevelManager>& c) {
-  c.field(TS_NAMED(LevelManager, levels))
-      .field(TS_NAMED(LevelManager, train))
-      .field(TS_NAMED(LevelManager, levelno))
-      .field(TS_NAMED(LevelManager, trainnumber));
+  c.TS_FIELDS(LevelManager, levels, train, levelno, trainnumber);
 }
 
 }  // namespace ts

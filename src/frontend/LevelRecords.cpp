@@ -67,18 +67,8 @@ void LevelRecords::ShowOpenRecords() {
 }
 
 void LevelRecords::Describe(ClassBuilder<LevelRecords>& c) {
-  c.field(TS_NAMED(LevelRecords, records))
-      .field(TS_NAMED(LevelRecords, starImages))
-      .field(TS_NAMED(LevelRecords, bestTimes))
-      .field(TS_NAMED(LevelRecords, earnedColor))
-      .field(TS_NAMED(LevelRecords, unearnedColor))
-      .field(TS_NAMED(LevelRecords, routeName))
-      .field(TS_NAMED(LevelRecords, routeIcon))
-      .field(TS_NAMED(LevelRecords, pageText))
-      .field(TS_NAMED(LevelRecords, selection))
-      .field(TS_NAMED(LevelRecords, routeNames))
-      .field(TS_NAMED(LevelRecords, routeIcons))
-      .field(TS_NAMED(LevelRecords, levelsPerPage));
+  c.TS_FIELDS(LevelRecords, records, starImages, bestTimes, earnedColor, unearnedColor, routeName,
+              routeIcon, pageText, selection, routeNames, routeIcons, levelsPerPage);
 }
 
 }  // namespace ts

@@ -175,32 +175,11 @@ void LevelSelection::OnApplicationPause(bool paused) {
 }
 
 void LevelSelection::Describe(ClassBuilder<LevelSelection>& c) {
-  c.field(TS_NAMED(LevelSelection, levelLock))
-      .field(TS_NAMED(LevelSelection, levels))
-      .field(TS_NAMED(LevelSelection, i))
-      .field(TS_NAMED(LevelSelection, WatchVideo_levelBtn))
-      .field(TS_NAMED(LevelSelection, watchvedioBtn_int))
-      .field(TS_NAMED(LevelSelection, lockDialog))
-      .field(TS_NAMED(LevelSelection, loading))
-      .field(TS_NAMED(LevelSelection, loading_bar))
-      .field(TS_NAMED(LevelSelection, totalCash))
-      .field(TS_NAMED(LevelSelection, btns))
-      .field(TS_NAMED(LevelSelection, btnc))
-      .op(TS_NAMED(LevelSelection, LevelSelect))
-      .op(TS_NAMED(LevelSelection, LockButton))
-      .op(TS_NAMED(LevelSelection, Ok))
-      .op(TS_NAMED(LevelSelection, NextButton))
-      .op(TS_NAMED(LevelSelection, prevButton))
-      .op(TS_NAMED(LevelSelection, LevelWtachVideo_Button))
-      .op(TS_NAMED(LevelSelection, CompleteMethod_Level))
-      .op(TS_NAMED(LevelSelection, Rewardedvideo))
-      .op(TS_NAMED(LevelSelection, PlayButton))
-      .op(TS_NAMED(LevelSelection, BackButton))
-      .op(TS_NAMED(LevelSelection, BackBtnAd))
-      .op(TS_NAMED(LevelSelection, TotalCash))
-      .op(TS_NAMED(LevelSelection, SetLock))
-      .op(TS_NAMED(LevelSelection, SetLockOther))
-      .op(TS_NAMED(LevelSelection, loadLevel))
+  c.TS_FIELDS(LevelSelection, levelLock, levels, i, WatchVideo_levelBtn, watchvedioBtn_int,
+              lockDialog, loading, loading_bar, totalCash, btns, btnc)
+      .TS_OPS(LevelSelection, LevelSelect, LockButton, Ok, NextButton, prevButton,
+              LevelWtachVideo_Button, CompleteMethod_Level, Rewardedvideo, PlayButton, BackButton,
+              BackBtnAd, TotalCash, SetLock, SetLockOther, loadLevel)
       // Every screen reads stored values through the same checks; their once-a-run log starts
       // afresh with each engine.
       .resetStatic(&StoredValueReports());

@@ -31,7 +31,7 @@ void LoadingBar::OnDisable() {
 }
 
 void LoadingBar::Describe(ClassBuilder<LoadingBar>& c) {
-  c.field(TS_NAMED(LoadingBar, percentTxt)).field(TS_NAMED(LoadingBar, fillImg));
+  c.TS_FIELDS(LoadingBar, percentTxt, fillImg);
 }
 
 }  // namespace ts

@@ -17,7 +17,7 @@ void LoadingBar1::OnDisable() {
 }
 
 void LoadingBar1::Describe(ClassBuilder<LoadingBar1>& c) {
-  c.field(TS_NAMED(LoadingBar1, percentTxt)).field(TS_NAMED(LoadingBar1, fillImg));
+  c.TS_FIELDS(LoadingBar1, percentTxt, fillImg);
 }
 
 }  // namespace ts

@@ -171,36 +171,11 @@ void MainMenu::OnApplicationPause(bool paused) {
 }
 
 void MainMenu::Describe(ClassBuilder<MainMenu>& c) {
-  c.field(TS_NAMED(MainMenu, splash))
-      .field(TS_NAMED(MainMenu, mainmenuPanel))
-      .field(TS_NAMED(MainMenu, startImg))
-      .field(TS_NAMED(MainMenu, tapTocontinue))
-      .field(TS_NAMED(MainMenu, exit_Pannel))
-      .field(TS_NAMED(MainMenu, setingPanel))
-      .field(TS_NAMED(MainMenu, loading))
-      .field(TS_NAMED(MainMenu, loading_bar))
-      .field(TS_NAMED(MainMenu, totalCash))
-      .field(TS_NAMED(MainMenu, btnclics))
-      .field(TS_NAMED(MainMenu, btnclip))
-      .field(TS_NAMED(MainMenu, onSnd))
-      .field(TS_NAMED(MainMenu, offSnd))
-      .field(TS_NAMED(MainMenu, SndImg))
-      .field(TS_NAMED(MainMenu, SndIndex))
-      .op(TS_NAMED(MainMenu, Play))
-      .op(TS_NAMED(MainMenu, loadLevel))
-      .op(TS_NAMED(MainMenu, SoundBtn))
-      .op(TS_NAMED(MainMenu, Rewardedvideo))
-      .op(TS_NAMED(MainMenu, SettingBtn))
-      .op(TS_NAMED(MainMenu, SettingBtnYes))
-      .op(TS_NAMED(MainMenu, ExitButton))
-      .op(TS_NAMED(MainMenu, NotNow))
-      .op(TS_NAMED(MainMenu, OK))
-      .op(TS_NAMED(MainMenu, OpenLinks))
-      .op(TS_NAMED(MainMenu, SplashOff))
-      .op(TS_NAMED(MainMenu, TapToContinue))
-      .op(TS_NAMED(MainMenu, TotalCash))
-      .op(TS_NAMED(MainMenu, SplashFalseInter))
-      .op(TS_NAMED(MainMenu, ShowAppOpeneAds));
+  c.TS_FIELDS(MainMenu, splash, mainmenuPanel, startImg, tapTocontinue, exit_Pannel, setingPanel,
+              loading, loading_bar, totalCash, btnclics, btnclip, onSnd, offSnd, SndImg, SndIndex)
+      .TS_OPS(MainMenu, Play, loadLevel, SoundBtn, Rewardedvideo, SettingBtn, SettingBtnYes,
+              ExitButton, NotNow, OK, OpenLinks, SplashOff, TapToContinue, TotalCash,
+              SplashFalseInter, ShowAppOpeneAds);
 }
 
 }  // namespace ts

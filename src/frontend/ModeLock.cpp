@@ -12,7 +12,7 @@ void ModeLock::Update() {
 }
 
 void ModeLock::Describe(ClassBuilder<ModeLock>& c) {
-  c.field(TS_NAMED(ModeLock, lockMark));
+  c.TS_FIELDS(ModeLock, lockMark);
 }
 
 }  // namespace ts

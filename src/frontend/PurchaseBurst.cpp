@@ -52,11 +52,7 @@ void PurchaseBurst::Pose(float t) {
 }
 
 void PurchaseBurst::Describe(ClassBuilder<PurchaseBurst>& c) {
-  c.field(TS_NAMED(PurchaseBurst, sparks))
-      .field(TS_NAMED(PurchaseBurst, glow))
-      .field(TS_NAMED(PurchaseBurst, reach))
-      .field(TS_NAMED(PurchaseBurst, seconds))
-      .field(TS_NAMED(PurchaseBurst, glowSize));
+  c.TS_FIELDS(PurchaseBurst, sparks, glow, reach, seconds, glowSize);
 }
 
 }  // namespace ts

@@ -41,12 +41,8 @@ void SceneLoader::TabToContinue() {
 }
 
 void SceneLoader::Describe(ClassBuilder<SceneLoader>& c) {
-  c.field(TS_NAMED(SceneLoader, sceneName))
-      .field(TS_NAMED(SceneLoader, tapToContinueBtn))
-      .field(TS_NAMED(SceneLoader, loadingtxt))
-      .op(TS_NAMED(SceneLoader, activeNext))
-      .op(TS_NAMED(SceneLoader, LoadScene))
-      .op(TS_NAMED(SceneLoader, TabToContinue));
+  c.TS_FIELDS(SceneLoader, sceneName, tapToContinueBtn, loadingtxt)
+      .TS_OPS(SceneLoader, activeNext, LoadScene, TabToContinue);
 }
 
 }  // namespace ts

@@ -26,9 +26,9 @@ void SoundManagerMM::PauseMusic(bool on) {
 }
 
 void SoundManagerMM::Describe(ClassBuilder<SoundManagerMM>& c) {
-  c.staticField(TS_NAMED(SoundManagerMM, instance))
-      .field(TS_NAMED(SoundManagerMM, source1))
-      .op(TS_NAMED(SoundManagerMM, PauseMusic));
+  c.TS_STATIC_FIELDS(SoundManagerMM, instance)
+      .TS_FIELDS(SoundManagerMM, source1)
+      .TS_OPS(SoundManagerMM, PauseMusic);
 }
 
 }  // namespace ts

@@ -41,13 +41,9 @@ void SplashLoader::TabToContinue() {
 }
 
 void SplashLoader::Describe(ClassBuilder<SplashLoader>& c) {
-  c.staticField(TS_NAMED(SplashLoader, splashInter))
-      .field(TS_NAMED(SplashLoader, sceneName))
-      .field(TS_NAMED(SplashLoader, tapToContinueBtn))
-      .field(TS_NAMED(SplashLoader, loadingTxt))
-      .op(TS_NAMED(SplashLoader, GameStart))
-      .op(TS_NAMED(SplashLoader, LoadScene))
-      .op(TS_NAMED(SplashLoader, TabToContinue));
+  c.TS_STATIC_FIELDS(SplashLoader, splashInter)
+      .TS_FIELDS(SplashLoader, sceneName, tapToContinueBtn, loadingTxt)
+      .TS_OPS(SplashLoader, GameStart, LoadScene, TabToContinue);
 }
 
 }  // namespace ts

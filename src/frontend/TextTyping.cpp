@@ -22,11 +22,7 @@ Sequence TextTyping::TypingStep(std::string s) {
 }
 
 void TextTyping::Describe(ClassBuilder<TextTyping>& c) {
-  c.field(TS_NAMED(TextTyping, text))
-      .field(TS_NAMED(TextTyping, textSpeed))
-      .field(TS_NAMED(TextTyping, count))
-      .field(TS_NAMED(TextTyping, line))
-      .op(TS_NAMED(TextTyping, StartTyping));
+  c.TS_FIELDS(TextTyping, text, textSpeed, count, line).TS_OPS(TextTyping, StartTyping);
 }
 
 }  // namespace ts

@@ -329,61 +329,15 @@ void trainselection::OnApplicationPause(bool paused) {
 }
 
 void trainselection::Describe(ClassBuilder<trainselection>& c) {
-  c.field(TS_NAMED(trainselection, vehicles))
-      .field(TS_NAMED(trainselection, ani))
-      .field(TS_NAMED(trainselection, trainName))
-      .field(TS_NAMED(trainselection, vehicleprices))
-      .field(TS_NAMED(trainselection, totalVideoveh))
-      .field(TS_NAMED(trainselection, vehicleCount))
-      .field(TS_NAMED(trainselection, trainSelection))
-      .field(TS_NAMED(trainselection, modeSelection))
-      .field(TS_NAMED(trainselection, loadingPanel))
-      .field(TS_NAMED(trainselection, noCash))
-      .field(TS_NAMED(trainselection, alertPanel))
-      .field(TS_NAMED(trainselection, buyBtn))
-      .field(TS_NAMED(trainselection, watchAdBtn))
-      .field(TS_NAMED(trainselection, locksImg))
-      .field(TS_NAMED(trainselection, selectBtn))
-      .field(TS_NAMED(trainselection, prev))
-      .field(TS_NAMED(trainselection, nxt))
-      .field(TS_NAMED(trainselection, particlefire))
-      .field(TS_NAMED(trainselection, nametxt))
-      .field(TS_NAMED(trainselection, trainPrice))
-      .field(TS_NAMED(trainselection, totalCash))
-      .field(TS_NAMED(trainselection, adCounter))
-      .field(TS_NAMED(trainselection, speed))
-      .field(TS_NAMED(trainselection, power))
-      .field(TS_NAMED(trainselection, brake))
-      .field(TS_NAMED(trainselection, accel))
-      .field(TS_NAMED(trainselection, speedTxt))
-      .field(TS_NAMED(trainselection, powerTxt))
-      .field(TS_NAMED(trainselection, accelTxt))
-      .field(TS_NAMED(trainselection, brakeTxt))
-      .field(TS_NAMED(trainselection, btns))
-      .field(TS_NAMED(trainselection, btnclik))
-      .field(TS_NAMED(trainselection, trainc))
-      .field(TS_NAMED(trainselection, opentrain))
-      .op(TS_NAMED(trainselection, NextBtn))
-      .op(TS_NAMED(trainselection, PrevBtn))
-      .op(TS_NAMED(trainselection, BuyBtn))
-      .op(TS_NAMED(trainselection, NotNow))
-      .op(TS_NAMED(trainselection, Rewardedvideovehicle))
-      .op(TS_NAMED(trainselection, WatchvideoAdSuccessed))
-      .op(TS_NAMED(trainselection, Rewardedvideo))
-      .op(TS_NAMED(trainselection, TrainSelectionNext))
-      .op(TS_NAMED(trainselection, TrainNext))
-      .op(TS_NAMED(trainselection, ModeSelectionBack))
-      .op(TS_NAMED(trainselection, ModeSelection))
-      .op(TS_NAMED(trainselection, Rewardedvideoindia))
-      .op(TS_NAMED(trainselection, crossBtnAds))
-      .op(TS_NAMED(trainselection, Play_Button))
-      .op(TS_NAMED(trainselection, BackButton))
-      .op(TS_NAMED(trainselection, BackBtnAd))
-      .op(TS_NAMED(trainselection, trainon))
-      .op(TS_NAMED(trainselection, nxttrainoff))
-      .op(TS_NAMED(trainselection, pretrainoff))
-      .op(TS_NAMED(trainselection, ParticlOff))
-      .op(TS_NAMED(trainselection, TotalCash));
+  c.TS_FIELDS(trainselection, vehicles, ani, trainName, vehicleprices, totalVideoveh, vehicleCount,
+              trainSelection, modeSelection, loadingPanel, noCash, alertPanel, buyBtn, watchAdBtn,
+              locksImg, selectBtn, prev, nxt, particlefire, nametxt, trainPrice, totalCash,
+              adCounter, speed, power, brake, accel, speedTxt, powerTxt, accelTxt, brakeTxt, btns,
+              btnclik, trainc, opentrain)
+      .TS_OPS(trainselection, NextBtn, PrevBtn, BuyBtn, NotNow, Rewardedvideovehicle,
+              WatchvideoAdSuccessed, Rewardedvideo, TrainSelectionNext, TrainNext,
+              ModeSelectionBack, ModeSelection, Rewardedvideoindia, crossBtnAds, Play_Button,
+              BackButton, BackBtnAd, trainon, nxttrainoff, pretrainoff, ParticlOff, TotalCash);
 }
 
 }  // namespace ts

@@ -30,7 +30,7 @@ void CabScreenRain::Shelter(bool covered) {
 }
 
 void CabScreenRain::Describe(ClassBuilder<CabScreenRain>& c) {
-  c.field(TS_NAMED(CabScreenRain, shelterHeight)).field(TS_NAMED(CabScreenRain, sheltered));
+  c.TS_FIELDS(CabScreenRain, shelterHeight, sheltered);
 }
 
 }  // namespace ts

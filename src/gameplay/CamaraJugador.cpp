@@ -85,23 +85,10 @@ void CamaraJugador::LateUpdate() {
 }
 
 void CamaraJugador::Describe(ClassBuilder<CamaraJugador>& c) {
-  c.staticField(TS_NAMED(CamaraJugador, instant))
-      .field(TS_NAMED(CamaraJugador, CameraTarget))
-      .field(TS_NAMED(CamaraJugador, x))
-      .field(TS_NAMED(CamaraJugador, y))
-      .field(TS_NAMED(CamaraJugador, mouseXSpeedMod))
-      .field(TS_NAMED(CamaraJugador, mouseYSpeedMod))
-      .field(TS_NAMED(CamaraJugador, MaxViewDistance))
-      .field(TS_NAMED(CamaraJugador, MinViewDistance))
-      .field(TS_NAMED(CamaraJugador, ZoomRate))
-      .field(TS_NAMED(CamaraJugador, lerpRate))
-      .field(TS_NAMED(CamaraJugador, distance))
-      .field(TS_NAMED(CamaraJugador, desireDistance))
-      .field(TS_NAMED(CamaraJugador, correctedDistance))
-      .field(TS_NAMED(CamaraJugador, currentDistance))
-      .field(TS_NAMED(CamaraJugador, cameraTargetHeight))
-      .field(TS_NAMED(CamaraJugador, yAngle))
-      .field(TS_NAMED(CamaraJugador, Mybool));
+  c.TS_STATIC_FIELDS(CamaraJugador, instant)
+      .TS_FIELDS(CamaraJugador, CameraTarget, x, y, mouseXSpeedMod, mouseYSpeedMod, MaxViewDistance,
+                 MinViewDistance, ZoomRate, lerpRate, distance, desireDistance, correctedDistance,
+                 currentDistance, cameraTargetHeight, yAngle, Mybool);
 }
 
 }  // namespace ts

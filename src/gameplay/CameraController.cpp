@@ -102,19 +102,10 @@ void CameraController::Update() {
 void CameraController::CamPosForPassengers(GameObject*) {}
 
 void CameraController::Describe(ClassBuilder<CameraController>& c) {
-  c.field(TS_NAMED(CameraController, smooth))
-      .field(TS_NAMED(CameraController, My_camera))
-      .field(TS_NAMED(CameraController, button))
-      .field(TS_NAMED(CameraController, camnum))
-      .field(TS_NAMED(CameraController, campositions))
-      .field(TS_NAMED(CameraController, camAngle))
-      .field(TS_NAMED(CameraController, rotatecam))
-      .op(TS_NAMED(CameraController, SetDefaultCam))
-      .op(TS_NAMED(CameraController, RotateCam))
-      .op(TS_NAMED(CameraController, ResetCamPosition))
-      .op(TS_NAMED(CameraController, SetDoorCam))
-      .op(TS_NAMED(CameraController, CamBtnClick))
-      .op(TS_NAMED(CameraController, CamPosForPassengers));
+  c.TS_FIELDS(CameraController, smooth, My_camera, button, camnum, campositions, camAngle,
+              rotatecam)
+      .TS_OPS(CameraController, SetDefaultCam, RotateCam, ResetCamPosition, SetDoorCam, CamBtnClick,
+              CamPosForPassengers);
 }
 
 }  // namespace ts

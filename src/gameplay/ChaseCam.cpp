@@ -44,13 +44,7 @@ void ChaseCam::LateUpdate() {
 }
 
 void ChaseCam::Describe(ClassBuilder<ChaseCam>& c) {
-  c.field(TS_NAMED(ChaseCam, LookAt))
-      .field(TS_NAMED(ChaseCam, MoveTo))
-      .field(TS_NAMED(ChaseCam, RollTo))
-      .field(TS_NAMED(ChaseCam, ChaseTime))
-      .field(TS_NAMED(ChaseCam, mVelocity))
-      .field(TS_NAMED(ChaseCam, mRollVelocity))
-      .field(TS_NAMED(ChaseCam, mReach));
+  c.TS_FIELDS(ChaseCam, LookAt, MoveTo, RollTo, ChaseTime, mVelocity, mRollVelocity, mReach);
 }
 
 }  // namespace ts

@@ -50,18 +50,10 @@ void EnvironmentLighting::OnDisable() {
 }
 
 void EnvironmentLighting::Describe(ClassBuilder<EnvironmentLighting>& c) {
-  c.field(TS_NAMED(EnvironmentLighting, sun))
-      .field(TS_NAMED(EnvironmentLighting, sunColor))
-      .field(TS_NAMED(EnvironmentLighting, sunIntensity))
-      .field(TS_NAMED(EnvironmentLighting, sunAngles))
-      .field(TS_NAMED(EnvironmentLighting, ambient))
-      .field(TS_NAMED(EnvironmentLighting, fog))
-      .field(TS_NAMED(EnvironmentLighting, fogColor))
-      .field(TS_NAMED(EnvironmentLighting, sky))
-      .field(TS_NAMED(EnvironmentLighting, players))
-      .field(TS_NAMED(EnvironmentLighting, viewDistance))
-      .staticField(TS_NAMED(EnvironmentLighting, graded))
-      .op(TS_NAMED(EnvironmentLighting, Apply));
+  c.TS_FIELDS(EnvironmentLighting, sun, sunColor, sunIntensity, sunAngles, ambient, fog, fogColor,
+              sky, players, viewDistance)
+      .TS_STATIC_FIELDS(EnvironmentLighting, graded)
+      .TS_OPS(EnvironmentLighting, Apply);
 }
 
 }  // namespace ts

@@ -5,7 +5,7 @@
 namespace ts {
 
 void FailCause::Describe(ClassBuilder<FailCause>& c) {
-  c.field(TS_NAMED(FailCause, cause));
+  c.TS_FIELDS(FailCause, cause);
 }
 
 }  // namespace ts

@@ -31,10 +31,8 @@ void FailReason::Name(Text* label, const std::string& cause) {
 }
 
 void FailReason::Describe(ClassBuilder<FailReason>& c) {
-  c.field(TS_NAMED(FailReason, failReasonText))
-      .field(TS_NAMED(FailReason, timeOverReasonText))
-      .field(TS_NAMED(FailReason, timeOverCause))
-      .staticField(TS_NAMED(FailReason, instance));
+  c.TS_FIELDS(FailReason, failReasonText, timeOverReasonText, timeOverCause)
+      .TS_STATIC_FIELDS(FailReason, instance);
 }
 
 }  // namespace ts

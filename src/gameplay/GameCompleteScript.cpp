@@ -70,18 +70,9 @@ Sequence GameCompleteScript::FailLater() {
 }
 
 void GameCompleteScript::Describe(ClassBuilder<GameCompleteScript>& c) {
-  c.field(TS_NAMED(GameCompleteScript, LevelCompDialog))
-      .field(TS_NAMED(GameCompleteScript, LevelFailDialog))
-      .field(TS_NAMED(GameCompleteScript, TimeUpDialog))
-      .field(TS_NAMED(GameCompleteScript, RateUsDialoge))
-      .field(TS_NAMED(GameCompleteScript, NextButton))
-      .field(TS_NAMED(GameCompleteScript, sound))
-      .field(TS_NAMED(GameCompleteScript, done))
-      .field(TS_NAMED(GameCompleteScript, starscale))
-      .op(TS_NAMED(GameCompleteScript, LevelComplete))
-      .op(TS_NAMED(GameCompleteScript, LevelFail))
-      .op(TS_NAMED(GameCompleteScript, TimeUp))
-      .op(TS_NAMED(GameCompleteScript, gameFail));
+  c.TS_FIELDS(GameCompleteScript, LevelCompDialog, LevelFailDialog, TimeUpDialog, RateUsDialoge,
+              NextButton, sound, done, starscale)
+      .TS_OPS(GameCompleteScript, LevelComplete, LevelFail, TimeUp, gameFail);
 }
 
 }  // namespace ts

@@ -470,85 +470,22 @@ void GameController::ChangeCamera() {
 }
 
 void GameController::Describe(ClassBuilder<GameController>& c) {
-  c.field(TS_NAMED(GameController, trainmanager))
-      .field(TS_NAMED(GameController, directionLight))
-      .field(TS_NAMED(GameController, temp))
-      .field(TS_NAMED(GameController, sound))
-      .field(TS_NAMED(GameController, raceslider))
-      .field(TS_NAMED(GameController, junctioncontroller))
-      .field(TS_NAMED(GameController, currentSpeed))
-      .field(TS_NAMED(GameController, trainBrakeRatio))
-      .field(TS_NAMED(GameController, md))
-      .field(TS_NAMED(GameController, isMove))
-      .field(TS_NAMED(GameController, trainSpeed))
-      .field(TS_NAMED(GameController, comScore))
-      .field(TS_NAMED(GameController, failScore))
-      .field(TS_NAMED(GameController, timeupScore))
-      .field(TS_NAMED(GameController, comTime))
-      .field(TS_NAMED(GameController, failTime))
-      .field(TS_NAMED(GameController, timeupTime))
-      .field(TS_NAMED(GameController, lvlNo))
-      .field(TS_NAMED(GameController, score))
-      .field(TS_NAMED(GameController, levelno))
-      .field(TS_NAMED(GameController, trainnumber))
-      .field(TS_NAMED(GameController, score_Text))
-      .field(TS_NAMED(GameController, rewardtxt))
-      .field(TS_NAMED(GameController, dooropen))
-      .field(TS_NAMED(GameController, doorclose))
-      .field(TS_NAMED(GameController, pause_pennel))
-      .field(TS_NAMED(GameController, rate_us_pennel))
-      .field(TS_NAMED(GameController, game_fail_pennel))
-      .field(TS_NAMED(GameController, time_over_pennel))
-      .field(TS_NAMED(GameController, level_com_pennel))
-      .field(TS_NAMED(GameController, raindrop))
-      .field(TS_NAMED(GameController, obj_pannel))
-      .field(TS_NAMED(GameController, cityEnv))
-      .field(TS_NAMED(GameController, SnowEnv))
-      .field(TS_NAMED(GameController, VillageEnv))
-      .field(TS_NAMED(GameController, btn2x))
-      .field(TS_NAMED(GameController, snowinCam))
-      .field(TS_NAMED(GameController, snowinCamrotation))
-      .field(TS_NAMED(GameController, totalTimePlay))
-      .field(TS_NAMED(GameController, timeSec))
-      .field(TS_NAMED(GameController, isEnter))
-      .field(TS_NAMED(GameController, trainsMoving))
-      .field(TS_NAMED(GameController, adshow))
-      .field(TS_NAMED(GameController, snowSky))
-      .staticField(TS_NAMED(GameController, inst))
+  c.TS_FIELDS(GameController, trainmanager, directionLight, temp, sound, raceslider,
+              junctioncontroller, currentSpeed, trainBrakeRatio, md, isMove, trainSpeed, comScore,
+              failScore, timeupScore, comTime, failTime, timeupTime, lvlNo, score, levelno,
+              trainnumber, score_Text, rewardtxt, dooropen, doorclose, pause_pennel, rate_us_pennel,
+              game_fail_pennel, time_over_pennel, level_com_pennel, raindrop, obj_pannel, cityEnv,
+              SnowEnv, VillageEnv, btn2x, snowinCam, snowinCamrotation, totalTimePlay, timeSec,
+              isEnter, trainsMoving, adshow, snowSky)
+      .TS_STATIC_FIELDS(GameController, inst)
       .resetStatic(&GameController::junctionControllerEvent)
       .resetStatic(&GameController::door)
-      .op(TS_NAMED(GameController, ReverseButtonPressed))
-      .op(TS_NAMED(GameController, ReverseButtonReleased))
-      .op(TS_NAMED(GameController, JunctionController))
-      .op(TS_NAMED(GameController, SliderEnter))
-      .op(TS_NAMED(GameController, sliderReset))
-      .op(TS_NAMED(GameController, ResetVariable))
-      .op(TS_NAMED(GameController, DoorOpen))
-      .op(TS_NAMED(GameController, DoorClose))
-      .op(TS_NAMED(GameController, Passmove))
-      .op(TS_NAMED(GameController, PassengerWalk))
-      .op(TS_NAMED(GameController, Door_Close))
-      .op(TS_NAMED(GameController, HournSound))
-      .op(TS_NAMED(GameController, Ok))
-      .op(TS_NAMED(GameController, Pause_Button))
-      .op(TS_NAMED(GameController, Resume_Button))
-      .op(TS_NAMED(GameController, Game_Restart))
-      .op(TS_NAMED(GameController, Back_to_Main_Button))
-      .op(TS_NAMED(GameController, Next_Button))
-      .op(TS_NAMED(GameController, AdShowing))
-      .op(TS_NAMED(GameController, AdShowing1))
-      .op(TS_NAMED(GameController, Level_Fail))
-      .op(TS_NAMED(GameController, Time_Over))
-      .op(TS_NAMED(GameController, Level_Comp))
-      .op(TS_NAMED(GameController, TwoxBtn))
-      .op(TS_NAMED(GameController, TwoxBtnComplete))
-      .op(TS_NAMED(GameController, Like_It_Button))
-      .op(TS_NAMED(GameController, Latter_Button))
-      .op(TS_NAMED(GameController, CutSceneCams))
-      .op(TS_NAMED(GameController, SecondCam))
-      .op(TS_NAMED(GameController, ThirdCam))
-      .op(TS_NAMED(GameController, CamEnd))
-      .op(TS_NAMED(GameController, ChangeCamera));
+      .TS_OPS(GameController, ReverseButtonPressed, ReverseButtonReleased, JunctionController,
+              SliderEnter, sliderReset, ResetVariable, DoorOpen, DoorClose, Passmove, PassengerWalk,
+              Door_Close, HournSound, Ok, Pause_Button, Resume_Button, Game_Restart,
+              Back_to_Main_Button, Next_Button, AdShowing, AdShowing1, Level_Fail, Time_Over,
+              Level_Comp, TwoxBtn, TwoxBtnComplete, Like_It_Button, Latter_Button, CutSceneCams,
+              SecondCam, ThirdCam, CamEnd, ChangeCamera);
 }
 
 }  // namespace ts

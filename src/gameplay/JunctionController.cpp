@@ -26,9 +26,7 @@ void JunctionController::sliderReset(float value) {
 }
 
 void JunctionController::Describe(ClassBuilder<JunctionController>& c) {
-  c.field(TS_NAMED(JunctionController, slider))
-      .op(TS_NAMED(JunctionController, usejunction))
-      .op(TS_NAMED(JunctionController, sliderReset));
+  c.TS_FIELDS(JunctionController, slider).TS_OPS(JunctionController, usejunction, sliderReset);
 }
 
 }  // namespace ts

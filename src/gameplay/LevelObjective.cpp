@@ -14,7 +14,7 @@ void LevelObjective::Start() {
 }
 
 void LevelObjective::Describe(ClassBuilder<LevelObjective>& c) {
-  c.field(TS_NAMED(LevelObjective, objectives)).field(TS_NAMED(LevelObjective, objectiveText));
+  c.TS_FIELDS(LevelObjective, objectives, objectiveText);
 }
 
 }  // namespace ts

@@ -136,17 +136,8 @@ void LevelStars::CountCash(float dt) {
 }
 
 void LevelStars::Describe(ClassBuilder<LevelStars>& c) {
-  c.field(TS_NAMED(LevelStars, threeStarsLeft))
-      .field(TS_NAMED(LevelStars, twoStarsLeft))
-      .field(TS_NAMED(LevelStars, stars))
-      .field(TS_NAMED(LevelStars, cashText))
-      .field(TS_NAMED(LevelStars, bestText))
-      .field(TS_NAMED(LevelStars, effects))
-      .field(TS_NAMED(LevelStars, starClip))
-      .field(TS_NAMED(LevelStars, fanfareClip))
-      .field(TS_NAMED(LevelStars, starInterval))
-      .field(TS_NAMED(LevelStars, countSeconds))
-      .field(TS_NAMED(LevelStars, earned));
+  c.TS_FIELDS(LevelStars, threeStarsLeft, twoStarsLeft, stars, cashText, bestText, effects,
+              starClip, fanfareClip, starInterval, countSeconds, earned);
 }
 
 }  // namespace ts

@@ -28,17 +28,9 @@ void LevelWiseRamcheck::CamCheck() {
 }
 
 void LevelWiseRamcheck::Describe(ClassBuilder<LevelWiseRamcheck>& c) {
-  c.field(TS_NAMED(LevelWiseRamcheck, trainCam))
-      .field(TS_NAMED(LevelWiseRamcheck, trains))
-      .field(TS_NAMED(LevelWiseRamcheck, clocks))
-      .field(TS_NAMED(LevelWiseRamcheck, shops))
-      .field(TS_NAMED(LevelWiseRamcheck, clock1))
-      .field(TS_NAMED(LevelWiseRamcheck, shop1))
-      .field(TS_NAMED(LevelWiseRamcheck, rainTrigger))
-      .field(TS_NAMED(LevelWiseRamcheck, rainTrigger1))
-      .field(TS_NAMED(LevelWiseRamcheck, fences))
-      .field(TS_NAMED(LevelWiseRamcheck, poles))
-      .op(TS_NAMED(LevelWiseRamcheck, CamCheck));
+  c.TS_FIELDS(LevelWiseRamcheck, trainCam, trains, clocks, shops, clock1, shop1, rainTrigger,
+              rainTrigger1, fences, poles)
+      .TS_OPS(LevelWiseRamcheck, CamCheck);
 }
 
 }  // namespace ts

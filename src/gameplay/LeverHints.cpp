@@ -114,17 +114,8 @@ void LeverHints::Hide() {
 }
 
 void LeverHints::Describe(ClassBuilder<LeverHints>& c) {
-  c.field(TS_NAMED(LeverHints, level))
-      .field(TS_NAMED(LeverHints, objective))
-      .field(TS_NAMED(LeverHints, speedLever))
-      .field(TS_NAMED(LeverHints, firstWarning))
-      .field(TS_NAMED(LeverHints, doorButton))
-      .field(TS_NAMED(LeverHints, junctionSign))
-      .field(TS_NAMED(LeverHints, speedHint))
-      .field(TS_NAMED(LeverHints, slowHint))
-      .field(TS_NAMED(LeverHints, doorsHint))
-      .field(TS_NAMED(LeverHints, junctionHint))
-      .field(TS_NAMED(LeverHints, shortestShow));
+  c.TS_FIELDS(LeverHints, level, objective, speedLever, firstWarning, doorButton, junctionSign,
+              speedHint, slowHint, doorsHint, junctionHint, shortestShow);
 }
 
 }  // namespace ts

@@ -32,10 +32,8 @@ Sequence MDJunctionControl::DeActivateLater(bool isActive) {
 }
 
 void MDJunctionControl::Describe(ClassBuilder<MDJunctionControl>& c) {
-  c.field(TS_NAMED(MDJunctionControl, UseJunction))
-      .op(TS_NAMED(MDJunctionControl, junctionActivate))
-      .op(TS_NAMED(MDJunctionControl, Toggle))
-      .op(TS_NAMED(MDJunctionControl, deActive));
+  c.TS_FIELDS(MDJunctionControl, UseJunction)
+      .TS_OPS(MDJunctionControl, junctionActivate, Toggle, deActive);
 }
 
 }  // namespace ts

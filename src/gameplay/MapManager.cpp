@@ -28,14 +28,8 @@ void MapManager::Cancle() {
 }
 
 void MapManager::Describe(ClassBuilder<MapManager>& c) {
-  c.field(TS_NAMED(MapManager, mapCamera))
-      .field(TS_NAMED(MapManager, MainCamera))
-      .field(TS_NAMED(MapManager, MiniMapCanvas))
-      .field(TS_NAMED(MapManager, CancelBtn))
-      .field(TS_NAMED(MapManager, mainCanvas))
-      .field(TS_NAMED(MapManager, mapHint))
-      .op(TS_NAMED(MapManager, zoom))
-      .op(TS_NAMED(MapManager, Cancle));
+  c.TS_FIELDS(MapManager, mapCamera, MainCamera, MiniMapCanvas, CancelBtn, mainCanvas, mapHint)
+      .TS_OPS(MapManager, zoom, Cancle);
 }
 
 }  // namespace ts

@@ -37,16 +37,9 @@ void MouseOrbitImproved::RotationTarget() {
 }
 
 void MouseOrbitImproved::Describe(ClassBuilder<MouseOrbitImproved>& c) {
-  c.field(TS_NAMED(MouseOrbitImproved, target))
-      .field(TS_NAMED(MouseOrbitImproved, distance))
-      .field(TS_NAMED(MouseOrbitImproved, xSpeed))
-      .field(TS_NAMED(MouseOrbitImproved, ySpeed))
-      .field(TS_NAMED(MouseOrbitImproved, yMinLimit))
-      .field(TS_NAMED(MouseOrbitImproved, yMaxLimit))
-      .field(TS_NAMED(MouseOrbitImproved, x))
-      .field(TS_NAMED(MouseOrbitImproved, y))
-      .field(TS_NAMED(MouseOrbitImproved, mReach))
-      .op(TS_NAMED(MouseOrbitImproved, RotationTarget));
+  c.TS_FIELDS(MouseOrbitImproved, target, distance, xSpeed, ySpeed, yMinLimit, yMaxLimit, x, y,
+              mReach)
+      .TS_OPS(MouseOrbitImproved, RotationTarget);
 }
 
 }  // namespace ts

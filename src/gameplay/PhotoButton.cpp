@@ -16,7 +16,7 @@ void PhotoButton::TakePhoto() {
 }
 
 void PhotoButton::Describe(ClassBuilder<PhotoButton>& c) {
-  c.op(TS_NAMED(PhotoButton, TakePhoto));
+  c.TS_OPS(PhotoButton, TakePhoto);
 }
 
 }  // namespace ts

@@ -167,51 +167,15 @@ void PlayerController::lightOFF() {
 }
 
 void PlayerController::Describe(ClassBuilder<PlayerController>& c) {
-  c.field(TS_NAMED(PlayerController, door))
-      .field(TS_NAMED(PlayerController, sound))
-      .field(TS_NAMED(PlayerController, parkingsld))
-      .field(TS_NAMED(PlayerController, parking1))
-      .field(TS_NAMED(PlayerController, path))
-      .field(TS_NAMED(PlayerController, parking2))
-      .field(TS_NAMED(PlayerController, DummyTrain))
-      .field(TS_NAMED(PlayerController, redlight))
-      .field(TS_NAMED(PlayerController, greenlight))
-      .field(TS_NAMED(PlayerController, aboveImg))
-      .field(TS_NAMED(PlayerController, maincam))
-      .field(TS_NAMED(PlayerController, passangercam))
-      .field(TS_NAMED(PlayerController, Drivecam))
-      .field(TS_NAMED(PlayerController, rotationcam))
-      .field(TS_NAMED(PlayerController, maincontrol))
-      .field(TS_NAMED(PlayerController, dooropenbtn))
-      .field(TS_NAMED(PlayerController, doorclosebtn))
-      .field(TS_NAMED(PlayerController, firstWarning))
-      .field(TS_NAMED(PlayerController, secondWarning))
-      .field(TS_NAMED(PlayerController, stop))
-      .field(TS_NAMED(PlayerController, rain))
-      .field(TS_NAMED(PlayerController, directionL))
-      .field(TS_NAMED(PlayerController, drivercamrain))
-      .field(TS_NAMED(PlayerController, rotaioncamrain))
-      .field(TS_NAMED(PlayerController, rains))
-      .field(TS_NAMED(PlayerController, cam))
-      .field(TS_NAMED(PlayerController, stopper))
-      .field(TS_NAMED(PlayerController, rainysky))
-      .field(TS_NAMED(PlayerController, sunnysky))
-      .field(TS_NAMED(PlayerController, parkingvalue))
-      .field(TS_NAMED(PlayerController, parkno))
-      .field(TS_NAMED(PlayerController, i))
-      .field(TS_NAMED(PlayerController, levelno))
-      .staticField(TS_NAMED(PlayerController, instance))
+  c.TS_FIELDS(PlayerController, door, sound, parkingsld, parking1, path, parking2, DummyTrain,
+              redlight, greenlight, aboveImg, maincam, passangercam, Drivecam, rotationcam,
+              maincontrol, dooropenbtn, doorclosebtn, firstWarning, secondWarning, stop, rain,
+              directionL, drivercamrain, rotaioncamrain, rains, cam, stopper, rainysky, sunnysky,
+              parkingvalue, parkno, i, levelno)
+      .TS_STATIC_FIELDS(PlayerController, instance)
       .resetStatic(&PlayerController::boarding)
-      .op(TS_NAMED(PlayerController, Door_Open))
-      .op(TS_NAMED(PlayerController, Door_Close))
-      .op(TS_NAMED(PlayerController, DoorCloseEvent))
-      .op(TS_NAMED(PlayerController, GameCom))
-      .op(TS_NAMED(PlayerController, falseafterTime))
-      .op(TS_NAMED(PlayerController, TrueStopper))
-      .op(TS_NAMED(PlayerController, FirstwarningOff))
-      .op(TS_NAMED(PlayerController, SecondwarningOff))
-      .op(TS_NAMED(PlayerController, StopOff))
-      .op(TS_NAMED(PlayerController, lightOFF));
+      .TS_OPS(PlayerController, Door_Open, Door_Close, DoorCloseEvent, GameCom, falseafterTime,
+              TrueStopper, FirstwarningOff, SecondwarningOff, StopOff, lightOFF);
 }
 
 }  // namespace ts

@@ -37,15 +37,9 @@ void SmoothFollow1::CamBtn() {
 }
 
 void SmoothFollow1::Describe(ClassBuilder<SmoothFollow1>& c) {
-  c.field(TS_NAMED(SmoothFollow1, target))
-      .field(TS_NAMED(SmoothFollow1, distance))
-      .field(TS_NAMED(SmoothFollow1, height))
-      .field(TS_NAMED(SmoothFollow1, heightDamping))
-      .field(TS_NAMED(SmoothFollow1, rotationDamping))
-      .field(TS_NAMED(SmoothFollow1, cameraSwitch))
-      .field(TS_NAMED(SmoothFollow1, cameraSwitchView))
-      .field(TS_NAMED(SmoothFollow1, Switch))
-      .op(TS_NAMED(SmoothFollow1, CamBtn));
+  c.TS_FIELDS(SmoothFollow1, target, distance, height, heightDamping, rotationDamping, cameraSwitch,
+              cameraSwitchView, Switch)
+      .TS_OPS(SmoothFollow1, CamBtn);
 }
 
 }  // namespace ts

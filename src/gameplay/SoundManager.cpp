@@ -98,29 +98,11 @@ void SoundManager::CheckPostSound(bool isActive) {
 }
 
 void SoundManager::Describe(ClassBuilder<SoundManager>& c) {
-  c.field(TS_NAMED(SoundManager, source1))
-      .field(TS_NAMED(SoundManager, source2))
-      .field(TS_NAMED(SoundManager, buttonclick))
-      .field(TS_NAMED(SoundManager, HornSoundclip))
-      .field(TS_NAMED(SoundManager, blinksound))
-      .field(TS_NAMED(SoundManager, radiosounds))
-      .field(TS_NAMED(SoundManager, busdoorOpen))
-      .field(TS_NAMED(SoundManager, walkieTalkieSound))
-      .field(TS_NAMED(SoundManager, trainBrakeSound))
-      .field(TS_NAMED(SoundManager, passengerSound))
-      .field(TS_NAMED(SoundManager, count))
-      .op(TS_NAMED(SoundManager, PauseSound))
-      .op(TS_NAMED(SoundManager, PauseMusic))
-      .op(TS_NAMED(SoundManager, pauseSounds))
-      .op(TS_NAMED(SoundManager, ButtonClickSound))
-      .op(TS_NAMED(SoundManager, HornSound))
-      .op(TS_NAMED(SoundManager, HornSoundoff))
-      .op(TS_NAMED(SoundManager, signalBlinkSounds))
-      .op(TS_NAMED(SoundManager, trainBrakeSounds))
-      .op(TS_NAMED(SoundManager, passengerSounds))
-      .op(TS_NAMED(SoundManager, RadioSounds))
-      .op(TS_NAMED(SoundManager, BusDoorOpenSound))
-      .op(TS_NAMED(SoundManager, CheckPostSound));
+  c.TS_FIELDS(SoundManager, source1, source2, buttonclick, HornSoundclip, blinksound, radiosounds,
+              busdoorOpen, walkieTalkieSound, trainBrakeSound, passengerSound, count)
+      .TS_OPS(SoundManager, PauseSound, PauseMusic, pauseSounds, ButtonClickSound, HornSound,
+              HornSoundoff, signalBlinkSounds, trainBrakeSounds, passengerSounds, RadioSounds,
+              BusDoorOpenSound, CheckPostSound);
 }
 
 }  // namespace ts

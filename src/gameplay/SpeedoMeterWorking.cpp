@@ -32,10 +32,7 @@ void SpeedoMeterWorking::Show() {
 }
 
 void SpeedoMeterWorking::Describe(ClassBuilder<SpeedoMeterWorking>& c) {
-  c.field(TS_NAMED(SpeedoMeterWorking, needleSprite))
-      .field(TS_NAMED(SpeedoMeterWorking, kph))
-      .field(TS_NAMED(SpeedoMeterWorking, sppedText))
-      .field(TS_NAMED(SpeedoMeterWorking, speed));
+  c.TS_FIELDS(SpeedoMeterWorking, needleSprite, kph, sppedText, speed);
 }
 
 }  // namespace ts

@@ -38,11 +38,7 @@ void TiltLever::Update() {
 }
 
 void TiltLever::Describe(ClassBuilder<TiltLever>& c) {
-  c.field(TS_NAMED(TiltLever, lever))
-      .field(TS_NAMED(TiltLever, deadZone))
-      .field(TS_NAMED(TiltLever, fullTilt))
-      .field(TS_NAMED(TiltLever, travelSeconds))
-      .field(TS_NAMED(TiltLever, sensitivity));
+  c.TS_FIELDS(TiltLever, lever, deadZone, fullTilt, travelSeconds, sensitivity);
 }
 
 }  // namespace ts

@@ -51,13 +51,8 @@ void Timemanager::Update() {
 }
 
 void Timemanager::Describe(ClassBuilder<Timemanager>& c) {
-  c.field(TS_NAMED(Timemanager, TimeText))
-      .field(TS_NAMED(Timemanager, TimeObject))
-      .field(TS_NAMED(Timemanager, isTime))
-      .field(TS_NAMED(Timemanager, time))
-      .field(TS_NAMED(Timemanager, minutes))
-      .field(TS_NAMED(Timemanager, seconds))
-      .staticField(TS_NAMED(Timemanager, instance));
+  c.TS_FIELDS(Timemanager, TimeText, TimeObject, isTime, time, minutes, seconds)
+      .TS_STATIC_FIELDS(Timemanager, instance);
 }
 
 }  // namespace ts

@@ -17,7 +17,7 @@ void Touchbutton::InputButton2() {
 }
 
 void Touchbutton::Describe(ClassBuilder<Touchbutton>& c) {
-  c.op(TS_NAMED(Touchbutton, InputButton)).op(TS_NAMED(Touchbutton, InputButton2));
+  c.TS_OPS(Touchbutton, InputButton, InputButton2);
 }
 
 }  // namespace ts

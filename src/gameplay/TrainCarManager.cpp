@@ -100,10 +100,7 @@ void TrainCarManager::CorrectAxles() {
 }
 
 void TrainCarManager::Describe(ClassBuilder<TrainCarManager>& c) {
-  c.field(TS_NAMED(TrainCarManager, Waggon))
-      .field(TS_NAMED(TrainCarManager, FrontAxis))
-      .field(TS_NAMED(TrainCarManager, BackAxis))
-      .field(TS_NAMED(TrainCarManager, levelno));
+  c.TS_FIELDS(TrainCarManager, Waggon, FrontAxis, BackAxis, levelno);
 }
 
 }  // namespace ts

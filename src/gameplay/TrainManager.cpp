@@ -68,16 +68,8 @@ void TrainManager::CorrectSpacing() {
 }
 
 void TrainManager::Describe(ClassBuilder<TrainManager>& c) {
-  c.field(TS_NAMED(TrainManager, Spline))
-      .field(TS_NAMED(TrainManager, Speed))
-      .field(TS_NAMED(TrainManager, Position))
-      .field(TS_NAMED(TrainManager, CarSize))
-      .field(TS_NAMED(TrainManager, AxisDistance))
-      .field(TS_NAMED(TrainManager, CarGap))
-      .field(TS_NAMED(TrainManager, Limit))
-      .field(TS_NAMED(TrainManager, startCams))
-      .field(TS_NAMED(TrainManager, posi))
-      .field(TS_NAMED(TrainManager, levelno));
+  c.TS_FIELDS(TrainManager, Spline, Speed, Position, CarSize, AxisDistance, CarGap, Limit,
+              startCams, posi, levelno);
 }
 
 }  // namespace ts

@@ -40,9 +40,9 @@ void TrainSoundController::PauseSound(bool isActive) {
 }
 
 void TrainSoundController::Describe(ClassBuilder<TrainSoundController>& c) {
-  c.field(TS_NAMED(TrainSoundController, engineAudio))
+  c.TS_FIELDS(TrainSoundController, engineAudio)
       .resetStatic(&TrainSoundController::PauseTrainEvent)
-      .op(TS_NAMED(TrainSoundController, PauseSound));
+      .TS_OPS(TrainSoundController, PauseSound);
 }
 
 }  // namespace ts

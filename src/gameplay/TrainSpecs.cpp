@@ -5,10 +5,7 @@
 namespace ts {
 
 void TrainSpecs::Describe(ClassBuilder<TrainSpecs>& c) {
-  c.field(TS_NAMED(TrainSpecs, speed))
-      .field(TS_NAMED(TrainSpecs, power))
-      .field(TS_NAMED(TrainSpecs, brake))
-      .field(TS_NAMED(TrainSpecs, accel));
+  c.TS_FIELDS(TrainSpecs, speed, power, brake, accel);
 }
 
 }  // namespace ts

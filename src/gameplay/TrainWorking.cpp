@@ -37,7 +37,7 @@ void TrainWorking::OnTriggerExit(Collider* other) {
 }
 
 void TrainWorking::Describe(ClassBuilder<TrainWorking>& c) {
-  c.field(TS_NAMED(TrainWorking, gameCond)).field(TS_NAMED(TrainWorking, splineSpeed));
+  c.TS_FIELDS(TrainWorking, gameCond, splineSpeed);
 }
 
 }  // namespace ts

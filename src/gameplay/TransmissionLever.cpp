@@ -31,11 +31,7 @@ void TransmissionLever::Notched(float) {
 }
 
 void TransmissionLever::Describe(ClassBuilder<TransmissionLever>& c) {
-  c.field(TS_NAMED(TransmissionLever, lever))
-      .field(TS_NAMED(TransmissionLever, notchMarks))
-      .field(TS_NAMED(TransmissionLever, click))
-      .field(TS_NAMED(TransmissionLever, notches))
-      .field(TS_NAMED(TransmissionLever, manual));
+  c.TS_FIELDS(TransmissionLever, lever, notchMarks, click, notches, manual);
 }
 
 }  // namespace ts

@@ -31,7 +31,7 @@ bool onenableCam::HasCopy() const {
 }
 
 void onenableCam::Describe(ClassBuilder<onenableCam>& c) {
-  c.field(TS_NAMED(onenableCam, snow));
+  c.TS_FIELDS(onenableCam, snow);
 }
 
 }  // namespace ts

@@ -91,17 +91,9 @@ void PassengerController::StopAndTurnArround() {
 }
 
 void PassengerController::Describe(ClassBuilder<PassengerController>& c) {
-  c.field(TS_NAMED(PassengerController, walk))
-      .field(TS_NAMED(PassengerController, sitdown))
-      .field(TS_NAMED(PassengerController, ActiveNow))
-      .field(TS_NAMED(PassengerController, train))
-      .field(TS_NAMED(PassengerController, exitedPerson))
-      .field(TS_NAMED(PassengerController, lastindex))
-      .field(TS_NAMED(PassengerController, sitAlready))
-      .op(TS_NAMED(PassengerController, MoveNow))
-      .op(TS_NAMED(PassengerController, SitNow))
-      .op(TS_NAMED(PassengerController, walkNow))
-      .op(TS_NAMED(PassengerController, StopAndTurnArround));
+  c.TS_FIELDS(PassengerController, walk, sitdown, ActiveNow, train, exitedPerson, lastindex,
+              sitAlready)
+      .TS_OPS(PassengerController, MoveNow, SitNow, walkNow, StopAndTurnArround);
 }
 
 }  // namespace ts

@@ -28,7 +28,7 @@ void PassengerCounter::Update() {
 }
 
 void PassengerCounter::Describe(ClassBuilder<PassengerCounter>& c) {
-  c.field(TS_NAMED(PassengerCounter, passengers)).field(TS_NAMED(PassengerCounter, countText));
+  c.TS_FIELDS(PassengerCounter, passengers, countText);
 }
 
 }  // namespace ts

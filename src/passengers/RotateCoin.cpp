@@ -13,7 +13,7 @@ void RotateCoin::Update() {
 }
 
 void RotateCoin::Describe(ClassBuilder<RotateCoin>& c) {
-  c.field(TS_NAMED(RotateCoin, rotationvalue));
+  c.TS_FIELDS(RotateCoin, rotationvalue);
 }
 
 }  // namespace ts

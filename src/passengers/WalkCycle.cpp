@@ -72,7 +72,7 @@ void WalkCycle::Pose(const std::array<float, 4>& angles) {
 }
 
 void WalkCycle::Describe(ClassBuilder<WalkCycle>& c) {
-  c.field(TS_NAMED(WalkCycle, stride)).field(TS_NAMED(WalkCycle, swing));
+  c.TS_FIELDS(WalkCycle, stride, swing);
 }
 
 }  // namespace ts

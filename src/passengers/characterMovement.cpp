@@ -44,7 +44,7 @@ void characterMovement::ReachTrain() {
 }
 
 void characterMovement::Describe(ClassBuilder<characterMovement>& c) {
-  c.field(TS_NAMED(characterMovement, dollar)).field(TS_NAMED(characterMovement, cashtext));
+  c.TS_FIELDS(characterMovement, dollar, cashtext);
 }
 
 }  // namespace ts

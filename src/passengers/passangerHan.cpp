@@ -26,7 +26,7 @@ void passangerHan::Board(const std::vector<WaypointPath*>& paths) {
 }
 
 void passangerHan::Describe(ClassBuilder<passangerHan>& c) {
-  c.field(TS_NAMED(passangerHan, passengers));
+  c.TS_FIELDS(passangerHan, passengers);
 }
 
 }  // namespace ts

@@ -17,7 +17,7 @@ void rotateTyres::Update() {
 }
 
 void rotateTyres::Describe(ClassBuilder<rotateTyres>& c) {
-  c.field(TS_NAMED(rotateTyres, speed));
+  c.TS_FIELDS(rotateTyres, speed);
 }
 
 }  // namespace ts

@@ -36,37 +36,13 @@ namespace ts {
 
 void RegisterEngineComponents() {
   Registry& registry = Registry::Global();
-  registry.Register<Text>("Text");
-  registry.Register<Button>("Button");
-  registry.Register<Camera>("Camera");
-  registry.Register<Light>("Light");
-  registry.Register<PointerEvents>("PointerEvents");
-  registry.Register<RenderSettings>("RenderSettings");
-  registry.Register<ColorGrade>("ColorGrade");
-  registry.Register<WaypointPath>("WaypointPath");
-  registry.Register<WaypointMover>("WaypointMover");
-  registry.Register<NavigationAgent>("NavigationAgent");
-  registry.Register<NavWaypointMover>("NavWaypointMover");
-  registry.Register<Spline>("Spline");
-  registry.Register<SplineControlPoint>("SplineControlPoint");
-  registry.Register<SplineMetadata>("SplineMetadata");
-  registry.Register<SplineController>("SplineController");
+  TS_REGISTER(registry, Text, Button, Camera, Light, PointerEvents, RenderSettings, ColorGrade,
+              WaypointPath, WaypointMover, NavigationAgent, NavWaypointMover, Spline,
+              SplineControlPoint, SplineMetadata, SplineController);
   // The base first: its subclasses take its fields.
-  registry.Register<Collider>("Collider");
-  registry.Register<BoxCollider>("BoxCollider");
-  registry.Register<SphereCollider>("SphereCollider");
-  registry.Register<Rigidbody>("Rigidbody");
-  registry.Register<Shape>("Shape");
-  registry.Register<AnimatorOffset>("AnimatorOffset");
-  registry.Register<Precipitation>("Precipitation");
-  registry.Register<Canvas>("Canvas");
-  registry.Register<RectTransform>("RectTransform");
-  registry.Register<Image>("Image");
-  registry.Register<Slider>("Slider");
-  registry.Register<Animator>("Animator");
-  registry.Register<Animation>("Animation");
-  registry.Register<AudioSource>("AudioSource");
-  registry.Register<Joystick>("Joystick");
+  TS_REGISTER(registry, Collider, BoxCollider, SphereCollider, Rigidbody, Shape, AnimatorOffset,
+              Precipitation, Canvas, RectTransform, Image, Slider, Animator, Animation, AudioSource,
+              Joystick);
 }
 
 }  // namespace ts

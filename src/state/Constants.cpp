@@ -25,14 +25,8 @@ void Constants::Start() {
 }
 
 void Constants::Describe(ClassBuilder<Constants>& c) {
-  c.staticField(TS_NAMED(Constants, gameOver))
-      .staticField(TS_NAMED(Constants, LevelOver))
-      .staticField(TS_NAMED(Constants, collectAllCoins))
-      .staticField(TS_NAMED(Constants, CompleteBeforeTime))
-      .staticField(TS_NAMED(Constants, vehicleparked))
-      .staticField(TS_NAMED(Constants, starttime))
-      .staticField(TS_NAMED(Constants, tiltcontrol))
-      .staticField(TS_NAMED(Constants, steercontrol));
+  c.TS_STATIC_FIELDS(Constants, gameOver, LevelOver, collectAllCoins, CompleteBeforeTime,
+                     vehicleparked, starttime, tiltcontrol, steercontrol);
 }
 
 }  // namespace ts

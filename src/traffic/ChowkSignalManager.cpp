@@ -70,10 +70,8 @@ bool ChowkSignalManager::ShowStep(const char* lamps) {
 }
 
 void ChowkSignalManager::Describe(ClassBuilder<ChowkSignalManager>& c) {
-  c.field(TS_NAMED(ChowkSignalManager, signalChowkType))
-      .field(TS_NAMED(ChowkSignalManager, greenLightDelay))
-      .field(TS_NAMED(ChowkSignalManager, YellowLightDelay))
-      .field(TS_NAMED(ChowkSignalManager, RedLightDelay));
+  c.TS_FIELDS(ChowkSignalManager, signalChowkType, greenLightDelay, YellowLightDelay,
+              RedLightDelay);
 }
 
 }  // namespace ts

@@ -33,7 +33,7 @@ void CrossingLights::Show(int lamp) {
 }
 
 void CrossingLights::Describe(ClassBuilder<CrossingLights>& c) {
-  c.field(TS_NAMED(CrossingLights, heads));
+  c.TS_FIELDS(CrossingLights, heads);
 }
 
 }  // namespace ts

@@ -52,9 +52,7 @@ void DetectPlayerAhead::Update() {
 }
 
 void DetectPlayerAhead::Describe(ClassBuilder<DetectPlayerAhead>& c) {
-  c.field(TS_NAMED(DetectPlayerAhead, left))
-      .field(TS_NAMED(DetectPlayerAhead, right))
-      .field(TS_NAMED(DetectPlayerAhead, center));
+  c.TS_FIELDS(DetectPlayerAhead, left, right, center);
 }
 
 }  // namespace ts

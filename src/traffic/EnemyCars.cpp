@@ -19,7 +19,7 @@ void EnemyCars::OnTriggerEnter(Collider* other) {
 }
 
 void EnemyCars::Describe(ClassBuilder<EnemyCars>& c) {
-  c.field(TS_NAMED(EnemyCars, EnemyHealth));
+  c.TS_FIELDS(EnemyCars, EnemyHealth);
 }
 
 }  // namespace ts

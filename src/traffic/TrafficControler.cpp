@@ -32,7 +32,7 @@ void TrafficControler::SetAwake(bool awake) {
 }
 
 void TrafficControler::Describe(ClassBuilder<TrafficControler>& c) {
-  c.op(TS_NAMED(TrafficControler, ActiveNow));
+  c.TS_OPS(TrafficControler, ActiveNow);
 }
 
 }  // namespace ts

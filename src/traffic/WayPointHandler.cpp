@@ -50,10 +50,7 @@ void WayPointHandler::Update() {
 }
 
 void WayPointHandler::Describe(ClassBuilder<WayPointHandler>& c) {
-  c.field(TS_NAMED(WayPointHandler, WayPoints))
-      .field(TS_NAMED(WayPointHandler, MoveSpeed))
-      .field(TS_NAMED(WayPointHandler, RotationSpeed))
-      .field(TS_NAMED(WayPointHandler, posNo));
+  c.TS_FIELDS(WayPointHandler, WayPoints, MoveSpeed, RotationSpeed, posNo);
 }
 
 }  // namespace ts

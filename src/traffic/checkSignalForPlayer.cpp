@@ -57,8 +57,7 @@ void checkSignalForPlayer::LookNear(bool farLatched) {
 }
 
 void checkSignalForPlayer::Describe(ClassBuilder<checkSignalForPlayer>& c) {
-  c.field(TS_NAMED(checkSignalForPlayer, distance))
-      .field(TS_NAMED(checkSignalForPlayer, distance1));
+  c.TS_FIELDS(checkSignalForPlayer, distance, distance1);
 }
 
 }  // namespace ts

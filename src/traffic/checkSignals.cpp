@@ -58,7 +58,7 @@ void checkSignals::SetTravelSpeed(float travelSpeed) {
 }
 
 void checkSignals::Describe(ClassBuilder<checkSignals>& c) {
-  c.staticField(TS_NAMED(checkSignals, StopAtSignal)).op(TS_NAMED(checkSignals, CheckSig));
+  c.TS_STATIC_FIELDS(checkSignals, StopAtSignal).TS_OPS(checkSignals, CheckSig);
 }
 
 }  // namespace ts

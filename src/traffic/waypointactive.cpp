@@ -10,7 +10,7 @@ void waypointactive::OnTriggerEnter(Collider*) {
 }
 
 void waypointactive::Describe(ClassBuilder<waypointactive>& c) {
-  c.field(TS_NAMED(waypointactive, handletrain));
+  c.TS_FIELDS(waypointactive, handletrain);
 }
 
 }  // namespace ts

@@ -44,15 +44,8 @@ class PlayGauge : public Component {
   void SetScale(float scale) { Time::SetTimeScale(scale); }
 
   static void Describe(ClassBuilder<PlayGauge>& c) {
-    c.field("reading", &PlayGauge::reading)
-        .field("count", &PlayGauge::count)
-        .field("on", &PlayGauge::on)
-        .field("stopped", &PlayGauge::stopped)
-        .field("title", &PlayGauge::title)
-        .field("frames", &PlayGauge::frames)
-        .field("seenPref", &PlayGauge::seenPref)
-        .field("lamp", &PlayGauge::lamp);
-    c.op("Say", &PlayGauge::Say).op("SetScale", &PlayGauge::SetScale);
+    c.TS_FIELDS(PlayGauge, reading, count, on, stopped, title, frames, seenPref, lamp);
+    c.TS_OPS(PlayGauge, Say, SetScale);
   }
 };
 

@@ -32,17 +32,8 @@ class KeyProbe : public Component {
   void SetSpeed(float v) { speed = v, ++calls["speed"]; }
   void SetJunction(float v) { junction = v, ++calls["junction"]; }
   static void Describe(ClassBuilder<KeyProbe>& c) {
-    c.op("Camera", &KeyProbe::Camera)
-        .op("Horn", &KeyProbe::Horn)
-        .op("Radio", &KeyProbe::Radio)
-        .op("Map", &KeyProbe::Map)
-        .op("Pause", &KeyProbe::Pause)
-        .op("Next", &KeyProbe::Next)
-        .op("Resume", &KeyProbe::Resume)
-        .op("BrakeOn", &KeyProbe::BrakeOn)
-        .op("BrakeOff", &KeyProbe::BrakeOff)
-        .op("SetSpeed", &KeyProbe::SetSpeed)
-        .op("SetJunction", &KeyProbe::SetJunction);
+    c.TS_OPS(KeyProbe, Camera, Horn, Radio, Map, Pause, Next, Resume, BrakeOn, BrakeOff, SetSpeed,
+             SetJunction);
   }
 };
 std::map<std::string, int> KeyProbe::calls;

@@ -38,15 +38,9 @@ class Holder : public Component {
   }
 
   static void Describe(ClassBuilder<Holder>& c) {
-    c.field(TS_NAMED(Holder, object))
-        .field(TS_NAMED(Holder, component))
-        .field(TS_NAMED(Holder, objects))
-        .field(TS_NAMED(Holder, components))
-        .field(TS_NAMED(Holder, calls))
-        .staticField(TS_NAMED(Holder, heldObject))
-        .staticField(TS_NAMED(Holder, heldComponent))
-        .staticField(TS_NAMED(Holder, heldObjects))
-        .op(TS_NAMED(Holder, Touch));
+    c.TS_FIELDS(Holder, object, component, objects, components, calls)
+        .TS_STATIC_FIELDS(Holder, heldObject, heldComponent, heldObjects)
+        .TS_OPS(Holder, Touch);
   }
 };
 GameObject* Holder::heldObject = nullptr;

@@ -51,9 +51,7 @@ class Probe : public Component {
     actions_[std::move(hook)] = std::move(action);
   }
 
-  static void Describe(ClassBuilder<Probe>& c) {
-    c.field("label", &Probe::label).op("Timed", &Probe::Timed);
-  }
+  static void Describe(ClassBuilder<Probe>& c) { c.TS_FIELDS(Probe, label).TS_OPS(Probe, Timed); }
 
  private:
   void Note(std::string_view hook) {

@@ -27,7 +27,7 @@ class Lane : public Component {
  public:
   static std::vector<std::string> calls;
   void Corner(int which) { calls.push_back("corner" + std::to_string(which)); }
-  static void Describe(ClassBuilder<Lane>& c) { c.op("Corner", &Lane::Corner); }
+  static void Describe(ClassBuilder<Lane>& c) { c.TS_OPS(Lane, Corner); }
 };
 std::vector<std::string> Lane::calls;
 

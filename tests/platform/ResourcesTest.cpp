@@ -24,7 +24,7 @@ class AwakeCounter : public Component {
   static int awakes;
   Text* label = nullptr;
   void Awake() override { ++awakes; }
-  static void Describe(ClassBuilder<AwakeCounter>& c) { c.field("label", &AwakeCounter::label); }
+  static void Describe(ClassBuilder<AwakeCounter>& c) { c.TS_FIELDS(AwakeCounter, label); }
 };
 int AwakeCounter::awakes = 0;
 

@@ -38,11 +38,7 @@ class Recorder : public Component {
   std::vector<std::string> Take() { return std::exchange(calls, {}); }
 
   static void Describe(ClassBuilder<Recorder>& c) {
-    c.op("Note", &Recorder::Note)
-        .op("Number", &Recorder::Number)
-        .op("Object", &Recorder::Object)
-        .op("Word", &Recorder::Word)
-        .op("Hide", &Recorder::Hide);
+    c.TS_OPS(Recorder, Note, Number, Object, Word, Hide);
   }
 };
 

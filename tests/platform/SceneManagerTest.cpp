@@ -64,12 +64,8 @@ class ManagerProbe : public Component {
   void Timed() { Note("Timed"); }
 
   static void Describe(ClassBuilder<ManagerProbe>& c) {
-    c.field("label", &ManagerProbe::label)
-        .field("loadOnUpdate", &ManagerProbe::loadOnUpdate)
-        .field("keep", &ManagerProbe::keep)
-        .field("ticking", &ManagerProbe::ticking)
-        .field("sweep", &ManagerProbe::sweep);
-    c.op("Timed", &ManagerProbe::Timed);
+    c.TS_FIELDS(ManagerProbe, label, loadOnUpdate, keep, ticking, sweep);
+    c.TS_OPS(ManagerProbe, Timed);
   }
 
  private:

@@ -57,20 +57,8 @@ class ReaderProbe : public Component {
   void Go(GameObject* where) { went = where; }
 
   static void Describe(ClassBuilder<ReaderProbe>& c) {
-    c.field("flag", &ReaderProbe::flag)
-        .field("count", &ReaderProbe::count)
-        .field("speed", &ReaderProbe::speed)
-        .field("title", &ReaderProbe::title)
-        .field("offset", &ReaderProbe::offset)
-        .field("target", &ReaderProbe::target)
-        .field("label", &ReaderProbe::label)
-        .field("counts", &ReaderProbe::counts)
-        .field("onTap", &ReaderProbe::onTap);
-    c.op("Ping", &ReaderProbe::Ping)
-        .op("SetCount", &ReaderProbe::SetCount)
-        .op("SetFlag", &ReaderProbe::SetFlag)
-        .op("SetSpeed", &ReaderProbe::SetSpeed)
-        .op("Go", &ReaderProbe::Go);
+    c.TS_FIELDS(ReaderProbe, flag, count, speed, title, offset, target, label, counts, onTap);
+    c.TS_OPS(ReaderProbe, Ping, SetCount, SetFlag, SetSpeed, Go);
   }
 };
 

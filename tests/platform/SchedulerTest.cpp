@@ -95,12 +95,7 @@ class Timer : public Component {
   }
 
   static void Describe(ClassBuilder<Timer>& c) {
-    c.op("Horn", &Timer::Horn)
-        .op("Bell", &Timer::Bell)
-        .op("Lamp", &Timer::Lamp)
-        .op("Relay", &Timer::Relay)
-        .op("Again", &Timer::Again)
-        .op("Points", &Timer::Points);
+    c.TS_OPS(Timer, Horn, Bell, Lamp, Relay, Again, Points);
   }
 };
 

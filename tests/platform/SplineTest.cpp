@@ -18,7 +18,7 @@ class TestJunction : public SplineMetadata {
  public:
   bool UseJunction = true;
   static void Describe(ClassBuilder<TestJunction>& c) {
-    c.inherit<SplineMetadata>().field("UseJunction", &TestJunction::UseJunction);
+    c.inherit<SplineMetadata>().TS_FIELDS(TestJunction, UseJunction);
   }
 };
 

@@ -33,9 +33,7 @@ class Walker : public Component {
   }
   void Outside() { calls.push_back("Outside"); }
   static void Describe(ClassBuilder<Walker>& c) {
-    c.field("stopOnSeat", &Walker::stopOnSeat)
-        .op("Seat", &Walker::Seat)
-        .op("Outside", &Walker::Outside);
+    c.TS_FIELDS(Walker, stopOnSeat).TS_OPS(Walker, Seat, Outside);
   }
 };
 std::vector<std::string> Walker::calls;

@@ -53,12 +53,10 @@ void Animation::Update() {
 }
 
 void Animation::Describe(ClassBuilder<Animation>& c) {
-  c.field(TS_NAMED(Animation, clips))
-      .field(TS_NAMED(Animation, clip))
-      .field(TS_NAMED(Animation, playAutomatically))
+  c.TS_FIELDS(Animation, clips, clip, playAutomatically)
       .op("Play", static_cast<void (Animation::*)()>(&Animation::Play))
       .op("PlayClip", static_cast<void (Animation::*)(const std::string&)>(&Animation::Play))
-      .op(TS_NAMED(Animation, Stop));
+      .TS_OPS(Animation, Stop);
 }
 
 std::string FieldCodec<Animation::Clip>::Load(Animation::Clip& f, const Json& j, LoadContext& ctx,

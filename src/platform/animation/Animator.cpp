@@ -24,7 +24,7 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 void Animator::Describe(ClassBuilder<Animator>& c) {
-  c.field(TS_NAMED(Animator, parameters));
+  c.TS_FIELDS(Animator, parameters);
 }
 
 }  // namespace ts

@@ -24,9 +24,7 @@ void AnimatorOffset::Update() {
 }
 
 void AnimatorOffset::Describe(ClassBuilder<AnimatorOffset>& c) {
-  c.field(TS_NAMED(AnimatorOffset, parameter))
-      .field(TS_NAMED(AnimatorOffset, offset))
-      .field(TS_NAMED(AnimatorOffset, seconds));
+  c.TS_FIELDS(AnimatorOffset, parameter, offset, seconds);
 }
 
 }  // namespace ts

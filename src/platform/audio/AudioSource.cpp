@@ -94,16 +94,10 @@ void AudioSource::Update() {
 }
 
 void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
-  c.field(TS_NAMED(AudioSource, clip))
+  c.TS_FIELDS(AudioSource, clip)
       .field(TS_NAMED(AudioSource, volume), &AudioSource::SetVolume)
-      .field(TS_NAMED(AudioSource, pitch))
-      .field(TS_NAMED(AudioSource, loop))
-      .field(TS_NAMED(AudioSource, playOnAwake))
-      .field(TS_NAMED(AudioSource, mute))
-      .op(TS_NAMED(AudioSource, Play))
-      .op(TS_NAMED(AudioSource, Stop))
-      .op(TS_NAMED(AudioSource, Pause))
-      .op(TS_NAMED(AudioSource, UnPause))
+      .TS_FIELDS(AudioSource, pitch, loop, playOnAwake, mute)
+      .TS_OPS(AudioSource, Play, Stop, Pause, UnPause)
       .resetStatic(&active_);
   AudioClip::ResetWithEngine(c);
 }

@@ -5,16 +5,18 @@
 // Each class describes itself once, in a static function the registry calls:
 //
 //   void GameController::Describe(ClassBuilder<GameController>& c) {
-//     c.field(TS_NAMED(GameController, trainBrakeRatio));
-//     c.staticField(TS_NAMED(GameController, inst));
-//     c.op(TS_NAMED(GameController, Level_Comp));
+//     c.TS_FIELDS(GameController, trainBrakeRatio, currentSpeed)
+//         .TS_STATIC_FIELDS(GameController, inst)
+//         .TS_OPS(GameController, Level_Comp, Level_Fail);
 //   }
 //   ...
-//   Registry::Global().Register<GameController>("GameController");
+//   TS_REGISTER(Registry::Global(), GameController, PlayerController);
 //
-// Fields and operations keep the names of their members, so TS_NAMED spells each name once:
-// TS_NAMED(GameController, inst) is "inst", &GameController::inst, and renaming the member cannot
-// leave the scene's name for it behind.
+// Fields and operations keep the names of their members, so each name is spelled once:
+// TS_FIELDS(GameController, trainBrakeRatio) is field("trainBrakeRatio",
+// &GameController::trainBrakeRatio), and renaming the member cannot leave the scene's name for it
+// behind. A member that needs more than its name (a setter, a list of words, an overload) is
+// described by its own call, TS_NAMED giving the name and the member.
 #pragma once
 
 #include <algorithm>
@@ -37,6 +39,32 @@
 
 // The name of `member` of `Class` and the member itself, as a binding's first two arguments.
 #define TS_NAMED(Class, member) #member, &Class::member
+
+// Builder calls, one per member in the order given, each binding the member under its own name.
+#define TS_FIELDS(Class, ...) TS_EACH_MEMBER_(field, Class, __VA_ARGS__)
+#define TS_STATIC_FIELDS(Class, ...) TS_EACH_MEMBER_(staticField, Class, __VA_ARGS__)
+#define TS_OPS(Class, ...) TS_EACH_MEMBER_(op, Class, __VA_ARGS__)
+
+// Registers each class under its own name, in the order given (a base before its subclasses).
+#define TS_REGISTER(registry, ...) TS_EXPAND_(TS_REGISTER_MORE_(registry, __VA_ARGS__))
+
+// The repetition behind the lists above: each rescan by TS_EXPAND_ takes one more element, so a
+// list may hold up to 342 names; a longer one leaves TS_EACH_AGAIN_ unexpanded and fails to build.
+#define TS_EACH_MEMBER_(call, Class, first, ...) \
+  call(TS_NAMED(Class, first)) __VA_OPT__(TS_EXPAND_(TS_EACH_MORE_(call, Class, __VA_ARGS__)))
+#define TS_EACH_MORE_(call, Class, member, ...) \
+  .call(TS_NAMED(Class, member)) __VA_OPT__(TS_EACH_AGAIN_ TS_PARENS_(call, Class, __VA_ARGS__))
+#define TS_EACH_AGAIN_() TS_EACH_MORE_
+#define TS_REGISTER_MORE_(registry, Class, ...) \
+  (registry).Register<Class>(#Class)            \
+      __VA_OPT__(; TS_REGISTER_AGAIN_ TS_PARENS_(registry, __VA_ARGS__))
+#define TS_REGISTER_AGAIN_() TS_REGISTER_MORE_
+#define TS_PARENS_ ()
+#define TS_EXPAND_(...) TS_EXPAND4_(TS_EXPAND4_(TS_EXPAND4_(TS_EXPAND4_(__VA_ARGS__))))
+#define TS_EXPAND4_(...) TS_EXPAND3_(TS_EXPAND3_(TS_EXPAND3_(TS_EXPAND3_(__VA_ARGS__))))
+#define TS_EXPAND3_(...) TS_EXPAND2_(TS_EXPAND2_(TS_EXPAND2_(TS_EXPAND2_(__VA_ARGS__))))
+#define TS_EXPAND2_(...) TS_EXPAND1_(TS_EXPAND1_(TS_EXPAND1_(TS_EXPAND1_(__VA_ARGS__))))
+#define TS_EXPAND1_(...) __VA_ARGS__
 
 namespace ts {
 

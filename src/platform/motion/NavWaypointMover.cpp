@@ -56,16 +56,9 @@ void NavWaypointMover::Update() {
 }
 
 void NavWaypointMover::Describe(ClassBuilder<NavWaypointMover>& c) {
-  c.field(TS_NAMED(NavWaypointMover, path))
-      .field(TS_NAMED(NavWaypointMover, startPoint))
-      .field(TS_NAMED(NavWaypointMover, loop))
-      .field(TS_NAMED(NavWaypointMover, moveOnStart))
-      .field(TS_NAMED(NavWaypointMover, arrivalRadius))
-      .field(TS_NAMED(NavWaypointMover, events))
-      .field(TS_NAMED(NavWaypointMover, currentPoint))
-      .op(TS_NAMED(NavWaypointMover, StartMove))
-      .op(TS_NAMED(NavWaypointMover, Stop))
-      .op(TS_NAMED(NavWaypointMover, ChangeSpeed));
+  c.TS_FIELDS(NavWaypointMover, path, startPoint, loop, moveOnStart, arrivalRadius, events,
+              currentPoint)
+      .TS_OPS(NavWaypointMover, StartMove, Stop, ChangeSpeed);
 }
 
 }  // namespace ts

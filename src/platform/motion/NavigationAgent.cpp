@@ -66,12 +66,8 @@ void NavigationAgent::Update() {
 }
 
 void NavigationAgent::Describe(ClassBuilder<NavigationAgent>& c) {
-  c.field(TS_NAMED(NavigationAgent, speed))
-      .field(TS_NAMED(NavigationAgent, angularSpeed))
-      .field(TS_NAMED(NavigationAgent, acceleration))
-      .field(TS_NAMED(NavigationAgent, deceleration))
-      .field(TS_NAMED(NavigationAgent, stoppingDistance))
-      .field(TS_NAMED(NavigationAgent, isStopped));
+  c.TS_FIELDS(NavigationAgent, speed, angularSpeed, acceleration, deceleration, stoppingDistance,
+              isStopped);
 }
 
 }  // namespace ts

@@ -102,16 +102,9 @@ void CallWaypointEvents(const std::vector<WaypointEvent>& events, int pathIndex,
 }
 
 void WaypointMover::Describe(ClassBuilder<WaypointMover>& c) {
-  c.field(TS_NAMED(WaypointMover, path))
-      .field(TS_NAMED(WaypointMover, speed))
-      .field(TS_NAMED(WaypointMover, startPoint))
-      .field(TS_NAMED(WaypointMover, reverse))
-      .field(TS_NAMED(WaypointMover, moveOnStart))
-      .field(TS_NAMED(WaypointMover, rotateToPath))
-      .field(TS_NAMED(WaypointMover, events))
-      .field(TS_NAMED(WaypointMover, currentPoint))
-      .op(TS_NAMED(WaypointMover, StartMove))
-      .op(TS_NAMED(WaypointMover, Stop));
+  c.TS_FIELDS(WaypointMover, path, speed, startPoint, reverse, moveOnStart, rotateToPath, events,
+              currentPoint)
+      .TS_OPS(WaypointMover, StartMove, Stop);
 }
 
 }  // namespace ts

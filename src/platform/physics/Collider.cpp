@@ -83,7 +83,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::Describe(ClassBuilder<Collider>& c) {
-  c.field(TS_NAMED(Collider, isTrigger)).field(TS_NAMED(Collider, center), &Collider::SetCenter);
+  c.TS_FIELDS(Collider, isTrigger).field(TS_NAMED(Collider, center), &Collider::SetCenter);
 }
 
 }  // namespace ts

@@ -55,7 +55,7 @@ void Rigidbody::Measure(double movedUntil) {
 }
 
 void Rigidbody::Describe(ClassBuilder<Rigidbody>& c) {
-  c.field(TS_NAMED(Rigidbody, isKinematic)).field(TS_NAMED(Rigidbody, mass));
+  c.TS_FIELDS(Rigidbody, isKinematic, mass);
 }
 
 }  // namespace ts

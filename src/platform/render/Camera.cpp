@@ -57,10 +57,7 @@ void Camera::OnDisable() {
 }
 
 void Camera::Describe(ClassBuilder<Camera>& c) {
-  c.field(TS_NAMED(Camera, fieldOfView))
-      .field(TS_NAMED(Camera, nearClipPlane))
-      .field(TS_NAMED(Camera, farClipPlane))
-      .field(TS_NAMED(Camera, depth));
+  c.TS_FIELDS(Camera, fieldOfView, nearClipPlane, farClipPlane, depth);
 }
 
 }  // namespace ts

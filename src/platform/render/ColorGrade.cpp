@@ -17,10 +17,7 @@ void ColorGrade::Clear() {
 }
 
 void ColorGrade::Describe(ClassBuilder<ColorGrade>& c) {
-  c.staticField(TS_NAMED(ColorGrade, sunTint))
-      .staticField(TS_NAMED(ColorGrade, sunScale))
-      .staticField(TS_NAMED(ColorGrade, ambientTint))
-      .staticField(TS_NAMED(ColorGrade, viewDistance));
+  c.TS_STATIC_FIELDS(ColorGrade, sunTint, sunScale, ambientTint, viewDistance);
 }
 
 }  // namespace ts

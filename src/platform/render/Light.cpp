@@ -45,7 +45,7 @@ void Light::OnDisable() {
 }
 
 void Light::Describe(ClassBuilder<Light>& c) {
-  c.field(TS_NAMED(Light, type)).field(TS_NAMED(Light, color)).field(TS_NAMED(Light, intensity));
+  c.TS_FIELDS(Light, type, color, intensity);
 }
 
 }  // namespace ts

@@ -111,14 +111,8 @@ void Precipitation::Update() {
 }
 
 void Precipitation::Describe(ClassBuilder<Precipitation>& c) {
-  c.field(TS_NAMED(Precipitation, count))
-      .field(TS_NAMED(Precipitation, area))
-      .field(TS_NAMED(Precipitation, fallSpeed))
-      .field(TS_NAMED(Precipitation, drift))
-      .field(TS_NAMED(Precipitation, color))
-      .field(TS_NAMED(Precipitation, dropSize))
-      .field(TS_NAMED(Precipitation, shelterHeight))
-      .field(TS_NAMED(Precipitation, sheltered));
+  c.TS_FIELDS(Precipitation, count, area, fallSpeed, drift, color, dropSize, shelterHeight,
+              sheltered);
 }
 
 }  // namespace ts

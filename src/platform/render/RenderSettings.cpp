@@ -19,16 +19,8 @@ void RenderSettings::Awake() {
 }
 
 void RenderSettings::Describe(ClassBuilder<RenderSettings>& c) {
-  c.field(TS_NAMED(RenderSettings, sky))
-      .field(TS_NAMED(RenderSettings, ambient))
-      .field(TS_NAMED(RenderSettings, fog))
-      .field(TS_NAMED(RenderSettings, fogColor))
-      .field(TS_NAMED(RenderSettings, rim))
-      .staticField(TS_NAMED(RenderSettings, skybox))
-      .staticField(TS_NAMED(RenderSettings, ambientLight))
-      .staticField(TS_NAMED(RenderSettings, fogEnabled))
-      .staticField(TS_NAMED(RenderSettings, fogTint))
-      .staticField(TS_NAMED(RenderSettings, rimLight));
+  c.TS_FIELDS(RenderSettings, sky, ambient, fog, fogColor, rim)
+      .TS_STATIC_FIELDS(RenderSettings, skybox, ambientLight, fogEnabled, fogTint, rimLight);
 }
 
 }  // namespace ts

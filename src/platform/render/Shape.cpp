@@ -45,12 +45,7 @@ void Shape::Awake() {
 }
 
 void Shape::Describe(ClassBuilder<Shape>& c) {
-  c.field(TS_NAMED(Shape, shape))
-      .field(TS_NAMED(Shape, color))
-      .field(TS_NAMED(Shape, size))
-      .field(TS_NAMED(Shape, emissive))
-      .field(TS_NAMED(Shape, castShadow))
-      .field(TS_NAMED(Shape, material));
+  c.TS_FIELDS(Shape, shape, color, size, emissive, castShadow, material);
 }
 
 }  // namespace ts

@@ -187,7 +187,7 @@ glm::vec3 Spline::TangentAt(double distance) const {
 }
 
 void Spline::Describe(ClassBuilder<Spline>& c) {
-  c.field(TS_NAMED(Spline, closed)).field(TS_NAMED(Spline, sampleStep));
+  c.TS_FIELDS(Spline, closed, sampleStep);
 }
 
 }  // namespace ts

@@ -32,7 +32,7 @@ glm::vec3 SplineControlPoint::position() const {
 }
 
 void SplineControlPoint::Describe(ClassBuilder<SplineControlPoint>& c) {
-  c.field(TS_NAMED(SplineControlPoint, connections));
+  c.TS_FIELDS(SplineControlPoint, connections);
 }
 
 }  // namespace ts

@@ -183,13 +183,8 @@ void SplineController::Place() {
 }
 
 void SplineController::Describe(ClassBuilder<SplineController>& c) {
-  c.field(TS_NAMED(SplineController, spline))
-      .field(TS_NAMED(SplineController, speed))
-      .field(TS_NAMED(SplineController, playOnStart))
-      .field(TS_NAMED(SplineController, initialPosition))
-      .field(TS_NAMED(SplineController, alignRotation))
-      .op(TS_NAMED(SplineController, Play))
-      .op(TS_NAMED(SplineController, Stop))
+  c.TS_FIELDS(SplineController, spline, speed, playOnStart, initialPosition, alignRotation)
+      .TS_OPS(SplineController, Play, Stop)
       .resetStatic(&SplineController::speedChangeEvent);
 }
 

@@ -27,8 +27,8 @@ void Button::OnDestroy() {
 }
 
 void Button::Describe(ClassBuilder<Button>& c) {
-  c.field(TS_NAMED(Button, onClick)).field(TS_NAMED(Button, interactable));
-  c.op(TS_NAMED(Button, Click));
+  c.TS_FIELDS(Button, onClick, interactable);
+  c.TS_OPS(Button, Click);
 }
 
 }  // namespace ts

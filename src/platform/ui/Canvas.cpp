@@ -57,8 +57,7 @@ void Canvas::SetScreenSize(glm::vec2 pixels) {
 }
 
 void Canvas::Describe(ClassBuilder<Canvas>& c) {
-  c.field(TS_NAMED(Canvas, referenceResolution))
-      .field(TS_NAMED(Canvas, sortingOrder))
+  c.TS_FIELDS(Canvas, referenceResolution, sortingOrder)
       .resetStatic(&Canvas::screenSize_)
       .resetStatic(&Canvas::safeArea_);
   // Pointer presses belong to the engine that saw them; canvases are what they land on.

@@ -13,11 +13,10 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::Describe(ClassBuilder<Image>& c) {
-  c.field(TS_NAMED(Image, color))
-      .field(TS_NAMED(Image, sprite))
+  c.TS_FIELDS(Image, color, sprite)
       .field(TS_NAMED(Image, fillAmount), &Image::SetFillAmount)
       .field(TS_NAMED(Image, fillMethod), {"none", "horizontal", "vertical", "radial"})
-      .field(TS_NAMED(Image, raycastTarget));
+      .TS_FIELDS(Image, raycastTarget);
 }
 
 }  // namespace ts

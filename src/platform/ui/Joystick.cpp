@@ -79,10 +79,7 @@ void Joystick::OnDestroy() {
 }
 
 void Joystick::Describe(ClassBuilder<Joystick>& c) {
-  c.field(TS_NAMED(Joystick, horizontalAxis))
-      .field(TS_NAMED(Joystick, verticalAxis))
-      .field(TS_NAMED(Joystick, handle))
-      .resetStatic(&shown_);
+  c.TS_FIELDS(Joystick, horizontalAxis, verticalAxis, handle).resetStatic(&shown_);
   Input::ResetWithEngine(c);
 }
 

@@ -28,10 +28,8 @@ void PointerEvents::OnDestroy() {
 }
 
 void PointerEvents::Describe(ClassBuilder<PointerEvents>& c) {
-  c.field(TS_NAMED(PointerEvents, onPointerDown))
-      .field(TS_NAMED(PointerEvents, onPointerUp))
-      .op(TS_NAMED(PointerEvents, PointerDown))
-      .op(TS_NAMED(PointerEvents, PointerUp));
+  c.TS_FIELDS(PointerEvents, onPointerDown, onPointerUp)
+      .TS_OPS(PointerEvents, PointerDown, PointerUp);
 }
 
 }  // namespace ts

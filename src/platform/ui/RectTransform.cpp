@@ -59,11 +59,7 @@ RectTransform::Rect RectTransform::ScreenRect() const {
 }
 
 void RectTransform::Describe(ClassBuilder<RectTransform>& c) {
-  c.field(TS_NAMED(RectTransform, anchorMin))
-      .field(TS_NAMED(RectTransform, anchorMax))
-      .field(TS_NAMED(RectTransform, anchoredPosition))
-      .field(TS_NAMED(RectTransform, sizeDelta))
-      .field(TS_NAMED(RectTransform, pivot));
+  c.TS_FIELDS(RectTransform, anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot);
 }
 
 }  // namespace ts

@@ -95,17 +95,12 @@ void Slider::OnDestroy() {
 }
 
 void Slider::Describe(ClassBuilder<Slider>& c) {
-  c.field(TS_NAMED(Slider, minValue))
-      .field(TS_NAMED(Slider, maxValue))
-      .field(TS_NAMED(Slider, wholeNumbers))
-      .field(TS_NAMED(Slider, notches))
-      .field(TS_NAMED(Slider, interactable))
+  c.TS_FIELDS(Slider, minValue, maxValue, wholeNumbers, notches, interactable)
       .field(TS_NAMED(Slider, direction), {"horizontal", "vertical"})
       .field(TS_NAMED(Slider, value), &Slider::SetStored)
       .valueBindings("onValueChanged", &Slider::onValueChangedBindings)
-      .field(TS_NAMED(Slider, onPointerDown))
-      .field(TS_NAMED(Slider, onPointerUp))
-      .op(TS_NAMED(Slider, SetValue));
+      .TS_FIELDS(Slider, onPointerDown, onPointerUp)
+      .TS_OPS(Slider, SetValue);
 }
 
 }  // namespace ts

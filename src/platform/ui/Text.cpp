@@ -5,7 +5,7 @@
 namespace ts {
 
 void Text::Describe(ClassBuilder<Text>& c) {
-  c.field(TS_NAMED(Text, text)).field(TS_NAMED(Text, color)).field(TS_NAMED(Text, fontSize));
+  c.TS_FIELDS(Text, text, color, fontSize);
 }
 
 }  // namespace ts
