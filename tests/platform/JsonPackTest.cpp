@@ -200,10 +200,14 @@ TEST_F(PackedSceneTest, WithNoPackOrNoPackFolderTheJsonIsRead) {
   EXPECT_EQ(FirstName(), "FromJson");
 }
 
-TEST_F(PackedSceneTest, APackWhoseJsonIsGoneStandsForIt) {
+// Packs are found by the file's name: a data folder without the scene gets no scene, not the
+// build's.
+TEST_F(PackedSceneTest, APackWhoseJsonIsNotThereIsNotRead) {
   WritePack();
   fs::remove(json_);
-  EXPECT_EQ(FirstName(), "FromPack");
+  const BuiltObjects built = SceneReader::ReadFile(json_, nullptr);
+  EXPECT_TRUE(built.objects.empty());
+  EXPECT_NE(built.error.find("tiny.json: /: "), std::string::npos) << built.error;
 }
 
 TEST_F(PackedSceneTest, ADamagedPackIsSaidAndTheJsonRead) {

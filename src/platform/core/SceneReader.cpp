@@ -411,17 +411,17 @@ std::string& PackFolderSetting() {
   return folder;
 }
 
-// The pack of `path` when there is one that stands for it: made from the file as it is now, or
-// left where the file is gone. A pack out of date is passed over in silence (the JSON was
+// The pack of `path` when there is one made from the file as it is now. Packs are found by the
+// file's name alone, so a file that is not there has none: another data folder that lacks a scene
+// must not get the build's. A pack out of date is passed over in silence (the JSON was
 // regenerated and the build has not run since); a damaged one says so.
 bool ReadPack(const std::string& path, JsonDocument& document) {
   const std::string pack = SceneReader::PackPathOf(path);
   JsonPackStamp packed, now;
-  if (pack.empty() || !StampOfFile(pack, packed)) return false;
-  const bool haveSource = StampOfFile(path, now);
+  if (pack.empty() || !StampOfFile(pack, packed) || !StampOfFile(path, now)) return false;
   std::string bytes;
   if (!ReadDataFile(pack, bytes).empty() || !ReadJsonPackStamp(bytes, packed)) return false;
-  if (haveSource && !(packed == now)) return false;
+  if (!(packed == now)) return false;
   JsonDocument unpacked = JsonDocument::Unpack(std::move(bytes));
   if (!unpacked.ok()) {
     Log::Write(pack + ": " + unpacked.error() + "; reading " + path + " instead");

@@ -31,7 +31,7 @@ class SceneReader {
  public:
   // Reads the file; on any error the result holds no objects and the error names the file.
   // Where the build packed the file (JsonPack.h) and the pack was made from the file as it is
-  // now, the pack is read instead, which holds the same values; so is a pack whose file is gone.
+  // now, the pack is read instead, which holds the same values.
   // With `single`, the file is one object (a resource) instead of a scene with an "objects"
   // array, and paths start at that object.
   static BuiltObjects ReadFile(const std::string& path, Scene* scene, bool single = false);
