@@ -102,10 +102,15 @@ TEST(JsonPackTest, TheStampComesBackAndAnotherVersionIsNoPack) {
   EXPECT_FALSE(ReadJsonPackStamp("[1]", stamp));
 }
 
+// What the writer packs, the reader reads back: the deepest nesting both take, and one more.
 TEST(JsonPackTest, TooDeepANestingIsNotPacked) {
-  const JsonDocument deep = JsonDocument::Parse(std::string(600, '[') + std::string(600, ']'));
-  ASSERT_TRUE(deep.ok());
-  EXPECT_EQ(PackJson(deep.root(), {}), "");
+  const auto nested = [](int depth) {
+    return JsonDocument::Parse(std::string(depth, '[') + std::string(depth, ']'));
+  };
+  const JsonDocument deepest = nested(512), deeper = nested(513);
+  ASSERT_TRUE(deepest.ok() && deeper.ok());
+  EXPECT_TRUE(JsonDocument::Unpack(PackJson(deepest.root(), {})).ok());
+  EXPECT_EQ(PackJson(deeper.root(), {}), "");
 }
 
 // Damaged packs are refused with an error, never read past their end (the sanitizer build

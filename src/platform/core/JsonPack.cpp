@@ -71,7 +71,7 @@ class Packer {
 
  private:
   bool CollectStrings(const JsonValue& value, int depth) {
-    if (depth > kMaxDepth) return false;
+    if (value.is_structured() && depth >= kMaxDepth) return false;  // as the reader refuses it
     if (value.is_string()) Index(value.get<std::string_view>());
     for (const JsonMember& member : value.items()) {
       Index(member.key);
