@@ -1,25 +1,39 @@
 #!/usr/bin/env python3
-"""Writes the four front-end scenes: data/scenes/Splash.json, MainMenu.json, Trainselection.json and
-Levelselection.json.
+"""Writes the four front-end scenes, data/scenes/Splash.json, MainMenu.json, Trainselection.json and
+Levelselection.json, and the advert components' resource, data/resources/AdNetwork.json.
 
 Every screen shares one palette, one type scale and one way of building buttons and panels, so they
-are generated; the output is committed. The trains in the main menu's backdrop and in the showroom
-are the driving scene's own train models (tools/make_gameplay.py). Run it from the project root:
-python3 tools/make_frontend.py
+are generated; the output is committed. The trains, the routes and the levels on offer come from
+the content manifest, data/content.json (tools/content.py); the trains in the main menu's backdrop
+and in the showroom are the driving scene's own train models (tools/make_gameplay.py). Run it
+after changing either: python3 tools/make_frontend.py. With --check it writes nothing and fails
+when a committed file differs from what it would write; --data DIR reads DIR/content.json and
+writes into DIR instead of data/.
 """
+import argparse
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content  # noqa: E402
 import make_gameplay as gameplay  # noqa: E402  (the train models and the scene-object helpers)
 import scene_json  # noqa: E402
 
 obj, comp, bind = gameplay.obj, gameplay.comp, gameplay.bind
 
-TRAINS = gameplay.TRAINS
-LEVELS = gameplay.LEVELS
 LEVELS_PER_PAGE = 5
-PAGES = LEVELS // LEVELS_PER_PAGE
+
+
+def use_content(manifest):
+    """Builds from `manifest` (a content.Content) from now on, the train models too."""
+    global CONTENT, TRAINS, LEVELS, PAGES
+    gameplay.use_content(manifest)
+    CONTENT = manifest
+    TRAINS = len(manifest.trains)
+    LEVELS = len(manifest.levels)
+    # The last page holds what is left over.
+    PAGES = math.ceil(LEVELS / LEVELS_PER_PAGE)
 
 # ---- Look: the one palette and type scale of every screen -----------------------------------
 
@@ -187,14 +201,6 @@ def scene_root(objects):
     return {"objects": objects}
 
 
-def write(name, scene, folder="scenes"):
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "data", folder, f"{name}.json")
-    with open(out, "w") as f:
-        scene_json.dump(scene, f)
-        f.write("\n")
-
-
 # ---- 3D: the trains, the menu's backdrop and the showroom -----------------------------------
 
 def train_model(index, cars):
@@ -247,19 +253,6 @@ def menu_backdrop():
             obj("Backdrop", [], scenery + [route, passing])]
 
 
-# The trains as the showroom sells them: name, price, rewarded videos that open it, and ratings.
-TRAIN_TABLE = [
-    ("City Commuter", 0, 0, (0.45, 0.55, 0.6, 0.7)),
-    ("Blue Express", 1500, 2, (0.7, 0.6, 0.4, 0.9)),
-    ("Valley Runner", 2500, 3, (0.55, 0.75, 0.7, 0.55)),
-    ("Sunset Freight", 4000, 3, (0.5, 0.95, 0.6, 0.4)),
-    ("Royal Violet", 6000, 4, (0.75, 0.7, 0.75, 0.75)),
-    ("White Bullet", 9000, 5, (0.98, 0.65, 0.85, 0.9)),
-    ("Night Hauler", 12000, 5, (0.65, 1.0, 0.8, 0.5)),
-    ("Coastal Arrow", 15000, 6, (0.9, 0.8, 0.9, 0.85)),
-]
-
-
 # The hall's edge light, so that a dark train (the Night Hauler) still shows its outline.
 SHOWROOM_RIM = [0.5, 0.55, 0.7, 1]
 
@@ -283,11 +276,11 @@ def showroom():
         hall.append(lamp(solid(f"Lamp{k}", "sphere", (1, 0.95, 0.8, 1), (x, 24, -20), (2.5, 2.5, 2.5),
                                emissive=True)))
     trains = []
-    for n, (_, _, _, (speed, power, brake, accel)) in enumerate(TRAIN_TABLE):
+    for n, train in enumerate(CONTENT.trains):
         # Centred on the turntable: two cars, their middle over its axis.
         model = obj("Model", [], train_model(n, 2), position=(0, 0.3, (gameplay.CAR_SIZE + gameplay.CAR_GAP) / 2))
         trains.append(obj(f"Train{n}", [comp("Animator", parameters=["state"]),
-                                        comp("TrainSpecs", speed=speed, power=power, brake=brake, accel=accel)],
+                                        comp("TrainSpecs", **{k: train["ratings"][k] for k in content.RATINGS})],
                           [model], active=n == 0))
     # The spinner turns about its own z; tipped over, that axis stands upright.
     spinner = obj("Spinner", [comp("RotateCoin", rotationvalue=0.35)],
@@ -459,10 +452,10 @@ def spec_row(name, title, y, value):
 def train_panel():
     """The showroom's controls. Select is the panel's OkButton, so Enter selects the train on show."""
     ts = "Canvas"
-    first = TRAIN_TABLE[0]
-    speed, power, brake, accel = first[3]
+    first = CONTENT.trains[0]
+    speed, power, brake, accel = (first["ratings"][k] for k in content.RATINGS)
     info = obj("Info", [rect((0, 0.5), (230, -40), (420, 420)), image(colour("panel", 0.9), False)], [
-        label("Name", first[0], (0.5, 1), (0, -40), (400, 60), "heading"),
+        label("Name", first["name"], (0.5, 1), (0, -40), (400, 60), "heading"),
         spec_row("Speed", "Speed", -100, speed),
         spec_row("Power", "Power", -150, power),
         spec_row("Brake", "Brake", -200, brake),
@@ -490,14 +483,14 @@ def train_panel():
 def mode_panel():
     ts = "Canvas"
     cards = []
-    for k, (mode, title, icon_name, color) in enumerate([(1, "CITY", "city", (0.25, 0.5, 0.85, 1)),
-                                                          (2, "SNOW", "snow", (0.55, 0.75, 0.95, 1)),
-                                                          (3, "VILLAGE", "village", (0.3, 0.65, 0.3, 1))]):
+    # Mode numbers count the environments from 1, as the store keeps them ("ModeNo").
+    for k, environment in enumerate(CONTENT.environments):
+        mode = k + 1
         cards.append(obj(f"Mode{mode}", [rect((0.5, 0.5), (-340 + k * 340, -20), (300, 360)),
-                                         image(list(color), True),
+                                         image(list(environment["cardColor"]), True),
                                          comp("Button", onClick=[bind("ModeSelection", ts, mode)])], [
-            icon(icon_name, (0.5, 0.5), (0, 40), (150, 150)),
-            label("Label", title, (0.5, 0), (0, 60), (280, 60), "title")]))
+            icon(environment["icon"], (0.5, 0.5), (0, 40), (150, 150)),
+            label("Label", environment["card"], (0.5, 0), (0, 60), (280, 60), "title")]))
     snow = cards[1]
     snow["children"].append(snow_lock())
     snow["components"].append(comp("ModeLock", lockMark="Canvas/ModeSelection/Mode2/Lock"))
@@ -549,11 +542,12 @@ def train_selection_scene():
                caption="OPEN", icon_name="video", font="heading", click=True),
         close_button(ts, "crossBtnAds", click=True)], size=(760, 360))
     particles = purchase_burst()
-    names = [t[0] for t in TRAIN_TABLE]
+    trains = CONTENT.trains
     selection = comp(
         "trainselection", vehicles="Showroom/Spinner/Vehicles",
         ani=[f"Showroom/Spinner/Vehicles/Train{n}" for n in range(TRAINS)],
-        trainName=names, vehicleprices=[t[1] for t in TRAIN_TABLE], totalVideoveh=[t[2] for t in TRAIN_TABLE],
+        trainName=[t["name"] for t in trains], vehicleprices=[t["price"] for t in trains],
+        totalVideoveh=[t["videos"] for t in trains],
         trainSelection="Canvas/TrainSelection", modeSelection="Canvas/ModeSelection",
         loadingPanel="Canvas/LoadingPanel", noCash="Canvas/NoCash", alertPanel="Canvas/AlertPanel",
         buyBtn=f"{p}/BuyButton", watchAdBtn=f"{p}/WatchVideoButton", locksImg=f"{p}/Info/Lock",
@@ -583,9 +577,6 @@ def level_record():
         label("Best", "", (0.5, 0), (0, 24), (180, 30), "caption", "muted")], active=False)]
 
 
-ROUTES = [("CITY ROUTE", "city"), ("SNOW ROUTE", "snow"), ("VILLAGE ROUTE", "village")]
-
-
 def route_title():
     """Which route the levels are of, and which of them the page shows."""
     return [obj("Route", [rect((0.5, 1), (-60, -112), (420, 56))], [
@@ -601,7 +592,8 @@ def level_records(paths):
                 bestTimes=[f"{p}/Record/Best" for p in paths], earnedColor=colour("cash"),
                 unearnedColor=colour("text", 0.18), routeName="Canvas/Top/Route/RouteName",
                 routeIcon="Canvas/Top/Route/RouteIcon", pageText="Canvas/Top/PageText", selection="Canvas",
-                routeNames=[name for name, _ in ROUTES], routeIcons=[f"icon:{i}" for _, i in ROUTES],
+                routeNames=[e["route"] for e in CONTENT.environments],
+                routeIcons=[f"icon:{e['icon']}" for e in CONTENT.environments],
                 levelsPerPage=LEVELS_PER_PAGE)
 
 
@@ -629,7 +621,7 @@ def level_selection_scene():
     paths = []
     for page in range(PAGES):
         buttons = []
-        for k in range(page * LEVELS_PER_PAGE, (page + 1) * LEVELS_PER_PAGE):
+        for k in range(page * LEVELS_PER_PAGE, min(LEVELS, (page + 1) * LEVELS_PER_PAGE)):
             b, path = level_button(k)
             buttons.append(b)
             paths.append(path)
@@ -663,13 +655,46 @@ def level_selection_scene():
                        sound_player(), journey_object(), canvas])
 
 
-def main():
-    write("Splash", splash_scene())
-    write("MainMenu", main_menu_scene())
-    write("Trainselection", train_selection_scene())
-    write("Levelselection", level_selection_scene())
-    write("AdNetwork", ads_resource(), "resources")
+def scene_tables():
+    """Each scene's tables with an entry per train, per level or per environment."""
+    environments = len(CONTENT.environments)
+    return {
+        "Trainselection": [("trainselection", field, TRAINS, "one a train")
+                           for field in ("ani", "trainName", "vehicleprices", "totalVideoveh")],
+        "Levelselection": [("LevelSelection", "levelLock", LEVELS, "one a level"),
+                           ("LevelSelection", "WatchVideo_levelBtn", LEVELS, "one a level"),
+                           ("LevelSelection", "levels", PAGES, f"a page for each {LEVELS_PER_PAGE} levels"),
+                           ("LevelRecords", "records", LEVELS, "one a level"),
+                           ("LevelRecords", "bestTimes", LEVELS, "one a level"),
+                           ("LevelRecords", "starImages", 3 * LEVELS, "three a level"),
+                           ("LevelRecords", "routeNames", environments, "one an environment"),
+                           ("LevelRecords", "routeIcons", environments, "one an environment")],
+    }
+
+
+def outputs(data):
+    """Every file the generator writes into the data folder `data`: path and text."""
+    scenes = {"Splash": splash_scene(), "MainMenu": main_menu_scene(), "Trainselection": train_selection_scene(),
+              "Levelselection": level_selection_scene()}
+    for name, tables in scene_tables().items():
+        content.check_tables(scenes[name], f"{name}.json", tables)
+    files = {os.path.join(data, "scenes", f"{name}.json"): scene_json.dumps(scene) + "\n"
+             for name, scene in scenes.items()}
+    files[os.path.join(data, "resources", "AdNetwork.json")] = scene_json.dumps(ads_resource()) + "\n"
+    return files
+
+
+def main(argv=()):
+    parser = argparse.ArgumentParser(description="Writes the front-end scenes and the advert resource.")
+    parser.add_argument("--data", default=content.DATA,
+                        help="the data folder: its content.json is read, its scenes/ and resources/ written "
+                             "(default: data/)")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when a file differs from what would be written")
+    args = parser.parse_args(argv)
+    use_content(content.load(content.path_in(args.data)))
+    return scene_json.write_all(outputs(args.data), args.check, "tools/make_frontend.py")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Writes data/scenes/gameplay.json: the driving scene with its HUD, tracks, trains and volumes.
 
-The scene is mostly repetition (fifteen entries per level table, three spline controllers per car,
-control points every few metres), so it is generated; the output is committed. Run it after
-changing the layout below: python3 tools/make_gameplay.py. With --check it writes nothing and
-fails when the committed scene differs from what it would write; --out writes elsewhere.
+The trains, the environments and the levels come from the content manifest, data/content.json
+(tools/content.py); how they are built is here. The scene is mostly repetition (an entry per level
+in many tables, three spline controllers per car, control points every few metres), so it is
+generated; the output is committed. Run it after changing the manifest or the layout below:
+python3 tools/make_gameplay.py. It also writes src/state/GeneratedCounts.h, the counts the game
+falls back on. With --check it writes nothing and fails when the committed scene or header differs
+from what it would write. --data DIR reads DIR/content.json and writes DIR/scenes/gameplay.json
+(and no header); --out writes the scene elsewhere.
 """
 import argparse
 import math
@@ -12,13 +16,24 @@ import os
 import random
 import sys
 
+import content
 import scene_json
 
-LEVELS = 15
-TRAINS = 8
 CAR_SIZE = 10
 CAR_GAP = 1
 AXIS_DISTANCE = 8
+
+
+def use_content(manifest):
+    """Builds from `manifest` (a content.Content) from now on. Every table of the scene follows
+    its trains and levels; these names are its shorthands."""
+    global CONTENT, LEVELS, TRAINS, LOOKS, ENVIRONMENTS, _BUSY
+    CONTENT = manifest
+    LEVELS = len(manifest.levels)
+    TRAINS = len(manifest.trains)
+    LOOKS = [Look.of(t) for t in manifest.trains]
+    ENVIRONMENTS = {e["name"]: e for e in manifest.environments}
+    _BUSY = None  # the cells the levels' lines take, worked out again for these levels
 
 
 def obj(name, components=(), children=(), active=True, tag=None, position=None, rotation=None, scale=None):
@@ -381,25 +396,6 @@ def canvas(trains, time_limits):
 AMBER = [1, 0.78, 0.2, 1]
 HINT_BOX = [0.06, 0.08, 0.14, 0.88]
 
-# What each level brings, after the README's level table, in the player's words.
-LEVEL_OBJECTIVES = [
-    "Level 1: a short first run with one gentle bend.",
-    "Level 2: an S-bend between the stations.",
-    "Level 3: your first climb, up an embankment and down.",
-    "Level 4: two bends on a longer line.",
-    "Level 5: a bridge over a river.",
-    "Level 6: a second railway signal after an S-bend.",
-    "Level 7: a tunnel through a hill.",
-    "Level 8: two level crossings, and a bridge.",
-    "Level 9: S-bends, a climb and two signals.",
-    "Level 10: a viaduct and a tunnel on one line.",
-    "Level 11: everything so far, then a trap junction.",
-    "Level 12: a cutting, a tunnel and a trap, on less time.",
-    "Level 13: a long viaduct; a trap junction out of a tunnel.",
-    "Level 14: the longest tunnel yet, a trap at its mouth.",
-    "Level 15: the longest run, a trap and tight S-bends.",
-]
-
 # The first level's hints: name, heading, what to do, and the arrow towards the control.
 HINTS = [
     ("SpeedHint", "SPEED LEVER", "Push the lever on the right up to drive", "next"),
@@ -488,9 +484,8 @@ def teaching_and_rewards(canvas_obj):
     canvas."""
     child(canvas_obj, "HUD")["children"].append(lever_hints())
     objective = child(canvas_obj, "ObjectivePanel")
-    assert len(LEVEL_OBJECTIVES) == LEVELS
     objective["children"].insert(1, coloured(label("Brings", "", [0.5, 0.7], [0, 0], (900, 50), 30), AMBER))
-    objective["components"].append(comp("LevelObjective", objectives=LEVEL_OBJECTIVES,
+    objective["components"].append(comp("LevelObjective", objectives=[lv["objective"] for lv in CONTENT.levels],
                                         objectiveText="Canvas/ObjectivePanel/Brings"))
     child(canvas_obj, "FailPanel")["children"].append(fail_reason_label())
     child(canvas_obj, "TimeOverPanel")["children"].append(fail_reason_label())
@@ -647,69 +642,12 @@ def height_at(highs, d):
     return h
 
 
-# What each level asks of the driver, easy to hard. Every route opens the same way (the first
-# station, the junction and the first level crossing on a straight out of the depot); what follows
-# is laid from the pieces below, then a straight into the second station.
-#   ("bend", degrees, radius), ("s", degrees, radius), ("curve", degrees, radius),
-#   ("straight", metres) or ("straight", metres, feature) with feature one of hill, bridge,
-#   viaduct, tunnel, crossing, signal, cutting (a climb through rising ground) or trap (the second
-#   junction).
-# A second junction on the late levels, just out of a tunnel or over a crossing, with its sign
-# lit: a player who throws the lever at every sign takes its branch into a dead end.
-TRAP = ("straight", 220, "trap")
+# The late levels' second junction (a "trap" straight of the manifest), just out of a tunnel or
+# over a crossing, with its sign lit: a player who throws the lever at every sign takes its branch
+# into a dead end.
 TRAP_JUNCTION = 20.0   # metres into the trap straight: on one of its control points
 TRAP_BRANCH = 200.0    # how far the branch runs beside the line to its buffer
 TRAP_OFFSET = 30.0     # how far to the side its buffer stands
-
-ROUTES = [
-    # drive length (first station start to second station), margin of the time limit, pieces
-    (800, 0.50, [("bend", 14, 700)]),
-    (1000, 0.48, [("straight", 60), ("s", 26, 320)]),
-    (1150, 0.47, [("straight", 200, "hill"), ("bend", 18, 500)]),
-    (1300, 0.46, [("bend", 22, 420), ("straight", 120), ("s", 22, 360)]),
-    (1500, 0.44, [("bend", 18, 450), ("straight", 260), ("straight", 120, "bridge")]),
-    (1600, 0.43, [("s", 28, 300), ("straight", 100, "signal"), ("bend", 22, 350)]),
-    (1800, 0.42, [("bend", 18, 450), ("straight", 120), ("straight", 240, "tunnel"), ("s", 24, 320)]),
-    (2000, 0.40, [("straight", 120, "crossing"), ("s", 28, 280), ("straight", 250),
-                  ("straight", 120, "bridge")]),
-    (2200, 0.39, [("s", 32, 260), ("straight", 220), ("straight", 140, "hill"), ("straight", 220),
-                  ("straight", 100, "signal"), ("s", 28, 260)]),
-    (2500, 0.37, [("bend", 22, 350), ("straight", 240), ("straight", 220, "viaduct"), ("straight", 260),
-                  ("straight", 240, "tunnel"), ("s", 28, 260)]),
-    (2800, 0.36, [("s", 32, 240), ("straight", 240), ("straight", 120, "bridge"), ("straight", 240),
-                  ("straight", 100, "signal"), ("straight", 240, "tunnel"), ("straight", 120, "crossing"),
-                  TRAP, ("s", 28, 240)]),
-    (3000, 0.34, [("s", 34, 230), ("straight", 100, "signal"), ("straight", 240), ("straight", 160, "cutting"),
-                  ("straight", 240), ("straight", 280, "tunnel"), ("straight", 120, "crossing"),
-                  TRAP, ("s", 30, 230)]),
-    (3200, 0.33, [("s", 36, 220), ("straight", 240), ("straight", 240, "viaduct"), ("straight", 240),
-                  ("straight", 100, "signal"), ("s", 30, 220), ("straight", 120, "crossing"),
-                  ("straight", 260, "tunnel"), TRAP, ("bend", 24, 260)]),
-    (3400, 0.32, [("s", 38, 210), ("straight", 120, "crossing"), ("straight", 240), ("straight", 120, "bridge"),
-                  ("straight", 240), ("s", 34, 210), ("straight", 100, "signal"), ("straight", 300, "tunnel"),
-                  TRAP, ("s", 30, 220)]),
-    (3600, 0.30, [("s", 40, 200), ("straight", 100, "signal"), ("straight", 240), ("straight", 260, "viaduct"),
-                  ("straight", 240), ("s", 36, 200), ("straight", 120, "crossing"), ("straight", 300, "tunnel"),
-                  TRAP, ("straight", 240), ("straight", 160, "cutting"), ("straight", 240), ("s", 30, 210)]),
-]
-
-LEVEL_NOTES = [
-    "A short first run: one gentle bend, both platforms in plain view.",
-    "An S-bend between the stations.",
-    "The first gradient: up onto an embankment and down again.",
-    "A longer line with two bends; the junction's branch runs into a dead end.",
-    "A bridge over a river.",
-    "A second railway signal after an S-bend.",
-    "A tunnel through a hill.",
-    "Two level crossings, and a bridge.",
-    "S-bends, an embankment climb and two signals.",
-    "A viaduct and a tunnel on one line.",
-    "Everything so far in 2.8 km: bridge, signal, tunnel, second crossing, and a second junction past it whose branch is a trap.",
-    "Tighter time: a climb through a cutting, a tunnel and a crossing after a signal, then the trap junction.",
-    "A long viaduct, S-bends and a tunnel, with the trap junction just out of it.",
-    "Sharper S-bends, a bridge and the longest tunnel yet, the trap junction at its mouth.",
-    "The longest run: viaduct, tunnel, the trap junction, a cutting and tight S-bends on the clock.",
-]
 
 # Seconds the built-in driver spends besides running at its full 12 m/s: the objective, the
 # start, both stops with their doors (calibrated by the level sweep).
@@ -730,7 +668,8 @@ class Layout:
     def __init__(self, index):
         self.index = index
         self.side = 1 if index % 2 == 0 else -1          # which way the first curve swings
-        drive, self.margin, pieces = ROUTES[index]
+        level = CONTENT.levels[index]
+        drive, self.margin, pieces = level["leastDrive"], level["timeMargin"], level["pieces"]
         route = Route()
         route.straight(self.OPENING)
         for piece in pieces:
@@ -740,7 +679,8 @@ class Layout:
             else:
                 getattr(route, {"bend": "bend", "s": "s_bend", "curve": "curve"}[kind])(self.side * piece[1],
                                                                                            piece[2])
-        assert abs(route.heading) < 1e-9, f"level {index}: the route must end heading as it began"
+        if abs(route.heading) >= 1e-9:
+            self.fault("pieces", "the route must end heading as it began (a curve left unmatched)")
         # The drive length is the least the level asks for: the last straight stays long enough
         # for the second station, its approach and the lorry's road.
         last = max(380.0, self.START + drive + self.AFTER_STATION2 - route.length)
@@ -766,8 +706,14 @@ class Layout:
         self.trap_index, self.trap_branch, self.trap_end = self.trap_junction()
         for kind, a, b in self.marks:
             if kind in ("tunnel", "crossing", "signal", "trap"):
-                assert max(self.at(d)[1] for d in (a, b, (a + b) / 2)) < 0.01, f"level {index}: {kind} on a climb"
-        assert self.at(self.station2 - 80)[1] == 0 and self.at(self.STATION1)[1] == 0
+                if max(self.at(d)[1] for d in (a, b, (a + b) / 2)) >= 0.01:
+                    self.fault("pieces", f"the {kind} lies on a climb: put a straight between it and the "
+                                         f"hill, bridge, viaduct or cutting before or after it")
+        if self.at(self.station2 - 80)[1] != 0 or self.at(self.STATION1)[1] != 0:
+            self.fault("pieces", "a station lies on a climb: end the route on the level")
+
+    def fault(self, field, what):
+        raise content.ContentError(f"{CONTENT.path}: /levels/{self.index}/{field}: {what}")
 
     def trap_junction(self):
         """The late levels' second junction: (control point index, branch points, buffer spot), or
@@ -778,7 +724,8 @@ class Layout:
             return None, [], None
         d = trap + TRAP_JUNCTION
         index = min(range(len(self.distances)), key=lambda i: abs(self.distances[i] - d))
-        assert abs(self.distances[index] - d) < 1e-6, f"level {self.index}: no control point at the trap junction"
+        if abs(self.distances[index] - d) >= 1e-6:
+            self.fault("pieces", "no control point where the trap's junction goes")
         away = -self.side * TRAP_OFFSET
         # The turnout as steep as the first junction's, then alongside the line to the buffer.
         points = [self.beside(d + f, away * min(1.0, f / 100.0)) for f in range(0, int(TRAP_BRANCH) + 1, 20)]
@@ -1488,17 +1435,12 @@ class Look:
     def __init__(self, body, stripe, roof, cars, kind):
         self.body, self.stripe, self.roof, self.cars, self.kind = body, stripe, roof, cars, kind
 
+    @staticmethod
+    def of(train):
+        """The look of a train of the manifest."""
+        look = train["look"]
+        return Look(tuple(look["body"]), tuple(look["stripe"]), tuple(look["roof"]), look["cars"], look["kind"])
 
-LOOKS = [
-    Look((0.85, 0.12, 0.1, 1), (1, 1, 1, 1), (0.3, 0.3, 0.32, 1), 3, "emu"),            # commuter, pantographs
-    Look((0.1, 0.35, 0.8, 1), (1, 0.85, 0.1, 1), (0.75, 0.75, 0.78, 1), 4, "double"),   # double-decker
-    Look((0.15, 0.55, 0.25, 1), (0.95, 0.95, 0.9, 1), (0.25, 0.3, 0.25, 1), 3, "railcar"),
-    Look((0.95, 0.6, 0.1, 1), (0.2, 0.2, 0.2, 1), (0.4, 0.4, 0.42, 1), 4, "freight"),   # hooded locomotive
-    Look((0.45, 0.1, 0.35, 1), (0.85, 0.7, 0.3, 1), (0.2, 0.15, 0.15, 1), 5, "heritage"),
-    Look((0.9, 0.9, 0.92, 1), (0.85, 0.1, 0.1, 1), (0.6, 0.6, 0.65, 1), 5, "bullet"),   # streamlined nose
-    Look((0.2, 0.2, 0.22, 1), (0.95, 0.5, 0.05, 1), (0.15, 0.15, 0.15, 1), 4, "diesel"),  # long bonnet
-    Look((0.1, 0.55, 0.6, 1), (0.95, 0.95, 0.95, 1), (0.5, 0.55, 0.6, 1), 5, "metro"),
-]
 
 GLASS = (0.12, 0.16, 0.22, 1)
 DARK = (0.15, 0.15, 0.15, 1)
@@ -1898,26 +1840,13 @@ def horizon(seed, count, color, cap=None, height=(120, 260)):
     return out
 
 
-# How each place is lit, applied when the level starts in it (EnvironmentLighting): the sun's
-# colour, strength and angles (height, bearing), the ambient light, the fog's tint and the sky.
-LIGHTING = {
-    # Neutral daylight through a little haze.
-    "City": dict(sunColor=[1.0, 0.97, 0.92, 1], sunIntensity=0.95, sunAngles=[40, -35, 0],
-                 ambient=[0.5, 0.52, 0.55, 1], fogColor=[0.7, 0.72, 0.74, 1], sky="city"),
-    # A low winter sun, cold blue-white, and a thicker white haze over the snow: the views reach
-    # less far, and the fog is whole where they end.
-    "Snow": dict(sunColor=[0.82, 0.9, 1.0, 1], sunIntensity=0.9, sunAngles=[16, -60, 0],
-                 ambient=[0.62, 0.68, 0.8, 1], fogColor=[0.88, 0.91, 0.96, 1], sky="snow", viewDistance=200),
-    # A high, warm summer sun.
-    "Village": dict(sunColor=[1.0, 0.9, 0.7, 1], sunIntensity=1.1, sunAngles=[58, 25, 0],
-                    ambient=[0.56, 0.53, 0.46, 1], fogColor=[0.86, 0.85, 0.76, 1], sky="village"),
-}
-
-
 def environment(name, parts):
-    """An environment's root: its decor under it, its light on it, switched off until chosen."""
+    """An environment's root: its decor under it, its light on it, switched off until chosen. The
+    light is the manifest's `lighting`, applied when the level starts there (EnvironmentLighting):
+    the sun's colour, strength and angles (height, bearing), the ambient light, the fog's tint, the
+    sky and, where a haze closes in (the snow), how far the views reach."""
     lighting = comp("EnvironmentLighting", sun="Sun", fog=True, players=[f"Trains/Train{k}" for k in range(TRAINS)],
-                    **LIGHTING[name])
+                    **ENVIRONMENTS[name]["lighting"])
     return obj(name, [lighting], [rooted(p) for p in parts], active=False)
 
 
@@ -2168,7 +2097,32 @@ def village():
 
 # ---- Scene ------------------------------------------------------------------------------
 
+# The environments' decor, by the name the manifest gives each (the level controller finds them
+# as Environment/City, Environment/Snow and Environment/Village).
+ENVIRONMENT_BUILDERS = {"City": city, "Snow": snow, "Village": village}
+
+
+def check_environments():
+    names = [e["name"] for e in CONTENT.environments]
+    if names != list(ENVIRONMENT_BUILDERS):
+        raise content.ContentError(f"{CONTENT.path}: /environments: {', '.join(names)}; the driving scene has "
+                                   f"decor for {', '.join(ENVIRONMENT_BUILDERS)}, in that order")
+
+
+def scene_tables():
+    """The scene's tables with an entry per train, per level or per environment."""
+    per_level = [("TrainManager", "Spline"), ("TrainManager", "Position"), ("PlayerController", "parking1"),
+                 ("PlayerController", "parking2"), ("GameController", "timeSec"), ("LevelObjective", "objectives"),
+                 ("LevelStars", "threeStarsLeft"), ("LevelStars", "twoStarsLeft"), ("LevelManager", "levels")]
+    per_train = [("EnvironmentLighting", "players"), ("GameController", "trainmanager"), ("LevelManager", "train")]
+    return ([(cls, field, LEVELS, "one a level") for cls, field in per_level] +
+            [(cls, field, TRAINS, "one a train") for cls, field in per_train] +
+            [("PassengerCounter", "passengers", LEVELS * PASSENGERS_PER_STATION,
+              f"{PASSENGERS_PER_STATION} a level")])
+
+
 def build_scene():
+    check_environments()
     trains = [train(k) for k in range(TRAINS)]
     time_limits = [Layout(k).time_limit() for k in range(LEVELS)]
     scene = {"objects": [
@@ -2192,7 +2146,7 @@ def build_scene():
         obj("Countdown", [comp("Timemanager", TimeText="Canvas/HUD/Countdown/TimeText",
                                TimeObject="Canvas/HUD/Countdown")]),
         obj("Environment", [], [
-            city(), snow(), village(),
+            *[ENVIRONMENT_BUILDERS[e["name"]]() for e in CONTENT.environments],
             obj("SnowFall", [snow_fall()], active=False), obj("SnowFallOrbit", [snow_fall()], active=False),
             obj("Rain", [rain_fall()], active=False), obj("RainCab", [rain_fall(count=120, area=(12, 8, 12))],
                                                          active=False),
@@ -2206,6 +2160,7 @@ def build_scene():
         obj("LevelManager", [comp("LevelManager", levels=[f"Levels/Level{k}" for k in range(LEVELS)],
                                   train=[f"Trains/Train{k}" for k in range(TRAINS)])]),
     ]}
+    content.check_tables(scene, "gameplay.json", scene_tables())
     return scene
 
 
@@ -2213,31 +2168,40 @@ def scene_text():
     return scene_json.dumps(build_scene()) + "\n"
 
 
+COUNTS_HEADER = os.path.join(content.ROOT, "src", "state", "GeneratedCounts.h")
+
+
+def counts_header():
+    return f"""// Written by tools/make_gameplay.py from data/content.json; change the manifest, not this file.
+// How many trains and levels the committed scenes hold: the game reads the counts from the content
+// manifest of its data folder, and falls back on these where the folder has none.
+#pragma once
+
+namespace ts::keys {{
+
+inline constexpr int kGeneratedTrainCount = {TRAINS};
+inline constexpr int kGeneratedLevelCount = {LEVELS};
+
+}}  // namespace ts::keys
+"""
+
+
 def main(argv=()):
-    """Writes the scene; `argv` takes the command-line options (none: the default file)."""
-    here = os.path.dirname(os.path.abspath(__file__))
+    """Writes the scene; `argv` takes the command-line options (none: the default files)."""
     parser = argparse.ArgumentParser(description="Writes the driving scene.")
-    parser.add_argument("--out", default=os.path.join(here, "..", "data", "scenes", "gameplay.json"),
-                        help="where the scene goes (default: data/scenes/gameplay.json)")
+    parser.add_argument("--data", default=content.DATA,
+                        help="the data folder: its content.json is read and its scenes/gameplay.json written "
+                             "(default: data/; another writes no header)")
+    parser.add_argument("--out", help="where the scene goes instead (default: DATA/scenes/gameplay.json)")
     parser.add_argument("--check", action="store_true",
-                        help="write nothing; fail when the file at --out differs from what would be written")
+                        help="write nothing; fail when a file differs from what would be written")
     args = parser.parse_args(argv)
-    text = scene_text()
-    if args.check:
-        try:
-            with open(args.out) as f:
-                current = f.read()
-        except OSError as e:
-            print(f"{args.out}: cannot read it ({e.strerror})", file=sys.stderr)
-            return 1
-        if current != text:
-            print(f"{args.out} is not what tools/make_gameplay.py writes: run it and commit the scene",
-                  file=sys.stderr)
-            return 1
-        return 0
-    with open(args.out, "w") as f:
-        f.write(text)
-    return 0
+    use_content(content.load(content.path_in(args.data)))
+    files = {args.out or os.path.join(args.data, "scenes", "gameplay.json"): scene_text()}
+    if os.path.realpath(args.data) == os.path.realpath(content.DATA):
+        files[COUNTS_HEADER] = counts_header()
+    return scene_json.write_all(files, args.check, "tools/make_gameplay.py")
+
 
 
 if __name__ == "__main__":

@@ -6,7 +6,9 @@ object or component shows as a change to a few lines. Lines are indented one spa
 MAX_INDENT spaces: the scenes nest deeply, and deeper indentation would be most of the file.
 """
 import json
+import os
 import struct
+import sys
 
 WIDTH = 120
 MAX_INDENT = 2
@@ -76,3 +78,27 @@ def dumps(value):
 
 def dump(value, f):
     f.write(dumps(value))
+
+
+def write_all(files, check, generator):
+    """Writes each file of `files` (path: text); with `check`, writes nothing and returns 1 when
+    one differs from its text (saying which), else 0."""
+    if not check:
+        for path, text in files.items():
+            with open(path, "w") as f:
+                f.write(text)
+        return 0
+    stale = 0
+    for path, text in files.items():
+        try:
+            with open(path) as f:
+                current = f.read()
+        except OSError as e:
+            print(f"{path}: cannot read it ({e.strerror})", file=sys.stderr)
+            stale = 1
+            continue
+        if current != text:
+            print(f"{os.path.relpath(path)} is not what {generator} writes: run it and commit what it writes",
+                  file=sys.stderr)
+            stale = 1
+    return stale

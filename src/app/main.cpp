@@ -30,6 +30,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Toast.h"
+#include "state/StoredKeys.h"
 
 #if TRACKSIDE_WINDOW
 #include "app/ViewerRunner.h"
@@ -286,6 +287,8 @@ int main(int argc, char** argv) {
       ts::Toast::Show("Progress will not be saved", 6.0f);
     }
     ApplyDeviceConfig(dataDir, engine.device());
+    // Counts the content now, so that a fault in its manifest shows at the start of the log.
+    ts::keys::TrainCount();
     ts::AdNetwork::ConfigureFromFile(dataDir + "/config.json");
     ts::CreateAdComponents();
     if (options.memoryMB) engine.device().systemMemoryMB = *options.memoryMB;

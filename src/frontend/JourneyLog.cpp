@@ -92,11 +92,11 @@ void JourneyLog::ScreenReached(const std::string& scene) {
     Say("train selection, " + Cash());
   } else if (scene == "Levelselection") {
     const int mode = StoredInt(keys::ModeNo, keys::kFirstMode, keys::kLastMode, keys::kModeCity);
-    const int train = StoredInt(keys::vehicle, 0, keys::kTrainCount - 1);
+    const int train = StoredInt(keys::vehicle, 0, keys::TrainCount() - 1);
     Say("level selection: train " + (train_.empty() ? std::to_string(train + 1) : train_) + ", " +
         kModeNames[mode] + " route");
   } else if (scene == "gameplay") {
-    Say("driving level " + std::to_string(StoredInt(keys::levelno, 0, keys::kLastLevel) + 1));
+    Say("driving level " + std::to_string(StoredInt(keys::levelno, 0, keys::LastLevel()) + 1));
     levelEnded_ = false;
     stops_ = 0;
     levelStartedAt_ = Time::time();

@@ -1,5 +1,7 @@
 #include "frontend/LevelRecords.h"
 
+#include <algorithm>
+
 #include "frontend/LevelSelection.h"
 #include "frontend/StoredValue.h"
 #include "gameplay/GameController.h"
@@ -25,7 +27,7 @@ void LevelRecords::Start() {
   const int mode = LevelSelection::ShownMode();
   if (routeName != nullptr) routeName->text = At(routeNames, mode - 1, std::string());
   if (routeIcon != nullptr) routeIcon->sprite = At(routeIcons, mode - 1, std::string());
-  for (int level = 0; level < keys::kLevelCount; ++level) ShowLevel(mode, level);
+  for (int level = 0; level < keys::LevelCount(); ++level) ShowLevel(mode, level);
 }
 
 // A record is outside input like any stored value: read within its range, never written back.
@@ -52,10 +54,14 @@ void LevelRecords::Update() {
   shownPage_ = page;
   ShowOpenRecords();
   if (pageText == nullptr) return;
+  const int count = keys::LevelCount();
   const int first = page * levelsPerPage + 1;
-  pageText->text = "LEVELS " + std::to_string(first) + "-" +
-                   std::to_string(first + levelsPerPage - 1) + " OF " +
-                   std::to_string(keys::kLevelCount);
+  // The last page holds what is left over, one level or a full page.
+  const int last = std::min(first + levelsPerPage - 1, count);
+  const std::string total = " OF " + std::to_string(count);
+  pageText->text = first == last
+                       ? "LEVEL " + std::to_string(first) + total
+                       : "LEVELS " + std::to_string(first) + "-" + std::to_string(last) + total;
 }
 
 void LevelRecords::ShowOpenRecords() {

@@ -19,7 +19,6 @@ namespace ts {
 
 namespace {
 
-constexpr int kLastPage = 2;
 const glm::vec4 kToastBlack{0, 0, 0, 1};
 
 GameObject* SelectionMark(GameObject* lock) {
@@ -39,8 +38,8 @@ int LevelSelection::ShownMode() {
 
 void LevelSelection::Start() {
   SetLock();
-  if (Prefs::GetInt(keys::unlocklevelno) > keys::kLastLevel - 1) {
-    Prefs::SetInt(keys::unlocklevelno, keys::kLastLevel);
+  if (Prefs::GetInt(keys::unlocklevelno) > keys::LastLevel() - 1) {
+    Prefs::SetInt(keys::unlocklevelno, keys::LastLevel());
   }
   TotalCash();
   AdService::ShowBanner(AdService::BannerPosition::TopRight);
@@ -60,12 +59,12 @@ void LevelSelection::SetLock() {
   for (int mode = keys::kFirstMode; mode <= keys::kLastMode; ++mode) {
     CreateWhenMissing(keys::UnlockLevelNo(mode));
   }
-  OpenLevelsUpTo(StoredInt(keys::UnlockLevelNo(ShownMode()), 0, keys::kLastLevel));
+  OpenLevelsUpTo(StoredInt(keys::UnlockLevelNo(ShownMode()), 0, keys::LastLevel()));
 }
 
 void LevelSelection::SetLockOther() {
   CreateWhenMissing(keys::unlocklevelno);
-  OpenLevelsUpTo(StoredInt(keys::unlocklevelno, 0, keys::kLastLevel));
+  OpenLevelsUpTo(StoredInt(keys::unlocklevelno, 0, keys::LastLevel()));
 }
 
 void LevelSelection::LevelSelect(int levelnum) {
@@ -97,7 +96,7 @@ void LevelSelection::Ok() {
 
 void LevelSelection::TurnPage(int step) {
   const int next = i + step;
-  if (next >= 0 && next <= kLastPage && next < static_cast<int>(levels.size())) {
+  if (next >= 0 && next < static_cast<int>(levels.size())) {
     SetShown(levels[next], true);
     SetShown(levels[i], false);
     i = next;

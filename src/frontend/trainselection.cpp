@@ -269,7 +269,7 @@ void trainselection::ModeSelectionBack() {
 
 bool trainselection::SnowLocked() {
   return Prefs::GetInt(keys::watchvideindia) != 1 &&
-         StoredInt(keys::unlocklevelno1, 0, keys::kLastLevel) < kSnowOpensAtCityLevel;
+         StoredInt(keys::unlocklevelno1, 0, keys::LastLevel()) < kSnowOpensAtCityLevel;
 }
 
 void trainselection::ModeSelection(int modeNo) {

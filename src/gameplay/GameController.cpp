@@ -346,7 +346,7 @@ void GameController::AdvanceProgress() {
   const std::string progressKey = keys::UnlockLevelNo(mode);
   const int stored = Prefs::GetInt(keys::levelno);
   if (stored < levelno) return;
-  if (stored == keys::kLastLevel) {
+  if (stored == keys::LastLevel()) {
     Prefs::SetInt(keys::levelno, 0);
     return;
   }

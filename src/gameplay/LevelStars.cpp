@@ -55,7 +55,7 @@ void LevelStars::OnEnable() {
   earned = StarsFor(level.levelno, left);
   const int mode = Prefs::GetInt(keys::ModeNo);
   if (mode >= keys::kFirstMode && mode <= keys::kLastMode && level.levelno >= 0 &&
-      level.levelno <= keys::kLastLevel) {
+      level.levelno <= keys::LastLevel()) {
     Record(mode, level.levelno, static_cast<int>(std::trunc(level.totalTimePlay)));
   }
   // The completion adds its cash after showing the panel: the count starts from the balance

@@ -1,6 +1,94 @@
 #include "state/StoredKeys.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/DataFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "state/GeneratedCounts.h"
+
 namespace ts::keys {
+
+namespace {
+
+struct ContentCounts {
+  int trains = kGeneratedTrainCount;
+  int levels = kGeneratedLevelCount;
+};
+
+// The length of the manifest's table `name`, or `kept` (with a log line) when it is not a list of
+// 1 to kMostContentEntries entries.
+int TableLength(const nlohmann::json& manifest, const std::string& path, const char* name,
+                int kept) {
+  const auto table = manifest.find(name);
+  if (table != manifest.end() && table->is_array() && !table->empty() &&
+      table->size() <= static_cast<size_t>(kMostContentEntries)) {
+    return static_cast<int>(table->size());
+  }
+  Log::Write(path + ": /" + name + ": not a list of 1 to " + std::to_string(kMostContentEntries) +
+             " entries; using the built-in " + std::to_string(kept));
+  return kept;
+}
+
+ContentCounts ReadCounts(const std::string& dataDir) {
+  ContentCounts counts;
+  const std::string path = dataDir + "/content.json";
+  std::string text;
+  if (const std::string error = ReadDataFile(path, text); !error.empty()) {
+    if (error != kMissingDataFile)
+      Log::Write(path + ": /: " + error + "; using the built-in counts");
+    return counts;
+  }
+  const nlohmann::json manifest = nlohmann::json::parse(text, nullptr, false);
+  if (manifest.is_discarded() || !manifest.is_object()) {
+    Log::Write(path + ": /: not a JSON object; using the built-in counts");
+    return counts;
+  }
+  counts.trains = TableLength(manifest, path, "trains", counts.trains);
+  counts.levels = TableLength(manifest, path, "levels", counts.levels);
+  return counts;
+}
+
+struct LoadedCounts {
+  bool loaded = false;
+  const Engine* owner = nullptr;  // whose data folder they were read from
+  ContentCounts counts;
+};
+
+LoadedCounts& Loaded() {
+  static LoadedCounts state;
+  return state;
+}
+
+// Another engine may run on another data folder, even one made where the last one was: its
+// manifest is read afresh.
+[[maybe_unused]] const bool resetsWithEachEngine =
+    Engine::ResetWithEachEngine(+[] { Loaded().loaded = false; });
+
+const ContentCounts& Counts() {
+  LoadedCounts& state = Loaded();
+  const Engine* engine = Engine::TryCurrent();
+  if (!state.loaded || state.owner != engine) {
+    state.counts = engine != nullptr ? ReadCounts(engine->dataDir()) : ContentCounts{};
+    state.owner = engine;
+    state.loaded = true;
+  }
+  return state.counts;
+}
+
+}  // namespace
+
+int TrainCount() {
+  return Counts().trains;
+}
+
+int LevelCount() {
+  return Counts().levels;
+}
+
+int LastLevel() {
+  return LevelCount() - 1;
+}
 
 // std::to_string writes plain decimal with no leading zeros, as the game composes its keys. No
 // range check here: ranges are the callers' business, and a key for index 8 is still a key.
@@ -50,12 +138,12 @@ std::vector<std::string> Expand(const KeyFamily& family) {
   };
   std::vector<std::string> names;
   if (family.index == Index::Train) {
-    for (int train = 0; train < kTrainCount; ++train) {
+    for (int train = 0; train < TrainCount(); ++train) {
       names.push_back(fill(std::string(pattern), train));
     }
   } else {
     for (int mode = kFirstMode; mode <= kLastMode; ++mode) {
-      for (int level = 0; level < kLevelCount; ++level) {
+      for (int level = 0; level < LevelCount(); ++level) {
         names.push_back(fill(fill(std::string(pattern), mode), level));
       }
     }

@@ -17,21 +17,29 @@ namespace ts::keys {
 
 // ---- Value ranges --------------------------------------------------------------------------
 
-inline constexpr int kTrainCount = 8;  // train index 0..7
-inline constexpr int kModeCity = 1;    // mode numbers, as stored in "ModeNo"
+inline constexpr int kModeCity = 1;  // mode numbers, as stored in "ModeNo"
 inline constexpr int kModeSnow = 2;
 inline constexpr int kModeVillage = 3;
 inline constexpr int kFirstMode = kModeCity;
 inline constexpr int kLastMode = kModeVillage;
-inline constexpr int kLevelCount = 15;  // level index 0..14; the gameplay shows index + 1
-inline constexpr int kLastLevel = kLevelCount - 1;
+
+// How many trains and levels the game's content holds: the lengths of "trains" and "levels" in
+// the content manifest of the running engine's data folder (DATA/content.json), read when first
+// asked after an engine is made. A folder without a manifest, or no engine, has the counts the
+// committed scenes were generated with; a manifest that cannot be read says so in the log once
+// and has them too.
+int TrainCount();  // train index 0..TrainCount() - 1
+int LevelCount();  // level index 0..LastLevel(); the gameplay shows index + 1
+int LastLevel();
+// The most entries the manifest's tables may hold: past it the file is taken for damaged.
+inline constexpr int kMostContentEntries = 1000;
 
 // ---- Progress keys -------------------------------------------------------------------------
 
 inline constexpr const char* score = "score";      // int: the player's cash balance
 inline constexpr const char* cash = "cash";        // int: a second money counter, never spent
 inline constexpr const char* levelno = "levelno";  // int: level index to play next (0-based)
-inline constexpr const char* vehicle = "vehicle";  // int: chosen train index 0..7
+inline constexpr const char* vehicle = "vehicle";  // int: chosen train index (see TrainCount)
 inline constexpr const char* ModeNo = "ModeNo";    // int: route environment 1..3
 // int: highest open level index of mode 1, 2, 3 (see UnlockLevelNo)
 inline constexpr const char* unlocklevelno1 = "unlocklevelno1";
@@ -152,8 +160,8 @@ inline constexpr std::array<KeyDef, 23> kPlainKeys = {{
 
 // Which numbers a family's pattern takes.
 enum class Index {
-  Train,      // {train}: 0..kTrainCount-1
-  ModeLevel,  // {mode}: kFirstMode..kLastMode, {level}: 0..kLastLevel
+  Train,      // {train}: 0..TrainCount()-1
+  ModeLevel,  // {mode}: kFirstMode..kLastMode, {level}: 0..LastLevel()
 };
 
 struct KeyFamily {
@@ -186,7 +194,7 @@ inline constexpr std::array<KeyFamily, 2> kOwnKeyFamilies = {{
 const KeyDef* FindPlain(std::string_view name);
 
 // Every concrete key of a family over its whole range, in index order
-// (kTrainCount keys, or 3 * kLevelCount for the mode-level family).
+// (TrainCount() keys, or 3 * LevelCount() for the mode-level family).
 std::vector<std::string> Expand(const KeyFamily& family);
 
 }  // namespace ts::keys

@@ -6,6 +6,7 @@
 #include "frontend/StoredValue.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toast.h"
+#include "state/StoredKeys.h"
 
 namespace ts {
 namespace {
@@ -27,11 +28,13 @@ class LevelSelectionTest : public FrontendFixture {
 };
 
 TEST_F(LevelSelectionTest, StoredProgressOpensLevelsOfTheChosenModeOnly) {
+  const int last = keys::LastLevel();
   const struct {
     int mode;
     int city, snow, village;
     int open;
-  } cases[] = {{1, 14, 0, 0, 15}, {2, 14, 3, 0, 4}, {3, 2, 9, 6, 7}, {1, 0, 14, 14, 1}};
+  } cases[] = {
+      {1, last, 0, 0, last + 1}, {2, last, 3, 0, 4}, {3, 2, 9, 6, 7}, {1, 0, last, last, 1}};
   for (const auto& c : cases) {
     Prefs::Use(nullptr);
     Prefs::SetInt("ModeNo", c.mode);
@@ -56,15 +59,17 @@ TEST_F(LevelSelectionTest, MissingProgressIsCreatedAsZero) {
 
 // Bad stored values: never a level that does not exist, never a crash, nothing else lost.
 TEST_F(LevelSelectionTest, BadStoredValuesAreClampedAndLoggedOnce) {
+  const std::string levels = "0.." + std::to_string(keys::LastLevel());
   const struct {
     const char* key;
     int value;
     int mode;  // "ModeNo" stored beside it
     int open;
-    const char* logged;
+    std::string logged;
   } cases[] = {
-      {"unlocklevelno1", 999, 1, 15, "\"unlocklevelno1\" = 999 is outside 0..14"},
-      {"unlocklevelno1", -3, 1, 1, "\"unlocklevelno1\" = -3 is outside 0..14"},
+      {"unlocklevelno1", 999, 1, keys::LevelCount(),
+       "\"unlocklevelno1\" = 999 is outside " + levels},
+      {"unlocklevelno1", -3, 1, 1, "\"unlocklevelno1\" = -3 is outside " + levels},
       {"ModeNo", 0, 0, 1, "\"ModeNo\" = 0 is outside 1..3"},
       {"ModeNo", 7, 7, 1, "\"ModeNo\" = 7 is outside 1..3"},
   };
@@ -94,21 +99,25 @@ TEST_F(LevelSelectionTest, AFractionOrTextWhereAWholeNumberBelongsDoesNoHarm) {
   EXPECT_FLOAT_EQ(Prefs::GetFloat("unlocklevelno1"), 4.7f);
 }
 
-TEST_F(LevelSelectionTest, UnlockLevelNoAboveThirteenIsStoredAsFourteen) {
-  for (int stored : {13, 14, 40}) {
+TEST_F(LevelSelectionTest, UnlockLevelNoPastTheLastButOneIsStoredAsTheLast) {
+  const int last = keys::LastLevel();
+  for (int stored : {last - 1, last, 40}) {
     Prefs::SetInt("unlocklevelno", stored);
     Open();
-    EXPECT_EQ(Prefs::GetInt("unlocklevelno"), stored > 13 ? 14 : stored);
+    EXPECT_EQ(Prefs::GetInt("unlocklevelno"), stored > last - 1 ? last : stored);
   }
 }
 
 TEST_F(LevelSelectionTest, ChoosingALevelMarksOnlyItAndShowsTheLoadingPanel) {
   Prefs::SetInt("ModeNo", 1);
-  Prefs::SetInt("unlocklevelno1", 14);
+  Prefs::SetInt("unlocklevelno1", keys::LastLevel());
   Open();
   screen_->LevelSelect(3);
   screen_->LevelSelect(6);
-  for (int k = 0; k < 15; ++k) EXPECT_EQ(Mark(screen_->levelLock[k])->activeSelf(), k == 6) << k;
+  ASSERT_EQ(screen_->levelLock.size(), static_cast<size_t>(keys::LevelCount()));
+  for (int k = 0; k < keys::LevelCount(); ++k) {
+    EXPECT_EQ(Mark(screen_->levelLock[k])->activeSelf(), k == 6) << k;
+  }
   EXPECT_EQ(Prefs::GetInt("levelno"), 6);
   EXPECT_TRUE(Shown(screen_->loading));
   EXPECT_NE(screen_->loading->GetComponent<SceneLoader>(), nullptr);

@@ -48,12 +48,18 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "state/StoredKeys.h"
 
 namespace ts {
 namespace {
 
-constexpr int kTrains = 8;
-constexpr int kLevels = 15;
+// What the scene was generated from: the content manifest of the data folder.
+int Trains() {
+  return keys::TrainCount();
+}
+int Levels() {
+  return keys::LevelCount();
+}
 
 class DrivingSceneTest : public testing::Test {
  protected:
@@ -104,8 +110,8 @@ void ExpectPlaysWhenEnabled(const AudioSource* source, const char* what) {
 TEST_F(DrivingSceneTest, EveryTrainCarriesItsControllerCamerasInstrumentsAndSound) {
   const GameController* level = On<GameController>("Canvas");
   ASSERT_NE(level, nullptr);
-  ASSERT_EQ(level->trainmanager.size(), static_cast<size_t>(kTrains));
-  for (int k = 0; k < kTrains; ++k) {
+  ASSERT_EQ(level->trainmanager.size(), static_cast<size_t>(Trains()));
+  for (int k = 0; k < Trains(); ++k) {
     const std::string root = "Trains/Train" + std::to_string(k);
     SCOPED_TRACE(root);
     GameObject* train = At(root);
@@ -114,8 +120,8 @@ TEST_F(DrivingSceneTest, EveryTrainCarriesItsControllerCamerasInstrumentsAndSoun
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(level->trainmanager[k], manager);
     EXPECT_NE(train->GetComponent<Rigidbody>(), nullptr);
-    ASSERT_EQ(manager->Spline.size(), static_cast<size_t>(kLevels));
-    ASSERT_EQ(manager->Position.size(), static_cast<size_t>(kLevels));
+    ASSERT_EQ(manager->Spline.size(), static_cast<size_t>(Levels()));
+    ASSERT_EQ(manager->Position.size(), static_cast<size_t>(Levels()));
     ASSERT_NE(manager->startCams, nullptr);
     EXPECT_GE(manager->startCams->childCount(), 3);
 
@@ -140,9 +146,9 @@ TEST_F(DrivingSceneTest, EveryTrainCarriesItsControllerCamerasInstrumentsAndSoun
     EXPECT_NE(player->sound, nullptr);
     EXPECT_NE(player->parkingsld, nullptr);
     ExpectPlaysWhenEnabled(player->rains, "the rain sound");
-    ASSERT_EQ(player->parking1.size(), static_cast<size_t>(kLevels));
-    ASSERT_EQ(player->parking2.size(), static_cast<size_t>(kLevels));
-    for (int l = 0; l < kLevels; ++l) {
+    ASSERT_EQ(player->parking1.size(), static_cast<size_t>(Levels()));
+    ASSERT_EQ(player->parking2.size(), static_cast<size_t>(Levels()));
+    for (int l = 0; l < Levels(); ++l) {
       const std::string levelPath = "Levels/Level" + std::to_string(l);
       EXPECT_EQ(player->parking1[l], At(levelPath + "/Park1")) << l;
       EXPECT_EQ(player->parking2[l], At(levelPath + "/Park2")) << l;
@@ -196,7 +202,7 @@ TEST_F(DrivingSceneTest, EveryTrainCarriesItsControllerCamerasInstrumentsAndSoun
 }
 
 TEST_F(DrivingSceneTest, EveryLevelHasItsTrackStationsRainAndEnds) {
-  for (int l = 0; l < kLevels; ++l) {
+  for (int l = 0; l < Levels(); ++l) {
     const std::string root = "Levels/Level" + std::to_string(l);
     SCOPED_TRACE(root);
     GameObject* level = At(root);
@@ -242,7 +248,7 @@ LevelContent CountContent(const GameObject& level) {
 TEST_F(DrivingSceneTest, TheLevelsGrowFromAShortFlatRunToLongLinesWithEverythingOnThem) {
   double previous = 0;
   bool climbs = false;
-  for (int l = 0; l < kLevels; ++l) {
+  for (int l = 0; l < Levels(); ++l) {
     const std::string root = "Levels/Level" + std::to_string(l);
     SCOPED_TRACE(root);
     const Spline* line = On<Spline>(root + "/MainLine");
@@ -285,7 +291,7 @@ int VolumesNear(const GameObject& level, const std::string& tag, glm::vec3 at, f
 }
 
 TEST_F(DrivingSceneTest, EveryJunctionLeadsToADeadEndThatFailsTheLevelAndLateLevelsHaveTwo) {
-  for (int l = 0; l < kLevels; ++l) {
+  for (int l = 0; l < Levels(); ++l) {
     const std::string root = "Levels/Level" + std::to_string(l);
     SCOPED_TRACE(root);
     const Spline* line = On<Spline>(root + "/MainLine");
@@ -322,7 +328,7 @@ TEST_F(DrivingSceneTest, EachEnvironmentHasALightOfItsOwn) {
   for (const EnvironmentLighting* light : all) {
     SCOPED_TRACE(light->gameObject()->name());
     EXPECT_EQ(light->sun, level->directionLight);
-    ASSERT_EQ(light->players.size(), static_cast<size_t>(kTrains));
+    ASSERT_EQ(light->players.size(), static_cast<size_t>(Trains()));
     for (const PlayerController* player : light->players) EXPECT_NE(player, nullptr);
     for (const EnvironmentLighting* other : all) {
       if (other == light) continue;
@@ -379,7 +385,7 @@ class TrackPoints {
 
 TEST_F(DrivingSceneTest, NoEnvironmentDecorStandsInAnyLevelsWayOfTheTrain) {
   TrackPoints tracks;
-  for (int l = 0; l < kLevels; ++l) {
+  for (int l = 0; l < Levels(); ++l) {
     const std::string root = "Levels/Level" + std::to_string(l);
     for (const char* name : {"/MainLine", "/Branch", "/Branch2"}) {
       if (const Spline* track = On<Spline>(root + name)) tracks.Add(*track);
@@ -409,7 +415,7 @@ TEST_F(DrivingSceneTest, NoEnvironmentDecorStandsInAnyLevelsWayOfTheTrain) {
 // longer routes' far ends included.
 TEST_F(DrivingSceneTest, EachLevelsLinesideDecorKeepsClearOfItsTracksAndRunsItsWholeLength) {
   constexpr float kClear = 1.5f + 1.0f;
-  for (int l = 0; l < kLevels; ++l) {
+  for (int l = 0; l < Levels(); ++l) {
     SCOPED_TRACE(l + 1);
     const std::string root = "Levels/Level" + std::to_string(l);
     TrackPoints tracks;

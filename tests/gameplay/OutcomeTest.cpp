@@ -142,12 +142,13 @@ TEST_F(OutcomeTest, CompletionPaysFiveHundredAndOpensTheNextLevelOfTheMode) {
     int levelAfter, progressAfter;
     bool rating;
   };
+  const int last = keys::LastLevel();
   const Case cases[] = {
       {"an ordinary level", 2, 1, 0, 2, "false", 3, 3, false},
       {"progress already further", 2, 1, 0, 9, "false", 3, 9, false},
       {"a rating level", 4, 1, 0, 4, "false", 5, 5, true},
       {"a rating level once liked", 4, 1, 1, 4, "false", 5, 5, false},
-      {"the last level", 14, 2, 0, 14, "false", 0, 14, false},
+      {"the last level", last, 2, 0, last, "false", 0, last, false},
       {"opened by a video", 6, 3, 0, 2, "true", 6, 2, false},
   };
   for (const Case& c : cases) {

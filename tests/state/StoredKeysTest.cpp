@@ -1,15 +1,38 @@
 // The stored-key definitions: names spelled as the game spells them, composed keys in plain
-// decimal, and the type and default of every key.
+// decimal, the type and default of every key, and the ranges the content manifest sets.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "state/GeneratedCounts.h"
 #include "state/StoredKeys.h"
+#include "support/TempData.h"
 
 namespace ts::keys {
 namespace {
+
+// The manifest the committed data holds.
+nlohmann::json CommittedManifest() {
+  std::ifstream in(TRACKSIDE_SOURCE_DIR "/data/content.json");
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// A manifest of `trains` trains and `levels` levels; the game counts them and reads nothing else.
+std::string Manifest(int trains, int levels) {
+  nlohmann::json manifest = {{"trains", nlohmann::json::array()},
+                             {"environments", nlohmann::json::array()},
+                             {"levels", nlohmann::json::array()}};
+  for (int k = 0; k < trains; ++k)
+    manifest["trains"].push_back({{"name", "Train " + std::to_string(k)}});
+  for (int k = 0; k < levels; ++k) manifest["levels"].push_back({{"leastDrive", 800}});
+  return manifest.dump();
+}
 
 TEST(StoredKeysTest, ComposedKeysUsePlainDecimalWithoutSeparators) {
   struct Case {
@@ -41,12 +64,91 @@ TEST(StoredKeysTest, TheModeProgressKeysAreThePlainKeys) {
   EXPECT_EQ(UnlockLevelNo(kModeVillage), unlocklevelno3);
 }
 
-TEST(StoredKeysTest, RangesMatchTheGame) {
-  EXPECT_EQ(kTrainCount, 8);
+TEST(StoredKeysTest, RangesAreTheContentManifests) {
   EXPECT_EQ(kFirstMode, 1);
   EXPECT_EQ(kLastMode, 3);
-  EXPECT_EQ(kLevelCount, 15);
-  EXPECT_EQ(kLastLevel, 14);
+  const nlohmann::json manifest = CommittedManifest();
+  ASSERT_TRUE(manifest.is_object());
+  const int trains = static_cast<int>(manifest["trains"].size());
+  const int levels = static_cast<int>(manifest["levels"].size());
+  // With no engine, and with one on the committed data, the counts are the manifest's.
+  EXPECT_EQ(TrainCount(), trains);
+  EXPECT_EQ(LevelCount(), levels);
+  EXPECT_EQ(kGeneratedTrainCount, trains) << "run tools/make_gameplay.py";
+  EXPECT_EQ(kGeneratedLevelCount, levels) << "run tools/make_gameplay.py";
+  Engine engine(TRACKSIDE_SOURCE_DIR "/data");
+  EXPECT_EQ(TrainCount(), trains);
+  EXPECT_EQ(LevelCount(), levels);
+  EXPECT_EQ(LastLevel(), levels - 1);
+}
+
+// A ninth train and a sixteenth level need no code: the families reach their keys.
+TEST(StoredKeysTest, RangesFollowTheManifestOfTheEnginesDataFolder) {
+  TempData data("content");
+  data.Write("content.json", Manifest(9, 16));
+  {
+    Engine engine(data.str());
+    EXPECT_EQ(TrainCount(), 9);
+    EXPECT_EQ(LevelCount(), 16);
+    EXPECT_EQ(Expand(kKeyFamilies[0]).back(), "vehicle8lock");
+    EXPECT_EQ(Expand(kKeyFamilies[3]).size(), 3u * 16u);
+    EXPECT_EQ(Expand(kOwnKeyFamilies[0]).back(), "mode3stars15");
+  }
+  // The next engine reads its own folder's manifest; one without has the committed counts.
+  data.Write("content.json", Manifest(2, 3));
+  {
+    Engine engine(data.str());
+    EXPECT_EQ(TrainCount(), 2);
+    EXPECT_EQ(LevelCount(), 3);
+  }
+  Log::Clear();
+  Engine engine("/nonexistent");
+  EXPECT_EQ(TrainCount(), kGeneratedTrainCount);
+  EXPECT_EQ(LevelCount(), kGeneratedLevelCount);
+  EXPECT_TRUE(Log::Lines().empty()) << "a folder without a manifest is no fault";
+}
+
+TEST(StoredKeysTest, AManifestThatCannotBeCountedKeepsTheCommittedCountsAndSaysWhy) {
+  const std::string many = Manifest(kMostContentEntries + 1, 4);
+  struct Case {
+    const char* what;
+    std::string text;  // empty: content.json is a folder
+    int trains, levels;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"not JSON", "{\"trains\": [", kGeneratedTrainCount, kGeneratedLevelCount,
+       "content.json: /: not a JSON object; using the built-in counts"},
+      {"a folder", "", kGeneratedTrainCount, kGeneratedLevelCount,
+       "content.json: /: it is a folder, not a file; using the built-in counts"},
+      {"no trains", R"({"levels": [{}, {}]})", kGeneratedTrainCount, 2,
+       "content.json: /trains: not a list of 1 to 1000 entries; using the built-in "},
+      {"no levels at all", R"({"trains": [{}], "levels": []})", 1, kGeneratedLevelCount,
+       "content.json: /levels: not a list of 1 to 1000 entries; using the built-in "},
+      {"levels that are not a list", R"({"trains": [{}], "levels": 16})", 1, kGeneratedLevelCount,
+       "content.json: /levels: not a list"},
+      {"too many trains", many, kGeneratedTrainCount, 4, "content.json: /trains: not a list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempData data("content");
+    if (c.text.empty()) {
+      std::filesystem::create_directories(data.path() / "content.json");
+    } else {
+      data.Write("content.json", c.text);
+    }
+    Log::Clear();
+    Engine engine(data.str());
+    EXPECT_EQ(TrainCount(), c.trains);
+    EXPECT_EQ(LevelCount(), c.levels);
+    ASSERT_FALSE(Log::Lines().empty());
+    EXPECT_NE(std::string(Log::Lines().back()).find(c.logged), std::string::npos)
+        << Log::Lines().back();
+    // Said once: the counts are read once for each engine.
+    const size_t lines = Log::Lines().size();
+    EXPECT_EQ(TrainCount() + LevelCount(), c.trains + c.levels);
+    EXPECT_EQ(Log::Lines().size(), lines);
+  }
 }
 
 TEST(StoredKeysTest, NamesAreSpelledAsTheGameSpellsThem) {
@@ -73,7 +175,8 @@ TEST(StoredKeysTest, EveryKeyIsDefinedOnce) {
       EXPECT_TRUE(seen.insert(name).second) << name;
     }
   }
-  EXPECT_EQ(seen.size(), 23u + 3u * 8u + 3u * 15u);
+  const size_t trains = TrainCount(), levels = LevelCount();
+  EXPECT_EQ(seen.size(), 23u + 3u * trains + 3u * levels);
 }
 
 TEST(StoredKeysTest, SettingsKeysHaveTheirFirstUseDefaults) {
@@ -131,19 +234,20 @@ TEST(StoredKeysTest, FindPlainKnowsOnlyPlainKeys) {
 TEST(StoredKeysTest, FamiliesExpandOverTheirRanges) {
   ASSERT_EQ(kKeyFamilies.size(), 4u);
   const auto locks = Expand(kKeyFamilies[0]);
-  ASSERT_EQ(locks.size(), 8u);
+  ASSERT_EQ(locks.size(), static_cast<size_t>(TrainCount()));
   EXPECT_EQ(locks.front(), "vehicle0lock");
-  EXPECT_EQ(locks.back(), "vehicle7lock");
-  for (int i = 0; i < kTrainCount; ++i) {
+  EXPECT_EQ(locks.back(), VehicleLock(TrainCount() - 1));
+  for (int i = 0; i < TrainCount(); ++i) {
     EXPECT_EQ(Expand(kKeyFamilies[0])[i], VehicleLock(i));
     EXPECT_EQ(Expand(kKeyFamilies[1])[i], VehicleVideo(i));
     EXPECT_EQ(Expand(kKeyFamilies[2])[i], UnlockSingleVehicle(i));
   }
   const auto reached = Expand(kKeyFamilies[3]);
-  ASSERT_EQ(reached.size(), 45u);
+  const int levels = LevelCount();
+  ASSERT_EQ(reached.size(), 3u * levels);
   EXPECT_EQ(reached.front(), "mode1unlocklevelno0");
-  EXPECT_EQ(reached[1 * 15 + 7], "mode2unlocklevelno7");
-  EXPECT_EQ(reached.back(), "mode3unlocklevelno14");
+  EXPECT_EQ(reached[1 * levels + 7], "mode2unlocklevelno7");
+  EXPECT_EQ(reached.back(), ModeLevelReached(3, LastLevel()));
   for (const KeyFamily& family : kKeyFamilies) {
     EXPECT_EQ(family.key.type, ValueType::Int) << family.key.name;
     EXPECT_EQ(family.key.intDefault, 0) << family.key.name;
@@ -164,12 +268,12 @@ TEST(StoredKeysTest, OwnKeysAreApartFromTheGamesKeys) {
   for (const KeyFamily& family : kOwnKeyFamilies) {
     for (const std::string& name : Expand(family)) own.insert(name);
   }
-  EXPECT_EQ(own.size(), 4u + 2u * 3u * 15u);
+  EXPECT_EQ(own.size(), 4u + 2u * 3u * LevelCount());
   for (const std::string& name : own) EXPECT_EQ(games.count(name), 0u) << name;
   EXPECT_EQ(ModeStars(2, 7), "mode2stars7");
   EXPECT_EQ(ModeBestTime(3, 14), "mode3besttime14");
-  EXPECT_EQ(Expand(kOwnKeyFamilies[0])[1 * 15 + 7], ModeStars(2, 7));
-  EXPECT_EQ(Expand(kOwnKeyFamilies[1]).back(), ModeBestTime(3, 14));
+  EXPECT_EQ(Expand(kOwnKeyFamilies[0])[1 * LevelCount() + 7], ModeStars(2, 7));
+  EXPECT_EQ(Expand(kOwnKeyFamilies[1]).back(), ModeBestTime(3, LastLevel()));
   // The game's own lookup knows only the game's keys.
   EXPECT_EQ(FindPlain(hintdoors), nullptr);
 }
