@@ -653,6 +653,15 @@ class GroupingLevelsTest : public ::testing::Test {
       glm::vec3 at = t.localPosition();
       for (int i = from + 1; i < 4; ++i) at = StepUp(*chain[i], at);
       EXPECT_TRUE(SameBits(t.position(), at)) << from;
+      glm::mat4 toWorld(1.0f);
+      for (int i = from; i < 4; ++i) {
+        glm::mat4 step = glm::mat4_cast(chain[i]->localRotation());
+        for (int axis = 0; axis < 3; ++axis) step[axis] *= chain[i]->localScale()[axis];
+        step[3] = glm::vec4(chain[i]->localPosition(), 1.0f);
+        toWorld = step * toWorld;
+      }
+      const glm::mat4 walked = t.localToWorldMatrix();
+      EXPECT_EQ(std::memcmp(&walked, &toWorld, sizeof walked), 0) << from;
     }
   }
 
@@ -667,6 +676,16 @@ TEST_F(GroupingLevelsTest, AnswersAsIfEveryLevelWereSteppedThrough) {
   // A turn with a -0 in it, which a grouping level's arithmetic would make +0.
   wheel.SetLocalRotation(glm::quat(1.0f, -0.0f, 0.0f, -0.0f));
   body.SetLocalRotation(glm::quat(1.0f, 0.0f, -0.0f, 0.0f));
+  ExpectTheSameBitsAsSteppingThrough();
+  // The world setters under grouping levels: what they leave is what undoing every level gives.
+  const glm::quat turns[] = {glm::normalize(glm::quat(0.6f, -0.2f, 0.7f, 0.1f)),
+                             glm::quat(1.0f, -0.0f, 0.0f, 0.0f),
+                             glm::quat(-0.0f, 0.0f, 1.0f, 0.0f)};
+  for (const glm::quat& world : turns) {
+    const glm::quat expected = glm::normalize(glm::inverse(group.rotation()) * world);
+    body.SetRotation(world);
+    EXPECT_TRUE(SameBits(body.localRotation(), expected));
+  }
   ExpectTheSameBitsAsSteppingThrough();
 }
 
