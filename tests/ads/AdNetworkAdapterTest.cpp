@@ -18,39 +18,33 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
 
-class AdapterTest : public testing::Test {
+class AdapterTest : public EngineFixture {
  protected:
   static constexpr float kStep = 0.1f;
 
+  AdapterTest() : EngineFixture(kStep) {}
+
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
     Registry::Global().Register<AdNetworkAdapter>("AdNetworkAdapter");
     Registry::Global().Register<AppOpenAds>("AppOpenAds");
-    engine_ = std::make_unique<Engine>("/nonexistent");
+    StartEngine();
     ads_ = engine_->scenes().persistentScene()->CreateObject("AdNetwork");
     adapter_ = ads_->AddComponent<AdNetworkAdapter>();
   }
   void TearDown() override {
     AdNetworkAdapter::splashFlag = nullptr;
-    engine_.reset();
+    EngineFixture::TearDown();
   }
 
   // Starts the service and lets the first loads end.
   void Start() {
     AdService::Initialize();
     Seconds(1);
-  }
-  void Seconds(double seconds) {
-    const double until = Time::unscaledTime() + seconds;
-    while (Time::unscaledTime() + 1e-6 < until) engine_->Frame(kStep);
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->Frame(kStep);
   }
   // Until the advert on show has closed and the game has the focus back.
   void UntilClosed() {
@@ -64,7 +58,6 @@ class AdapterTest : public testing::Test {
     return found;
   }
 
-  std::unique_ptr<Engine> engine_;
   GameObject* ads_ = nullptr;
   AdNetworkAdapter* adapter_ = nullptr;
 };

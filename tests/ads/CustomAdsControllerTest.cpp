@@ -13,15 +13,17 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
 
-class CustomAdsControllerTest : public testing::Test {
+class CustomAdsControllerTest : public EngineFixture {
  protected:
+  CustomAdsControllerTest() : EngineFixture(0.1f) {}
+
   void SetUp() override {
-    Log::SetEcho(false);
-    engine_ = std::make_unique<Engine>("/nonexistent");
+    StartEngine();
     Scene* scene = engine_->scenes().persistentScene();
     GameObject* root = scene->CreateObject("Menu");
     panel_ = scene->CreateObject("Panel");
@@ -42,14 +44,9 @@ class CustomAdsControllerTest : public testing::Test {
   void TearDown() override {
     Links::SetHandler(nullptr);
     Time::SetTimeScale(1);
-    engine_.reset();
-  }
-  void Seconds(double seconds) {
-    const double until = Time::unscaledTime() + seconds;
-    while (Time::unscaledTime() + 1e-6 < until) engine_->Frame(0.1f);
+    EngineFixture::TearDown();
   }
 
-  std::unique_ptr<Engine> engine_;
   GameObject* panel_ = nullptr;
   GameObject* cross_ = nullptr;
   CustomAdsController* ads_ = nullptr;

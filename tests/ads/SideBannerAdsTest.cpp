@@ -15,42 +15,31 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
 
-class SideBannerAdsTest : public testing::Test {
+class SideBannerAdsTest : public EngineFixture {
  protected:
+  SideBannerAdsTest() : EngineFixture(0.1f) {}
+
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-    engine_ = std::make_unique<Engine>("/nonexistent");
+    StartEngine();
     AdNetwork::StartScripted();
     AdNetwork::SetDelay(0.5);
     banner_ =
         engine_->scenes().persistentScene()->CreateObject("Ads")->AddComponent<SideBannerAds>();
   }
-  void TearDown() override { engine_.reset(); }
 
   void Fill(const std::string& unit, bool fills) { AdNetwork::SetUnitFill(unit, fills); }
-  void Seconds(double seconds) {
-    const double until = Time::unscaledTime() + seconds;
-    while (Time::unscaledTime() + 1e-6 < until) engine_->Frame(0.1f);
-  }
   // Asks for the banner and lets its load end.
   void ShowAndLoad() {
     banner_->ShowBannerMRECT();
     Seconds(1);
   }
-  static bool Logged(const std::string& text) {
-    for (std::string_view line : Log::Lines()) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
   bool Visible() const { return AdNetwork::BannerVisible(AdKind::MediumRectangle); }
 
-  std::unique_ptr<Engine> engine_;
   SideBannerAds* banner_ = nullptr;
 };
 

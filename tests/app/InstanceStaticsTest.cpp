@@ -17,6 +17,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/store/Prefs.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -66,24 +67,20 @@ int NamedStatics() {
   return named;
 }
 
-class InstanceStatics : public testing::TestWithParam<const char*> {
+class InstanceStatics : public EngineFixture, public testing::WithParamInterface<const char*> {
  protected:
+  InstanceStatics() : EngineFixture(1.0f / 30.0f) {}
+
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
     RegisterAllComponents();
     Prefs::Use(nullptr);
-    engine_ = std::make_unique<Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    StartEngine(TRACKSIDE_SOURCE_DIR "/data");
     AdService::Reset();
   }
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     AdService::Reset();
     Prefs::Use(nullptr);
-  }
-
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->Frame(1.0f / 30.0f);
   }
   void LoadNow(const std::string& name) {
     ASSERT_TRUE(engine_->scenes().LoadNow(name))
@@ -94,8 +91,6 @@ class InstanceStatics : public testing::TestWithParam<const char*> {
     const std::vector<std::string> dangling = DanglingStatics(*engine_);
     EXPECT_TRUE(dangling.empty()) << when << ": " << testing::PrintToString(dangling);
   }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_P(InstanceStatics, NoneOutlivesItsComponentAcrossLoadsAndChanges) {

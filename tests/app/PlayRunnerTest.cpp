@@ -18,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/store/Prefs.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -54,10 +55,9 @@ struct Outcome {
   std::string printed;  // what the runner wrote to stderr
 };
 
-class PlayRunnerTest : public testing::Test {
+class PlayRunnerTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterAllComponents();
     Registry::Global().Register<PlayGauge>("PlayGauge");
     fs::create_directories(data_.path() / "scenes");
@@ -74,7 +74,7 @@ class PlayRunnerTest : public testing::Test {
   }
 
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     Prefs::Use(nullptr);
   }
 
@@ -88,7 +88,7 @@ class PlayRunnerTest : public testing::Test {
     engine_.reset();
     Prefs::Use(nullptr);
     Log::Clear();
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     auto parsed = ParsePlayScript("test.play", text);
     if (auto* error = std::get_if<std::string>(&parsed)) return {-1, "parse error: " + *error};
     PlayRunner runner(*engine_, std::get<PlayScript>(std::move(parsed)));
@@ -104,7 +104,6 @@ class PlayRunnerTest : public testing::Test {
   }
 
   TempData data_{"runner"};
-  std::unique_ptr<Engine> engine_;
 };
 
 // Scripts that differ in one line after "scene Yard"; a failure is that line's message, exactly.

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/Components.h"
+#include "../gameplay/GameplayFixture.h"
 #include "app/RouteMapReader.h"
 #include "gameplay/MDJunctionControl.h"
 #include "gameplay/MapManager.h"
@@ -19,23 +19,14 @@
 namespace ts {
 namespace {
 
-class RouteMapReaderTest : public testing::Test {
+class RouteMapReaderTest : public GameplayFixture {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    RegisterAllComponents();
-    Prefs::Use(nullptr);
-  }
-  void TearDown() override {
-    engine_.reset();
-    Prefs::Use(nullptr);
-  }
   void Drive(int level) {
     Prefs::SetInt("levelno", level);
     Prefs::SetInt("vehicle", 0);
-    engine_ = std::make_unique<Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    StartEngine(TRACKSIDE_SOURCE_DIR "/data");
     ASSERT_TRUE(engine_->scenes().LoadNow("gameplay"));
-    for (int i = 0; i < 10; ++i) engine_->Frame(0.05f);
+    Frames(10, 0.05f);
   }
   MapManager* Map() {
     GameObject* view = GameObject::Find("MapView");
@@ -49,8 +40,6 @@ class RouteMapReaderTest : public testing::Test {
     return static_cast<int>(std::count_if(map.lines.begin(), map.lines.end(),
                                           [track](const auto& l) { return l.track == track; }));
   }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(RouteMapReaderTest, ShowsNothingUntilTheMapOpensAndAfterItCloses) {

@@ -18,17 +18,17 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineControlPoint.h"
+#include "support/EngineFixture.h"
 #include "traffic/WayPointHandler.h"
 
 namespace ts {
 namespace {
 
-class ViewerOverlayTest : public testing::Test {
+class ViewerOverlayTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterAllComponents();
-    engine_ = std::make_unique<Engine>("/nonexistent");
+    StartEngine();
   }
   Scene* scene() { return engine_->scenes().persistentScene(); }
   OverlayList Gather() {
@@ -51,8 +51,6 @@ class ViewerOverlayTest : public testing::Test {
     box->SetSize({2, 4, 6});
     return object;
   }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 glm::vec3 Translation(const ShapeInstance& marker) {

@@ -14,20 +14,19 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
 
-class DeviceTestScene : public testing::Test {
+class DeviceTestScene : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterEngineComponents();
     std::filesystem::create_directories(data_.path() / "scenes");
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     Log::Clear();
   }
-  void TearDown() override { engine_.reset(); }
 
   // Loads `objects` (the JSON array of a scene's objects); false when the scene is refused.
   bool Load(const std::string& objects) {
@@ -37,7 +36,6 @@ class DeviceTestScene : public testing::Test {
   Scene& scene() { return *engine_->scenes().activeScene(); }
 
   TempData data_{"device"};
-  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace ts

@@ -16,18 +16,20 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "state/StoredKeys.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
 
-TEST(MapCloseControlTest, TheCloseControlLiesClearOfTheBannerAtEveryScreenShape) {
-  Log::SetEcho(false);
+using MapCloseControlTest = EngineFixture;
+
+TEST_F(MapCloseControlTest, TheCloseControlLiesClearOfTheBannerAtEveryScreenShape) {
   RegisterAllComponents();
   Prefs::Use(nullptr);
   Prefs::SetInt(keys::ModeNo, keys::kModeCity);
-  auto engine = std::make_unique<Engine>(TRACKSIDE_SOURCE_DIR "/data");
-  ASSERT_TRUE(engine->scenes().LoadNow("gameplay"));
-  engine->Frame(1.0f / 60);
+  StartEngine(TRACKSIDE_SOURCE_DIR "/data");
+  ASSERT_TRUE(engine_->scenes().LoadNow("gameplay"));
+  Frames(1);
   GameObject* view = GameObject::Find("MapView");
   ASSERT_NE(view, nullptr);
   auto* map = view->GetComponent<MapManager>();
@@ -56,7 +58,7 @@ TEST(MapCloseControlTest, TheCloseControlLiesClearOfTheBannerAtEveryScreenShape)
     EXPECT_LE(close.max.y, screen.pixels.y);
   }
   Canvas::SetScreenSize({1280, 720});
-  engine.reset();
+  engine_.reset();
   Prefs::Use(nullptr);
 }
 

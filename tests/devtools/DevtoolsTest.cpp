@@ -10,18 +10,15 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
 
-class DevtoolsTest : public testing::Test {
+class DevtoolsTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    engine_ = std::make_unique<Engine>("/nonexistent");
-  }
+  void SetUp() override { StartEngine(); }
   Scene* scene() { return engine_->scenes().persistentScene(); }
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(DevtoolsTest, FrameRateLabelReadsLowAtFirstAndSettlesOnTheTrueRate) {

@@ -16,20 +16,19 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/Prefs.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 
-class FrontendFixture : public testing::Test {
+class FrontendFixture : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
     RegisterAllComponents();
     Prefs::Use(nullptr);
   }
 
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     AdService::Reset();
     Prefs::Use(nullptr);
   }
@@ -41,7 +40,7 @@ class FrontendFixture : public testing::Test {
   void Start(const std::string& name, const std::function<void()>& before = {}) {
     engine_.reset();
     Log::Clear();
-    engine_ = std::make_unique<Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    StartEngine(TRACKSIDE_SOURCE_DIR "/data");
     AdService::Reset();
     AdNetwork::StartScripted();
     CreateAdComponents();
@@ -51,9 +50,6 @@ class FrontendFixture : public testing::Test {
     Frames(1);
   }
 
-  void Frames(int count, float step = 1.0f / 60.0f) {
-    for (int i = 0; i < count; ++i) engine_->Frame(step);
-  }
   void Seconds(double seconds, float step = 1.0f / 60.0f) {
     Frames(static_cast<int>(seconds / step + 0.5), step);
   }
@@ -91,8 +87,6 @@ class FrontendFixture : public testing::Test {
     for (std::string_view line : Log::Lines()) count += line.find(text) != std::string::npos;
     return count;
   }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace ts

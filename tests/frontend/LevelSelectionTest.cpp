@@ -176,8 +176,9 @@ TEST_F(LevelSelectionTest, BackReturnsToTheModePanelOfTrainSelection) {
   EXPECT_EQ(SceneName(), "Trainselection");
 }
 
-TEST(StoredValueTest, ReadsWholeNumbersWithinTheirRange) {
-  Log::SetEcho(false);
+using StoredValueTest = EngineFixture;
+
+TEST_F(StoredValueTest, ReadsWholeNumbersWithinTheirRange) {
   Prefs::Use(nullptr);
   const struct {
     const char* type;

@@ -49,6 +49,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "state/StoredKeys.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -61,18 +62,17 @@ int Levels() {
   return keys::LevelCount();
 }
 
-class DrivingSceneTest : public testing::Test {
+class DrivingSceneTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterAllComponents();
     Prefs::Use(nullptr);
-    engine_ = std::make_unique<Engine>(TRACKSIDE_SOURCE_DIR "/data");
+    StartEngine(TRACKSIDE_SOURCE_DIR "/data");
     ASSERT_TRUE(engine_->scenes().LoadNow("gameplay"))
         << (Log::Lines().empty() ? "" : Log::Lines().back());
   }
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     Prefs::Use(nullptr);
   }
 
@@ -85,8 +85,6 @@ class DrivingSceneTest : public testing::Test {
     GameObject* o = At(path);
     return o ? o->GetComponent<T>() : nullptr;
   }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 using Named = std::vector<std::pair<const char*, const GameObject*>>;

@@ -114,8 +114,7 @@ TEST_F(GameControllerTest, EnvironmentFollowsTheStoredModeAndTheDeviceMemory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + " at " + std::to_string(c.memoryMB) + " MB");
     Prefs::SetInt(keys::ModeNo, c.mode);
-    engine_.reset();
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     engine_->device().systemMemoryMB = c.memoryMB;
     ASSERT_TRUE(engine_->scenes().LoadNow("gameplay"));
     Frames(1);

@@ -16,21 +16,22 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
 
-class GameplayFixture : public testing::Test {
+class GameplayFixture : public EngineFixture {
  protected:
+  GameplayFixture() : EngineFixture(0.1f) {}
+
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
     RegisterAllComponents();
     Prefs::Use(nullptr);
     std::filesystem::create_directories(data_.path() / "scenes");
   }
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     Prefs::Use(nullptr);
   }
 
@@ -47,27 +48,17 @@ class GameplayFixture : public testing::Test {
   void Start(const std::string& name) {
     engine_.reset();
     Log::Clear();
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow(name))
         << (Log::Lines().empty() ? "" : Log::Lines().back());
-  }
-  void Frames(int count, float step = 0.1f) {
-    for (int i = 0; i < count; ++i) engine_->Frame(step);
   }
   template <class T>
   T* Get(const std::string& path) {
     GameObject* object = GameObject::Find(path);
     return object ? object->GetComponent<T>() : nullptr;
   }
-  bool Logged(const std::string& text) const {
-    for (std::string_view line : Log::Lines()) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
 
   TempData data_{"gameplay"};
-  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace ts

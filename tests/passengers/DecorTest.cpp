@@ -13,23 +13,17 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
 
-class DecorTest : public testing::Test {
+class DecorTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    engine_ = std::make_unique<Engine>("/nonexistent");
-  }
+  void SetUp() override { StartEngine(); }
   GameObject* Object(const std::string& name) {
     return engine_->scenes().persistentScene()->CreateObject(name);
   }
-  void Frames(int count, float step) {
-    for (int i = 0; i < count; ++i) engine_->Frame(step);
-  }
-  std::unique_ptr<Engine> engine_;
 };
 
 // Which of the guide's three lights is dark, as a string of lit ('o') and dark ('.') lights.

@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -38,21 +39,17 @@ class NoticeJournal : public Component {
   std::vector<bool> resumesFromAdvert;
 };
 
-class AdNetworkTest : public testing::Test {
+class AdNetworkTest : public EngineFixture {
  protected:
   static constexpr float kStep = 0.1f;
 
+  AdNetworkTest() : EngineFixture(kStep) {}
+
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-    engine_ = std::make_unique<Engine>("/nonexistent");
+    StartEngine();
     journal_ =
         engine_->scenes().persistentScene()->CreateObject("Journal")->AddComponent<NoticeJournal>();
     Frames(1);  // the journal starts, so it takes part in the frame
-  }
-
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->Frame(kStep);
   }
 
   // An interstitial of `unit` that records its events.
@@ -68,7 +65,6 @@ class AdNetworkTest : public testing::Test {
     return ad;
   }
 
-  std::unique_ptr<Engine> engine_;
   NoticeJournal* journal_ = nullptr;
   std::vector<std::string> events_;
 };
@@ -284,6 +280,7 @@ class AdConfigTest : public AdNetworkTest {
   }
   void TearDown() override {
     for (const auto& p : paths_) std::filesystem::remove(p);
+    AdNetworkTest::TearDown();
   }
   std::vector<std::filesystem::path> paths_;
 };

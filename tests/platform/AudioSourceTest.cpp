@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -127,9 +128,10 @@ TEST_F(AudioSourceTest, TheClipTableIsReadOncePerEngine) {
   EXPECT_FLOAT_EQ(AudioClip::Find("horn")->length, 3);
 }
 
-TEST(AudioClipTableTest, TheGamesClipsAreAllThere) {
-  Log::SetEcho(false);
-  Engine engine(TRACKSIDE_SOURCE_DIR "/data");
+using AudioClipTableTest = EngineFixture;
+
+TEST_F(AudioClipTableTest, TheGamesClipsAreAllThere) {
+  StartEngine(TRACKSIDE_SOURCE_DIR "/data");
   struct Case {
     const char* name;
     float length;

@@ -24,6 +24,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -73,15 +74,17 @@ bool FiniteBounds(const Collider& c) {
   return true;
 }
 
-class BroadPhaseTest : public testing::Test {
+class BroadPhaseTest : public EngineFixture {
  public:
+  using EngineFixture::engine_;
+
   void SetUp() override {
-    Log::SetEcho(false);
+    StartEngine();
     RegisterEngineComponents();
     journal.clear();
   }
 
-  Scene* scene() { return engine_.scenes().persistentScene(); }
+  Scene* scene() { return engine_->scenes().persistentScene(); }
 
   GameObject* Make(glm::vec3 at, GameObject* parent = nullptr) {
     GameObject* o = scene()->CreateObject("O" + std::to_string(made_++), parent);
@@ -98,7 +101,7 @@ class BroadPhaseTest : public testing::Test {
   // The colliders taking part, in creation order: what a query must consider. (An object moved
   // under an inactive parent keeps its colliders in the world, as it keeps its components
   // enabled.)
-  std::vector<Collider*> Live() { return Physics::Of(engine_).colliders(); }
+  std::vector<Collider*> Live() { return Physics::Of(*engine_).colliders(); }
 
   // Every collider tested in turn, the nearest kept (ties to the first made).
   RaycastHit Exact(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers) {
@@ -139,7 +142,6 @@ class BroadPhaseTest : public testing::Test {
   }
 
   static constexpr float kFar = std::numeric_limits<float>::infinity();
-  Engine engine_{"/nonexistent"};
   int made_ = 0;
 };
 
@@ -219,7 +221,7 @@ class RandomScene {
     for (GameObject* o : objects_) {
       if (Doomed(o)) gone.insert(o);
     }
-    test_.engine_.Frame(TimeState::kFixedDeltaTime);
+    test_.engine_->Frame(TimeState::kFixedDeltaTime);
     std::erase_if(objects_, [&gone](GameObject* o) { return gone.count(o) > 0; });
     std::erase_if(parents_, [&gone](GameObject* o) { return gone.count(o) > 0; });
     doomed_.clear();
@@ -422,7 +424,7 @@ TEST_P(BroadPhaseRandomTest, RaysAndContactsMatchTestingEveryCollider) {
   // The scenes must be busy enough to mean something.
   EXPECT_GT(hits, 200);
   EXPECT_GT(events, 50);
-  EXPECT_LE(Physics::Of(engine_).treeHeight(), 24) << "the tree stays balanced";
+  EXPECT_LE(Physics::Of(*engine_).treeHeight(), 24) << "the tree stays balanced";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BroadPhaseRandomTest, testing::Values(1u, 2u, 3u, 7u, 42u, 1234u));
@@ -517,12 +519,13 @@ const StaleCase kStaleCases[] = {
      -1.0f},
 };
 
-TEST(BroadPhaseStaleTest, AQuerySeesEveryChangeSinceTheLastOne) {
-  Log::SetEcho(false);
+using BroadPhaseStaleTest = EngineFixture;
+
+TEST_F(BroadPhaseStaleTest, AQuerySeesEveryChangeSinceTheLastOne) {
   RegisterEngineComponents();
   for (const StaleCase& c : kStaleCases) {
     SCOPED_TRACE(c.name);
-    Engine engine("/nonexistent");
+    Engine& engine = StartEngine();
     Scene* scene = engine.scenes().persistentScene();
     GameObject* parent = scene->CreateObject("Parent");
     GameObject* target = scene->CreateObject("Target", parent);
@@ -554,14 +557,14 @@ TEST_F(BroadPhaseTest, ABodyAddedOrLeftBehindIsSeenByTheNextStep) {
   GameObject* car = Make({0, 0, 0}, train);
   BoxOn(car);
   car->AddComponent<Journal>();
-  engine_.Frame(TimeState::kFixedDeltaTime);
+  engine_->Frame(TimeState::kFixedDeltaTime);
   EXPECT_TRUE(journal.empty()) << "no body, no contact";
   train->AddComponent<Rigidbody>();
-  engine_.Frame(TimeState::kFixedDeltaTime);
+  engine_->Frame(TimeState::kFixedDeltaTime);
   EXPECT_EQ(journal, (Strings{"O0.Enter(O2)", "O2.Enter(O0)"}));
   journal.clear();
   car->transform()->SetParent(nullptr);
-  engine_.Frame(TimeState::kFixedDeltaTime);
+  engine_->Frame(TimeState::kFixedDeltaTime);
   EXPECT_EQ(journal, (Strings{"O0.Exit(O2)", "O2.Exit(O0)"}));
 }
 
@@ -580,7 +583,7 @@ TEST_F(BroadPhaseTest, ASideIsHeardByTheBodyItHasWhenTold) {
   GameObject* car = Make({0, 0, 0}, first);
   BoxOn(car);
   volumeJournal->onEnter = [car, second] { car->transform()->SetParent(second->transform()); };
-  engine_.Frame(TimeState::kFixedDeltaTime);
+  engine_->Frame(TimeState::kFixedDeltaTime);
   EXPECT_EQ(journal, (Strings{"O0.Enter(O3)", "O2.Enter(O0)"}));
 }
 

@@ -15,6 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -47,15 +48,15 @@ Shape Offset(Shape s, glm::vec3 center) {
   return s;
 }
 
-class ColliderTest : public testing::Test {
+class ColliderTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    StartEngine();
     RegisterEngineComponents();
   }
 
   Collider* Make(const Shape& s) {
-    GameObject* o = engine_.scenes().persistentScene()->CreateObject("shape");
+    GameObject* o = engine_->scenes().persistentScene()->CreateObject("shape");
     o->transform()->SetLocalPosition(s.position);
     o->transform()->SetLocalEulerAngles(s.euler);
     o->transform()->SetLocalScale(s.scale);
@@ -72,8 +73,6 @@ class ColliderTest : public testing::Test {
     made->SetCenter(s.center);
     return made;
   }
-
-  Engine engine_{"/nonexistent"};
 };
 
 struct OverlapCase {
@@ -227,7 +226,8 @@ TEST_F(ColliderTest, SceneDataSetsTheFieldsOfBaseAndShape) {
       {"class": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [4, 2, 8]},
       {"class": "SphereCollider", "center": [1, 0, 0], "radius": 2.5},
       {"class": "Rigidbody", "isKinematic": false, "mass": 3}]})");
-  BuiltObjects built = SceneReader::Build(data, "volume", engine_.scenes().persistentScene(), true);
+  BuiltObjects built =
+      SceneReader::Build(data, "volume", engine_->scenes().persistentScene(), true);
   ASSERT_EQ(built.error, "");
   GameObject& o = *built.objects.front();
   auto* box = o.GetComponent<BoxCollider>();
@@ -249,16 +249,17 @@ TEST_F(ColliderTest, SceneDataSetsTheFieldsOfBaseAndShape) {
 TEST_F(ColliderTest, BadSceneDataIsRefusedWithWhereAndWhat) {
   const auto data = nlohmann::json::parse(
       R"({"name": "Volume", "components": [{"class": "BoxCollider", "size": [4, 2]}]})");
-  BuiltObjects built = SceneReader::Build(data, "volume", engine_.scenes().persistentScene(), true);
+  BuiltObjects built =
+      SceneReader::Build(data, "volume", engine_->scenes().persistentScene(), true);
   EXPECT_TRUE(built.objects.empty());
   EXPECT_NE(built.error.find("/components/0/size"), std::string::npos) << built.error;
 }
 
 TEST_F(ColliderTest, TheShapelessBaseSaysSoAndTakesNoPart) {
   Log::Clear();
-  GameObject* o = engine_.scenes().persistentScene()->CreateObject("Odd");
+  GameObject* o = engine_->scenes().persistentScene()->CreateObject("Odd");
   o->AddComponent<Collider>();
-  EXPECT_EQ(Physics::Of(engine_).colliderCount(), 0);
+  EXPECT_EQ(Physics::Of(*engine_).colliderCount(), 0);
   ASSERT_FALSE(Log::Lines().empty());
   EXPECT_NE(Log::Lines().back().find("\"Odd\" has no shape"), std::string::npos);
 }

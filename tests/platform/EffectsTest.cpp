@@ -16,22 +16,20 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Precipitation.h"
 #include "platform/render/Shape.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
 
-class EffectsTest : public testing::Test {
+class EffectsTest : public EngineFixture {
  protected:
+  EffectsTest() : EngineFixture(0.1f) {}
+
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterEngineComponents();
-    engine_ = std::make_unique<Engine>("/nonexistent");
+    StartEngine();
   }
   Scene* scene() { return engine_->scenes().persistentScene(); }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->Frame(0.1f);
-  }
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(EffectsTest, ADoorLeafGlidesOpenWhileItsParameterIsSetAndBackWhenCleared) {

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -20,8 +21,10 @@ class EngineWitness : public Component {
 };
 Engine* EngineWitness::seenAtDestroy = nullptr;
 
-TEST(EngineTest, ReplacingAnEngineBeforeTheOldOneIsGoneKeepsTheNewOneCurrent) {
-  Log::SetEcho(false);
+// Makes its engines by hand: the fixture's would replace one only after the other went.
+using EngineTest = EngineFixture;
+
+TEST_F(EngineTest, ReplacingAnEngineBeforeTheOldOneIsGoneKeepsTheNewOneCurrent) {
   auto old = std::make_unique<Engine>("/nonexistent");
   old->scenes().persistentScene()->CreateObject("Witness")->AddComponent<EngineWitness>();
   Engine* oldAddress = old.get();
@@ -42,9 +45,9 @@ TEST(EngineTest, ReplacingAnEngineBeforeTheOldOneIsGoneKeepsTheNewOneCurrent) {
 namespace ts {
 namespace {
 
-TEST(LogTest, MemoryKeepsTheNewestLinesAndCountsTheOnesItLetGo) {
-  Log::SetEcho(false);
-  Log::Clear();
+using LogTest = EngineFixture;
+
+TEST_F(LogTest, MemoryKeepsTheNewestLinesAndCountsTheOnesItLetGo) {
   const size_t written = Log::kKeptLines + 10;
   for (size_t i = 0; i < written; ++i) Log::Write("line " + std::to_string(i));
   EXPECT_EQ(Log::Dropped() + Log::Lines().size(), written);
@@ -57,9 +60,7 @@ TEST(LogTest, MemoryKeepsTheNewestLinesAndCountsTheOnesItLetGo) {
 
 // Long lines fill the text before the count is reached; the older half still goes in place, and
 // a position kept as Dropped() + index still names its line.
-TEST(LogTest, LongLinesDropTheOlderHalfByTheirText) {
-  Log::SetEcho(false);
-  Log::Clear();
+TEST_F(LogTest, LongLinesDropTheOlderHalfByTheirText) {
   const std::string pad(1000, '.');
   const size_t written = 2 * Log::kKeptBytes / pad.size();
   const size_t marked = written - 10;
@@ -80,9 +81,7 @@ TEST(LogTest, LongLinesDropTheOlderHalfByTheirText) {
   Log::Clear();
 }
 
-TEST(LogTest, LinesReadBackAsWritten) {
-  Log::SetEcho(false);
-  Log::Clear();
+TEST_F(LogTest, LinesReadBackAsWritten) {
   Log::Write("Speed : ", "12");
   Log::Write("");
   Log::Write("plain");

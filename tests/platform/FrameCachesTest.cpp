@@ -23,12 +23,11 @@
 #include "platform/motion/WaypointPath.h"
 #include "platform/render/Camera.h"
 #include "support/AllocationCounter.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
 namespace {
-
-constexpr float kStep = 1.0f / 60.0f;
 
 // Counts its frame hooks; what it does in Update is set per test.
 class Ticker : public Component {
@@ -50,25 +49,20 @@ class LateOnly : public Component {
   void LateUpdate() override { ++lateUpdates; }
 };
 
-class FrameCachesTest : public testing::Test {
+class FrameCachesTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterEngineComponents();
     data_.WriteScene("Platform",
                      R"({"objects": [{"name": "Lens", "components": [{"class": "Camera"}]}]})");
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
   }
 
   GameObject* Make(std::string name, GameObject* parent = nullptr) {
     return engine_->scenes().persistentScene()->CreateObject(std::move(name), parent);
   }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->Frame(kStep);
-  }
 
   TempData data_{"frame-caches"};
-  std::unique_ptr<Engine> engine_;
 };
 
 // The flag against the definition: this object and every parent active.

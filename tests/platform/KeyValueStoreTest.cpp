@@ -32,6 +32,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -39,12 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KeyValueStoreTest : public ::testing::Test {
+// Forked children inherit the fixture's quiet log.
+class KeyValueStoreTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-  }
   void TearDown() override {
     Prefs::Use(nullptr);
     Log::SetEcho(true);
@@ -485,7 +483,6 @@ TEST_F(KeyValueStoreTest, AForeignWalDatabaseMovesWithItsWal) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // Another process, so the other program's open connection and locks are not ours.
-    Log::SetEcho(false);
     auto store = KeyValueStore::Open(path);
     ::_exit(store->IsInMemory() ? 1 : 0);
   }
@@ -604,7 +601,6 @@ TEST_F(KeyValueStoreTest, WritesSurviveSigkillRightAfterTheyReturn) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(pipeFds[0]);
-    Log::SetEcho(false);
     auto store = KeyValueStore::Open(path);
     store->SetInt("score", 4321);
     store->SetFloat("tiltsens", 0.25f);
@@ -647,7 +643,6 @@ TEST_F(KeyValueStoreTest, EveryAcknowledgedWriteOfASequenceSurvivesSigkill) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(pipeFds[0]);
-    Log::SetEcho(false);
     auto store = KeyValueStore::Open(path);
     for (int i = 1;; ++i) {
       store->SetInt("score", i);
@@ -687,7 +682,6 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndChangesNothing) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    Log::SetEcho(false);
     Log::Clear();
     ::signal(SIGXFSZ, SIG_IGN);  // get EFBIG from write() instead of a signal
     auto store = KeyValueStore::Open(path);
@@ -762,7 +756,6 @@ TEST_F(KeyValueStoreTest, TwoProcessesStartingTogetherShareOneNewStore) {
       children[i] = ::fork();
       ASSERT_GE(children[i], 0);
       if (children[i] == 0) {
-        Log::SetEcho(false);
         ::close(gate[1]);
         char go;
         (void)::read(gate[0], &go, 1);  // returns when the parent closes the gate: both at once
@@ -827,7 +820,6 @@ TEST_F(KeyValueStoreTest, ADamagedWalCostsAtMostTheWritesOfTheLastFrame) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      Log::SetEcho(false);
       auto store = KeyValueStore::Open(path);
       Prefs::Use(store.get());
       Engine engine(dir.path());

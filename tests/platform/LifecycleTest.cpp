@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -69,10 +70,9 @@ class Probe : public Component {
 // Holds nothing; it is only there to be looked up.
 class Tender : public Component {};
 
-class LifecycleTest : public testing::Test {
+class LifecycleTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     Registry::Global().Register<Probe>("LifecycleProbe");
     journal.clear();
     fs::create_directories(data_.path() / "scenes");
@@ -87,16 +87,18 @@ class LifecycleTest : public testing::Test {
         {"class": "LifecycleProbe", "label": "second"}
       ]}
     ]})");
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Empty"));
   }
 
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     journal.clear();
   }
 
  public:
+  using EngineFixture::engine_;
+
   void WriteScene(const std::string& name, const std::string& text) {
     data_.WriteScene(name, text);
   }
@@ -108,7 +110,6 @@ class LifecycleTest : public testing::Test {
   void Frame() { engine_->Frame(kStep); }
 
   TempData data_{"lifecycle"};
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(LifecycleTest, CreationRunsAwakeThenOnEnableAndStartOnceBeforeTheFirstUpdate) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -20,12 +21,8 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-class LogLevels : public testing::Test {
+class LogLevels : public EngineFixture {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-  }
   void TearDown() override {
     Log::OpenFile("");
     Log::SetLevel(LogLevel::Info);

@@ -15,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/motion/NavWaypointMover.h"
 #include "platform/motion/NavigationAgent.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -46,28 +47,25 @@ constexpr const char* kScene = R"({"objects": [
     {"class": "NavWaypointMoverTestLane"}]}
 ]})";
 
-class NavWaypointMoverTest : public testing::Test {
+class NavWaypointMoverTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterEngineComponents();
     Registry::Global().Register<Lane>("NavWaypointMoverTestLane");
     Lane::calls.clear();
     fs::create_directories(data_.path() / "scenes");
     data_.WriteScene("Block", kScene);
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Block"));
     car_ = GameObject::Find("Car");
     mover_ = car_->GetComponent<NavWaypointMover>();
     agent_ = car_->GetComponent<NavigationAgent>();
   }
-  void TearDown() override { engine_.reset(); }
   void Seconds(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 50); ++i) engine_->Frame(0.02f);
   }
 
   TempData data_{"nav"};
-  std::unique_ptr<Engine> engine_;
   GameObject* car_ = nullptr;
   NavWaypointMover* mover_ = nullptr;
   NavigationAgent* agent_ = nullptr;

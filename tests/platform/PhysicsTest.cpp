@@ -20,6 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -84,19 +85,16 @@ class FrameMover : public Component {
   }
 };
 
-class PhysicsTest : public testing::Test {
+class PhysicsTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterEngineComponents();
     journal.clear();
     fs::create_directories(data_.path() / "scenes");
     data_.WriteScene("Empty", R"({"objects": []})");
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Empty"));
   }
-
-  void TearDown() override { engine_.reset(); }
 
   GameObject* Make(std::string name, glm::vec3 position, GameObject* parent = nullptr) {
     GameObject* o = engine_->scenes().activeScene()->CreateObject(std::move(name), parent);
@@ -140,7 +138,6 @@ class PhysicsTest : public testing::Test {
   }
 
   TempData data_{"physics"};
-  std::unique_ptr<Engine> engine_;
 };
 
 // ---- Contacts ---------------------------------------------------------------------------------

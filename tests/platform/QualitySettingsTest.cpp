@@ -5,26 +5,26 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/QualitySettings.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
 
-TEST(QualitySettingsTest, LevelsClampIntoTheTableAndANewEngineStartsAtTheDefault) {
-  Log::SetEcho(false);
-  {
-    Engine engine("/nonexistent");
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
-    for (auto [asked, got] : {std::pair{4, 4}, {-2, 0}, {99, 5}, {0, 0}}) {
-      QualitySettings::SetQualityLevel(asked, false);
-      EXPECT_EQ(QualitySettings::GetQualityLevel(), got) << asked;
-    }
-    EXPECT_FALSE(QualitySettings::lastChangeWasExpensive());
+using QualitySettingsTest = EngineFixture;
+
+TEST_F(QualitySettingsTest, LevelsClampIntoTheTableAndANewEngineStartsAtTheDefault) {
+  StartEngine();
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
+  for (auto [asked, got] : {std::pair{4, 4}, {-2, 0}, {99, 5}, {0, 0}}) {
+    QualitySettings::SetQualityLevel(asked, false);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), got) << asked;
   }
-  Engine next("/nonexistent");
+  EXPECT_FALSE(QualitySettings::lastChangeWasExpensive());
+  StartEngine();  // the one before goes first
   EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
 }
 
-TEST(QualitySettingsTest, ShadowsOnlyFromPresetFourAndTheLowestDrawsLeast) {
+TEST_F(QualitySettingsTest, ShadowsOnlyFromPresetFourAndTheLowestDrawsLeast) {
   EXPECT_FALSE(QualitySettings::Preset(3).shadows);
   EXPECT_TRUE(QualitySettings::Preset(4).shadows);
   for (int level = 1; level < QualitySettings::kLevels; ++level) {

@@ -11,6 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -28,10 +29,9 @@ class AwakeCounter : public Component {
 };
 int AwakeCounter::awakes = 0;
 
-class ResourcesTest : public testing::Test {
+class ResourcesTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterEngineComponents();
     Registry::Global().Register<AwakeCounter>("ResourcesTestAwakeCounter");
     AwakeCounter::awakes = 0;
@@ -46,14 +46,12 @@ class ResourcesTest : public testing::Test {
       ]})");
     Write("resources/Broken.json",
           R"({"name": "Broken", "components": [{"class": "NoSuchClass"}]})");
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Empty"));
   }
-  void TearDown() override { engine_.reset(); }
   void Write(const std::string& name, const std::string& text) { data_.Write(name, text); }
 
   TempData data_{"resources"};
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(ResourcesTest, EachInstantiationIsAFreshAwakeCopyWithItsOwnReferences) {

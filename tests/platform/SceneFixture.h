@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -42,23 +43,19 @@ class Recorder : public Component {
   }
 };
 
-class SceneFixture : public testing::Test {
+class SceneFixture : public EngineFixture {
  protected:
   static constexpr float kStep = 1.0f / 60.0f;
 
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
     RegisterEngineComponents();
     Registry::Global().Register<Recorder>("TestRecorder");
     std::filesystem::create_directories(data_.path() / "scenes");
     std::filesystem::create_directories(data_.path() / "audio");
     Write("audio/clips.json", R"({"click": {"length": 0.25}, "horn": {"length": 2.0},
                                   "hum": {"length": 1.0, "loop": true}})");
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
   }
-
-  void TearDown() override { engine_.reset(); }
 
   void Write(const std::string& name, const std::string& text) { data_.Write(name, text); }
 
@@ -82,14 +79,9 @@ class SceneFixture : public testing::Test {
     return o ? o->GetComponent<T>() : nullptr;
   }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->Frame(kStep);
-  }
-
   Recorder* recorder() const { return Get<Recorder>("Receiver"); }
 
   TempData data_{"scene"};
-  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace ts

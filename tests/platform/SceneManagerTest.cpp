@@ -15,13 +15,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kStep = 1.0f / 60.0f;
 
 bool Contains(const Strings& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -84,23 +84,21 @@ std::string OneProbe(const std::string& label, const std::string& fields = "") {
          label + "\"" + fields + "}]}]}";
 }
 
-class SceneManagerTest : public testing::Test {
+class SceneManagerTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
     Registry::Global().Register<ManagerProbe>("ManagerProbe");
     journal.clear();
     fs::create_directories(data_.path() / "scenes");
     for (const std::string& name : SceneManager::BuildList()) WriteScene(name, OneProbe(name));
     // Reachable from the scenes folder as "../Outside": a name must never get there.
     std::ofstream(data_.path() / "Outside.json") << OneProbe("Outside");
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     ASSERT_TRUE(scenes().LoadNow("Splash"));
   }
 
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     journal.clear();
   }
 
@@ -110,12 +108,8 @@ class SceneManagerTest : public testing::Test {
 
   SceneManager& scenes() { return engine_->scenes(); }
   std::string ActiveName() { return scenes().activeScene()->name(); }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->Frame(kStep);
-  }
 
   TempData data_{"scenes"};
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(SceneManagerTest, BuildListHasTheFiveScenesInOrder) {

@@ -17,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneReader.h"
 #include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -73,17 +74,14 @@ std::string SceneWith(const std::string& fields, const std::string& more = "") {
          more + "\n]}";
 }
 
-class SceneReaderTest : public testing::Test {
+class SceneReaderTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterEngineComponents();
     Registry::Global().Register<ReaderProbe>("ReaderProbe");
     fs::create_directories(data_.path() / "scenes");
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
   }
-
-  void TearDown() override { engine_.reset(); }
 
   void WriteScene(const std::string& name, const std::string& text) {
     data_.WriteScene(name, text);
@@ -99,7 +97,6 @@ class SceneReaderTest : public testing::Test {
   }
 
   TempData data_{"reader"};
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(SceneReaderTest, SoundSceneSetsEveryKindOfFieldAndWiresItsBindings) {

@@ -11,6 +11,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -113,17 +114,17 @@ class Sweeper : public Component {
 // Registered nowhere: it has no operations by name.
 class Unregistered : public Component {};
 
-class SchedulerTest : public testing::Test {
+class SchedulerTest : public EngineFixture {
  protected:
+  SchedulerTest() : EngineFixture(kStep) {}
+
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
     Registry::Global().Register<Timer>("SchedulerTestTimer");
     Registry::Global().Register<Sweeper>("SchedulerTestSweeper");
     Restart();
   }
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     journal.clear();
   }
 
@@ -132,21 +133,11 @@ class SchedulerTest : public testing::Test {
   void Restart() {
     engine_.reset();
     journal.clear();
-    engine_ = std::make_unique<Engine>("/nonexistent");
+    StartEngine();
     object_ = engine_->scenes().persistentScene()->CreateObject("Signalbox");
     timer_ = object_->AddComponent<Timer>();
   }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine_->Frame(kStep);
-  }
-
-  bool Logged(const std::string& text) const {
-    return std::any_of(Log::Lines().begin(), Log::Lines().end(),
-                       [&](std::string_view line) { return line.find(text) != std::string::npos; });
-  }
-
-  std::unique_ptr<Engine> engine_;
   GameObject* object_ = nullptr;
   Timer* timer_ = nullptr;
 };
@@ -388,10 +379,12 @@ TEST_F(SchedulerTest, StopCoroutineStopsJustTheSequenceWithThatId) {
   EXPECT_EQ(engine_->scheduler().runningSequences(), 1);
 }
 
-TEST(TimeTest, SmoothedFrameTimeOfASteadyStepIsThatStep) {
+using TimeTest = EngineFixture;
+
+TEST_F(TimeTest, SmoothedFrameTimeOfASteadyStepIsThatStep) {
   for (float step : {1.0f / 60.0f, 1.0f / 30.0f, 0.25f}) {
     SCOPED_TRACE(step);
-    Engine engine("/nonexistent");
+    Engine& engine = StartEngine();
     for (int frame = 1; frame <= 30; ++frame) {
       engine.Frame(step);
       ASSERT_EQ(Time::smoothDeltaTime(), step) << "frame " << frame;
@@ -399,7 +392,7 @@ TEST(TimeTest, SmoothedFrameTimeOfASteadyStepIsThatStep) {
   }
 }
 
-TEST(TimeTest, GameTimeFollowsTheScaleAndAStallAndRealTimeFollowsTheStep) {
+TEST_F(TimeTest, GameTimeFollowsTheScaleAndAStallAndRealTimeFollowsTheStep) {
   struct Case {
     float scale;
     float step;
@@ -412,10 +405,9 @@ TEST(TimeTest, GameTimeFollowsTheScaleAndAStallAndRealTimeFollowsTheStep) {
       {-2, 0.25f, 0},                           // refused: kept at 0
       {1, 2.0f, TimeState::kMaximumDeltaTime},  // a stall covers at most a third of a second
       {2, 2.0f, 2 * TimeState::kMaximumDeltaTime}};
-  Log::SetEcho(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", step " << c.step);
-    Engine engine("/nonexistent");
+    Engine& engine = StartEngine();
     Time::SetTimeScale(c.scale);
     engine.Frame(c.step);
     engine.Frame(c.step);

@@ -19,25 +19,23 @@
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineControlPoint.h"
 #include "platform/spline/SplineController.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
 
-class SplineTestScene : public testing::Test {
+class SplineTestScene : public EngineFixture {
  protected:
   static constexpr float kStep = 1.0f / 60.0f;
 
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterEngineComponents();
     std::filesystem::create_directories(data_.path() / "scenes");
     WriteScene("Empty", R"({"objects": []})");
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Empty"));
     Log::Clear();
   }
-
-  void TearDown() override { engine_.reset(); }
 
   void WriteScene(const std::string& name, const std::string& text) {
     data_.WriteScene(name, text);
@@ -77,10 +75,6 @@ class SplineTestScene : public testing::Test {
     return controller;
   }
 
-  void Frames(int count, float step = kStep) {
-    for (int i = 0; i < count; ++i) engine_->Frame(step);
-  }
-
   // Lines logged since the test began that contain `text`.
   static int Logged(const std::string& text) {
     const auto& lines = Log::Lines();
@@ -90,7 +84,6 @@ class SplineTestScene : public testing::Test {
   }
 
   TempData data_{"spline"};
-  std::unique_ptr<Engine> engine_;
 };
 
 // Vectors equal within `tolerance` in every axis.

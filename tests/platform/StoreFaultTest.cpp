@@ -9,6 +9,7 @@
 #include "StoreTestFiles.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -20,13 +21,9 @@ struct Fault {
   bool sticky;  // the disk stays bad from then on
 };
 
-class StoreFaultTest : public ::testing::Test {
+class StoreFaultTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-    FaultVfs::Install();
-  }
+  void SetUp() override { FaultVfs::Install(); }
   void TearDown() override {
     FaultVfs::Uninstall();
     Log::SetEcho(true);

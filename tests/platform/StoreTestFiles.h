@@ -63,11 +63,11 @@ inline std::string LogLineWith(const std::vector<std::string>& pieces) {
 }
 
 // Runs `body` in a forked child, a process of its own as a second instance of the game would be,
-// and returns its exit code, or 128 + the signal that ended it.
+// and returns its exit code, or 128 + the signal that ended it. The child's log is as quiet as
+// the test's.
 inline int InChild(const std::function<int()>& body) {
   const pid_t child = ::fork();
   if (child == 0) {
-    Log::SetEcho(false);
     ::_exit(body());
   }
   int status = 0;

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -38,10 +39,10 @@ struct Tree {
   Transform* other;
 };
 
-class TransformWatcherTest : public testing::Test {
+class TransformWatcherTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
+    StartEngine();
     RegisterEngineComponents();
     Build();
   }
@@ -58,12 +59,11 @@ class TransformWatcherTest : public testing::Test {
   }
 
   Transform* Make(const char* name, Transform* parent) {
-    GameObject* o = engine_.scenes().persistentScene()->CreateObject(
+    GameObject* o = engine_->scenes().persistentScene()->CreateObject(
         name, parent ? parent->gameObject() : nullptr);
     return o->transform();
   }
 
-  Engine engine_{"/nonexistent"};
   Tree tree_{};
   std::unique_ptr<CountingWatcher> watcher_;
 };

@@ -15,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/motion/WaypointMover.h"
 #include "platform/motion/WaypointPath.h"
+#include "support/EngineFixture.h"
 #include "support/TempData.h"
 
 namespace ts {
@@ -52,28 +53,24 @@ constexpr const char* kScene = R"({"objects": [
     {"class": "WaypointMoverTestWalker"}]}
 ]})";
 
-class WaypointMoverTest : public testing::Test {
+class WaypointMoverTest : public EngineFixture {
  protected:
+  WaypointMoverTest() : EngineFixture(0.25f) {}
+
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterEngineComponents();
     Registry::Global().Register<Walker>("WaypointMoverTestWalker");
     Walker::calls.clear();
     fs::create_directories(data_.path() / "scenes");
     data_.WriteScene("Walk", kScene);
-    engine_ = std::make_unique<Engine>(data_.str());
+    StartEngine(data_.str());
     ASSERT_TRUE(engine_->scenes().LoadNow("Walk"));
     walker_ = GameObject::Find("Walker");
     mover_ = walker_->GetComponent<WaypointMover>();
   }
-  void TearDown() override { engine_.reset(); }
-  void Frames(int count, float step = 0.25f) {
-    for (int i = 0; i < count; ++i) engine_->Frame(step);
-  }
   float Z() const { return walker_->transform()->position().z; }
 
   TempData data_{"waypoints"};
-  std::unique_ptr<Engine> engine_;
   GameObject* walker_ = nullptr;
   WaypointMover* mover_ = nullptr;
 };

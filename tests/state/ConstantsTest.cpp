@@ -5,6 +5,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "state/Constants.h"
+#include "support/EngineFixture.h"
 
 namespace ts {
 namespace {
@@ -14,9 +15,11 @@ bool* const kFlags[] = {&Constants::gameOver,        &Constants::LevelOver,
                         &Constants::vehicleparked,   &Constants::starttime,
                         &Constants::tiltcontrol,     &Constants::steercontrol};
 
-TEST(ConstantsTest, StartingComponentClearsEveryFlag) {
+using ConstantsTest = EngineFixture;
+
+TEST_F(ConstantsTest, StartingComponentClearsEveryFlag) {
   Registry::Global().Register<Constants>("Constants");
-  Engine engine("/nonexistent");
+  Engine& engine = StartEngine();
   for (bool* flag : kFlags) *flag = true;
   engine.scenes().persistentScene()->CreateObject("Flags")->AddComponent<Constants>();
   EXPECT_TRUE(Constants::LevelOver) << "cleared at Start, not at creation";
@@ -24,10 +27,10 @@ TEST(ConstantsTest, StartingComponentClearsEveryFlag) {
   for (bool* flag : kFlags) EXPECT_FALSE(*flag);
 }
 
-TEST(ConstantsTest, ANewEngineStartsWithEveryFlagFalse) {
+TEST_F(ConstantsTest, ANewEngineStartsWithEveryFlagFalse) {
   Registry::Global().Register<Constants>("Constants");
   for (bool* flag : kFlags) *flag = true;
-  Engine engine("/nonexistent");
+  StartEngine();
   for (bool* flag : kFlags) EXPECT_FALSE(*flag);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "support/EngineFixture.h"
 #include "traffic/ChowkSignalManager.h"
 
 namespace ts {
@@ -18,20 +19,16 @@ namespace {
 // A quarter second is exact in float, so step boundaries fall on whole frames.
 constexpr float kStep = 0.25f;
 
-class ChowkSignalManagerTest : public testing::Test {
+class ChowkSignalManagerTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
     RegisterEngineComponents();
     Registry::Global().Register<ChowkSignalManager>("ChowkSignalManager");
     Restart();
   }
 
   // There is one engine at a time: the old one goes first.
-  void Restart() {
-    engine_.reset();
-    engine_ = std::make_unique<Engine>("/nonexistent");
-  }
+  void Restart() { StartEngine(); }
 
   // A crossroads with `heads` heads of three lamps; the lamps start as the scene gave them: all
   // lit, so a head the cycle never touches is easy to tell.
@@ -80,7 +77,6 @@ class ChowkSignalManagerTest : public testing::Test {
     return seen;
   }
 
-  std::unique_ptr<Engine> engine_;
   GameObject* crossroads_ = nullptr;
 };
 

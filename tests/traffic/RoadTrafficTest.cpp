@@ -16,6 +16,7 @@
 #include "platform/motion/WaypointPath.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/EngineFixture.h"
 #include "traffic/CrossingLights.h"
 #include "traffic/DetectPlayerAhead.h"
 #include "traffic/EnemyCars.h"
@@ -26,14 +27,11 @@
 namespace ts {
 namespace {
 
-class RoadTrafficTest : public testing::Test {
+class RoadTrafficTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-    engine_.reset();
-    engine_ = std::make_unique<Engine>("/nonexistent");
-  }
+  RoadTrafficTest() : EngineFixture(0.02f) {}
+
+  void SetUp() override { StartEngine(); }
   Scene* scene() { return engine_->scenes().persistentScene(); }
   GameObject* Object(const std::string& name, glm::vec3 at, GameObject* parent = nullptr) {
     GameObject* o = scene()->CreateObject(name, parent);
@@ -57,11 +55,6 @@ class RoadTrafficTest : public testing::Test {
     return car;
   }
   float AgentSpeed(GameObject* car) { return car->GetComponent<NavigationAgent>()->speed; }
-  void Frames(int count, float step = 0.02f) {
-    for (int i = 0; i < count; ++i) engine_->Frame(step);
-  }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 // ---- the look-out for the train

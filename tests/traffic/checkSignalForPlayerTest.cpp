@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/EngineFixture.h"
 #include "traffic/checkSignalForPlayer.h"
 
 namespace ts {
@@ -20,11 +21,10 @@ using Lines = std::vector<std::string>;
 
 // The train's look-out at the origin facing +z (far ray 60 m, near ray 10 m) and one signal head
 // 40 m ahead: lamps stop, ready, go, and the "sigstop" sign the rays meet.
-class checkSignalForPlayerTest : public testing::Test {
+class checkSignalForPlayerTest : public EngineFixture {
  protected:
   void SetUp() override {
-    Log::SetEcho(false);
-    engine_ = std::make_unique<Engine>("/nonexistent");
+    StartEngine();
     Scene* scene = engine_->scenes().persistentScene();
     head_ = scene->CreateObject("Head");
     head_->transform()->SetPosition({0, 0, 40});
@@ -48,7 +48,6 @@ class checkSignalForPlayerTest : public testing::Test {
     return {Log::Lines().begin(), Log::Lines().end()};
   }
 
-  std::unique_ptr<Engine> engine_;
   GameObject* head_ = nullptr;
   GameObject* eye_ = nullptr;
 };
