@@ -15,7 +15,6 @@ namespace ts {
 class UiRenderer {
  public:
   UiRenderer() = default;
-  ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
@@ -40,11 +39,13 @@ class UiRenderer {
     glm::vec2 uv;
     glm::vec4 color;
   };
+  // Plain shapes are batched as if of this texture, and drawn by the program that samples none.
+  static constexpr unsigned kNoTexture = 0;
   void UseTexture(unsigned texture);
 
-  ShaderProgram program_;
+  ShaderProgram flat_, textured_;
   VertexStream stream_;
-  unsigned white_ = 0, texture_ = 0;
+  unsigned texture_ = kNoTexture;
   glm::ivec2 pixels_{0};
   std::vector<Vertex> vertices_;
 };
