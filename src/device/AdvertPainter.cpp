@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "device/ReferenceHeight.h"
 #include "device/UiPainter.h"
 #include "device/UiRenderer.h"
 #include "platform/ads/AdNetwork.h"
@@ -21,13 +22,11 @@ const glm::vec4 kText{0.96f, 0.96f, 0.96f, 1};
 const glm::vec4 kTrack{0.28f, 0.3f, 0.36f, 1};
 const glm::vec4 kReward{0.2f, 0.82f, 0.36f, 1};
 const glm::vec4 kBannerBack{0.9f, 0.9f, 0.86f, 1};
-// Layout in pixels of a screen this tall, scaled to the window's.
-constexpr float kReferenceHeight = 720;
 constexpr float kBandHeight = 64;
 constexpr float kCloseSize = 48;
 
 float ScaleOf(glm::ivec2 pixels) {
-  return static_cast<float>(pixels.y) / kReferenceHeight;
+  return PointScale(static_cast<float>(pixels.y));
 }
 
 const char* TitleOf(AdKind kind) {
@@ -61,7 +60,8 @@ double LengthOf(AdKind kind) {
 
 // The standard banner at the top right, the medium rectangle at the bottom left, the full-width
 // kinds along their edge.
-AdvertPainter::Box AdvertPainter::BannerArea(AdSize size, AdPosition position, glm::ivec2 pixels) {
+AdvertPainter::Box AdvertPainter::BannerArea(AdSize size, BannerPosition position,
+                                             glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);
   const Box safe = SafeBox(pixels);
   const glm::vec2 room = safe.max - safe.min;
@@ -69,25 +69,26 @@ AdvertPainter::Box AdvertPainter::BannerArea(AdSize size, AdPosition position, g
                          size.height * scale};
   glm::vec2 at{0, 0};
   switch (position) {
-    case AdPosition::TopRight:
+    case BannerPosition::TopRight:
       at = {room.x - extent.x, 0};
       break;
-    case AdPosition::BottomLeft:
+    case BannerPosition::BottomLeft:
       at = {0, room.y - extent.y};
       break;
-    case AdPosition::BottomRight:
+    case BannerPosition::BottomRight:
       at = room - extent;
       break;
-    case AdPosition::Bottom:
+    case BannerPosition::Bottom:
       at = {(room.x - extent.x) / 2, room.y - extent.y};
       break;
-    case AdPosition::Center:
+    case BannerPosition::Center:
       at = (room - extent) / 2.0f;
       break;
-    case AdPosition::Top:
+    case BannerPosition::Top:
       at = {(room.x - extent.x) / 2, 0};
       break;
-    case AdPosition::TopLeft:
+    case BannerPosition::TopLeft:
+    case BannerPosition::TopLeftRectangle:
       break;
   }
   return {safe.min + at, safe.min + at + extent};

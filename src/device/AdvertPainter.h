@@ -42,7 +42,7 @@ class AdvertPainter {
   // over the whole screen.
   static Box CloseControl(glm::ivec2 pixels);
   // Where a banner of that size and place covers the screen (a tap there reaches nothing under it).
-  static Box BannerArea(AdSize size, AdPosition position, glm::ivec2 pixels);
+  static Box BannerArea(AdSize size, BannerPosition position, glm::ivec2 pixels);
   static Box Countdown(glm::ivec2 pixels);
   // Where the card's title goes, `extent` in size: centred across the screen, above the middle.
   static Box CardTitle(glm::ivec2 pixels, glm::vec2 extent);

@@ -411,14 +411,14 @@ std::string BrowserGame::AdvertPlaces() {
                 {"smart banner", AdSize::SmartBanner()}};
   const struct {
     const char* name;
-    AdPosition place;
-  } kPlaces[] = {{"top", AdPosition::Top},
-                 {"bottom", AdPosition::Bottom},
-                 {"top left", AdPosition::TopLeft},
-                 {"top right", AdPosition::TopRight},
-                 {"bottom left", AdPosition::BottomLeft},
-                 {"bottom right", AdPosition::BottomRight},
-                 {"centre", AdPosition::Center}};
+    BannerPosition place;
+  } kPlaces[] = {{"top", BannerPosition::Top},
+                 {"bottom", BannerPosition::Bottom},
+                 {"top left", BannerPosition::TopLeft},
+                 {"top right", BannerPosition::TopRight},
+                 {"bottom left", BannerPosition::BottomLeft},
+                 {"bottom right", BannerPosition::BottomRight},
+                 {"centre", BannerPosition::Center}};
   for (const auto& size : kSizes) {
     for (const auto& place : kPlaces) {
       add(std::string(size.name) + " at the " + place.name,

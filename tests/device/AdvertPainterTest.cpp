@@ -20,9 +20,10 @@ constexpr glm::ivec2 kPhone{2532, 1170};
 std::vector<std::pair<std::string, AdvertPainter::Box>> EveryPart(glm::ivec2 pixels) {
   std::vector<std::pair<std::string, AdvertPainter::Box>> parts;
   for (const AdSize size : {AdSize::Banner(), AdSize::MediumRectangle(), AdSize::SmartBanner()}) {
-    for (const AdPosition place :
-         {AdPosition::Top, AdPosition::Bottom, AdPosition::TopLeft, AdPosition::TopRight,
-          AdPosition::BottomLeft, AdPosition::BottomRight, AdPosition::Center}) {
+    for (const BannerPosition place :
+         {BannerPosition::Top, BannerPosition::Bottom, BannerPosition::TopLeft,
+          BannerPosition::TopRight, BannerPosition::BottomLeft, BannerPosition::BottomRight,
+          BannerPosition::Center}) {
       parts.emplace_back("banner " + std::to_string(size.width) + " at place " +
                              std::to_string(static_cast<int>(place)),
                          AdvertPainter::BannerArea(size, place, pixels));
@@ -62,15 +63,15 @@ TEST_F(AdvertPainterTest, WithoutASafeAreaTheBannersStandAgainstTheScreensEdges)
   Canvas::SetScreenSize(glm::vec2(kPhone));
   Canvas::SetSafeArea({});
   const AdvertPainter::Box banner =
-      AdvertPainter::BannerArea(AdSize::Banner(), AdPosition::TopRight, kPhone);
+      AdvertPainter::BannerArea(AdSize::Banner(), BannerPosition::TopRight, kPhone);
   EXPECT_FLOAT_EQ(banner.max.x, kPhone.x);
   EXPECT_FLOAT_EQ(banner.min.y, 0);
   const AdvertPainter::Box mrec =
-      AdvertPainter::BannerArea(AdSize::MediumRectangle(), AdPosition::BottomLeft, kPhone);
+      AdvertPainter::BannerArea(AdSize::MediumRectangle(), BannerPosition::BottomLeft, kPhone);
   EXPECT_FLOAT_EQ(mrec.min.x, 0);
   EXPECT_FLOAT_EQ(mrec.max.y, kPhone.y);
   const AdvertPainter::Box smart =
-      AdvertPainter::BannerArea(AdSize::SmartBanner(), AdPosition::Bottom, kPhone);
+      AdvertPainter::BannerArea(AdSize::SmartBanner(), BannerPosition::Bottom, kPhone);
   EXPECT_FLOAT_EQ(smart.min.x, 0);
   EXPECT_FLOAT_EQ(smart.max.x, kPhone.x);
   Canvas::SetScreenSize({1280, 720});
