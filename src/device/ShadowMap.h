@@ -15,15 +15,17 @@ namespace ts {
 
 class ShadowMap {
  public:
-  // Texels along each side of the depth picture.
-  static constexpr int kSize = 1024;
   // The picture covers a square at least this many metres each side of the point the camera
   // looks at; shadows further off fade into the fog or do not show.
   static constexpr float kReach = 60;
   // The square follows that point in steps of this many metres across the sun's view, so the
   // picture of what stands still is kept until the camera has gone a step; it reaches half a
   // step further each way than kReach, so nothing within kReach ever falls outside it.
-  static constexpr float kStep = 8;
+  static constexpr float kStep = 7.5f;
+  // Texels along each side of the depth picture: as many as keep a texel 120/1024 m wide, which
+  // half a step is a whole number of, so the texels lie in the world where a square of kReach
+  // drawn anew each frame would put them.
+  static constexpr int kSize = 1088;
 
   ShadowMap() = default;
   ~ShadowMap();
