@@ -40,6 +40,11 @@ using Kind = PlayCondition::Kind;
 
 constexpr double kNumberTolerance = 1e-4;
 
+// The flags of TS_PLAY_COMMANDS.
+constexpr unsigned kNoFlags = 0;
+constexpr unsigned kStartsGame = 1;  // the first of these starts the game before it runs
+constexpr unsigned kRecorded = 2;    // a recording keeps the line as the script wrote it
+
 bool Compare(double actual, const std::string& op, double expected) {
   if (op == "==") return std::fabs(actual - expected) <= kNumberTolerance;
   if (op == "!=") return std::fabs(actual - expected) > kNumberTolerance;
@@ -62,31 +67,6 @@ std::string SceneName(const std::string& nameOrIndex) {
   if (nameOrIndex.empty() || *end != '\0') return nameOrIndex;
   const auto& list = SceneManager::BuildList();
   return index >= 0 && index < static_cast<long>(list.size()) ? list[index] : nameOrIndex;
-}
-
-bool StartsTheGame(Verb verb) {
-  return verb == Verb::Scene || verb == Verb::Frames || verb == Verb::Wait || verb == Verb::Until;
-}
-
-// What a recording of a script's run keeps as the script wrote it: the commands that change the
-// game outside the input and the frames. Input, focus and frames are written as they reach the
-// game; expectations, prints and screenshots change nothing.
-bool CopiedIntoRecording(Verb verb) {
-  switch (verb) {
-    case Verb::Scene:
-    case Verb::Slide:
-    case Verb::Joystick:
-    case Verb::Call:
-    case Verb::Set:
-    case Verb::Delete:
-    case Verb::Device:
-    case Verb::Ads:
-    case Verb::Activate:
-    case Verb::Autopilot:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // The text a label-like value shows: a string field, or a component's own "text" field.
@@ -223,15 +203,27 @@ int PlayRunner::Run() {
   AdNetwork::StartScripted();
   if (InputRecorder* recorder = input_->recorder()) recorder->WriteStart(engine_, false);
   for (const PlayCommand& command : script_.commands) {
-    if (!started_ && StartsTheGame(command.verb) && !StartGame(command)) return 1;
-    if (!Execute(command)) return 1;
+    const Handler& handler = HandlerOf(command.verb);
+    if (!started_ && (handler.flags & kStartsGame) && !StartGame(command)) return 1;
+    if (handler.flags & kRecorded) input_->Note(command.source);
+    if (!(this->*handler.run)(command)) return 1;
   }
   return 0;
 }
 
+// In the order of the verbs, so a verb finds its row by its number.
+const PlayRunner::Handler& PlayRunner::HandlerOf(PlayCommand::Verb verb) {
+  static const Handler kHandlers[] = {
+#define TS_COMMAND_HANDLER(verb, usage, fewest, most, read, run, flags) {&PlayRunner::run, flags},
+      TS_PLAY_COMMANDS(TS_COMMAND_HANDLER)
+#undef TS_COMMAND_HANDLER
+  };
+  return kHandlers[static_cast<size_t>(verb)];
+}
+
 bool PlayRunner::StartGame(const PlayCommand& command) {
   started_ = true;
-  // `scene NAME` as the first frame command says where to start; it loads in Execute.
+  // `scene NAME` as the first frame command says where to start; it loads as the command runs.
   if (command.verb == Verb::Scene) return true;
   const std::string& first = SceneManager::BuildList().front();
   input_->Note("scene " + InputRecorder::Word(first));
@@ -243,76 +235,58 @@ bool PlayRunner::LoadScene(const PlayCommand& command, const std::string& name) 
   return Fail(command, "cannot load scene \"" + name + "\" (see the log above)");
 }
 
-bool PlayRunner::Execute(const PlayCommand& command) {
-  if (CopiedIntoRecording(command.verb)) input_->Note(command.source);
-  switch (command.verb) {
-    case Verb::Scene:
-      return LoadScene(command, command.args[0]);
-    case Verb::Dt:
-      dt_ = static_cast<float>(command.seconds);
-      return true;
-    case Verb::Frames:
-      for (long i = std::stol(command.args[0]); i > 0; --i) StepFrame();
-      return true;
-    case Verb::Wait:
-      return RunFor(command.seconds);
-    case Verb::Until:
-      return Until(command);
-    case Verb::Call:
-      return Call(command);
-    case Verb::Set:
-      return SetPref(command);
-    case Verb::Delete:
-      Prefs::DeleteKey(command.args[0]);
-      return true;
-    case Verb::Device:
-      return SetDevice(command);
-    case Verb::Focus:
-      input_->Focus(command.args[0] == "gained");
-      return true;
-    case Verb::Pause:
-      input_->Pause(true);
-      return true;
-    case Verb::Resume:
-      input_->Pause(false);
-      return true;
-    case Verb::Pointer:
-      return RawPointer(command);
-    case Verb::Key:
-      return Key(command);
-    case Verb::Screen:
-      return SetScreen(command);
-    case Verb::Expect: {
-      const Check check = Evaluate(*command.condition);
-      return check.holds ||
-             Fail(command, "expected " + command.condition->source + ", got " + check.got);
-    }
-    case Verb::Screenshot:
-      if (!screenshot) return NotAvailable(command, "screenshot (window runs only)");
-      return screenshot(command.args[0]) || Fail(command, "could not write " + command.args[0]);
-    case Verb::Layout:
-      return CheckLayout(command);
-    case Verb::Press:
-    case Verb::Down:
-    case Verb::Up:
-      return Point(command);
-    case Verb::Slide:
-      return Slide(command);
-    case Verb::Joystick:
-      return PushJoystick(command);
-    case Verb::Drag:
-      return Drag(command);
-    case Verb::Ads:
-      return SteerAds(command);
-    case Verb::Activate:
-      return Activate(command);
-    case Verb::Autopilot:
-      autopilot_ = command.args[0] == "on";
-      return true;
-    case Verb::Print:
-      return Print(command);
-  }
-  return Fail(command, "unhandled command");
+bool PlayRunner::LoadNamedScene(const PlayCommand& command) {
+  return LoadScene(command, command.args[0]);
+}
+
+bool PlayRunner::SetStep(const PlayCommand& command) {
+  dt_ = static_cast<float>(command.seconds);
+  return true;
+}
+
+bool PlayRunner::RunFrames(const PlayCommand& command) {
+  for (long i = std::stol(command.args[0]); i > 0; --i) StepFrame();
+  return true;
+}
+
+bool PlayRunner::Wait(const PlayCommand& command) {
+  return RunFor(command.seconds);
+}
+
+bool PlayRunner::DeletePref(const PlayCommand& command) {
+  Prefs::DeleteKey(command.args[0]);
+  return true;
+}
+
+bool PlayRunner::SetFocus(const PlayCommand& command) {
+  input_->Focus(command.args[0] == "gained");
+  return true;
+}
+
+bool PlayRunner::Pause(const PlayCommand&) {
+  input_->Pause(true);
+  return true;
+}
+
+bool PlayRunner::Resume(const PlayCommand&) {
+  input_->Pause(false);
+  return true;
+}
+
+bool PlayRunner::Expect(const PlayCommand& command) {
+  const Check check = Evaluate(*command.condition);
+  return check.holds ||
+         Fail(command, "expected " + command.condition->source + ", got " + check.got);
+}
+
+bool PlayRunner::Screenshot(const PlayCommand& command) {
+  if (!screenshot) return NotAvailable(command, "screenshot (window runs only)");
+  return screenshot(command.args[0]) || Fail(command, "could not write " + command.args[0]);
+}
+
+bool PlayRunner::SetAutopilot(const PlayCommand& command) {
+  autopilot_ = command.args[0] == "on";
+  return true;
 }
 
 void PlayRunner::StepFrame() {
@@ -549,99 +523,98 @@ bool PlayRunner::SetDevice(const PlayCommand& command) {
 }
 
 PlayRunner::Check PlayRunner::Evaluate(const PlayCondition& condition) {
-  Check check = EvaluatePlain(condition);
+  using Checker = Check (PlayRunner::*)(const PlayCondition&);
+  // In the order of the kinds, so a kind finds its check by its number.
+  static const Checker kChecks[] = {
+#define TS_CONDITION_CHECK(kind, usage, fewest, most, read, check) &PlayRunner::check,
+      TS_PLAY_CONDITIONS(TS_CONDITION_CHECK)
+#undef TS_CONDITION_CHECK
+  };
+  Check check = (this->*kChecks[static_cast<size_t>(condition.kind)])(condition);
   if (condition.negated && !check.error) check.holds = !check.holds;
   return check;
 }
 
-PlayRunner::Check PlayRunner::EvaluatePlain(const PlayCondition& condition) {
-  switch (condition.kind) {
-    case Kind::Scene: {
-      Scene* scene = engine_.scenes().activeScene();
-      const std::string running = scene ? scene->name() : "no scene";
-      return {scene && scene->name() == SceneName(condition.subject), "scene " + running};
-    }
-    case Kind::Timescale: {
-      const double scale = engine_.time().timeScale;
-      return {Compare(scale, condition.compare, std::stod(condition.literal)),
-              "timescale " + Number(scale)};
-    }
-    case Kind::Value:
-      return EvaluateValue(condition);
-    case Kind::Text: {
-      Resolved r = ResolveField(condition.subject);
-      if (!r.found()) return {false, r.missing, r.ambiguous};
-      std::string text;
-      if (!TextOf(r.value, text)) return {false, r.value.Describe() + ", which shows no text"};
-      return {text == condition.literal, "\"" + text + "\""};
-    }
-    case Kind::Active:
-    case Kind::Inactive: {
-      Resolved r = ResolveField(condition.subject);
-      if (!r.found()) return {false, r.missing, r.ambiguous};
-      GameObject* object = ObjectOf(r.value);
-      if (object == nullptr) return {false, r.value.Describe() + ", which is not an object"};
-      const bool active = object->activeInHierarchy();
-      return {active == (condition.kind == Kind::Active), active ? "active" : "inactive"};
-    }
-    case Kind::Pref: {
-      const std::string& key = condition.subject;
-      if (condition.prefType == "int") {
-        const int v = Prefs::GetInt(key);
-        return {v == std::stoi(condition.literal), std::to_string(v)};
-      }
-      if (condition.prefType == "float") {
-        const float v = Prefs::GetFloat(key);
-        return {Compare(v, "==", std::stod(condition.literal)), Number(v)};
-      }
-      const std::string v = Prefs::GetString(key);
-      return {v == condition.literal, "\"" + v + "\""};
-    }
-    case Kind::PrefMissing:
-      return {!Prefs::HasKey(condition.subject),
-              Prefs::HasKey(condition.subject) ? "present" : "missing"};
-    case Kind::Log:
-      return EvaluateLog(condition, true);
-    case Kind::NoLog:
-      return EvaluateLog(condition, false);
-    case Kind::Logs:
-      return CountLogs(condition);
-    case Kind::Playing: {
-      Resolved r = ResolveField(condition.subject);
-      if (!r.found()) return {false, r.missing};
-      const AudioSource* source = ComponentOf<AudioSource>(r.value);
-      if (source == nullptr) return {false, r.value.Describe() + ", which is not an audio source"};
-      return {source->isPlaying(), source->isPlaying() ? "playing" : "not playing"};
-    }
-    case Kind::Anim: {
-      Resolved r = ResolveField(condition.subject);
-      if (!r.found()) return {false, r.missing};
-      const Animator* animator = ComponentOf<Animator>(r.value);
-      if (animator == nullptr) return {false, r.value.Describe() + ", which has no Animator"};
-      const bool set = animator->GetBool(condition.animParam);
-      return {set == (condition.literal == "true"),
-              condition.animParam + " " + (set ? "true" : "false")};
-    }
-    case Kind::Toast:
-      return {Toast::IsShowing(condition.subject),
-              Toast::Showing().empty() ? "no toast"
-                                       : "the toast \"" + Toast::Showing().back().text + "\""};
-    case Kind::Advert:
-    case Kind::Banner:
-    case Kind::Loads:
-    case Kind::Shown:
-      return EvaluateAdvert(condition);
-    case Kind::Quality: {
-      const int level = QualitySettings::GetQualityLevel();
-      return {std::to_string(level) == condition.literal,
-              "quality " + std::to_string(level) + " (" + QualitySettings::Name(level) + ")"};
-    }
+PlayRunner::Check PlayRunner::CheckScene(const PlayCondition& condition) {
+  Scene* scene = engine_.scenes().activeScene();
+  const std::string running = scene ? scene->name() : "no scene";
+  return {scene && scene->name() == SceneName(condition.subject), "scene " + running};
+}
+
+PlayRunner::Check PlayRunner::CheckQuality(const PlayCondition& condition) {
+  const int level = QualitySettings::GetQualityLevel();
+  return {std::to_string(level) == condition.literal,
+          "quality " + std::to_string(level) + " (" + QualitySettings::Name(level) + ")"};
+}
+
+PlayRunner::Check PlayRunner::CheckTimescale(const PlayCondition& condition) {
+  const double scale = engine_.time().timeScale;
+  return {Compare(scale, condition.compare, std::stod(condition.literal)),
+          "timescale " + Number(scale)};
+}
+
+PlayRunner::Check PlayRunner::CheckText(const PlayCondition& condition) {
+  Resolved r = ResolveField(condition.subject);
+  if (!r.found()) return {false, r.missing, r.ambiguous};
+  std::string text;
+  if (!TextOf(r.value, text)) return {false, r.value.Describe() + ", which shows no text"};
+  return {text == condition.literal, "\"" + text + "\""};
+}
+
+// `active` and `inactive`.
+PlayRunner::Check PlayRunner::CheckActive(const PlayCondition& condition) {
+  Resolved r = ResolveField(condition.subject);
+  if (!r.found()) return {false, r.missing, r.ambiguous};
+  GameObject* object = ObjectOf(r.value);
+  if (object == nullptr) return {false, r.value.Describe() + ", which is not an object"};
+  const bool active = object->activeInHierarchy();
+  return {active == (condition.kind == Kind::Active), active ? "active" : "inactive"};
+}
+
+// A typed stored value, or with no type (`pref KEY missing`) whether the key is stored at all.
+PlayRunner::Check PlayRunner::CheckPref(const PlayCondition& condition) {
+  const std::string& key = condition.subject;
+  if (condition.prefType.empty()) {
+    return {!Prefs::HasKey(key), Prefs::HasKey(key) ? "present" : "missing"};
   }
-  return {false, "an unknown condition"};
+  if (condition.prefType == "int") {
+    const int v = Prefs::GetInt(key);
+    return {v == std::stoi(condition.literal), std::to_string(v)};
+  }
+  if (condition.prefType == "float") {
+    const float v = Prefs::GetFloat(key);
+    return {Compare(v, "==", std::stod(condition.literal)), Number(v)};
+  }
+  const std::string v = Prefs::GetString(key);
+  return {v == condition.literal, "\"" + v + "\""};
+}
+
+PlayRunner::Check PlayRunner::CheckPlaying(const PlayCondition& condition) {
+  Resolved r = ResolveField(condition.subject);
+  if (!r.found()) return {false, r.missing};
+  const AudioSource* source = ComponentOf<AudioSource>(r.value);
+  if (source == nullptr) return {false, r.value.Describe() + ", which is not an audio source"};
+  return {source->isPlaying(), source->isPlaying() ? "playing" : "not playing"};
+}
+
+PlayRunner::Check PlayRunner::CheckAnim(const PlayCondition& condition) {
+  Resolved r = ResolveField(condition.subject);
+  if (!r.found()) return {false, r.missing};
+  const Animator* animator = ComponentOf<Animator>(r.value);
+  if (animator == nullptr) return {false, r.value.Describe() + ", which has no Animator"};
+  const bool set = animator->GetBool(condition.animParam);
+  return {set == (condition.literal == "true"),
+          condition.animParam + " " + (set ? "true" : "false")};
+}
+
+PlayRunner::Check PlayRunner::CheckToast(const PlayCondition& condition) {
+  return {
+      Toast::IsShowing(condition.subject),
+      Toast::Showing().empty() ? "no toast" : "the toast \"" + Toast::Showing().back().text + "\""};
 }
 
 // The right-hand side of `value`: a literal number or boolean, or the value another name holds.
-PlayRunner::Check PlayRunner::EvaluateValue(const PlayCondition& condition) {
+PlayRunner::Check PlayRunner::CheckValue(const PlayCondition& condition) {
   Resolved r = ResolveField(condition.subject);
   if (!r.found()) return {false, r.missing, r.ambiguous};
   Value expected;
@@ -680,7 +653,9 @@ PlayRunner::Check PlayRunner::CountLogs(const PlayCondition& condition) {
           std::to_string(count) + " lines"};
 }
 
-PlayRunner::Check PlayRunner::EvaluateLog(const PlayCondition& condition, bool wanted) {
+// `log` and `nolog`.
+PlayRunner::Check PlayRunner::CheckLog(const PlayCondition& condition) {
+  const bool wanted = condition.kind == Kind::Log;
   const auto& lines = Log::Lines();
   // The mark counts lines since the start, including those the log no longer keeps.
   const size_t dropped = Log::Dropped();
@@ -716,27 +691,25 @@ bool PlayRunner::SteerAds(const PlayCommand& command) {
   return true;
 }
 
-PlayRunner::Check PlayRunner::EvaluateAdvert(const PlayCondition& condition) {
+PlayRunner::Check PlayRunner::CheckAdvert(const PlayCondition& condition) {
   AdKind kind;
-  switch (condition.kind) {
-    case Kind::Advert: {
-      ParseAdKind(condition.subject, kind);
-      const std::string got =
-          AdNetwork::ShowingAny() ? "an advert of " + AdNetwork::showingUnit() : "no advert";
-      return {AdNetwork::Showing(kind), got};
-    }
-    case Kind::Banner: {
-      kind = condition.subject == "mrec" ? AdKind::MediumRectangle : AdKind::Banner;
-      const bool visible = AdNetwork::BannerVisible(kind);
-      return {visible, visible ? "visible" : "not visible"};
-    }
-    default: {
-      const int count = condition.kind == Kind::Loads ? AdNetwork::Loads(condition.subject)
-                                                      : AdNetwork::Shown(condition.subject);
-      return {Compare(count, condition.compare, std::stod(condition.literal)),
-              std::to_string(count)};
-    }
-  }
+  ParseAdKind(condition.subject, kind);
+  const std::string got =
+      AdNetwork::ShowingAny() ? "an advert of " + AdNetwork::showingUnit() : "no advert";
+  return {AdNetwork::Showing(kind), got};
+}
+
+PlayRunner::Check PlayRunner::CheckBanner(const PlayCondition& condition) {
+  const AdKind kind = condition.subject == "mrec" ? AdKind::MediumRectangle : AdKind::Banner;
+  const bool visible = AdNetwork::BannerVisible(kind);
+  return {visible, visible ? "visible" : "not visible"};
+}
+
+// `loads` and `shown`.
+PlayRunner::Check PlayRunner::CountAdverts(const PlayCondition& condition) {
+  const int count = condition.kind == Kind::Loads ? AdNetwork::Loads(condition.subject)
+                                                  : AdNetwork::Shown(condition.subject);
+  return {Compare(count, condition.compare, std::stod(condition.literal)), std::to_string(count)};
 }
 
 bool PlayRunner::Fail(const PlayCommand& command, const std::string& message) {

@@ -50,35 +50,66 @@ class PlayRunner {
     bool error = false;  // the condition cannot be decided (a name with several instances)
   };
 
-  bool Execute(const PlayCommand& command);
+  // What the runner does with a command (a row of TS_PLAY_COMMANDS).
+  struct Handler {
+    bool (PlayRunner::*run)(const PlayCommand& command);
+    unsigned flags;
+  };
+  static const Handler& HandlerOf(PlayCommand::Verb verb);
+
   bool StartGame(const PlayCommand& command);
   bool LoadScene(const PlayCommand& command, const std::string& name);
   void StepFrame();
   bool RunFor(double seconds);
+  bool Fail(const PlayCommand& command, const std::string& message);
+  bool NotAvailable(const PlayCommand& command, const std::string& what);
+  void DriveByAutopilot();
+
+  // The commands' handlers, named in TS_PLAY_COMMANDS.
+  bool LoadNamedScene(const PlayCommand& command);
+  bool SetStep(const PlayCommand& command);
+  bool RunFrames(const PlayCommand& command);
+  bool Wait(const PlayCommand& command);
   bool Until(const PlayCommand& command);
-  bool Call(const PlayCommand& command);
   bool Point(const PlayCommand& command);
   bool Slide(const PlayCommand& command);
   bool PushJoystick(const PlayCommand& command);
   bool Drag(const PlayCommand& command);
+  bool Call(const PlayCommand& command);
+  bool SetPref(const PlayCommand& command);
+  bool DeletePref(const PlayCommand& command);
+  bool SetDevice(const PlayCommand& command);
+  bool SteerAds(const PlayCommand& command);
+  bool SetFocus(const PlayCommand& command);
+  bool Pause(const PlayCommand& command);
+  bool Resume(const PlayCommand& command);
+  bool Activate(const PlayCommand& command);
+  bool SetAutopilot(const PlayCommand& command);
+  bool Screenshot(const PlayCommand& command);
+  bool Print(const PlayCommand& command);
+  bool Expect(const PlayCommand& command);
   bool RawPointer(const PlayCommand& command);
   bool Key(const PlayCommand& command);
   bool SetScreen(const PlayCommand& command);
-  bool SetPref(const PlayCommand& command);
-  bool SetDevice(const PlayCommand& command);
-  Check Evaluate(const PlayCondition& condition);
-  Check EvaluatePlain(const PlayCondition& condition);
-  Check EvaluateValue(const PlayCondition& condition);
-  Check EvaluateLog(const PlayCondition& condition, bool wanted);
-  Check CountLogs(const PlayCondition& condition);
-  Check EvaluateAdvert(const PlayCondition& condition);
-  bool Activate(const PlayCommand& command);
-  bool Fail(const PlayCommand& command, const std::string& message);
-  bool SteerAds(const PlayCommand& command);
-  void DriveByAutopilot();
-  bool Print(const PlayCommand& command);
   bool CheckLayout(const PlayCommand& command);
-  bool NotAvailable(const PlayCommand& command, const std::string& what);
+
+  // The conditions' checks, named in TS_PLAY_CONDITIONS; Evaluate applies `not`.
+  Check Evaluate(const PlayCondition& condition);
+  Check CheckScene(const PlayCondition& condition);
+  Check CheckQuality(const PlayCondition& condition);
+  Check CheckActive(const PlayCondition& condition);
+  Check CheckText(const PlayCondition& condition);
+  Check CheckValue(const PlayCondition& condition);
+  Check CheckPref(const PlayCondition& condition);
+  Check CheckTimescale(const PlayCondition& condition);
+  Check CheckLog(const PlayCondition& condition);
+  Check CountLogs(const PlayCondition& condition);
+  Check CheckToast(const PlayCondition& condition);
+  Check CheckPlaying(const PlayCondition& condition);
+  Check CheckAnim(const PlayCondition& condition);
+  Check CheckAdvert(const PlayCondition& condition);
+  Check CheckBanner(const PlayCondition& condition);
+  Check CountAdverts(const PlayCondition& condition);
 
   Engine& engine_;
   PlayScript script_;

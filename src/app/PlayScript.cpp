@@ -301,7 +301,6 @@ void ReadPref(Words args, PlayCondition& condition) {
   if (args.size() == 2) {
     if (!IsBare(args[1], "missing"))
       Fail("expected 'missing' after the key, got " + Quote(args[1].text));
-    condition.kind = Kind::PrefMissing;
     ReadSubject(args, condition);
     return;
   }
@@ -348,8 +347,12 @@ void ReadUnitCount(Words args, PlayCondition& condition) {
   NonNegativeInteger(args.back());
 }
 
+// A command's or condition's name is the first word of its usage.
+constexpr std::string_view NameIn(std::string_view usage) {
+  return usage.substr(0, usage.find(' '));
+}
+
 struct ConditionRule {
-  std::string_view name;
   Kind kind;
   std::string_view usage;
   size_t minArgs;
@@ -358,24 +361,10 @@ struct ConditionRule {
 };
 
 const ConditionRule kConditionRules[] = {
-    {"scene", Kind::Scene, "scene NAME|N", 1, 1, ReadSubject},
-    {"quality", Kind::Quality, "quality N", 1, 1, ReadQuality},
-    {"active", Kind::Active, "active NAME", 1, 1, ReadSubject},
-    {"inactive", Kind::Inactive, "inactive NAME", 1, 1, ReadSubject},
-    {"text", Kind::Text, "text NAME \"T\"", 2, 2, ReadText},
-    {"value", Kind::Value, "value NAME [OP] V", 2, 3, ReadValue},
-    {"pref", Kind::Pref, "pref int|float|string KEY V, or pref KEY missing", 2, 3, ReadPref},
-    {"timescale", Kind::Timescale, "timescale [OP] V", 1, 2, ReadTimescale},
-    {"log", Kind::Log, "log \"T\"", 1, 1, ReadLogText},
-    {"nolog", Kind::NoLog, "nolog \"T\"", 1, 1, ReadLogText},
-    {"logs", Kind::Logs, "logs \"T\" [OP] N", 2, 3, ReadLogCount},
-    {"toast", Kind::Toast, "toast \"T\"", 1, 1, ReadLogText},
-    {"playing", Kind::Playing, "playing NAME", 1, 1, ReadSubject},
-    {"anim", Kind::Anim, "anim NAME PARAM true|false", 3, 3, ReadAnim},
-    {"advert", Kind::Advert, "advert interstitial|rewarded|appopen", 1, 1, ReadAdvertKind},
-    {"banner", Kind::Banner, "banner standard|mrec", 1, 1, ReadBannerKind},
-    {"loads", Kind::Loads, "loads UNIT [OP] N", 2, 3, ReadUnitCount},
-    {"shown", Kind::Shown, "shown UNIT [OP] N", 2, 3, ReadUnitCount},
+#define TS_CONDITION_RULE(kind, usage, fewest, most, read, check) \
+  {Kind::kind, usage, fewest, most, read},
+    TS_PLAY_CONDITIONS(TS_CONDITION_RULE)
+#undef TS_CONDITION_RULE
 };
 
 PlayCondition ReadCondition(Words words) {
@@ -384,7 +373,7 @@ PlayCondition ReadCondition(Words words) {
   if (nots == words.size()) Fail("missing condition");
   const Word& head = words[nots];
   for (const ConditionRule& rule : kConditionRules) {
-    if (head.text != rule.name) continue;
+    if (head.text != NameIn(rule.usage)) continue;
     Words args = words.subspan(nots + 1);
     RequireCount(args, rule.minArgs, rule.maxArgs, rule.usage);
     PlayCondition condition{.kind = rule.kind, .negated = nots % 2 == 1};
@@ -506,25 +495,24 @@ void ReadDevice(Words args, PlayCommand&) {
   }
 }
 
-constexpr std::string_view kAdsUsage =
-    "ads KIND ready|none|fail, ads rewarded complete|skip, ads unit UNIT ok|fail, ads delay S, or "
-    "ads close";
+std::string_view UsageOf(Verb verb);
 
 void ReadAds(Words args, PlayCommand& command) {
+  const std::string_view usage = UsageOf(Verb::Ads);
   RequireOneOf(args[0],
                {"interstitial", "rewarded", "banner", "mrec", "appopen", "unit", "delay", "close"});
   const std::string& what = args[0].text;
   if (what == "close") {
-    RequireCount(args, 1, 1, kAdsUsage);
+    RequireCount(args, 1, 1, usage);
     return;
   }
   if (what == "unit") {
-    RequireCount(args, 3, 3, kAdsUsage);
+    RequireCount(args, 3, 3, usage);
     RequireName(args[1]);
     RequireOneOf(args[2], {"ok", "fail"});
     return;
   }
-  RequireCount(args, 2, 2, kAdsUsage);
+  RequireCount(args, 2, 2, usage);
   if (what == "delay") {
     command.seconds = NonNegativeSeconds(args[1]);
   } else if (what == "rewarded") {
@@ -563,7 +551,6 @@ void ReadExpect(Words args, PlayCommand& command) {
 constexpr size_t kAnyCount = SIZE_MAX;
 
 struct CommandRule {
-  std::string_view name;
   Verb verb;
   std::string_view usage;
   size_t minArgs;
@@ -571,42 +558,23 @@ struct CommandRule {
   void (*read)(Words args, PlayCommand& command);  // null: nothing to check beyond the count
 };
 
+// In the order of the verbs, so a verb finds its row by its number.
 const CommandRule kCommandRules[] = {
-    {"scene", Verb::Scene, "scene NAME|N", 1, 1, ReadName},
-    {"dt", Verb::Dt, "dt S", 1, 1, ReadDt},
-    {"frames", Verb::Frames, "frames N", 1, 1, ReadFrames},
-    {"wait", Verb::Wait, "wait S", 1, 1, ReadWait},
-    {"until", Verb::Until, "until COND timeout S", 1, kAnyCount, ReadUntil},
-    {"press", Verb::Press, "press OP [ARG]", 1, 2, ReadName},
-    {"down", Verb::Down, "down OP", 1, 1, ReadName},
-    {"up", Verb::Up, "up OP", 1, 1, ReadName},
-    {"slide", Verb::Slide, "slide Class.field V", 2, 2, ReadSlide},
-    {"joystick", Verb::Joystick, "joystick H V", 2, 2, ReadJoystick},
-    {"drag", Verb::Drag, "drag X0 Y0 X1 Y1", 4, 4, ReadDrag},
-    {"call", Verb::Call, "call Class.Op [ARG]", 1, 2, ReadCall},
-    {"set", Verb::Set, "set int|float|string KEY V", 3, 3, ReadSet},
-    {"delete", Verb::Delete, "delete KEY", 1, 1, ReadName},
-    {"device", Verb::Device, "device memory MB, or device platform phone|tablet|desktop", 2, 2,
-     ReadDevice},
-    {"ads", Verb::Ads, kAdsUsage, 1, 3, ReadAds},
-    {"focus", Verb::Focus, "focus lost|gained", 1, 1, ReadFocus},
-    {"pause", Verb::Pause, "pause", 0, 0, nullptr},
-    {"resume", Verb::Resume, "resume", 0, 0, nullptr},
-    {"activate", Verb::Activate, "activate NAME true|false", 2, 2, ReadActivate},
-    {"autopilot", Verb::Autopilot, "autopilot on|off", 1, 1, ReadAutopilot},
-    {"screenshot", Verb::Screenshot, "screenshot FILE.png", 1, 1, ReadScreenshot},
-    {"print", Verb::Print, "print NAME", 1, 1, ReadName},
-    {"expect", Verb::Expect, "expect COND", 1, kAnyCount, ReadExpect},
-    {"pointer", Verb::Pointer, "pointer down|move|up ID X Y", 4, 4, ReadPointer},
-    {"key", Verb::Key, "key down|up NAME", 2, 2, ReadKey},
-    {"screen", Verb::Screen, "screen W H", 2, 2, ReadScreen},
-    {"layout", Verb::Layout, "layout NAME [help]", 1, 2, ReadLayout},
+#define TS_COMMAND_RULE(verb, usage, fewest, most, read, run, flags) \
+  {Verb::verb, usage, fewest, most, read},
+    TS_PLAY_COMMANDS(TS_COMMAND_RULE)
+#undef TS_COMMAND_RULE
 };
+
+std::string_view UsageOf(Verb verb) {
+  return kCommandRules[static_cast<size_t>(verb)].usage;
+}
 
 PlayCommand ParseCommand(Words words, int line) {
   const Word& head = words[0];
   for (const CommandRule& rule : kCommandRules) {
-    if (head.text != rule.name) continue;
+    const std::string_view name = NameIn(rule.usage);
+    if (head.text != name) continue;
     Words args = words.subspan(1);
     PlayCommand command{.verb = rule.verb, .line = line, .source = SourceOf(words)};
     for (const Word& arg : args) command.args.push_back(arg.text);
@@ -614,7 +582,7 @@ PlayCommand ParseCommand(Words words, int line) {
       RequireCount(args, rule.minArgs, rule.maxArgs, rule.usage);
       if (rule.read) rule.read(args, command);
     } catch (const SyntaxError& error) {
-      Fail(std::string(rule.name) + ": " + error.message);
+      Fail(std::string(name) + ": " + error.message);
     }
     return command;
   }

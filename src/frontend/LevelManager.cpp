@@ -1,6 +1,5 @@
 #include "frontend/LevelManager.h"
 
-#include "ads/AdShowInterstitial.h"
 #include "frontend/StoredValue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -32,10 +31,6 @@ void LevelManager::OnEnable() {
   levelno = StoredChoice(keys::levelno, levels);
   Activate(levels, levelno);
   Activate(train, trainnumber);
-}
-
-void LevelManager::OnApplicationPause(bool paused) {
-  if (!paused) AdShowInterstitial::OnGameResumed();
 }
 
 void LevelManager::Describe(ClassBuilder<LevelManager>& c) {

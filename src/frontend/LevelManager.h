@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "frontend/AppOpenScreen.h"
 #include "platform/core/Describe.h"
 
 namespace ts {
 
-class LevelManager : public Component {
+class LevelManager : public AppOpenScreen {
  public:
   std::vector<GameObject*> levels;
   std::vector<GameObject*> train;
@@ -16,7 +16,6 @@ class LevelManager : public Component {
   int trainnumber = 0;
 
   void OnEnable() override;
-  void OnApplicationPause(bool paused) override;
 
   static void Describe(ClassBuilder<LevelManager>& c);
 };

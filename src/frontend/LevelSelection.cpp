@@ -169,10 +169,6 @@ void LevelSelection::loadLevel() {
   StartCoroutine(FillBarAdvance(this, loading_bar));
 }
 
-void LevelSelection::OnApplicationPause(bool paused) {
-  if (!paused) AdShowInterstitial::OnGameResumed();
-}
-
 void LevelSelection::Describe(ClassBuilder<LevelSelection>& c) {
   c.TS_FIELDS(LevelSelection, levelLock, levels, i, WatchVideo_levelBtn, watchvedioBtn_int,
               lockDialog, loading, loading_bar, totalCash, btns, btnc)

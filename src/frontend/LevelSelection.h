@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "frontend/AppOpenScreen.h"
 #include "platform/core/Describe.h"
 
 namespace ts {
@@ -16,7 +16,7 @@ class Image;
 class Text;
 struct AudioClip;
 
-class LevelSelection : public Component {
+class LevelSelection : public AppOpenScreen {
  public:
   // Each lock's parent is its level's button; the button's first child is its selection mark.
   std::vector<GameObject*> levelLock;
@@ -32,7 +32,6 @@ class LevelSelection : public Component {
   const AudioClip* btnc = nullptr;
 
   void Start() override;
-  void OnApplicationPause(bool paused) override;
 
   void LevelSelect(int levelnum);
   void LockButton();

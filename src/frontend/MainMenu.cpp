@@ -165,9 +165,9 @@ void MainMenu::ShowAppOpeneAds() {
   }
 }
 
-void MainMenu::OnApplicationPause(bool paused) {
-  // Coming back from the splash's own interstitial is not a return to the game.
-  if (!paused && !SplashLoader::splashInter) AdShowInterstitial::OnGameResumed();
+// Coming back from the splash's own interstitial is not a return to the game.
+bool MainMenu::AppOpenOnReturn() const {
+  return !SplashLoader::splashInter;
 }
 
 void MainMenu::Describe(ClassBuilder<MainMenu>& c) {

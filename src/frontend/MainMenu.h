@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
+#include "frontend/AppOpenScreen.h"
 #include "platform/core/Describe.h"
 
 namespace ts {
@@ -14,7 +14,7 @@ class Image;
 class Text;
 struct AudioClip;
 
-class MainMenu : public Component {
+class MainMenu : public AppOpenScreen {
  public:
   GameObject* splash = nullptr;
   GameObject* mainmenuPanel = nullptr;
@@ -33,7 +33,6 @@ class MainMenu : public Component {
   int SndIndex = 0;
 
   void Start() override;
-  void OnApplicationPause(bool paused) override;
 
   void Play();
   void loadLevel();
@@ -54,6 +53,9 @@ class MainMenu : public Component {
   void ShowAppOpeneAds();
 
   static void Describe(ClassBuilder<MainMenu>& c);
+
+ protected:
+  bool AppOpenOnReturn() const override;
 
  private:
   void Click();

@@ -16,16 +16,11 @@ void SceneLoader::Start() {
 
 void SceneLoader::activeNext() {
   AdShowInterstitial::Request(true);
-  sceneName = "gameplay";
-  StartHeldLoad();
+  LoadScene("gameplay");
 }
 
 void SceneLoader::LoadScene(const std::string& scene) {
   sceneName = scene;
-  StartHeldLoad();
-}
-
-void SceneLoader::StartHeldLoad() {
   StartCoroutine(HeldLoad(sceneName,
                           {.realtimeWait = false,
                            .wait = 1.0,
@@ -37,7 +32,7 @@ void SceneLoader::StartHeldLoad() {
 
 void SceneLoader::TabToContinue() {
   SideBannerAds::Hide();
-  if (asyncOperation != nullptr) asyncOperation->allowSceneActivation = true;
+  ReleaseHeldLoad(asyncOperation);
 }
 
 void SceneLoader::Describe(ClassBuilder<SceneLoader>& c) {

@@ -26,9 +26,6 @@ class SceneLoader : public Component {
   void TabToContinue();
 
   static void Describe(ClassBuilder<SceneLoader>& c);
-
- private:
-  void StartHeldLoad();
 };
 
 }  // namespace ts

@@ -88,6 +88,10 @@ Sequence HeldLoad(std::string scene, HeldLoadSteps steps, AsyncOperation** handl
   }
 }
 
+void ReleaseHeldLoad(AsyncOperation* handle) {
+  if (handle != nullptr) handle->allowSceneActivation = true;
+}
+
 Sequence FillBarAdvance(Component* owner, Image* bar) {
   const double started = Time::time();
   co_await Wait(kFillStepWait);

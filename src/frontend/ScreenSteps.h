@@ -52,6 +52,9 @@ struct HeldLoadSteps {
 // `*handle`, then each frame shows the tap control once the load reports 0.9, until the load is
 // done (the tap releases it).
 Sequence HeldLoad(std::string scene, HeldLoadSteps steps, AsyncOperation** handle);
+// The tap to continue: lets the held scene in once it has loaded; before its load has started
+// (`handle` still null) there is nothing to let in.
+void ReleaseHeldLoad(AsyncOperation* handle);
 
 // One step of the fill-bar advance of `owner`'s screen: 0.02 s, then either the next scene of the
 // list (bar full) or 0.01 more fill and another step.

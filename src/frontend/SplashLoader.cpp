@@ -15,16 +15,11 @@ void SplashLoader::Start() {
 }
 
 void SplashLoader::GameStart() {
-  sceneName = "MainMenu";
-  StartHeldLoad();
+  LoadScene("MainMenu");
 }
 
 void SplashLoader::LoadScene(const std::string& scene) {
   sceneName = scene;
-  StartHeldLoad();
-}
-
-void SplashLoader::StartHeldLoad() {
   StartCoroutine(HeldLoad(sceneName,
                           {.realtimeWait = true,
                            .wait = 0.5,
@@ -36,7 +31,7 @@ void SplashLoader::StartHeldLoad() {
 
 void SplashLoader::TabToContinue() {
   // A second tap releases nothing new but asks for one more interstitial, as each tap does.
-  if (asyncOperation != nullptr) asyncOperation->allowSceneActivation = true;
+  ReleaseHeldLoad(asyncOperation);
   AdShowInterstitial::Request(false);
 }
 

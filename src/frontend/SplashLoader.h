@@ -29,9 +29,6 @@ class SplashLoader : public Component {
   void TabToContinue();
 
   static void Describe(ClassBuilder<SplashLoader>& c);
-
- private:
-  void StartHeldLoad();
 };
 
 }  // namespace ts

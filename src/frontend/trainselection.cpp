@@ -324,10 +324,6 @@ void trainselection::TotalCash() {
   SetLabel(totalCash, CashText());
 }
 
-void trainselection::OnApplicationPause(bool paused) {
-  if (!paused) AdShowInterstitial::OnGameResumed();
-}
-
 void trainselection::Describe(ClassBuilder<trainselection>& c) {
   c.TS_FIELDS(trainselection, vehicles, ani, trainName, vehicleprices, totalVideoveh, vehicleCount,
               trainSelection, modeSelection, loadingPanel, noCash, alertPanel, buyBtn, watchAdBtn,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "frontend/AppOpenScreen.h"
 #include "platform/core/Describe.h"
 
 namespace ts {
@@ -17,7 +17,7 @@ class Image;
 class Text;
 struct AudioClip;
 
-class trainselection : public Component {
+class trainselection : public AppOpenScreen {
  public:
   // Per train, in train order.
   GameObject* vehicles = nullptr;  // its children are the preview models
@@ -57,7 +57,6 @@ class trainselection : public Component {
   const AudioClip* opentrain = nullptr;
 
   void Start() override;
-  void OnApplicationPause(bool paused) override;
 
   void NextBtn();
   void PrevBtn();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayRunnerCases.h"
 #include "app/Components.h"
 #include "app/PlayRunner.h"
 #include "gameplay/MapManager.h"
@@ -50,11 +51,6 @@ class PlayGauge : public Component {
   }
 };
 
-struct Outcome {
-  int code;
-  std::string printed;  // what the runner wrote to stderr
-};
-
 class PlayRunnerTest : public EngineFixture {
  protected:
   void SetUp() override {
@@ -83,8 +79,8 @@ class PlayRunnerTest : public EngineFixture {
   }
 
   // Runs `text` as test.play on a fresh engine with empty stored settings.
-  Outcome Run(const std::string& text,
-              std::function<std::vector<std::string>(bool help)> layout = {}) {
+  ScriptOutcome Run(const std::string& text,
+                    std::function<std::vector<std::string>(bool help)> layout = {}) {
     engine_.reset();
     Prefs::Use(nullptr);
     Log::Clear();
@@ -95,7 +91,11 @@ class PlayRunnerTest : public EngineFixture {
     runner.layout = std::move(layout);
     testing::internal::CaptureStderr();
     const int code = runner.Run();
-    return {code, testing::internal::GetCapturedStderr()};
+    return {code, testing::internal::GetCapturedStderr(), engine_->time().frameCount};
+  }
+
+  void ExpectOutcomes(const std::vector<ScriptCase>& cases) {
+    ts::ExpectOutcomes(cases, [this](const std::string& script) { return Run(script); });
   }
 
   bool Logged(const std::string& text) const {
@@ -106,15 +106,20 @@ class PlayRunnerTest : public EngineFixture {
   TempData data_{"runner"};
 };
 
-// Scripts that differ in one line after "scene Yard"; a failure is that line's message, exactly.
-struct LineCase {
-  std::string line;
-  std::string failure;  // empty: every expectation holds
-};
+// Scripts that differ in one line after "scene Yard", from {line, failure} pairs: a failure is that
+// line's message ("" when every expectation holds).
+std::vector<ScriptCase> OnYard(const std::vector<std::pair<std::string, std::string>>& lines) {
+  std::vector<ScriptCase> cases;
+  for (const auto& [line, failure] : lines) {
+    cases.push_back(
+        {line, "scene Yard\n" + line + "\n", failure.empty() ? "" : "test.play:2: " + failure});
+  }
+  return cases;
+}
 
 TEST_F(PlayRunnerTest, ConditionsHoldOrFailWithWhatWasExpectedAndWhatWasThere) {
   const std::string ambiguous = "2 running Text components; name one as path/to/object:Text";
-  const std::vector<LineCase> cases = {
+  ExpectOutcomes(OnYard({
       {"expect scene Yard", ""},
       {"expect scene 0", "expected scene 0, got scene Yard"},
       {"expect value PlayGauge.count 3", ""},
@@ -177,24 +182,11 @@ TEST_F(PlayRunnerTest, ConditionsHoldOrFailWithWhatWasExpectedAndWhatWasThere) {
       {"expect loads inter-high 0", ""},
       {"expect shown inter-high > 0", "expected shown inter-high > 0, got 0"},
       {"ads close", ""},
-  };
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    const Outcome outcome = Run("scene Yard\n" + c.line + "\n");
-    EXPECT_EQ(outcome.code, c.failure.empty() ? 0 : 1);
-    EXPECT_EQ(outcome.printed, c.failure.empty() ? "" : "test.play:2: " + c.failure + "\n");
-  }
+  }));
 }
 
-// Whole scripts and the message the run ends with ("" when every expectation holds).
-struct ScriptCase {
-  std::string what;
-  std::string script;
-  std::string failure;
-};
-
 TEST_F(PlayRunnerTest, ScriptsOfLogsStoredSettingsAndTimeScale) {
-  const std::vector<ScriptCase> cases = {
+  ExpectOutcomes({
       {"log lines in order", R"(scene Yard
 call PlayGauge.Say "horn one"
 call PlayGauge.Say bell
@@ -263,17 +255,11 @@ expect value PlayGauge.seenPref 7)",
       {"commands before the first frame command find no scene", R"(call PlayGauge.Say early
 scene Yard)",
        "test.play:1: cannot call PlayGauge.Say: no running PlayGauge"},
-  };
-  for (const ScriptCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Outcome outcome = Run(c.script);
-    EXPECT_EQ(outcome.code, c.failure.empty() ? 0 : 1);
-    EXPECT_EQ(outcome.printed, c.failure.empty() ? "" : c.failure + "\n");
-  }
+  });
 }
 
 TEST_F(PlayRunnerTest, ValuesCompareWithOtherNamesAndLogLinesAreCounted) {
-  const std::vector<ScriptCase> cases = {
+  ExpectOutcomes({
       {"a number against another", R"(scene Yard
 expect value PlayGauge.reading < PlayGauge.count
 expect value PlayGauge.count >= PlayGauge.count
@@ -302,17 +288,11 @@ expect logs "horn" >= 1
 expect logs "bell" < 2
 expect logs "horn" 3)",
        "test.play:10: expected logs \"horn\" 3, got 2 lines"},
-  };
-  for (const ScriptCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Outcome outcome = Run(c.script);
-    EXPECT_EQ(outcome.code, c.failure.empty() ? 0 : 1);
-    EXPECT_EQ(outcome.printed, c.failure.empty() ? "" : c.failure + "\n");
-  }
+  });
 }
 
 TEST_F(PlayRunnerTest, ActivateSwitchesAnObjectByPathOrByTheFieldThatHoldsIt) {
-  const std::vector<ScriptCase> cases = {
+  ExpectOutcomes({
       {"by path, even while inactive", R"(scene Yard
 activate Cab false
 expect not value PlayGauge.count 3
@@ -331,13 +311,7 @@ expect active PlayGauge.lamp)",
        "test.play:2: no object \"Depot/Shed\" in the loaded scenes"},
       {"a field that holds no object", "scene Yard\nactivate PlayGauge.count true",
        "test.play:2: PlayGauge.count is 3, not an object"},
-  };
-  for (const ScriptCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Outcome outcome = Run(c.script);
-    EXPECT_EQ(outcome.code, c.failure.empty() ? 0 : 1);
-    EXPECT_EQ(outcome.printed, c.failure.empty() ? "" : c.failure + "\n");
-  }
+  });
 }
 
 // The map's hint names the parking volume, which the train destroys on standing in it: the field
@@ -350,7 +324,7 @@ TEST_F(PlayRunnerTest, AFieldNamingAnObjectThatTheGameDestroyedReadsAsMissing) {
     {"name": "Parking", "tag": "parking", "components": [
       {"class": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]}]},
     {"name": "Map", "components": [{"class": "MapManager", "mapHint": "Parking"}]}]})");
-  const Outcome outcome = Run(R"(scene Siding
+  const ScriptOutcome outcome = Run(R"(scene Siding
 expect active MapManager.mapHint
 frames 10
 expect log "LevelComplete"
@@ -366,7 +340,7 @@ expect timescale 1)");
 }
 
 TEST_F(PlayRunnerTest, FailedExpectationStopsTheScriptThere) {
-  const Outcome outcome = Run(R"(scene Yard
+  const ScriptOutcome outcome = Run(R"(scene Yard
 expect value PlayGauge.count 4
 call PlayGauge.Say after
 frames 5)");
@@ -384,30 +358,36 @@ TEST_F(PlayRunnerTest, LayoutReportsEveryFaultOnALineOfItsOwnAndStopsThere) {
                ? std::vector<std::string>{}
                : std::vector<std::string>{"at 4:3: Canvas/A: small", "at 4:3: B: cut"};
   };
-  const Outcome outcome = Run(R"(scene Yard
+  const ScriptOutcome outcome = Run(R"(scene Yard
 layout "the yard"
 layout "the yard" help
 call PlayGauge.Say after)",
-                              check);
+                                    check);
   EXPECT_EQ(outcome.code, 1);
   EXPECT_EQ(
       outcome.printed,
       "test.play:3: layout of the yard: 2 faults\n  at 4:3: Canvas/A: small\n  at 4:3: B: cut\n");
   EXPECT_EQ(asked, (std::vector<bool>{false, true}));
   EXPECT_FALSE(Logged("after"));
-  const Outcome noFont = Run("scene Yard\nlayout yard");
+  const ScriptOutcome noFont = Run("scene Yard\nlayout yard");
   EXPECT_EQ(noFont.code, 1);
   EXPECT_NE(noFont.printed.find("test.play:2: layout (it measures text with the window's font)"),
             std::string::npos)
       << noFont.printed;
 }
 
-TEST_F(PlayRunnerTest, UntilRunsFramesUntilTheConditionHolds) {
-  const Outcome outcome = Run(R"(scene Yard
+TEST_F(PlayRunnerTest, UntilRunsFramesUntilTheConditionHoldsButNotOnSeveralInstances) {
+  ExpectOutcomes({
+      {"the condition comes to hold", R"(scene Yard
 until value PlayGauge.frames >= 10 timeout 1
-expect value PlayGauge.frames 10)");
-  EXPECT_EQ(outcome.code, 0) << outcome.printed;
-  EXPECT_EQ(engine_->time().frameCount, 10);
+expect value PlayGauge.frames 10)",
+       "", 10},
+      // Waiting cannot make an ambiguous name single: it fails at once.
+      {"several instances", "scene Yard\nuntil text Text.text \"Bye\" timeout 5\n",
+       "test.play:2: expected text Text.text \"Bye\", got 2 running Text components; name one as "
+       "path/to/object:Text",
+       0},
+  });
 }
 
 TEST_F(PlayRunnerTest, UntilFailsAfterItsTimeoutInRealSecondsNamingTheCondition) {
@@ -419,9 +399,9 @@ TEST_F(PlayRunnerTest, UntilFailsAfterItsTimeoutInRealSecondsNamingTheCondition)
   for (const Case& c : {Case{"normal time", "frames 0", 0.5},
                         Case{"time stopped", "call PlayGauge.SetScale 0", 0}}) {
     SCOPED_TRACE(c.what);
-    const Outcome outcome = Run(std::string("scene Yard\n") + c.before +
-                                "\nuntil value PlayGauge.frames >= 1000 timeout 0.5\n"
-                                "call PlayGauge.Say after\n");
+    const ScriptOutcome outcome = Run(std::string("scene Yard\n") + c.before +
+                                      "\nuntil value PlayGauge.frames >= 1000 timeout 0.5\n"
+                                      "call PlayGauge.Say after\n");
     EXPECT_EQ(outcome.code, 1);
     EXPECT_EQ(outcome.printed,
               "test.play:3: expected value PlayGauge.frames >= 1000 within 0.5 s, got 30\n");
@@ -429,15 +409,6 @@ TEST_F(PlayRunnerTest, UntilFailsAfterItsTimeoutInRealSecondsNamingTheCondition)
     EXPECT_NEAR(engine_->time().time, c.gameTime, 1e-4);
     EXPECT_FALSE(Logged("after"));
   }
-}
-
-TEST_F(PlayRunnerTest, UntilOnSeveralInstancesFailsAtOnce) {
-  const Outcome outcome = Run("scene Yard\nuntil text Text.text \"Bye\" timeout 5\n");
-  EXPECT_EQ(outcome.code, 1);
-  EXPECT_EQ(outcome.printed,
-            "test.play:2: expected text Text.text \"Bye\", got 2 running Text components; name "
-            "one as path/to/object:Text\n");
-  EXPECT_EQ(engine_->time().frameCount, 0);
 }
 
 }  // namespace

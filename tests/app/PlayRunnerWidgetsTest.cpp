@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "../platform/SceneFixture.h"
+#include "PlayRunnerCases.h"
 #include "app/InputRecorder.h"
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
@@ -62,6 +63,13 @@ class PlayRunnerWidgetsTest : public SceneFixture {
     message_ = testing::internal::GetCapturedStderr();
     return result;
   }
+  // Each case's lines after "scene Cab", on the one engine of the fixture.
+  void ExpectOutcomes(const std::vector<ScriptCase>& cases) {
+    ts::ExpectOutcomes(cases, [this](const std::string& lines) {
+      const int code = Run(lines);
+      return ScriptOutcome{code, message_, engine_->time().frameCount};
+    });
+  }
   std::vector<std::string> Calls() { return Get<Recorder>("Receiver")->Take(); }
 
   std::string message_;
@@ -82,21 +90,14 @@ TEST_F(PlayRunnerWidgetsTest, APressOnACoveredButtonLandsOnWhatCoversIt) {
 }
 
 TEST_F(PlayRunnerWidgetsTest, APressWithNoShownControlFailsNamingTheOperation) {
-  struct Case {
-    const char* lines;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"press Honk\n", "cab.play:2: no active control wired to Honk\n"},
-      {"press Number 3\n", "cab.play:2: no active control wired to Number 3\n"},
-      {"call Receiver:TestRecorder.Hide Canvas/Gear1\npress Number 2\npress Number 1\n",
-       "cab.play:4: no active control wired to Number 1\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.lines);
-    EXPECT_EQ(Run(c.lines), 1);
-    EXPECT_EQ(message_, c.message);
-  }
+  ExpectOutcomes({
+      {"no control", "press Honk\n", "cab.play:2: no active control wired to Honk"},
+      {"no control with that argument", "press Number 3\n",
+       "cab.play:2: no active control wired to Number 3"},
+      {"the control hidden",
+       "call Receiver:TestRecorder.Hide Canvas/Gear1\npress Number 2\npress Number 1\n",
+       "cab.play:4: no active control wired to Number 1"},
+  });
 }
 
 TEST_F(PlayRunnerWidgetsTest, DownHoldsTheBrakeWhileTheLeverSlidesThenUpLetsGoEvenIfHidden) {
@@ -122,21 +123,14 @@ TEST_F(PlayRunnerWidgetsTest, UpReachesAControlHiddenAfterItsDown) {
 }
 
 TEST_F(PlayRunnerWidgetsTest, SlideNeedsAShownSlider) {
-  struct Case {
-    const char* lines;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"slide Canvas/Brake:PointerEvents.gameObject 1\n",
-       "cab.play:2: Canvas/Brake:PointerEvents.gameObject is"},
-      {"slide Canvas/Nothing:Slider.gameObject 1\n",
-       "cab.play:2: cannot slide Canvas/Nothing:Slider.gameObject: no object"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.lines);
-    EXPECT_EQ(Run(c.lines), 1);
-    EXPECT_EQ(message_.rfind(c.message, 0), 0u) << message_;
-  }
+  ExpectOutcomes({
+      {"not a slider", "slide Canvas/Brake:PointerEvents.gameObject 1\n",
+       "cab.play:2: Canvas/Brake:PointerEvents.gameObject is object \"Canvas/Brake\", not a "
+       "slider"},
+      {"no object", "slide Canvas/Nothing:Slider.gameObject 1\n",
+       "cab.play:2: cannot slide Canvas/Nothing:Slider.gameObject: no object at "
+       "\"Canvas/Nothing\""},
+  });
 }
 
 TEST_F(PlayRunnerWidgetsTest, PlayingAndAnimConditionsReadTheSourceAndTheAnimator) {
@@ -149,24 +143,15 @@ TEST_F(PlayRunnerWidgetsTest, PlayingAndAnimConditionsReadTheSourceAndTheAnimato
                 "expect anim Receiver:Animator.gameObject open false\n"),
             0)
       << message_;
-  struct Case {
-    const char* line;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"expect playing Receiver:AudioSource.gameObject\n",
-       "cab.play:2: expected playing Receiver:AudioSource.gameObject, got not playing\n"},
-      {"expect anim Receiver:Animator.gameObject open true\n",
-       "cab.play:2: expected anim Receiver:Animator.gameObject open true, got open false\n"},
-      {"expect playing Canvas:Canvas.gameObject\n",
+  ExpectOutcomes({
+      {"not playing", "expect playing Receiver:AudioSource.gameObject\n",
+       "cab.play:2: expected playing Receiver:AudioSource.gameObject, got not playing"},
+      {"the parameter not set", "expect anim Receiver:Animator.gameObject open true\n",
+       "cab.play:2: expected anim Receiver:Animator.gameObject open true, got open false"},
+      {"not an audio source", "expect playing Canvas:Canvas.gameObject\n",
        "cab.play:2: expected playing Canvas:Canvas.gameObject, got object \"Canvas\", which is "
-       "not an audio source\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(Run(c.line), 1);
-    EXPECT_EQ(message_, c.message);
-  }
+       "not an audio source"},
+  });
 }
 
 }  // namespace

@@ -169,9 +169,9 @@ TEST(PlayScriptTest, ParsesEveryConditionKind) {
        {.kind = Kind::Pref, .subject = "name", .literal = "Ada Lovelace", .prefType = "string"}},
       {"pref string name missing",
        {.kind = Kind::Pref, .subject = "name", .literal = "missing", .prefType = "string"}},
-      {"pref level missing", {.kind = Kind::PrefMissing, .subject = "level"}},
+      {"pref level missing", {.kind = Kind::Pref, .subject = "level"}},
       // A key may be spelled like a type word.
-      {"pref int missing", {.kind = Kind::PrefMissing, .subject = "int"}},
+      {"pref int missing", {.kind = Kind::Pref, .subject = "int"}},
       {"timescale 0", {.kind = Kind::Timescale, .literal = "0"}},
       {"timescale < 1", {.kind = Kind::Timescale, .compare = "<", .literal = "1"}},
       {"log \"Level 3 loaded\"", {.kind = Kind::Log, .subject = "Level 3 loaded"}},
