@@ -14,6 +14,7 @@
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
 #include "gameplay/GameController.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonDocument.h"
@@ -122,6 +123,23 @@ void BM_ParseGameplayScene(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * whole.size()));
 }
 BENCHMARK(BM_ParseGameplayScene)->Unit(benchmark::kMillisecond);
+
+// The pack the build made of it read back, from its bytes in memory (what the load does in place
+// of the parse while the pack is fresh).
+void BM_UnpackGameplayScene(benchmark::State& state) {
+  std::string bytes;
+  if (!ts::ReadDataFile(ts::SceneReader::PackPathOf(kGameplayFile), bytes).empty()) {
+    state.SkipWithError("no pack of the driving scene: build the scene_packs target");
+    return;
+  }
+  AllocationsPerIteration count(state);
+  for (auto _ : state) {
+    const ts::JsonDocument document = ts::JsonDocument::Unpack(bytes);
+    if (!document.ok()) state.SkipWithError(document.error().c_str());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_UnpackGameplayScene)->Unit(benchmark::kMillisecond);
 
 // The file read, parsed and built into objects that nothing wakes, then dropped. The engine is
 // there for what fields look up while they load (audio clips).

@@ -14,11 +14,16 @@
 #   - whole-process time from start to the first drawn frame: the program's own log line (timed
 #     from when it is loaded) and the wall time of a run that stops after that frame, exit
 #     included.
+#   - the game's own memory: the peak resident size of a bare window (`--bare-window`: the same
+#     window and GL context, one flat triangle, nothing of the game), of the driving scene at
+#     presets 0, 3 and 4 and of the driving scene's frames without the flat layer
+#     (TRACKSIDE_UI=0), each with its share over the bare window; the resident size while
+#     driving is the peak (it is reached in the first frames and held).
 # Usage: bench/window.sh [BUILD_DIR] [-- PROGRAM ARGS FOR THE FIRST-FRAME RUNS]
 #   e.g. bench/window.sh build -- --data tests/device/data --scene FocusTest
 # Without arguments for the first-frame runs the game starts where a player's does.
-# PARTS picks what runs (default "driving environments situations first"); DATA names another
-# data folder (to run an older build against its own scenes).
+# PARTS picks what runs (default "driving environments situations memory first"); DATA names
+# another data folder (to run an older build against its own scenes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -41,7 +46,7 @@ export DISPLAY=$display
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 run=(taskset -c "${CORES:-0,1}" "$program" --store :memory: --width 1280 --height 720 --no-vsync)
 [ -n "${DATA:-}" ] && run+=(--data "$DATA")
-parts=" ${PARTS:-driving environments situations first} "
+parts=" ${PARTS:-driving environments situations memory first} "
 environments=(city snow village)
 
 # The driving scene at one preset: its frame rate and the game process's own peak (time runs
@@ -156,6 +161,33 @@ if [[ $parts == *" levels "* ]]; then
       done
       echo "${line%;}"
     done
+  done
+fi
+
+# The peak resident size in kB of the program run with arguments "$@".
+peak() {
+  /usr/bin/time -f "peak %M kB" "${run[@]}" "$@" 2>&1 | grep -o "peak [0-9]*" | tail -1 |
+    cut -d' ' -f2
+}
+
+if [[ $parts == *" memory "* ]]; then
+  echo "Peak resident memory, $frames frames, three runs each (MB; the share over the bare window):"
+  bare=()
+  for _ in 1 2 3; do bare+=("$(peak --bare-window --frames "$frames")"); done
+  bareLeast=$(printf '%s\n' "${bare[@]}" | sort -n | head -1)
+  echo "  bare window: $(printf '%s\n' "${bare[@]}" | awk '{ printf "%.1f ", $1 / 1024 }')"
+  for what in "0" "3" "4" "0 without the flat layer"; do
+    quality=${what%% *}
+    line="  driving scene, preset $what:"
+    for _ in 1 2 3; do
+      if [ "$what" = "$quality" ]; then
+        kb=$(peak --scene gameplay --quality "$quality" --frames "$frames")
+      else
+        kb=$(TRACKSIDE_UI=0 peak --scene gameplay --quality "$quality" --frames "$frames")
+      fi
+      line+=$(awk -v a="$kb" -v b="$bareLeast" 'BEGIN { printf " %.1f (+%.1f)", a / 1024, (a - b) / 1024 }')
+    done
+    echo "$line"
   done
 fi
 

@@ -36,12 +36,18 @@ target_compile_definitions(
 add_library(SQLite::SQLite3 ALIAS trackside_sqlite)
 
 # The game's error paths (JSON parsing among them) use exceptions, which the toolchain leaves off
-# unless asked.
-add_compile_options(-fexceptions)
+# unless asked: WebAssembly's own (every browser since 2022 has them), not the toolchain's
+# emulation, which sends every call that may throw out through JavaScript and back: a larger
+# program, and a slower one.
+add_compile_options(-fwasm-exceptions)
 # Its libc++ has coroutines only as <experimental/coroutine> (platform/core/Coroutine.h), which
 # clang 14 warns will go; it is all this toolchain has.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
+# Optimised across the whole program at the link, where a function only one place calls melts into
+# it: 13 KB less for the page to download, gzipped, for a link that takes a minute or two longer.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 # The toolchain's JavaScript optimizer needs Debian's acorn, which sits where Debian keeps its Node
 # modules; a Node from elsewhere does not look there.

@@ -29,24 +29,10 @@ RequestConfiguration RequestConfigurationFor(bool childDirected) {
   return {Tag::Yes, Tag::Yes, "G"};
 }
 
-AdPosition PlacementFor(AdService::BannerPosition position) {
-  using P = AdService::BannerPosition;
-  switch (position) {
-    case P::Top:
-      return AdPosition::Top;
-    case P::Bottom:
-      return AdPosition::Bottom;
-    case P::TopLeft:
-    case P::TopLeftRectangle:
-      return AdPosition::TopLeft;
-    case P::BottomLeft:
-      return AdPosition::BottomLeft;
-    case P::BottomRight:
-      return AdPosition::BottomRight;
-    case P::TopRight:
-      break;
-  }
-  return AdPosition::TopRight;
+// The standard banner goes where it is asked for; the medium rectangle's request, should it come
+// here, takes the top left corner its name says.
+BannerPosition PlacementFor(BannerPosition position) {
+  return position == BannerPosition::TopLeftRectangle ? BannerPosition::TopLeft : position;
 }
 
 // The tier whose state answers "ready": the first that exists and is not marked failed; -1 when
@@ -311,7 +297,7 @@ void AdNetworkAdapter::ReportBanner(bool shown) {
   if (result) result(shown, bannerPosition_, bannerType_);
 }
 
-void AdNetworkAdapter::ShowBanner(AdService::BannerPosition position, AdService::BannerType type,
+void AdNetworkAdapter::ShowBanner(BannerPosition position, BannerType type,
                                   AdService::BannerResult result) {
   const Tier tier = !highFailbanner ? kHigh : !medFailbanner ? kMedium : kLow;
   BannerLoaded(tier) = false;

@@ -72,7 +72,7 @@ class AdNetworkAdapter : public Component, public AdService::Backend {
   bool IsRewardedReady() override;
   void ShowRewarded(AdService::CompletedHandler onDone,
                     AdService::CompletedFromHandler onDoneFrom) override;
-  void ShowBanner(AdService::BannerPosition position, AdService::BannerType type,
+  void ShowBanner(BannerPosition position, BannerType type,
                   AdService::BannerResult result) override;
   void HideBanner() override;
 
@@ -113,8 +113,8 @@ class AdNetworkAdapter : public Component, public AdService::Backend {
   AdUnits::Tiers rewardedUnits_;
   AdUnits::Tiers bannerUnits_;
   std::unique_ptr<BannerView> banner_;
-  AdService::BannerPosition bannerPosition_ = AdService::BannerPosition::TopRight;
-  AdService::BannerType bannerType_ = AdService::BannerType::Banner;
+  BannerPosition bannerPosition_ = BannerPosition::TopRight;
+  BannerType bannerType_ = BannerType::Banner;
   AdService::BannerResult DisplayResult;
   AdService::ClosedHandler closed_;
   AdService::ClosedFromHandler closedFrom_;

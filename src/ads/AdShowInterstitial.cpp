@@ -1,6 +1,5 @@
 #include "ads/AdShowInterstitial.h"
 
-#include "ads/SideBannerAds.h"
 #include "platform/ads/AdService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
@@ -18,6 +17,7 @@ void SetShown(GameObject* object, bool shown) {
 void AdShowInterstitial::Awake() {
   if (instance == nullptr) {
     instance = this;
+    AdService::UseNotice(this);
     GameObject::DontDestroyOnLoad(gameObject());
     return;
   }
@@ -27,7 +27,9 @@ void AdShowInterstitial::Awake() {
 }
 
 void AdShowInterstitial::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  AdService::UseNotice(nullptr);
 }
 
 void AdShowInterstitial::Show_Interstitial(bool mrec) {
@@ -35,7 +37,7 @@ void AdShowInterstitial::Show_Interstitial(bool mrec) {
   if (AdService::IsInterstitialReady()) {
     StartCoroutine(InterstitialSequence(mrec));
   } else if (mrec) {
-    SideBannerAds::Show();
+    AdService::ShowMediumRectangle();
   }
 }
 
@@ -44,7 +46,7 @@ Sequence AdShowInterstitial::InterstitialSequence(bool mrec) {
   co_await WaitRealtime(0.8);
   SetShown(adShowPanel, false);
   AdService::ShowInterstitial();
-  if (mrec) SideBannerAds::Show();
+  if (mrec) AdService::ShowMediumRectangle();
 }
 
 void AdShowInterstitial::Show_Appopen() {
@@ -56,20 +58,6 @@ Sequence AdShowInterstitial::AppOpenSequence() {
   AdService::ShowAppOpenAdIfLoaded();
   co_await WaitRealtime(1.5);
   SetShown(adShowPanelopen, false);
-}
-
-void AdShowInterstitial::Request(bool mrec) {
-  if (instance != nullptr) instance->Show_Interstitial(mrec);
-}
-
-void AdShowInterstitial::RequestAppOpen() {
-  if (instance != nullptr) instance->Show_Appopen();
-}
-
-// Coming back from one of the game's own adverts is not coming back to the game: an app-open
-// advert then would be a second advert straight after the first.
-void AdShowInterstitial::OnGameResumed() {
-  if (!AdService::recentAdvert() && !AdService::returningFromAdvert()) RequestAppOpen();
 }
 
 void AdShowInterstitial::Describe(ClassBuilder<AdShowInterstitial>& c) {

@@ -1,14 +1,15 @@
-// Puts a short notice on the screen before a full-screen advert. Every screen asks for its
-// interstitials through the shared `instance`, which lives from its first start to the end of the
-// program.
+// Puts a short notice on the screen before a full-screen advert. The shared `instance`, which
+// lives from its first start to the end of the program, is the ad service's notice: screens ask
+// the ad service (AdService::RequestInterstitial), never this component.
 #pragma once
 
+#include "platform/ads/AdService.h"
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
 
 namespace ts {
 
-class AdShowInterstitial : public Component {
+class AdShowInterstitial : public Component, public AdService::NoticeBackend {
  public:
   static AdShowInterstitial* instance;
 
@@ -26,13 +27,8 @@ class AdShowInterstitial : public Component {
   // nothing.
   void Show_Appopen();
 
-  // Through `instance` when there is one; a scene without it shows nothing.
-  static void Request(bool mrec);
-  static void RequestAppOpen();
-  // The rule of every screen when the game comes back from the background: the app-open advert,
-  // unless a full-screen advert was asked for within the last 15 s or the game is coming back
-  // from one of its own full-screen adverts.
-  static void OnGameResumed();
+  void ShowInterstitialWithNotice(bool mrec) override { Show_Interstitial(mrec); }
+  void ShowAppOpenWithNotice() override { Show_Appopen(); }
 
   static void Describe(ClassBuilder<AdShowInterstitial>& c);
 

@@ -26,8 +26,8 @@ const char* TierName(SideBannerAds::Tier tier) {
 
 // The game asks for the standard type only, which the network serves as a medium rectangle; it
 // sits at the bottom left so that it never covers the standard banner at the top right.
-AdPosition PlacementFor(AdService::BannerType type) {
-  return type == AdService::BannerType::Banner ? AdPosition::BottomLeft : AdPosition::Top;
+BannerPosition PlacementFor(BannerType type) {
+  return type == BannerType::Banner ? BannerPosition::BottomLeft : BannerPosition::Top;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void SideBannerAds::HideBannerMRECT() {
 }
 
 void SideBannerAds::ShowMediumRectangleView() {
-  ShowBanner(Position::TopLeftRectangle, Type::Banner, DisplayResult);
+  ShowBanner(BannerPosition::TopLeftRectangle, BannerType::Banner, DisplayResult);
 }
 
 void SideBannerAds::HideMediumRectangleView() {
@@ -78,7 +78,8 @@ const std::string& SideBannerAds::UnitOf(Tier tier) const {
   return tier == Tier::Medium ? bannerIdMedium : bannerIdAll;
 }
 
-void SideBannerAds::ShowBanner(Position requested, Type type, AdService::BannerResult result) {
+void SideBannerAds::ShowBanner(BannerPosition requested, BannerType type,
+                               AdService::BannerResult result) {
   const Tier tier = CurrentTier();
   // The low tier with no view loads at once, and its request keeps whatever result was waiting.
   if (tier != Tier::All || bannerAdView_) DisplayResult = std::move(result);
@@ -86,7 +87,7 @@ void SideBannerAds::ShowBanner(Position requested, Type type, AdService::BannerR
   LoadTier(tier, requested, type);
 }
 
-bool SideBannerAds::ReuseView(Position requested, Type type) {
+bool SideBannerAds::ReuseView(BannerPosition requested, BannerType type) {
   if (!bannerAdView_ || requested != position || type != bannerType) return false;
   Log::Write("SideBannerAds: showing the medium rectangle");
   bannerAdView_->Show();
@@ -94,13 +95,13 @@ bool SideBannerAds::ReuseView(Position requested, Type type) {
   return true;
 }
 
-void SideBannerAds::LoadTier(Tier tier, Position requested, Type type) {
+void SideBannerAds::LoadTier(Tier tier, BannerPosition requested, BannerType type) {
   if (tier == Tier::High) highFail = false;
   if (tier == Tier::Medium) medFail = false;
   DestroyView();
   position = requested;
   bannerType = type;
-  if (requested != Position::TopLeftRectangle) {
+  if (requested != BannerPosition::TopLeftRectangle) {
     Log::Write("SideBannerAds: no banner view for that position");
     return;
   }
@@ -141,14 +142,6 @@ void SideBannerAds::Report(bool shown) {
   AdService::BannerResult result = std::move(DisplayResult);
   DisplayResult = nullptr;
   result(shown, position, bannerType);
-}
-
-void SideBannerAds::Show() {
-  AdService::ShowMediumRectangle();
-}
-
-void SideBannerAds::Hide() {
-  AdService::HideMediumRectangle();
 }
 
 void SideBannerAds::Describe(ClassBuilder<SideBannerAds>& c) {

@@ -19,16 +19,14 @@ struct AdError;
 
 class SideBannerAds : public Component, public AdService::MediumRectangleBackend {
  public:
-  using Position = AdService::BannerPosition;
-  using Type = AdService::BannerType;
   enum class Tier { High, Medium, All };
 
   // The one in use: every new one takes over (the last one made wins).
   static SideBannerAds* Instance;
 
-  Position position = Position::Top;  // of the current view; Top until the first load
-  Type bannerType = Type::Banner;     // of the current view; Banner until the first load
-  std::string bannerIdHigh;           // empty: the network's configured unit of that tier
+  BannerPosition position = BannerPosition::Top;  // of the current view; Top until the first load
+  BannerType bannerType = BannerType::Banner;     // of the current view; Banner until then
+  std::string bannerIdHigh;  // empty: the network's configured unit of that tier
   std::string bannerIdMedium;
   std::string bannerIdAll;
   bool highFail = false;
@@ -46,12 +44,9 @@ class SideBannerAds : public Component, public AdService::MediumRectangleBackend
   void HideBannerMRECT();
   void ShowMediumRectangleView() override;
   void HideMediumRectangleView() override;
-  void ShowBanner(Position requested, Type type, AdService::BannerResult result);
+  void ShowBanner(BannerPosition requested, BannerType type, AdService::BannerResult result);
   bool IsBannerAdAvailable() const { return bannerAdView_ != nullptr; }
   const BannerView* bannerAdView() const { return bannerAdView_.get(); }
-
-  static void Show();
-  static void Hide();
 
   static void Describe(ClassBuilder<SideBannerAds>& c);
 
@@ -59,8 +54,8 @@ class SideBannerAds : public Component, public AdService::MediumRectangleBackend
   Tier CurrentTier() const;
   const std::string& UnitOf(Tier tier) const;
   // Shows the live view when it was made for this position and type; false when there is none.
-  bool ReuseView(Position requested, Type type);
-  void LoadTier(Tier tier, Position requested, Type type);
+  bool ReuseView(BannerPosition requested, BannerType type);
+  void LoadTier(Tier tier, BannerPosition requested, BannerType type);
   void OnLoaded();
   void OnFailedToLoad(Tier tier, const AdError& error);
   void DestroyView();

@@ -53,6 +53,19 @@ bool CheckRecord(const Options& options, std::string& error) {
   return true;
 }
 
+// The bare window plays nothing and shows nothing of the game.
+bool CheckBareWindow(const Options& options, std::string& error) {
+  if (!options.bareWindow) return true;
+  const char* other = options.headless          ? "--headless"
+                      : !options.script.empty() ? "--script"
+                      : !options.view.empty()   ? "--view"
+                      : !options.record.empty() ? "--record"
+                                                : nullptr;
+  if (other == nullptr) return true;
+  error = std::string("--bare-window cannot go with ") + other;
+  return false;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -82,6 +95,8 @@ const char* UsageText() {
          "                       the viewer's top line shows where it is now)\n"
          "  --width W, --height H  window size in points (default 1280 x 720)\n"
          "  --no-vsync           do not wait for the display between frames\n"
+         "  --bare-window        only the window with one triangle in it, --frames times:\n"
+         "                       the GL driver's own memory, for benchmarks\n"
          "  --help               show this text\n";
 }
 
@@ -158,6 +173,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         return false;
       }
       options.camera = camera;
+    } else if (arg == "--bare-window") {
+      options.bareWindow = true;
     } else if (arg == "--no-vsync") {
       options.vsync = false;
     } else if (arg == "--width" || arg == "--height") {
@@ -186,7 +203,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       return false;
     }
   }
-  return CheckViewer(options, error) && CheckRecord(options, error);
+  return CheckViewer(options, error) && CheckRecord(options, error) &&
+         CheckBareWindow(options, error);
 }
 
 }  // namespace ts

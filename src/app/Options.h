@@ -32,6 +32,9 @@ struct Options {
   std::string screenshot;  // with view: write the first frame here as a PNG and exit
   // With view: start the camera here, x, y, z in metres then yaw and pitch in degrees.
   std::optional<std::array<float, 5>> camera;
+  // The window with one flat triangle in it, --frames times: what the GL driver and the
+  // libraries take alone, for measuring the game's own share of the window's memory.
+  bool bareWindow = false;
   // The window.
   int width = 1280;
   int height = 720;

@@ -58,7 +58,11 @@ std::string PhotoName(const std::string& folder) {
 }  // namespace
 
 WindowRunner::WindowRunner(Engine& engine, const Options& options)
-    : engine_(engine), options_(options) {}
+    : engine_(engine), options_(options) {
+  // TRACKSIDE_UI=0 leaves the flat layer out, so a benchmark can tell what it costs a frame.
+  const char* interface = std::getenv("TRACKSIDE_UI");
+  drawInterface_ = interface == nullptr || std::string(interface) != "0";
+}
 
 WindowSettings WindowRunner::SettingsOf(const Options& options) {
   WindowSettings settings;
@@ -300,6 +304,7 @@ void WindowRunner::DrawFrame() {
   } else {
     screen_.scene().Draw(engine_, pixels);
   }
+  if (!drawInterface_) return;
   screen_.painter().Draw(engine_, pixels, showHelp_, input_.keys().focused());
   adverts_.Draw(pixels);
 }

@@ -13,9 +13,9 @@
 #include "app/PlayerInput.h"
 #include "device/AdvertPainter.h"
 #include "device/AudioOut.h"
+#include "device/MotionSensor.h"
 #include "device/RouteMap.h"
 #include "device/RouteMapPainter.h"
-#include "device/MotionSensor.h"
 #include "device/Screen.h"
 
 union SDL_Event;
@@ -89,6 +89,7 @@ class WindowRunner {
   int nextFinger_ = 1;
   bool mouseDown_ = false;
   bool showHelp_ = false;
+  bool drawInterface_ = true;
   bool minimized_ = false;
   bool closed_ = false;
   bool firstFrameLogged_ = false;

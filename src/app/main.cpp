@@ -33,10 +33,16 @@
 #include "state/StoredKeys.h"
 
 #if TRACKSIDE_WINDOW
+#include <SDL.h>
+
 #include "app/ViewerRunner.h"
 #include "app/WindowRunner.h"
+#include "device/GlApi.h"
+#include "device/GlWindow.h"
 #include "device/LayoutCheck.h"
+#include "device/ShaderProgram.h"
 #include "device/TextMeasure.h"
+#include "device/VertexStream.h"
 #endif
 
 namespace {
@@ -225,6 +231,54 @@ bool OpenRecording(const ts::Options& options, ts::InputRecorder& recorder) {
   return false;
 }
 
+#if TRACKSIDE_WINDOW
+const char* kBareVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+void main() { gl_Position = vec4(aPosition, 0.0, 1.0); })";
+const char* kBareFragment = R"(#version 330 core
+out vec4 outColor;
+void main() { outColor = vec4(1.0, 0.8, 0.2, 1.0); })";
+#endif
+
+// The window as the game opens it, cleared and shown --frames times (until closed without) with
+// one flat triangle in it, as any program that draws with the GL has (the driver compiles a
+// shader), and nothing of the game loaded: the baseline the game's own share of the window's
+// memory is read over.
+int RunBareWindow(const ts::Options& options) {
+#if TRACKSIDE_WINDOW
+  ts::GlWindow window;
+  std::string error;
+  if (!window.Open(ts::WindowRunner::SettingsOf(options), error)) {
+    std::fprintf(stderr, "trackside: %s\n", error.c_str());
+    return kNoWindow;
+  }
+  ts::ShaderProgram program;
+  if (!program.Build(kBareVertex, kBareFragment, error)) {
+    std::fprintf(stderr, "trackside: %s\n", error.c_str());
+    return 1;
+  }
+  ts::VertexStream triangle;
+  triangle.Create(sizeof(glm::vec2));
+  triangle.Attribute(0, 2, 0);
+  const std::vector<glm::vec2> corners{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}};
+  bool closed = false;
+  for (long drawn = 0; !closed && (options.frames < 0 || drawn < options.frames); ++drawn) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) closed = closed || event.type == SDL_QUIT;
+    glClearColor(0.2f, 0.3f, 0.4f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    program.Use();
+    triangle.Draw(GL_TRIANGLES, corners);
+    window.Swap();
+  }
+  return 0;
+#else
+  (void)options;
+  std::fprintf(stderr, "trackside: this build has no window\n");
+  return kNoWindow;
+#endif
+}
+
 int RunViewer(ts::Engine& engine, const ts::Options& options) {
 #if TRACKSIDE_WINDOW
   ts::ViewerRunner viewer(engine, options);
@@ -255,6 +309,7 @@ int main(int argc, char** argv) {
     std::fputs(ts::UsageText(), stdout);
     return 0;
   }
+  if (options.bareWindow) return RunBareWindow(options);
   ts::Log::SetLevel(options.logLevel);
   if (!options.logFile.empty() && !ts::Log::OpenFile(options.logFile)) {
     std::fprintf(stderr, "trackside: cannot open the log file %s\n",

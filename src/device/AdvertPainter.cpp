@@ -4,10 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "device/ReferenceHeight.h"
 #include "device/UiPainter.h"
 #include "device/UiRenderer.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/BannerView.h"
+#include "platform/ui/Canvas.h"
 
 namespace ts {
 
@@ -20,13 +22,11 @@ const glm::vec4 kText{0.96f, 0.96f, 0.96f, 1};
 const glm::vec4 kTrack{0.28f, 0.3f, 0.36f, 1};
 const glm::vec4 kReward{0.2f, 0.82f, 0.36f, 1};
 const glm::vec4 kBannerBack{0.9f, 0.9f, 0.86f, 1};
-// Layout in pixels of a screen this tall, scaled to the window's.
-constexpr float kReferenceHeight = 720;
 constexpr float kBandHeight = 64;
 constexpr float kCloseSize = 48;
 
 float ScaleOf(glm::ivec2 pixels) {
-  return static_cast<float>(pixels.y) / kReferenceHeight;
+  return PointScale(static_cast<float>(pixels.y));
 }
 
 const char* TitleOf(AdKind kind) {
@@ -40,6 +40,17 @@ const char* TitleOf(AdKind kind) {
   }
 }
 
+// The part of the screen clear of a notch and rounded corners (Canvas::SafeArea), where the
+// banners and the card's controls and words go; the card's backdrop still fills the screen.
+AdvertPainter::Box SafeBox(glm::ivec2 pixels) {
+  const Canvas::SafeArea safe = Canvas::safeArea();
+  const glm::vec2 min{safe.left, safe.top};
+  const glm::vec2 max = glm::vec2(pixels) - glm::vec2(safe.right, safe.bottom);
+  // Insets meant for another screen size leave the whole screen.
+  if (max.x <= min.x || max.y <= min.y) return {glm::vec2(0), glm::vec2(pixels)};
+  return {min, max};
+}
+
 double LengthOf(AdKind kind) {
   if (kind == AdKind::Rewarded) return AdNetwork::kRewardedLength;
   return kind == AdKind::AppOpen ? AdNetwork::kAppOpenLength : AdNetwork::kInterstitialLength;
@@ -49,46 +60,56 @@ double LengthOf(AdKind kind) {
 
 // The standard banner at the top right, the medium rectangle at the bottom left, the full-width
 // kinds along their edge.
-AdvertPainter::Box AdvertPainter::BannerArea(AdSize size, AdPosition position, glm::ivec2 pixels) {
+AdvertPainter::Box AdvertPainter::BannerArea(AdSize size, BannerPosition position,
+                                             glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);
-  const glm::vec2 screen(pixels);
-  const glm::vec2 extent{size.width == AdSize::kFullWidth ? screen.x : size.width * scale,
+  const Box safe = SafeBox(pixels);
+  const glm::vec2 room = safe.max - safe.min;
+  const glm::vec2 extent{size.width == AdSize::kFullWidth ? room.x : size.width * scale,
                          size.height * scale};
   glm::vec2 at{0, 0};
   switch (position) {
-    case AdPosition::TopRight:
-      at = {screen.x - extent.x, 0};
+    case BannerPosition::TopRight:
+      at = {room.x - extent.x, 0};
       break;
-    case AdPosition::BottomLeft:
-      at = {0, screen.y - extent.y};
+    case BannerPosition::BottomLeft:
+      at = {0, room.y - extent.y};
       break;
-    case AdPosition::BottomRight:
-      at = screen - extent;
+    case BannerPosition::BottomRight:
+      at = room - extent;
       break;
-    case AdPosition::Bottom:
-      at = {(screen.x - extent.x) / 2, screen.y - extent.y};
+    case BannerPosition::Bottom:
+      at = {(room.x - extent.x) / 2, room.y - extent.y};
       break;
-    case AdPosition::Center:
-      at = (screen - extent) / 2.0f;
+    case BannerPosition::Center:
+      at = (room - extent) / 2.0f;
       break;
-    case AdPosition::Top:
-      at = {(screen.x - extent.x) / 2, 0};
+    case BannerPosition::Top:
+      at = {(room.x - extent.x) / 2, 0};
       break;
-    case AdPosition::TopLeft:
+    case BannerPosition::TopLeft:
+    case BannerPosition::TopLeftRectangle:
       break;
   }
-  return {at, at + extent};
+  return {safe.min + at, safe.min + at + extent};
 }
 
 AdvertPainter::Box AdvertPainter::CloseControl(glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);
   const float inset = (kBandHeight - kCloseSize) / 2 * scale;
-  const glm::vec2 max{pixels.x - inset, inset + kCloseSize * scale};
+  const Box safe = SafeBox(pixels);
+  const glm::vec2 max{safe.max.x - inset, safe.min.y + inset + kCloseSize * scale};
   return {max - glm::vec2(kCloseSize * scale), max};
 }
 
 AdvertPainter::Box AdvertPainter::CardTitle(glm::ivec2 pixels, glm::vec2 extent) {
-  const glm::vec2 at{(pixels.x - extent.x) / 2, pixels.y * 0.4f};
+  const Box safe = SafeBox(pixels);
+  const glm::vec2 at{(safe.min.x + safe.max.x - extent.x) / 2, pixels.y * 0.4f};
+  return {at, at + extent};
+}
+
+AdvertPainter::Box AdvertPainter::CardCaption(glm::ivec2 pixels, glm::vec2 extent) {
+  const glm::vec2 at = SafeBox(pixels).min + glm::vec2(20, 16) * ScaleOf(pixels);
   return {at, at + extent};
 }
 
@@ -96,14 +117,20 @@ int AdvertPainter::CardTitlePixelSize(glm::ivec2 pixels) {
   return static_cast<int>(44 * ScaleOf(pixels));
 }
 
+int AdvertPainter::CardCaptionPixelSize(glm::ivec2 pixels) {
+  return static_cast<int>(28 * ScaleOf(pixels));
+}
+
 const char* AdvertPainter::CardTitleText(int kind) {
   return TitleOf(static_cast<AdKind>(kind));
 }
 
 AdvertPainter::Box AdvertPainter::Countdown(glm::ivec2 pixels) {
-  const glm::vec2 screen(pixels);
+  const Box safe = SafeBox(pixels);
+  const glm::vec2 room = safe.max - safe.min;
   const float scale = ScaleOf(pixels);
-  return {{screen.x * 0.15f, screen.y - 110 * scale}, {screen.x * 0.85f, screen.y - 80 * scale}};
+  return {{safe.min.x + room.x * 0.15f, safe.max.y - 110 * scale},
+          {safe.min.x + room.x * 0.85f, safe.max.y - 80 * scale}};
 }
 
 void AdvertPainter::Draw(glm::ivec2 pixels) {
@@ -130,8 +157,11 @@ void AdvertPainter::DrawCard(glm::ivec2 pixels) {
   const float scale = ScaleOf(pixels);
   const glm::vec2 screen(pixels);
   ui_.Rect({0, 0}, screen, kCardBack);
-  ui_.Rect({0, 0}, {screen.x, kBandHeight * scale}, kAdMark);
-  painter_.Caption("Advertisement", glm::vec2(20, 16) * scale, static_cast<int>(28 * scale), kText);
+  const float band = SafeBox(pixels).min.y + kBandHeight * scale;
+  ui_.Rect({0, 0}, {screen.x, band}, kAdMark);
+  const int captionSize = CardCaptionPixelSize(pixels);
+  const Box caption = CardCaption(pixels, painter_.TextSize(kCardCaption, captionSize));
+  painter_.Caption(kCardCaption, caption.min, captionSize, kText);
   const Box close = CloseControl(pixels);
   ui_.Rect(close.min, close.max, kCloseBack);
   painter_.Caption("X", close.min + glm::vec2(16, 8) * scale, static_cast<int>(28 * scale), kText);

@@ -37,15 +37,21 @@ class AdvertPainter {
   // Esc closes the card on show; true when there was one.
   static bool TakeEscape();
 
-  // Where things go, in window pixels, for drawing and for the tests.
+  // Where things go, in window pixels, for drawing and for the tests: the banners and the card's
+  // controls and words inside the screen's safe area (Canvas::SafeArea), the card's backdrop
+  // over the whole screen.
   static Box CloseControl(glm::ivec2 pixels);
   // Where a banner of that size and place covers the screen (a tap there reaches nothing under it).
-  static Box BannerArea(AdSize size, AdPosition position, glm::ivec2 pixels);
+  static Box BannerArea(AdSize size, BannerPosition position, glm::ivec2 pixels);
   static Box Countdown(glm::ivec2 pixels);
   // Where the card's title goes, `extent` in size: centred across the screen, above the middle.
   static Box CardTitle(glm::ivec2 pixels, glm::vec2 extent);
   static int CardTitlePixelSize(glm::ivec2 pixels);
+  // Where the word that marks the card as an advert goes, `extent` in size: at the band's left.
+  static Box CardCaption(glm::ivec2 pixels, glm::vec2 extent);
+  static int CardCaptionPixelSize(glm::ivec2 pixels);
   static const char* CardTitleText(int kind);
+  static constexpr const char* kCardCaption = "Advertisement";
 
  private:
   void DrawCard(glm::ivec2 pixels);

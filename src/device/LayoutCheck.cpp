@@ -6,6 +6,7 @@
 
 #include "device/AdvertPainter.h"
 #include "device/KeyboardControls.h"
+#include "device/ReferenceHeight.h"
 #include "device/TextMeasure.h"
 #include "device/UiPainter.h"
 #include "platform/ads/AdNetwork.h"
@@ -77,8 +78,9 @@ bool IsControl(const GameObject& object) {
 }  // namespace
 
 const std::vector<LayoutCheck::Screen>& LayoutCheck::Screens() {
-  static const std::vector<Screen> screens{
-      {"16:9", {1280, 720}}, {"19.5:9", {1560, 720}}, {"4:3", {960, 720}}};
+  static const std::vector<Screen> screens{{"16:9", {1280, kReferenceHeight}},
+                                           {"19.5:9", {1560, kReferenceHeight}},
+                                           {"4:3", {960, kReferenceHeight}}};
   return screens;
 }
 
@@ -173,7 +175,7 @@ void LayoutCheck::AddText(Element element, glm::vec2 extent) {
 }
 
 void LayoutCheck::CollectToasts(glm::vec2 screen) {
-  const float scale = screen.y / 720;
+  const float scale = PointScale(screen.y);
   const int size = UiPainter::ToastPixelSize(scale);
   const glm::vec2 pad = UiPainter::CaptionPad(size);
   float bottom = -1;
@@ -236,7 +238,7 @@ void LayoutCheck::CollectCard(glm::vec2 screen) {
 }
 
 void LayoutCheck::CollectHelp(glm::vec2 screen) {
-  const float scale = screen.y / 720;
+  const float scale = PointScale(screen.y);
   const int size = UiPainter::KeysPixelSize(scale);
   const auto& help = KeyboardControls::Help();
   float widest = 0;

@@ -4,6 +4,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "device/GlApi.h"
+#include "device/ReferenceHeight.h"
 #include "device/SceneRenderer.h"
 #include "device/UiPainter.h"
 
@@ -74,7 +75,7 @@ void OverlayRenderer::DrawLines(const OverlayList& overlay, const SceneRenderer&
 void OverlayRenderer::DrawLabels(const OverlayList& overlay, const SceneRenderer& scene,
                                  UiPainter& painter, glm::ivec2 pixels) {
   const glm::vec2 screen(pixels);
-  const int size = std::max(10, static_cast<int>(kLabelSize * screen.y / 720));
+  const int size = std::max(10, static_cast<int>(kLabelSize * PointScale(screen.y)));
   for (const OverlayLabel& label : overlay.labels) {
     if (glm::distance(label.at, scene.eye()) > kLabelDistance) continue;
     const glm::vec4 clip = scene.viewProjection() * glm::vec4(label.at, 1.0f);

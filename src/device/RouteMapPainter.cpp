@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "device/ReferenceHeight.h"
 #include "device/UiPainter.h"
 #include "device/UiRenderer.h"
 
@@ -10,7 +11,6 @@ namespace ts {
 
 namespace {
 
-constexpr float kReferenceHeight = 720;
 constexpr float kFieldOfView = 30;
 // Metres kept round the lines, so a buffer or a station at the end is not on the screen's edge.
 constexpr float kWorldPad = 30;
@@ -52,7 +52,7 @@ CameraPose RouteMapPainter::Framing(const RouteMap& map, glm::ivec2 pixels) {
   low -= kWorldPad;
   high += kWorldPad;
   const glm::vec2 screen(std::max(1, pixels.x), std::max(1, pixels.y));
-  const float s = screen.y / kReferenceHeight;
+  const float s = PointScale(screen.y);
   // Screen right is world +z, screen down world +x.
   const glm::vec2 usableMin(kMargin * s, kTopBand * s);
   const glm::vec2 usableMax(screen.x - kMargin * s, screen.y - (kLegendHeight + kMargin) * s);
@@ -79,7 +79,7 @@ void RouteMapPainter::Draw(Engine& engine, SceneRenderer& scene, const RouteMap&
   scene.Draw(engine, pixels, &pose);
   viewProjection_ = scene.viewProjection();
   pixels_ = glm::vec2(pixels);
-  scale_ = pixels_.y / kReferenceHeight;
+  scale_ = PointScale(pixels_.y);
   ui_.Begin(pixels);
   ui_.Rect({0, 0}, pixels_, kWash);
   DrawTrack(map);

@@ -465,12 +465,17 @@ void SceneRenderer::DrawShapes(const View& view, const Light* sun) {
   glDisable(GL_BLEND);
   // What moves first: the train fills the foot of the picture, in front of the merged track and
   // scenery; the merged ground last, where everything in front already covers it.
+  // Every kind's instances go up before the first draw: a browser's GL can stop and restart the
+  // frame's drawing at each upload that comes between draws.
+  for (int kind = 0; kind < kShapeKindCount; ++kind) {
+    const ShapeKind k = static_cast<ShapeKind>(kind);
+    if (!drawList_.of(k).empty()) Upload(k, drawList_.of(k));
+  }
   BeginPart(DrawCounts::Moving);
   for (int kind = 0; kind < kShapeKindCount; ++kind) {
     const ShapeKind k = static_cast<ShapeKind>(kind);
     const std::vector<ShapeInstance>& instances = drawList_.of(k);
     if (instances.empty()) continue;
-    Upload(k, instances);
     if (k != ShapeKind::Plane && !AnyMirrored(instances)) {
       glEnable(GL_CULL_FACE);
     } else {

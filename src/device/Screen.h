@@ -9,6 +9,7 @@
 
 #include "device/GlWindow.h"
 #include "device/GlyphCache.h"
+#include "device/ReferenceHeight.h"
 #include "device/SceneRenderer.h"
 #include "device/UiPainter.h"
 #include "device/UiRenderer.h"
@@ -26,8 +27,6 @@ class Screen {
   // And every frame at least this long: over the shortest step a play script takes (1e-6 s), so a
   // recorded run replays however fast the window drew.
   static constexpr float kShortestFrame = 1e-5f;
-  // The flat layer is laid out for a screen this tall and scaled to the window's.
-  static constexpr float kReferenceHeight = 720;
 
   // `who` names the log lines ("Window", "Viewer"). Opens the window and readies the drawing;
   // false with the reason in `error` (no display). A missing font is logged, not fatal.
@@ -41,7 +40,7 @@ class Screen {
   bool Screenshot(const std::string& file, const std::function<void()>& draw);
 
   glm::ivec2 pixels() const { return window_.drawableSize(); }
-  float scale() const { return static_cast<float>(pixels().y) / kReferenceHeight; }
+  float scale() const { return PointScale(static_cast<float>(pixels().y)); }
 
   GlWindow& window() { return window_; }
   const GlWindow& window() const { return window_; }

@@ -5,6 +5,7 @@
 
 #include "device/GlyphCache.h"
 #include "device/KeyboardControls.h"
+#include "device/ReferenceHeight.h"
 #include "device/UiRenderer.h"
 #include "device/VectorIcon.h"
 #include "platform/core/Engine.h"
@@ -32,8 +33,6 @@ const glm::vec4 kGrip{0.25f, 0.27f, 0.32f, 1};
 constexpr float kMargin = 16;
 constexpr float kPi = 3.14159265358979f;
 constexpr int kRadialSteps = 72;
-// Loose labels and toasts are laid out for a screen this tall and scaled to the window's.
-constexpr float kReferenceHeight = 720;
 
 const glm::vec4 kFocusBand{1, 0.8f, 0.15f, 1};
 const glm::vec4 kFocusEdge{0, 0, 0, 0.85f};
@@ -118,7 +117,7 @@ glm::vec4 UiPainter::PressedTint(glm::vec4 color) {
 
 void UiPainter::Draw(Engine& engine, glm::ivec2 pixels, bool showHelp, const Button* focused) {
   ui_.Begin(pixels);
-  const float scale = static_cast<float>(pixels.y) / kReferenceHeight;
+  const float scale = PointScale(static_cast<float>(pixels.y));
   DrawLooseLabels(engine, scale);
   DrawCanvases(engine);
   if (focused != nullptr) DrawFocusRing(*focused, scale);

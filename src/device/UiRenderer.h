@@ -15,7 +15,6 @@ namespace ts {
 class UiRenderer {
  public:
   UiRenderer() = default;
-  ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
@@ -40,13 +39,22 @@ class UiRenderer {
     glm::vec2 uv;
     glm::vec4 color;
   };
+  // Plain shapes are batched as if of this texture, and drawn by the program that samples none.
+  static constexpr unsigned kNoTexture = 0;
+  // The vertices from `first` on, up to the next run's, sample `texture`.
+  struct Run {
+    unsigned texture;
+    size_t first;
+  };
   void UseTexture(unsigned texture);
+  void UseProgram(const ShaderProgram& program) const;
 
-  ShaderProgram program_;
+  ShaderProgram flat_, textured_;
   VertexStream stream_;
-  unsigned white_ = 0, texture_ = 0;
+  unsigned texture_ = kNoTexture;
   glm::ivec2 pixels_{0};
   std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;
 };
 
 }  // namespace ts

@@ -27,11 +27,21 @@ void VertexStream::Attribute(unsigned location, int components, size_t offset) {
 
 void VertexStream::Send(unsigned mode, const void* data, size_t count) {
   if (count == 0) return;
-  glBindVertexArray(vao_);
+  Store(data, count);
+  DrawPart(mode, 0, count);
+}
+
+void VertexStream::Store(const void* data, size_t count) {
+  if (count == 0) return;
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  // A fresh store each draw lets the driver keep drawing the last one while we fill this one.
+  // A fresh store each time lets the driver keep drawing the last one while we fill this one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * stride_), data, GL_STREAM_DRAW);
-  glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+}
+
+void VertexStream::DrawPart(unsigned mode, size_t first, size_t count) {
+  if (count == 0) return;
+  glBindVertexArray(vao_);
+  glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
   glBindVertexArray(0);
 }
 

@@ -1,11 +1,11 @@
 #include "frontend/AppOpenScreen.h"
 
-#include "ads/AdShowInterstitial.h"
+#include "platform/ads/AdService.h"
 
 namespace ts {
 
 void AppOpenScreen::OnApplicationPause(bool paused) {
-  if (!paused && AppOpenOnReturn()) AdShowInterstitial::OnGameResumed();
+  if (!paused && AppOpenOnReturn()) AdService::OnGameResumed();
 }
 
 }  // namespace ts

@@ -1,6 +1,7 @@
 #include "frontend/LevelManager.h"
 
 #include "frontend/StoredValue.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/store/Prefs.h"

@@ -1,6 +1,5 @@
 #include "frontend/LevelSelection.h"
 
-#include "ads/AdShowInterstitial.h"
 #include "frontend/ScreenSteps.h"
 #include "frontend/StoredValue.h"
 #include "platform/ads/AdService.h"
@@ -42,7 +41,7 @@ void LevelSelection::Start() {
     Prefs::SetInt(keys::unlocklevelno, keys::LastLevel());
   }
   TotalCash();
-  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  AdService::ShowBanner(BannerPosition::TopRight);
 }
 
 void LevelSelection::Click() {
@@ -158,7 +157,7 @@ void LevelSelection::BackButton() {
 }
 
 void LevelSelection::BackBtnAd() {
-  AdShowInterstitial::Request(false);
+  AdService::RequestInterstitial(false);
 }
 
 void LevelSelection::TotalCash() {

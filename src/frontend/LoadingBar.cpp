@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ads/SideBannerAds.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -19,7 +19,7 @@ void ShowPercent(Text* label, const Image* fill) {
 }
 
 void LoadingBar::OnEnable() {
-  SideBannerAds::Show();
+  AdService::ShowMediumRectangle();
 }
 
 void LoadingBar::Update() {
@@ -27,7 +27,7 @@ void LoadingBar::Update() {
 }
 
 void LoadingBar::OnDisable() {
-  SideBannerAds::Hide();
+  AdService::HideMediumRectangle();
 }
 
 void LoadingBar::Describe(ClassBuilder<LoadingBar>& c) {

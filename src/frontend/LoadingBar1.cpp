@@ -1,7 +1,7 @@
 #include "frontend/LoadingBar1.h"
 
-#include "ads/SideBannerAds.h"
 #include "frontend/LoadingBar.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -13,7 +13,7 @@ void LoadingBar1::Update() {
 }
 
 void LoadingBar1::OnDisable() {
-  SideBannerAds::Hide();
+  AdService::HideMediumRectangle();
 }
 
 void LoadingBar1::Describe(ClassBuilder<LoadingBar1>& c) {

@@ -1,7 +1,5 @@
 #include "frontend/MainMenu.h"
 
-#include "ads/AdShowInterstitial.h"
-#include "ads/SideBannerAds.h"
 #include "frontend/ScreenSteps.h"
 #include "frontend/SoundManagerMM.h"
 #include "frontend/SplashLoader.h"
@@ -43,7 +41,7 @@ void MainMenu::Start() {
   TotalCash();
   // The toggle always starts at 0, but its picture tells the truth about the stored switch.
   ShowMusicPicture(Prefs::GetInt(keys::music) != 1);
-  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  AdService::ShowBanner(BannerPosition::TopRight);
 }
 
 void MainMenu::ChooseQualityForDevice() {
@@ -102,13 +100,13 @@ void MainMenu::CompleteMethod(bool completed, const std::string& advertiser) {
 }
 
 void MainMenu::SettingBtn() {
-  SideBannerAds::Show();
+  AdService::ShowMediumRectangle();
   Click();
   SetShown(setingPanel, true);
 }
 
 void MainMenu::SettingBtnYes() {
-  SideBannerAds::Hide();
+  AdService::HideMediumRectangle();
   Click();
   SetShown(setingPanel, false);
 }
@@ -116,13 +114,13 @@ void MainMenu::SettingBtnYes() {
 void MainMenu::ExitButton() {
   SetShown(exit_Pannel, true);
   Click();
-  AdShowInterstitial::Request(true);
+  AdService::RequestInterstitial(true);
 }
 
 void MainMenu::NotNow() {
   SetShown(exit_Pannel, false);
   Click();
-  SideBannerAds::Hide();
+  AdService::HideMediumRectangle();
 }
 
 void MainMenu::OK() {
@@ -143,8 +141,8 @@ void MainMenu::TapToContinue() {
   Prefs::SetString(keys::RewardVideo, "false");
   SetShown(splash, false);
   SetShown(mainmenuPanel, true);
-  AdService::ShowBanner(AdService::BannerPosition::TopRight);
-  AdShowInterstitial::Request(false);
+  AdService::ShowBanner(BannerPosition::TopRight);
+  AdService::RequestInterstitial(false);
   Invoke("SplashFalseInter", 1.0);
 }
 

@@ -1,8 +1,7 @@
 #include "frontend/SceneLoader.h"
 
-#include "ads/AdShowInterstitial.h"
-#include "ads/SideBannerAds.h"
 #include "frontend/ScreenSteps.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -15,7 +14,7 @@ void SceneLoader::Start() {
 }
 
 void SceneLoader::activeNext() {
-  AdShowInterstitial::Request(true);
+  AdService::RequestInterstitial(true);
   LoadScene("gameplay");
 }
 
@@ -31,7 +30,7 @@ void SceneLoader::LoadScene(const std::string& scene) {
 }
 
 void SceneLoader::TabToContinue() {
-  SideBannerAds::Hide();
+  AdService::HideMediumRectangle();
   ReleaseHeldLoad(asyncOperation);
 }
 

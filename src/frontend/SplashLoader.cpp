@@ -1,7 +1,7 @@
 #include "frontend/SplashLoader.h"
 
-#include "ads/AdShowInterstitial.h"
 #include "frontend/ScreenSteps.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
 
@@ -32,7 +32,7 @@ void SplashLoader::LoadScene(const std::string& scene) {
 void SplashLoader::TabToContinue() {
   // A second tap releases nothing new but asks for one more interstitial, as each tap does.
   ReleaseHeldLoad(asyncOperation);
-  AdShowInterstitial::Request(false);
+  AdService::RequestInterstitial(false);
 }
 
 void SplashLoader::Describe(ClassBuilder<SplashLoader>& c) {

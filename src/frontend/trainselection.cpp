@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "ads/AdShowInterstitial.h"
-#include "ads/SideBannerAds.h"
 #include "frontend/ScreenSteps.h"
 #include "frontend/StoredValue.h"
 #include "gameplay/TrainSpecs.h"
@@ -66,7 +64,7 @@ std::string trainselection::VideoCounter(int train) const {
 
 void trainselection::Start() {
   Time::SetTimeScale(1);
-  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  AdService::ShowBanner(BannerPosition::TopRight);
   // Anything but 1 in either key opens on the trains, so a bad value cannot leave both hidden.
   const bool modes = Prefs::GetInt(keys::toMode) == 1 || Prefs::GetInt(keys::ModeOn) == 1;
   SetShown(modes ? modeSelection : trainSelection, true);
@@ -191,7 +189,7 @@ void trainselection::BuyBtn() {
   const int cash = StoredCash();
   if (cash < price) {
     SetShown(noCash, true);
-    SideBannerAds::Show();
+    AdService::ShowMediumRectangle();
   } else {
     Prefs::SetInt(keys::score, cash - price);
     Prefs::SetInt(keys::VehicleLock(vehicleCount), 1);
@@ -205,7 +203,7 @@ void trainselection::BuyBtn() {
 void trainselection::NotNow() {
   SetShown(noCash, false);
   Click();
-  SideBannerAds::Hide();
+  AdService::HideMediumRectangle();
 }
 
 void trainselection::Rewardedvideovehicle() {
@@ -255,7 +253,7 @@ void trainselection::TrainSelectionNext() {
 
 void trainselection::TrainNext() {
   SetShown(loadingPanel, false);
-  AdShowInterstitial::Request(false);
+  AdService::RequestInterstitial(false);
   SetShown(trainSelection, false);
   SetShown(modeSelection, true);
   Click();
@@ -275,7 +273,7 @@ bool trainselection::SnowLocked() {
 void trainselection::ModeSelection(int modeNo) {
   if (modeNo == keys::kModeSnow && SnowLocked()) {
     SetShown(alertPanel, true);
-    SideBannerAds::Show();
+    AdService::ShowMediumRectangle();
     return;
   }
   Prefs::SetInt(keys::ModeNo, modeNo);
@@ -294,12 +292,12 @@ void trainselection::CompleteMethodvideo(bool completed, const std::string& adve
   if (!completed) return;
   SetShown(alertPanel, false);
   Prefs::SetInt(keys::watchvideindia, 1);
-  SideBannerAds::Hide();
+  AdService::HideMediumRectangle();
 }
 
 void trainselection::crossBtnAds() {
   SetShown(alertPanel, false);
-  SideBannerAds::Hide();
+  AdService::HideMediumRectangle();
 }
 
 void trainselection::Play_Button() {
@@ -313,7 +311,7 @@ void trainselection::BackButton() {
 }
 
 void trainselection::BackBtnAd() {
-  AdShowInterstitial::Request(false);
+  AdService::RequestInterstitial(false);
 }
 
 void trainselection::ParticlOff() {

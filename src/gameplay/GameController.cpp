@@ -80,7 +80,7 @@ void GameController::Start() {
   if (TrainManager* train = ChosenTrain()) {
     if (auto* player = train->GetComponent<PlayerController>()) SetActive(player->maincam, true);
   }
-  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  AdService::ShowBanner(BannerPosition::TopRight);
 }
 
 void GameController::OnDestroy() {
@@ -438,34 +438,35 @@ PlayerController* GameController::VehiclePlayer() const {
   return trainmanager[vehicle] ? trainmanager[vehicle]->GetComponent<PlayerController>() : nullptr;
 }
 
+// The view after `cam` on the camera button: outside, cab, orbit (high-memory devices only) and
+// round again; -1 for an index the cycle does not know.
+int GameController::NextView(int cam, bool highMemory) {
+  using P = PlayerController;
+  if (cam == P::kOutside) return P::kCab;
+  if (cam == P::kCab) return highMemory ? P::kOrbit : P::kOutside;
+  if (cam == P::kOrbit && highMemory) return P::kOutside;
+  return -1;
+}
+
 void GameController::ChangeCamera() {
   PlayerController* player = VehiclePlayer();
   if (player == nullptr) return;
-  const bool high = Device::highMemory();
-  if (player->cam == 0) {
-    SetActive(player->Drivecam, true);
-    SetActive(player->rotationcam, false);
-    SetActive(player->maincam, false);
-    player->cam = 1;
-    if (player->drivercamrain != nullptr && player->drivercamrain->activeInHierarchy()) {
-      SetActive(raindrop, true);
-    }
-  } else if (player->cam == 1 && high) {
-    SetActive(player->Drivecam, false);
-    SetActive(player->rotationcam, true);
+  const int next = NextView(player->cam, Device::highMemory());
+  if (next < 0) return;
+  player->ShowOnlyView(next);
+  if (next == PlayerController::kOrbit) {
     GameObject* orbit = GameObject::Find("rotationcam");
     if (auto* mouseOrbit = orbit ? orbit->GetComponent<MouseOrbitImproved>() : nullptr) {
       mouseOrbit->RotationTarget();
     }
-    SetActive(player->maincam, false);
-    player->cam = 2;
+  }
+  player->cam = next;
+  // Drops on the screen belong to the cab alone; entering it in dry weather leaves them as they
+  // were.
+  if (next != PlayerController::kCab) {
     SetActive(raindrop, false);
-  } else if (player->cam == 1 || (player->cam == 2 && high)) {
-    SetActive(player->Drivecam, false);
-    SetActive(player->maincam, true);
-    SetActive(player->rotationcam, false);
-    player->cam = 0;
-    SetActive(raindrop, false);
+  } else if (GameObject* rain = player->views()[next].rain; rain && rain->activeInHierarchy()) {
+    SetActive(raindrop, true);
   }
 }
 

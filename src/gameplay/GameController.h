@@ -139,6 +139,7 @@ class GameController : public Component {
   // +500 cash, stored and shown on the HUD.
   void AddReward();
   PlayerController* VehiclePlayer() const;
+  static int NextView(int cam, bool highMemory);
   GameObject* StartShot(int index) const;
   void ShowShot(int hide, int show);
 };

@@ -83,8 +83,9 @@ void PlayerController::StationStep(GameObject* volume) {
   if (parkingsld) parkingsld->SetValue(0);
   parkingvalue = 0;
   SetActive(passangercam, true);
-  SetActive(maincam, false);
-  SetActive(Drivecam, false);
+  for (const View& view : views()) {
+    if (view.hiddenAtStation) SetActive(view.camera, false);
+  }
   SetActive(maincontrol, false);
   SetActive(dooropenbtn, true);
   if (parkno == 0) {
@@ -97,12 +98,11 @@ void PlayerController::StationStep(GameObject* volume) {
 }
 
 void PlayerController::ToggleRain() {
-  const bool raining = ActiveInHierarchy(rain) || ActiveInHierarchy(drivercamrain) ||
-                       ActiveInHierarchy(rotaioncamrain);
+  bool raining = ActiveInHierarchy(rain);
+  for (const View& view : views()) raining = raining || ActiveInHierarchy(view.rain);
   RenderSettings::skybox = raining ? sunnysky : rainysky;
   SetActive(rain, !raining);
-  SetActive(drivercamrain, !raining);
-  SetActive(rotaioncamrain, !raining);
+  for (const View& view : views()) SetActive(view.rain, !raining);
   SetActive(directionL, raining);
   if (rains) rains->SetEnabled(!raining);
 }
@@ -132,9 +132,14 @@ void PlayerController::DoorCloseEvent() {
     door->SetBool("dooropen", false);
     door->SetBool("doorclose", false);
   }
-  if (cam == 2) SetActive(rotationcam, true);
-  if (cam == 1) SetActive(Drivecam, true);
-  if (cam == 0) SetActive(maincam, true);
+  if (cam >= 0 && cam < static_cast<int>(views().size())) SetActive(views()[cam].camera, true);
+}
+
+void PlayerController::ShowOnlyView(int index) {
+  const auto all = views();
+  for (int view = 0; view < static_cast<int>(all.size()); ++view) {
+    SetActive(all[view].camera, view == index);
+  }
 }
 
 void PlayerController::GameCom() {

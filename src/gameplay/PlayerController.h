@@ -3,6 +3,7 @@
 // the rain and asks the level controller for failure or completion.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,23 @@ class PlayerController : public Component {
   bool stopper = false;
   std::string rainysky = "rain";
   std::string sunnysky = "day";
+
+  // The views of the camera button by view index (`cam`): each camera with the rain overlay that
+  // rides on it (the outside view has none). A station stop hides the outside and cab views and
+  // leaves the orbit view on behind the platform view.
+  enum ViewIndex { kOutside = 0, kCab = 1, kOrbit = 2 };
+  struct View {
+    GameObject* camera;
+    GameObject* rain;
+    bool hiddenAtStation;
+  };
+  std::array<View, 3> views() const {
+    return {{{maincam, nullptr, true},
+             {Drivecam, drivercamrain, true},
+             {rotationcam, rotaioncamrain, false}}};
+  }
+  // Shows view `index` and hides the others; an index outside the table hides them all.
+  void ShowOnlyView(int index);
 
   static PlayerController* instance;
   // Raised at the first station stop of a level with the stop volume and the train's boarding

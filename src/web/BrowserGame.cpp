@@ -12,6 +12,7 @@
 
 #include "app/RouteMapReader.h"
 #include "device/GlApi.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -106,6 +107,18 @@ EM_JS(void, ts_web_download_photo, (const char* name), {
       "image/png");
 });
 
+// `{"name":...,"shown":...,"left":...}` of a rectangle given in device pixels, in CSS pixels.
+std::string PlacedJson(const std::string& name, bool shown, glm::vec2 min, glm::vec2 max) {
+  const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+  std::string safeName;
+  for (char c : name) safeName += c == '"' || c == '\\' ? '_' : c;
+  return "{\"name\":\"" + safeName + "\",\"shown\":" + (shown ? "true" : "false") +
+         ",\"left\":" + std::to_string(min.x / ratio) +
+         ",\"top\":" + std::to_string(min.y / ratio) +
+         ",\"right\":" + std::to_string(max.x / ratio) +
+         ",\"bottom\":" + std::to_string(max.y / ratio) + "}";
+}
+
 // The SDL key code of a browser key name, or 0 for a key the game does not use.
 int KeyCodeOf(const char* key) {
   static const struct {
@@ -126,6 +139,8 @@ int KeyCodeOf(const char* key) {
 }
 
 }  // namespace
+
+BrowserGame* BrowserGame::opened_ = nullptr;
 
 bool BrowserGame::Open(std::string& error) {
   EmscriptenWebGLContextAttributes attributes;
@@ -176,6 +191,7 @@ bool BrowserGame::Open(std::string& error) {
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, focus);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, focus);
   BrowserTilt::Listen();
+  opened_ = this;
   return true;
 }
 
@@ -381,14 +397,63 @@ void BrowserGame::SyncWakeLock() {
   ts_web_keep_screen_on(driving ? 1 : 0);
 }
 
+std::string BrowserGame::AdvertPlaces() {
+  std::string json = "[";
+  const auto add = [&](const std::string& name, const AdvertPainter::Box& box) {
+    if (json.size() > 1) json += ",";
+    json += PlacedJson(name, true, box.min, box.max);
+  };
+  const struct {
+    const char* name;
+    AdSize size;
+  } kSizes[] = {{"banner", AdSize::Banner()},
+                {"mrec", AdSize::MediumRectangle()},
+                {"smart banner", AdSize::SmartBanner()}};
+  const struct {
+    const char* name;
+    BannerPosition place;
+  } kPlaces[] = {{"top", BannerPosition::Top},
+                 {"bottom", BannerPosition::Bottom},
+                 {"top left", BannerPosition::TopLeft},
+                 {"top right", BannerPosition::TopRight},
+                 {"bottom left", BannerPosition::BottomLeft},
+                 {"bottom right", BannerPosition::BottomRight},
+                 {"centre", BannerPosition::Center}};
+  for (const auto& size : kSizes) {
+    for (const auto& place : kPlaces) {
+      add(std::string(size.name) + " at the " + place.name,
+          AdvertPainter::BannerArea(size.size, place.place, pixels_));
+    }
+  }
+  add("card close", AdvertPainter::CloseControl(pixels_));
+  add("card countdown", AdvertPainter::Countdown(pixels_));
+  for (const AdKind kind : {AdKind::Interstitial, AdKind::Rewarded, AdKind::AppOpen}) {
+    const int size = AdvertPainter::CardTitlePixelSize(pixels_);
+    const char* title = AdvertPainter::CardTitleText(static_cast<int>(kind));
+    add(std::string("card title ") + title,
+        AdvertPainter::CardTitle(pixels_, painter_.TextSize(title, size)));
+  }
+  const int captionSize = AdvertPainter::CardCaptionPixelSize(pixels_);
+  add("card caption", AdvertPainter::CardCaption(
+                          pixels_, painter_.TextSize(AdvertPainter::kCardCaption, captionSize)));
+  return json + "]";
+}
+
 }  // namespace ts
+
+// Where every advert's parts would go on the screen as it is now, in CSS pixels, as JSON (see
+// BrowserGame::AdvertPlaces); "[]" before the game has opened.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ts_web_adverts() {
+  static std::string json;
+  json = ts::BrowserGame::opened() != nullptr ? ts::BrowserGame::opened()->AdvertPlaces() : "[]";
+  return json.c_str();
+}
 
 // Every control of the loaded scenes, shown or not, with its rectangle on the screen in CSS
 // pixels, as JSON: how a test sees where the game put them.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ts_web_controls() {
   static std::string json;
   json = "[";
-  const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
   for (ts::Scene* scene : ts::Engine::Current().scenes().loadedScenes()) {
     for (const auto& object : scene->objects()) {
       const auto* rect = object->GetComponent<ts::RectTransform>();
@@ -398,14 +463,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ts_web_controls() {
       if (rect == nullptr || !control || rect->canvas() == nullptr) continue;
       const ts::RectTransform::Rect r = rect->ScreenRect();
       if (json.size() > 1) json += ",";
-      std::string name;
-      for (char c : object->name()) name += c == '"' || c == '\\' ? '_' : c;
-      json += "{\"name\":\"" + name +
-              "\",\"shown\":" + (object->activeInHierarchy() ? "true" : "false") +
-              ",\"left\":" + std::to_string(r.min.x / ratio) +
-              ",\"top\":" + std::to_string(r.min.y / ratio) +
-              ",\"right\":" + std::to_string(r.max.x / ratio) +
-              ",\"bottom\":" + std::to_string(r.max.y / ratio) + "}";
+      json += ts::PlacedJson(object->name(), object->activeInHierarchy(), r.min, r.max);
     }
   }
   json += "]";

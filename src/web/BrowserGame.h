@@ -37,8 +37,16 @@ class BrowserGame {
   // Loads the first scene and hands the frame loop to the browser; returns at once.
   bool Start(const std::string& scene);
 
+  // The game that opened, for the page's own calls into it; null before.
+  static BrowserGame* opened() { return opened_; }
+  // Where every advert's parts would go on the screen as it is now, shown or not, in CSS pixels,
+  // as a JSON list of {name, shown, left, top, right, bottom}: each banner size at each place,
+  // and a full-screen card's close control, countdown, titles and the word marking it an advert.
+  std::string AdvertPlaces();
+
  private:
   static constexpr int kMousePointer = 0;
+  static BrowserGame* opened_;
 
   void Frame();
   void SyncCanvasSize();

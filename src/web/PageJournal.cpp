@@ -3,8 +3,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -50,12 +50,26 @@ EM_JS(void, ts_web_journal_set_aside, (), {
   }
 });
 
-// The number of the last change the folder's copy holds; 0 when it names none.
+// The number of the last change the folder's copy holds; 0 when it names none. Read with the C
+// library's files, as the rest of the page's program is: C++'s file streams would bring their
+// locales and wide characters into the download for this one number.
 long long SyncedChange() {
-  std::ifstream file(PageJournal::kSyncedPath);
-  long long number = 0;
-  if (!(file >> number) || number < 0) return 0;
-  return number;
+  std::FILE* file = std::fopen(PageJournal::kSyncedPath, "r");
+  if (file == nullptr) return 0;
+  char text[32] = {};
+  const bool read = std::fgets(text, sizeof text, file) != nullptr;
+  std::fclose(file);
+  char* end = nullptr;
+  const long long number = read ? std::strtoll(text, &end, 10) : 0;
+  return end != text && number > 0 ? number : 0;
+}
+
+// Writes `number` as the folder's newest change.
+void WriteSyncedChange(long long number) {
+  std::FILE* file = std::fopen(PageJournal::kSyncedPath, "w");
+  if (file == nullptr) return;
+  std::fprintf(file, "%lld", number);
+  std::fclose(file);
 }
 
 }  // namespace
@@ -83,7 +97,7 @@ void PageJournal::Attach(KeyValueStore& store) {
 
 double PageJournal::MarkForCopy() {
   if (!attached_ || journal_.last() == landed_) return -1;
-  std::ofstream(kSyncedPath, std::ios::trunc) << journal_.last();
+  WriteSyncedChange(journal_.last());
   return static_cast<double>(journal_.last());
 }
 

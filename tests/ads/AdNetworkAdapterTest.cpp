@@ -248,16 +248,14 @@ TEST_F(AdapterTest, WhileTheSplashFlagHoldsEveryTierLoadsItsSplashUnit) {
 TEST_F(AdapterTest, TheStandardBannerIsReusedAndMovesDownTheTiersOnFailure) {
   Start();
   std::vector<bool> results;
-  auto record = [&](bool shown, AdService::BannerPosition, AdService::BannerType) {
-    results.push_back(shown);
-  };
-  using P = AdService::BannerPosition;
-  using T = AdService::BannerType;
+  auto record = [&](bool shown, BannerPosition, BannerType) { results.push_back(shown); };
+  using P = BannerPosition;
+  using T = BannerType;
   AdService::ShowBanner(P::TopRight, T::Banner, record);
   ASSERT_NE(adapter_->banner(), nullptr);
   EXPECT_EQ(adapter_->banner()->unit(), "banner-high");
   EXPECT_EQ(adapter_->banner()->size(), AdSize::Banner());
-  EXPECT_EQ(adapter_->banner()->position(), AdPosition::TopRight);
+  EXPECT_EQ(adapter_->banner()->position(), BannerPosition::TopRight);
   Seconds(1);
   EXPECT_TRUE(AdNetwork::BannerVisible(AdKind::Banner));
   EXPECT_TRUE(adapter_->bannerLoadedhigh);

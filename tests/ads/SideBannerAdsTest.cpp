@@ -51,7 +51,7 @@ TEST_F(SideBannerAdsTest, TheFirstShowLoadsTheHighTierAsAMediumRectangleAtTheBot
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->unit(), "mrec-high");
   EXPECT_TRUE(view->size().isMediumRectangle());
-  EXPECT_EQ(view->position(), AdPosition::BottomLeft);
+  EXPECT_EQ(view->position(), BannerPosition::BottomLeft);
   EXPECT_FALSE(Visible()) << "nothing on screen before the load ends";
   Seconds(1);
   EXPECT_TRUE(Visible()) << "a loaded view shows itself";
@@ -123,13 +123,12 @@ TEST_F(SideBannerAdsTest, TheResultCallbackIsCalledOnceWithTheOutcome) {
     banner_->highFail = false;
     int calls = 0;
     bool shown = !c.shown;
-    banner_->ShowBanner(
-        AdService::BannerPosition::TopLeftRectangle, AdService::BannerType::Banner,
-        [&](bool result, AdService::BannerPosition position, AdService::BannerType) {
-          ++calls;
-          shown = result;
-          EXPECT_EQ(position, AdService::BannerPosition::TopLeftRectangle);
-        });
+    banner_->ShowBanner(BannerPosition::TopLeftRectangle, BannerType::Banner,
+                        [&](bool result, BannerPosition position, BannerType) {
+                          ++calls;
+                          shown = result;
+                          EXPECT_EQ(position, BannerPosition::TopLeftRectangle);
+                        });
     Seconds(1);
     banner_->ShowBannerMRECT();
     Seconds(1);
@@ -141,10 +140,9 @@ TEST_F(SideBannerAdsTest, TheResultCallbackIsCalledOnceWithTheOutcome) {
 TEST_F(SideBannerAdsTest, AnotherTypeReplacesTheViewAndTheLastOneMadeTakesOver) {
   Fill("mrec-high", true);
   ShowAndLoad();
-  banner_->ShowBanner(AdService::BannerPosition::TopLeftRectangle,
-                      AdService::BannerType::SmartBanner, nullptr);
+  banner_->ShowBanner(BannerPosition::TopLeftRectangle, BannerType::SmartBanner, nullptr);
   ASSERT_NE(banner_->bannerAdView(), nullptr);
-  EXPECT_EQ(banner_->bannerAdView()->position(), AdPosition::Top);
+  EXPECT_EQ(banner_->bannerAdView()->position(), BannerPosition::Top);
   EXPECT_EQ(AdNetwork::Banners().size(), 1u) << "the old view is destroyed";
   auto* second =
       engine_->scenes().persistentScene()->CreateObject("Ads2")->AddComponent<SideBannerAds>();

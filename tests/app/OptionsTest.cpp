@@ -111,6 +111,33 @@ TEST(OptionsTest, ViewerOptionsThatCannotWorkAreRefused) {
   }
 }
 
+// The bare window is a baseline for the window's memory: it plays, shows and records nothing.
+TEST(OptionsTest, TheBareWindowGoesAlone) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--bare-window", "--frames", "300", "--no-vsync"}, options, error))
+      << error;
+  EXPECT_TRUE(options.bareWindow);
+  EXPECT_EQ(options.frames, 300);
+  Options defaults;
+  ASSERT_TRUE(ParseOptions({}, defaults, error));
+  EXPECT_FALSE(defaults.bareWindow);
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--bare-window", "--headless"}, "--bare-window cannot go with --headless"},
+      {{"--script", "a.play", "--bare-window"}, "--bare-window cannot go with --script"},
+      {{"--bare-window", "--view", "gameplay"}, "--bare-window cannot go with --view"},
+      {{"--bare-window", "--record", "run.play"}, "--bare-window cannot go with --record"},
+  };
+  for (const auto& c : cases) {
+    Options refused;
+    EXPECT_FALSE(ParseOptions(c.args, refused, error)) << c.message;
+    EXPECT_EQ(error, c.message);
+  }
+}
+
 // A recording is of a player in the window: a script, with or without one, is already a script.
 TEST(OptionsTest, ARecordingIsOfTheWindow) {
   Options options;

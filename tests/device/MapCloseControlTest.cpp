@@ -47,7 +47,7 @@ TEST_F(MapCloseControlTest, TheCloseControlLiesClearOfTheBannerAtEveryScreenShap
     Canvas::SetScreenSize(glm::vec2(screen.pixels));
     const RectTransform::Rect close = map->CancelBtn->GetComponent<RectTransform>()->ScreenRect();
     const AdvertPainter::Box banner =
-        AdvertPainter::BannerArea(AdSize::Banner(), AdPosition::TopRight, screen.pixels);
+        AdvertPainter::BannerArea(AdSize::Banner(), BannerPosition::TopRight, screen.pixels);
     const bool overlaps = close.min.x < banner.max.x && close.max.x > banner.min.x &&
                           close.min.y < banner.max.y && close.max.y > banner.min.y;
     EXPECT_FALSE(overlaps) << "close control from y " << close.min.y << ", banner down to y "

@@ -37,6 +37,28 @@ TEST_F(AdvertsTest, TheNoticeRunsOnRealTimeWhileTheGameIsPaused) {
   EXPECT_TRUE(AdService::mediumRectangleShown());
 }
 
+// Screens ask the ad service; the shared notice answers while it lives, and once it is gone a
+// request shows nothing rather than reaching a component that no longer exists.
+TEST_F(AdvertsTest, TheAdServiceRequestGoesThroughTheSharedNoticeWhileItLives) {
+  Start("MainMenu", [] { AdService::SetInterstitialReady(true); });
+  WaitForAdverts();
+  AdShowInterstitial* ads = AdShowInterstitial::instance;
+  ASSERT_NE(ads, nullptr);
+  AdService::RequestInterstitial(false);
+  EXPECT_TRUE(ads->adShowPanel->activeSelf());
+  Seconds(1);
+  EXPECT_EQ(InterstitialsShown(), 1);
+
+  GameObject::Destroy(ads->gameObject());
+  Frames(1);
+  ASSERT_EQ(AdShowInterstitial::instance, nullptr);
+  AdService::RequestInterstitial(true);
+  AdService::RequestAppOpen();
+  Seconds(1);
+  EXPECT_FALSE(AdService::mediumRectangleShown());
+  EXPECT_EQ(InterstitialsShown(), 1);
+}
+
 TEST_F(AdvertsTest, TheBannerComponentShowsAndHidesTheRectangle) {
   Start("Splash");
   ASSERT_NE(SideBannerAds::Instance, nullptr);

@@ -8,7 +8,7 @@ set -euo pipefail
 seconds=${1:-20}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene_reader scene_load play_script play_runner store)
+[ ${#targets[@]} -gt 0 ] || targets=(scene_reader scene_pack scene_load play_script play_runner store)
 cd "$(dirname "$0")/../.."
 
 packages=(clang libclang-rt-14-dev cmake make)

@@ -219,8 +219,8 @@ TEST_F(AdNetworkTest, AnAdvertDestroyedWhileOnShowStaysUntilItClosesAndRaisesNot
 
 TEST_F(AdNetworkTest, ABannerDestroyedInItsOwnFailureHandlerIsSafe) {
   AdNetwork::SetUnitFill("mrec-high", false);
-  auto view =
-      std::make_unique<BannerView>("mrec-high", AdSize::MediumRectangle(), AdPosition::BottomLeft);
+  auto view = std::make_unique<BannerView>("mrec-high", AdSize::MediumRectangle(),
+                                           BannerPosition::BottomLeft);
   bool failed = false;
   view->onBannerAdLoadFailed.Add(this, [&](const AdError&) {
     failed = true;
@@ -234,7 +234,7 @@ TEST_F(AdNetworkTest, ABannerDestroyedInItsOwnFailureHandlerIsSafe) {
 }
 
 TEST_F(AdNetworkTest, ABannerIsOnScreenOnceLoadedAndHidesAndShowsWithoutLoading) {
-  BannerView view("banner-high", AdSize::Banner(), AdPosition::TopRight);
+  BannerView view("banner-high", AdSize::Banner(), BannerPosition::TopRight);
   view.Load(AdRequest{});
   EXPECT_FALSE(view.visible());
   Frames(5);
@@ -248,7 +248,7 @@ TEST_F(AdNetworkTest, ABannerIsOnScreenOnceLoadedAndHidesAndShowsWithoutLoading)
   EXPECT_EQ(AdNetwork::Loads("banner-high"), 1);
   EXPECT_EQ(AdNetwork::Shown("banner-high"), 2);
   EXPECT_EQ(view.kind(), AdKind::Banner);
-  EXPECT_EQ(BannerView("mrec-all", AdSize::MediumRectangle(), AdPosition::BottomLeft).kind(),
+  EXPECT_EQ(BannerView("mrec-all", AdSize::MediumRectangle(), BannerPosition::BottomLeft).kind(),
             AdKind::MediumRectangle);
 }
 
@@ -358,7 +358,7 @@ TEST_F(AdNetworkTest, WithNoAdapterPluggedInNothingIsReadyAndNoHandlerRuns) {
   Frames(100);
   EXPECT_FALSE(called);
   EXPECT_FALSE(AdNetwork::ShowingAny());
-  AdService::ShowBanner(AdService::BannerPosition::TopRight);
+  AdService::ShowBanner(BannerPosition::TopRight);
   EXPECT_TRUE(AdService::bannerShown());
   EXPECT_TRUE(AdNetwork::Banners().empty());
 }

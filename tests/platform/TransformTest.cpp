@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <type_traits>
@@ -581,6 +583,122 @@ TEST(TransformLifetime, DestroyedChildLeavesItsParent) {
   middle.reset();
   EXPECT_EQ(parent.children(), (std::vector<Transform*>{&first, &last}));
   EXPECT_EQ(last.GetSiblingIndex(), 1);
+}
+
+}  // namespace
+}  // namespace ts
+
+namespace ts {
+namespace {
+
+// ---- Grouping levels passed over ----
+
+// The walks pass over ancestors that are no step at all (a level's root, its traffic group); the
+// answers must be what stepping through them gives, bit for bit, or every replay would drift.
+// The reference steps through every level with the same arithmetic, whatever its values.
+glm::vec3 StepUp(const Transform& t, glm::vec3 v) {
+  return t.localRotation() * (t.localScale() * v) + t.localPosition();
+}
+glm::vec3 StepDown(const Transform& t, glm::vec3 v) {
+  return (glm::inverse(t.localRotation()) * (v - t.localPosition())) * (1.0f / t.localScale());
+}
+
+bool SameBits(glm::vec3 a, glm::vec3 b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(const glm::quat& a, const glm::quat& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class GroupingLevelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    group.SetParent(&levels, false);
+    body.SetParent(&group, false);
+    body.SetLocalPosition({812.25f, 0.0f, -1033.5f});
+    body.SetLocalRotation(glm::normalize(glm::quat(0.3f, 0.0f, -0.9f, 0.0f)));
+    wheel.SetParent(&body, false);
+    wheel.SetLocalPosition({-0.75f, 0.4f, 1.6f});
+    wheel.SetLocalEulerAngles({33, 0, 0});
+  }
+
+  const Transform* chain[4] = {&wheel, &body, &group, &levels};
+
+  // Every walk from every level against the reference, for points and turns of every awkward
+  // kind: zeros of both signs, infinities, the smallest and largest floats.
+  void ExpectTheSameBitsAsSteppingThrough() {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const glm::vec3 points[] = {glm::vec3(0.0f),
+                                glm::vec3(-0.0f, 0.0f, -0.0f),
+                                glm::vec3(1, -2, 3),
+                                glm::vec3(tiny, -tiny, 1e30f),
+                                glm::vec3(inf, 0, 1),
+                                glm::vec3(-0.0f, 5, -inf),
+                                glm::vec3(123.456f, -0.0f, 7e-3f)};
+    for (int from = 0; from < 4; ++from) {
+      const Transform& t = *chain[from];
+      for (const glm::vec3& p : points) {
+        glm::vec3 up = p, down = p;
+        for (int i = from; i < 4; ++i) up = StepUp(*chain[i], up);
+        for (int i = 3; i >= from; --i) down = StepDown(*chain[i], down);
+        EXPECT_TRUE(SameBits(t.TransformPoint(p), up)) << from << ": " << p.x << " " << p.y;
+        EXPECT_TRUE(SameBits(t.InverseTransformPoint(p), down))
+            << from << ": " << p.x << " " << p.y;
+      }
+      glm::quat turn = t.localRotation();
+      for (int i = from + 1; i < 4; ++i) turn = chain[i]->localRotation() * turn;
+      EXPECT_TRUE(SameBits(t.rotation(), turn)) << from;
+      EXPECT_TRUE(SameBits(t.forward(), turn * glm::vec3(0, 0, 1))) << from;
+      glm::vec3 at = t.localPosition();
+      for (int i = from + 1; i < 4; ++i) at = StepUp(*chain[i], at);
+      EXPECT_TRUE(SameBits(t.position(), at)) << from;
+      glm::mat4 toWorld(1.0f);
+      for (int i = from; i < 4; ++i) {
+        glm::mat4 step = glm::mat4_cast(chain[i]->localRotation());
+        for (int axis = 0; axis < 3; ++axis) step[axis] *= chain[i]->localScale()[axis];
+        step[3] = glm::vec4(chain[i]->localPosition(), 1.0f);
+        toWorld = step * toWorld;
+      }
+      const glm::mat4 walked = t.localToWorldMatrix();
+      EXPECT_EQ(std::memcmp(&walked, &toWorld, sizeof walked), 0) << from;
+    }
+  }
+
+  Transform levels{nullptr};
+  Transform group{nullptr};
+  Transform body{nullptr};
+  Transform wheel{nullptr};
+};
+
+TEST_F(GroupingLevelsTest, AnswersAsIfEveryLevelWereSteppedThrough) {
+  ExpectTheSameBitsAsSteppingThrough();
+  // A turn with a -0 in it, which a grouping level's arithmetic would make +0.
+  wheel.SetLocalRotation(glm::quat(1.0f, -0.0f, 0.0f, -0.0f));
+  body.SetLocalRotation(glm::quat(1.0f, 0.0f, -0.0f, 0.0f));
+  ExpectTheSameBitsAsSteppingThrough();
+  // The world setters under grouping levels: what they leave is what undoing every level gives.
+  const glm::quat turns[] = {glm::normalize(glm::quat(0.6f, -0.2f, 0.7f, 0.1f)),
+                             glm::quat(1.0f, -0.0f, 0.0f, 0.0f),
+                             glm::quat(-0.0f, 0.0f, 1.0f, 0.0f)};
+  for (const glm::quat& world : turns) {
+    const glm::quat expected = glm::normalize(glm::inverse(group.rotation()) * world);
+    body.SetRotation(world);
+    EXPECT_TRUE(SameBits(body.localRotation(), expected));
+  }
+  ExpectTheSameBitsAsSteppingThrough();
+}
+
+TEST_F(GroupingLevelsTest, AGroupThatMovesIsSteppedThroughAndPassedOverOnceBack) {
+  for (const glm::vec3& at : {glm::vec3(5, 0, 0), glm::vec3(-0.0f, 0, 0), glm::vec3(0.0f)}) {
+    group.SetLocalPosition(at);
+    ExpectTheSameBitsAsSteppingThrough();
+  }
+  group.SetLocalScale({1, 2, 1});
+  ExpectTheSameBitsAsSteppingThrough();
+  group.SetLocalScale({1, 1, 1});
+  levels.SetLocalEulerAngles({0, 90, 0});
+  ExpectTheSameBitsAsSteppingThrough();
 }
 
 }  // namespace

@@ -8,8 +8,9 @@ import { join } from "node:path";
 import { DevToolsSocket } from "./DevToolsSocket.mjs";
 
 export class Browser {
-  // `flags`: more Chromium switches (one that takes WebGL2 away, say).
-  static async open(url, { width = 844, height = 390, pixelRatio = 1, flags = [] } = {}) {
+  // `flags`: more Chromium switches (one that takes WebGL2 away, say); `beforeLoad`: a script that
+  // runs in the page before the page's own.
+  static async open(url, { width = 844, height = 390, pixelRatio = 1, flags = [], beforeLoad = "" } = {}) {
     const browser = new Browser();
     await browser.start(flags);
     await browser.send("Page.enable");
@@ -17,6 +18,7 @@ export class Browser {
     await browser.send("Emulation.setDeviceMetricsOverride",
                        { width, height, deviceScaleFactor: pixelRatio, mobile: true });
     await browser.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    if (beforeLoad) await browser.send("Page.addScriptToEvaluateOnNewDocument", { source: beforeLoad });
     await browser.send("Page.navigate", { url });
     return browser;
   }

@@ -1,10 +1,13 @@
 // The page as a phone keeps it, in headless Chromium at 844 x 390 by touch: installable (its
-// manifest and icons), a second visit taken from the kept copy (under 5% of the first's bytes),
-// the game started with the server gone; the game's time standing still while the phone is held
-// upright and while another page has the focus, that page showing the progress but writing none of
-// it; the screen kept on while driving; an address naming no scene opens the first one with a
-// toast; every control clear of a notch. Usage: node tests/web/phone_test.mjs SITE_FOLDER. Exits 77
-// when no Chromium is installed.
+// manifest and icons), at most 1 MB to download gzipped, a second visit taken from the kept copy
+// (under 5% of the first's bytes), the game started with the server gone; the game's time
+// standing still while the phone is held upright and while another page has the focus, that page
+// showing the progress but writing none of it; the screen kept on while driving; an address
+// naming no scene opens the first one with a toast; every control, banner and advert card's
+// control clear of a notch. Usage:
+// node tests/web/phone_test.mjs SITE_FOLDER. Exits 77 when no Chromium is installed.
+import { statSync } from "node:fs";
+import { join } from "node:path";
 import { Browser } from "./Browser.mjs";
 import { check, exitUnlessChromium, exitWithChecks, sleep } from "./Checks.mjs";
 import { decodePng, differingShare } from "./Png.mjs";
@@ -56,6 +59,14 @@ try {
         .then((r) => r.arrayBuffer()).then((b) => new DataView(b).getUint32(16))`);
     check(width === size, `the manifest's ${size} px icon is a PNG of that size (${width})`);
   }
+
+  // Small: what a first visit fetches to play (the page, its script, the program and the data)
+  // is at most 1 MB as the server hands it out gzipped, to a browser that takes no brotli.
+  const played = ["index.html", "trackside_web.js", "trackside_web.wasm", "trackside_web.data"];
+  const gzipped = played.map((name) => statSync(join(site, name + ".gz")).size);
+  const total = gzipped.reduce((sum, size) => sum + size, 0);
+  check(total <= 1000000, `the first visit's files come to ${total} bytes gzipped, at most ` +
+        `1,000,000 (${played.map((name, k) => `${name} ${gzipped[k]}`).join(", ")})`);
 
   // Kept: once the service worker has the files, a second visit costs under 5% of the first.
   await until(browser, "navigator.serviceWorker.controller !== null", 60,
@@ -199,21 +210,27 @@ try {
   }
 
   // A notch of 47 px on the left, then on the right: in every screen no control, shown or in a
-  // panel not open yet, lies inside it, and the world still draws under it.
+  // panel not open yet, lies inside it, and the world still draws under it. Nor does any banner,
+  // at any of its places, nor a full-screen advert's close control, countdown or words.
   for (const notch of [{ left: 47 }, { right: 47 }]) {
     await browser.setSafeArea(notch);
+    const clearOf = (c) => c.left >= (notch.left || 0) - 0.5 && c.right <= 844 - (notch.right || 0) + 0.5;
     for (const scene of ["MainMenu", "Trainselection", "Levelselection", "gameplay"]) {
       await browser.navigate(address + "?scene=" + scene);
       await browser.waitForLog("Browser: first frame shown", 60);
       await sleep(1);
       const controls = JSON.parse(await browser.evaluate("UTF8ToString(Module._ts_web_controls())"));
-      const inside = controls.filter((c) => c.left < (notch.left || 0) - 0.5 ||
-                                            c.right > 844 - (notch.right || 0) + 0.5);
+      const inside = controls.filter((c) => !clearOf(c));
       const canvas = await browser.evaluate("document.getElementById('canvas').width");
       check(controls.length > 5 && inside.length === 0 && canvas === 844,
             `${scene} with a notch on the ${Object.keys(notch)[0]}: none of its ` +
             `${controls.length} controls inside it (${inside.map((c) => c.name).join(", ")})`);
     }
+    const adverts = JSON.parse(await browser.evaluate("UTF8ToString(Module._ts_web_adverts())"));
+    const inside = adverts.filter((a) => !clearOf(a));
+    check(adverts.length > 20 && inside.length === 0,
+          `with a notch on the ${Object.keys(notch)[0]}: none of ${adverts.length} banner places ` +
+          `and advert card parts inside it (${inside.map((a) => a.name).join(", ")})`);
   }
   await browser.setSafeArea({});
 } catch (error) {

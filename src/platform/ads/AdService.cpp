@@ -13,6 +13,7 @@ struct AdState {
   AdService::Backend* backend = nullptr;
   AdService::AppOpenBackend* appOpen = nullptr;
   AdService::MediumRectangleBackend* mediumRectangleBackend = nullptr;
+  AdService::NoticeBackend* notice = nullptr;
   bool banner = false;
   bool mediumRectangle = false;
   bool recentAdvert = false;
@@ -53,8 +54,26 @@ void AdService::UseMediumRectangle(MediumRectangleBackend* backend) {
   State().mediumRectangleBackend = backend;
 }
 
+void AdService::UseNotice(NoticeBackend* backend) {
+  State().notice = backend;
+}
+
 void AdService::Initialize() {
   if (State().backend) State().backend->Initialize();
+}
+
+void AdService::RequestInterstitial(bool mrec) {
+  if (State().notice) State().notice->ShowInterstitialWithNotice(mrec);
+}
+
+void AdService::RequestAppOpen() {
+  if (State().notice) State().notice->ShowAppOpenWithNotice();
+}
+
+// Coming back from one of the game's own adverts is not coming back to the game: an app-open
+// advert then would be a second advert straight after the first.
+void AdService::OnGameResumed() {
+  if (!recentAdvert() && !returningFromAdvert()) RequestAppOpen();
 }
 
 bool AdService::IsInterstitialReady() {

@@ -1,7 +1,17 @@
-// The game's side of advertising: the ad service every screen calls. It asks the ad-network
-// adapter whether an advert is ready and has it shown; the adapter (and the app-open component)
-// plug in here when they are created, so the engine never depends on the game's ad components.
-// With none plugged in (unit tests of a screen) nothing is ever ready and nothing is shown.
+// The game's side of advertising, and the one way the game asks for an advert: every placement
+// calls these operations, never an ad component.
+//   standard banner           ShowBanner(BannerPosition::TopRight)
+//   interstitial              RequestInterstitial(mrec): the notice, the advert, then the medium
+//                             rectangle when `mrec`; the gameplay advert break, which puts up its
+//                             own notice, asks IsInterstitialReady and calls ShowInterstitial
+//   medium rectangle          ShowMediumRectangle, HideMediumRectangle
+//   rewarded video            IsRewardedReady, ShowRewarded(handler)
+//   app-open advert           OnGameResumed (each screen's resume notice), or IsAppOpenAdLoaded
+//                             and ShowAppOpenAdIfLoaded
+// The game's ad components plug in here when they are created: the network adapter (banner,
+// interstitials, rewarded videos), the app-open advert, the notice before a full-screen advert and
+// the banner waterfall (medium rectangle). So neither the engine nor the screens depend on them;
+// with none plugged in (unit tests of a screen) nothing is ever ready and nothing is shown.
 #pragma once
 
 #include <functional>
@@ -9,18 +19,26 @@
 
 namespace ts {
 
+// Where a banner is asked for, and where a banner view sits on the screen. The game asks for the
+// first four: the standard banner at `TopRight` and the medium rectangle at `TopLeftRectangle`,
+// which names the request (the banner waterfall places it at the bottom left). The others are
+// places a banner view may take.
+enum class BannerPosition {
+  Top,
+  Bottom,
+  TopRight,
+  TopLeftRectangle,
+  TopLeft,
+  BottomLeft,
+  BottomRight,
+  Center
+};
+// The standard type (a standard banner, or the medium rectangle where that is asked for) and the
+// network's two full-width sizes.
+enum class BannerType { Banner, SmartBanner, Adaptive };
+
 class AdService {
  public:
-  enum class BannerPosition {
-    Top,
-    Bottom,
-    TopLeft,
-    TopRight,
-    BottomLeft,
-    BottomRight,
-    TopLeftRectangle
-  };
-  enum class BannerType { Banner, SmartBanner, Adaptive };
   using ClosedHandler = std::function<void()>;
   using ClosedFromHandler = std::function<void(const std::string& advertiser)>;
   using CompletedHandler = std::function<void(bool completed)>;
@@ -53,17 +71,38 @@ class AdService {
     virtual void ShowMediumRectangleView() = 0;
     virtual void HideMediumRectangleView() = 0;
   };
+  // What puts the game's short notice on the screen before the interstitials and app-open
+  // adverts that screens ask for.
+  class NoticeBackend {
+   public:
+    virtual ~NoticeBackend() = default;
+    virtual void ShowInterstitialWithNotice(bool mrec) = 0;
+    virtual void ShowAppOpenWithNotice() = 0;
+  };
   // Plugs a backend in (null unplugs it; so does Reset).
   static void Use(Backend* backend);
   static void UseAppOpen(AppOpenBackend* backend);
   static void UseMediumRectangle(MediumRectangleBackend* backend);
+  static void UseNotice(NoticeBackend* backend);
 
   // Starts serving adverts; further calls do nothing.
   static void Initialize();
 
+  // An interstitial as a screen asks for one. With one ready: the notice, 0.8 s of real time, the
+  // advert, then the medium rectangle when `mrec`. With none ready: only the medium rectangle,
+  // when `mrec`. Readiness is asked once, at the request. Nothing while no notice is plugged in.
+  static void RequestInterstitial(bool mrec);
+  // The app-open advert behind its notice, when one is loaded.
+  static void RequestAppOpen();
+  // What every screen does when the game comes back from the background: the app-open advert,
+  // unless a full-screen advert was asked for within the last 15 s or the game is coming back
+  // from one of its own full-screen adverts.
+  static void OnGameResumed();
+
   static bool IsInterstitialReady();
-  // Shows a loaded interstitial; one that is not ready is not shown. Every request raises the
-  // recent-advert flag. A closed handler runs one frame after the game has the focus back.
+  // Shows a loaded interstitial at once, with no notice; one that is not ready is not shown. Every
+  // request raises the recent-advert flag. A closed handler runs one frame after the game has the
+  // focus back.
   static void ShowInterstitial();
   static void ShowInterstitial(ClosedHandler onClosed);
   static void ShowInterstitial(ClosedFromHandler onClosed);

@@ -4,19 +4,19 @@
 
 namespace ts {
 
-AdSize SizeForBannerType(AdService::BannerType type, AdSize standard) {
+AdSize SizeForBannerType(BannerType type, AdSize standard) {
   switch (type) {
-    case AdService::BannerType::SmartBanner:
+    case BannerType::SmartBanner:
       return AdSize::SmartBanner();
-    case AdService::BannerType::Adaptive:
+    case BannerType::Adaptive:
       return AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth);
-    case AdService::BannerType::Banner:
+    case BannerType::Banner:
       break;
   }
   return standard;
 }
 
-BannerView::BannerView(std::string unit, AdSize size, AdPosition position)
+BannerView::BannerView(std::string unit, AdSize size, BannerPosition position)
     : NetworkAd(size.isMediumRectangle() ? AdKind::MediumRectangle : AdKind::Banner,
                 std::move(unit)),
       size_(size),

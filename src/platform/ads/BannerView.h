@@ -30,19 +30,17 @@ struct AdSize {
 
 // The size a banner view gets for the game's banner type: the standard type stands for `standard`
 // (the standard banner, or the medium rectangle), the other two for the network's own sizes.
-AdSize SizeForBannerType(AdService::BannerType type, AdSize standard);
-
-enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+AdSize SizeForBannerType(BannerType type, AdSize standard);
 
 class BannerView : public NetworkAd {
  public:
-  BannerView(std::string unit, AdSize size, AdPosition position);
+  BannerView(std::string unit, AdSize size, BannerPosition position);
 
   Event<> onBannerAdLoaded;
   Event<const AdError&> onBannerAdLoadFailed;
 
   AdSize size() const { return size_; }
-  AdPosition position() const { return position_; }
+  BannerPosition position() const { return position_; }
   void Show();
   void Hide();
   // On screen: loaded and not hidden.
@@ -56,7 +54,7 @@ class BannerView : public NetworkAd {
 
  private:
   AdSize size_;
-  AdPosition position_;
+  BannerPosition position_;
   bool hidden_ = false;
 };
 

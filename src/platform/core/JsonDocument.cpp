@@ -113,25 +113,6 @@ std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace
 
-template <class T>
-T* JsonDocument::Allocate(std::size_t count) {
-  static_assert(alignof(T) <= alignof(std::max_align_t));
-  static_assert(std::is_trivially_destructible_v<T>, "blocks are dropped without destructors");
-  const std::size_t bytes = count * sizeof(T);
-  if (bytes > left_) {
-    constexpr std::size_t kBlock = 256 * 1024;
-    const std::size_t size = std::max(bytes, kBlock);
-    blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[size]));  // left uninitialised
-    free_ = blocks_.back().get();
-    left_ = size;
-  }
-  T* at = reinterpret_cast<T*>(free_);
-  // Every T here is a multiple of 8 bytes in size, so the next one stays aligned.
-  free_ += bytes;
-  left_ -= bytes;
-  return at;
-}
-
 // Reads the text with a stack of the open arrays and objects instead of recursion, so no nesting
 // can overflow the program's stack. The values of an open container wait in `pending_`; when the
 // container closes they move into one block of the document.

@@ -9,10 +9,12 @@
 // Nesting is not limited: the parse keeps its own stack rather than the program's.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/JsonValue.h"
@@ -23,6 +25,10 @@ class JsonDocument {
  public:
   JsonDocument() = default;
   static JsonDocument Parse(std::string text);
+  // Reads the packed form of a document (JsonPack.h), whose values are already parsed: only
+  // copied into place, with every count, index and length checked against the bytes. A pack that
+  // is not sound gives a null root and an error, as refused text does.
+  static JsonDocument Unpack(std::string bytes);
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
@@ -31,6 +37,7 @@ class JsonDocument {
 
  private:
   class Parser;
+  class Unpacker;
 
   // Storage for `count` values of type T that stays put while the document lives.
   template <class T>
@@ -43,5 +50,24 @@ class JsonDocument {
   JsonValue root_;
   std::string error_;
 };
+
+template <class T>
+T* JsonDocument::Allocate(std::size_t count) {
+  static_assert(alignof(T) <= alignof(std::max_align_t));
+  static_assert(std::is_trivially_destructible_v<T>, "blocks are dropped without destructors");
+  const std::size_t bytes = count * sizeof(T);
+  if (bytes > left_) {
+    constexpr std::size_t kBlock = 256 * 1024;
+    const std::size_t size = std::max(bytes, kBlock);
+    blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[size]));  // left uninitialised
+    free_ = blocks_.back().get();
+    left_ = size;
+  }
+  T* at = reinterpret_cast<T*>(free_);
+  // Every T here is a multiple of 8 bytes in size, so the next one stays aligned.
+  free_ += bytes;
+  left_ -= bytes;
+  return at;
+}
 
 }  // namespace ts

@@ -12,6 +12,8 @@
 #include "platform/core/DataFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonDocument.h"
+#include "platform/core/JsonPack.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 
@@ -398,12 +400,68 @@ BuiltObjects SceneReader::Build(const nlohmann::json& data, const std::string& s
   return Build(document.root(), source, scene, single);
 }
 
+namespace {
+
+#ifndef TRACKSIDE_PACK_DIR
+#define TRACKSIDE_PACK_DIR ""
+#endif
+
+std::string& PackFolderSetting() {
+  static std::string folder = TRACKSIDE_PACK_DIR;
+  return folder;
+}
+
+// The pack of `path` when there is one made from the file as it is now. Packs are found by the
+// file's name alone, so a file that is not there has none: another data folder that lacks a scene
+// must not get the build's. A pack out of date is passed over in silence (the JSON was
+// regenerated and the build has not run since); a damaged one says so.
+bool ReadPack(const std::string& path, JsonDocument& document) {
+  const std::string pack = SceneReader::PackPathOf(path);
+  JsonPackStamp packed, now;
+  if (pack.empty() || !StampOfFile(pack, packed) || !StampOfFile(path, now)) return false;
+  std::string bytes;
+  if (!ReadDataFile(pack, bytes).empty() || !ReadJsonPackStamp(bytes, packed)) return false;
+  if (!(packed == now)) return false;
+  JsonDocument unpacked = JsonDocument::Unpack(std::move(bytes));
+  if (!unpacked.ok()) {
+    Log::Write(pack + ": " + unpacked.error() + "; reading " + path + " instead");
+    return false;
+  }
+  document = std::move(unpacked);
+  return true;
+}
+
+}  // namespace
+
+void SceneReader::SetPackFolder(std::string folder) {
+  PackFolderSetting() = std::move(folder);
+}
+
+const std::string& SceneReader::packFolder() {
+  return PackFolderSetting();
+}
+
+std::string SceneReader::PackPathOf(const std::string& path) {
+  const std::string& folder = packFolder();
+  if (folder.empty()) return "";
+  const size_t slash = path.find_last_of('/');
+  const size_t folderStart =
+      slash == std::string::npos || slash == 0 ? 0 : path.find_last_of('/', slash - 1) + 1;
+  std::string name = path.substr(folderStart);
+  if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
+    name.resize(name.size() - 5);
+  return folder + "/" + name + ".pack";
+}
+
 BuiltObjects SceneReader::ReadFile(const std::string& path, Scene* scene, bool single) {
-  std::string text;
-  if (const std::string error = ReadDataFile(path, text); !error.empty())
-    return {{}, path + ": /: " + error};
-  const JsonDocument document = JsonDocument::Parse(text);
-  if (!document.ok()) return {{}, path + ": " + document.error()};
+  JsonDocument document;
+  if (!ReadPack(path, document)) {
+    std::string text;
+    if (const std::string error = ReadDataFile(path, text); !error.empty())
+      return {{}, path + ": /: " + error};
+    document = JsonDocument::Parse(std::move(text));
+    if (!document.ok()) return {{}, path + ": " + document.error()};
+  }
   return Build(document.root(), path, scene, single);
 }
 

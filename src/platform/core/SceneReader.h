@@ -30,6 +30,8 @@ struct BuiltObjects {
 class SceneReader {
  public:
   // Reads the file; on any error the result holds no objects and the error names the file.
+  // Where the build packed the file (JsonPack.h) and the pack was made from the file as it is
+  // now, the pack is read instead, which holds the same values.
   // With `single`, the file is one object (a resource) instead of a scene with an "objects"
   // array, and paths start at that object.
   static BuiltObjects ReadFile(const std::string& path, Scene* scene, bool single = false);
@@ -39,6 +41,13 @@ class SceneReader {
   // Builds from data made in code: it is written out and read back as a file would be.
   static BuiltObjects Build(const nlohmann::json& data, const std::string& source, Scene* scene,
                             bool single = false);
+
+  // Where the build's packs are: "DIR/scenes/gameplay.json" is packed as
+  // "FOLDER/scenes/gameplay.pack". Empty: packs are never looked for.
+  static void SetPackFolder(std::string folder);
+  static const std::string& packFolder();
+  // The pack that would stand for the data file at `path` ("" with no pack folder).
+  static std::string PackPathOf(const std::string& path);
 
  private:
   // Makes the objects; it holds them in the building state the loader alone may set.

@@ -36,6 +36,22 @@ glm::quat AxisRotation(glm::vec3 axis, float degrees) {
   return glm::angleAxis(glm::radians(degrees), axis / length);
 }
 
+bool IsPlusZero(float v) {
+  return v == 0.0f && !std::signbit(v);
+}
+
+// A value that a step of no offset, turn or scale gives back unchanged: every component finite
+// (0 times an infinity is not 0) and no -0 (the step's zero terms may turn it into +0).
+bool PassesIdentity(float v) {
+  return std::isfinite(v) && !(v == 0.0f && std::signbit(v));
+}
+bool PassesIdentity(glm::vec3 v) {
+  return PassesIdentity(v.x) && PassesIdentity(v.y) && PassesIdentity(v.z);
+}
+bool PassesIdentity(const glm::quat& q) {
+  return PassesIdentity(q.w) && PassesIdentity(q.x) && PassesIdentity(q.y) && PassesIdentity(q.z);
+}
+
 }  // namespace
 
 glm::quat QuatFromEuler(glm::vec3 degrees) {
@@ -62,6 +78,13 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
 }
 
 Transform::Transform(GameObject* owner) : owner_(owner) {}
+
+bool Transform::IsIdentity() const {
+  const glm::vec3& p = localPosition_;
+  const glm::quat& r = localRotation_;
+  return IsPlusZero(p.x) && IsPlusZero(p.y) && IsPlusZero(p.z) && r.w == 1.0f && IsPlusZero(r.x) &&
+         IsPlusZero(r.y) && IsPlusZero(r.z) && localScale_ == glm::vec3(1.0f);
+}
 
 TransformWatcher::~TransformWatcher() {
   Watch(nullptr);
@@ -210,8 +233,10 @@ void Transform::SetPosition(glm::vec3 world) {
 
 glm::quat Transform::rotation() const {
   glm::quat world = localRotation_;
-  for (const Transform* t = parent_; t != nullptr; t = t->parent_)
+  for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
+    if (t->identity_ && PassesIdentity(world)) continue;
     world = t->localRotation_ * world;
+  }
   return world;
 }
 
@@ -274,6 +299,7 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
+    if (t->identity_ && PassesIdentity(local)) continue;
     local = t->LocalToParentVector(local) + t->localPosition_;
   }
   return local;
@@ -281,6 +307,7 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
   const glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  if (identity_ && PassesIdentity(inParent)) return inParent;
   return ParentToLocalVector(inParent - localPosition_);
 }
 
@@ -301,13 +328,16 @@ glm::vec3 Transform::ParentToLocalVector(glm::vec3 v) const {
 }
 
 glm::vec3 Transform::VectorToWorld(glm::vec3 local) const {
-  for (const Transform* t = this; t != nullptr; t = t->parent_)
+  for (const Transform* t = this; t != nullptr; t = t->parent_) {
+    if (t->identity_ && PassesIdentity(local)) continue;
     local = t->LocalToParentVector(local);
+  }
   return local;
 }
 
 glm::vec3 Transform::VectorFromWorld(glm::vec3 world) const {
   const glm::vec3 inParent = parent_ ? parent_->VectorFromWorld(world) : world;
+  if (identity_ && PassesIdentity(inParent)) return inParent;
   return ParentToLocalVector(inParent);
 }
 

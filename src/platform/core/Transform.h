@@ -75,16 +75,19 @@ class Transform {
   glm::vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(glm::vec3 local) {
     localPosition_ = local;
+    identity_ = IsIdentity();
     Changed();
   }
   glm::quat localRotation() const { return localRotation_; }
   void SetLocalRotation(glm::quat local) {
     localRotation_ = local;
+    identity_ = IsIdentity();
     Changed();
   }
   glm::vec3 localScale() const { return localScale_; }
   void SetLocalScale(glm::vec3 local) {
     localScale_ = local;
+    identity_ = IsIdentity();
     Changed();
   }
 
@@ -142,6 +145,12 @@ class Transform {
     if (!changed_) TellChanged();
   }
   void TellChanged();
+  // Whether this transform's own step is exactly no step at all: no offset, no turn, unit scale
+  // (with zeros that are +0). Levels that only group objects (a level's root, its traffic) are
+  // such steps, and the walks up the parents pass over them: for finite values with no -0 the
+  // arithmetic of such a step gives back exactly what went in, bit for bit, so passing over it
+  // changes nothing but the time.
+  bool IsIdentity() const;
   // This transform's own step between its local space and its parent's space.
   glm::vec3 LocalToParentVector(glm::vec3 v) const;
   glm::vec3 ParentToLocalVector(glm::vec3 v) const;
@@ -164,6 +173,7 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   TransformWatcher* watchers_ = nullptr;
+  bool identity_ = true;  // IsIdentity(), kept by the setters
   bool changed_ = false;  // changed since the watchers of it or of a descendant last looked
   static uint64_t parentChanges_;
 };
