@@ -8,6 +8,9 @@
 #   - the heaviest level (15) in each environment at presets 0, 3 and 4 while driving, standing at
 #     a station and in the rain (bench/window_situations.play), each stretch timed by the
 #     screenshots round it, with the processor time a frame over the stretch;
+#   - (PARTS=levels) each environment on levels 1 and 15 at the PRESETS (default 4), the train
+#     driven by the autopilot: processor time a frame and the frame rate, each from a run of 360
+#     frames less one of 60, so the start and the load drop out;
 #   - whole-process time from start to the first drawn frame: the program's own log line (timed
 #     from when it is loaded) and the wall time of a run that stops after that frame, exit
 #     included.
@@ -147,6 +150,33 @@ if [[ $parts == *" situations "* ]]; then
       play bench/window_situations.play "$mode" "$quality"
       echo "  preset $quality, ${environments[mode - 1]}: driving $(stretch driving)," \
         "at a station $(stretch station), in the rain $(stretch rain)"
+    done
+  done
+fi
+
+# The processor and wall seconds of a run of $4 frames of level $2 (0 is level 1) in environment
+# $3 at preset $1, the train driven by the autopilot.
+driven() {
+  printf 'set int vehicle 0\nset int levelno %s\nset int ModeNo %s\nscene gameplay\nautopilot on\nframes %s\n' \
+    "$2" "$3" "$4" > "$shots/driven.play"
+  /usr/bin/time -f "cpu %U %S %e" "${run[@]}" --quality "$1" --script "$shots/driven.play" 2>&1 |
+    awk '/^cpu / { print $2 + $3, $4 }'
+}
+
+if [[ $parts == *" levels "* ]]; then
+  echo "Levels 1 and 15 driven by the autopilot: processor time a frame and frames per second" \
+    "(a run of 360 frames less one of 60):"
+  for quality in ${PRESETS:-4}; do
+    for level in 0 14; do
+      line="  preset $quality, level $((level + 1)):"
+      for mode in 1 2 3; do
+        read -r longCpu longWall <<< "$(driven "$quality" "$level" "$mode" 360)"
+        read -r shortCpu shortWall <<< "$(driven "$quality" "$level" "$mode" 60)"
+        line+=$(awk -v a="$longCpu" -v b="$shortCpu" -v c="$longWall" -v d="$shortWall" \
+          -v m="${environments[mode - 1]}" \
+          'BEGIN { printf " %s %.1f ms, %.1f fps;", m, (a - b) * 1000 / 300, 300 / (c - d) }')
+      done
+      echo "${line%;}"
     done
   done
 fi

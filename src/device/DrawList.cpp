@@ -66,37 +66,84 @@ bool DrawList::KeepsDecor(int index, float share) {
 
 void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum* view,
                       const DrawFilter& filter, StaticScenery* statics) {
+  GatherAll(scenes, view, filter, statics, nullptr);
+}
+
+void DrawList::Gather(const std::vector<Scene*>& scenes, const Frustum& view,
+                      const DrawFilter& filter, DrawList& movers) {
+  movers.Clear();
+  GatherAll(scenes, &view, filter, nullptr, &movers);
+}
+
+void DrawList::Clear() {
   for (auto& list : lists_) list.clear();
   for (auto& runs : runs_) runs.clear();
-  for (LaidTrack& track : tracks_) track.seen = false;
   decorDrawn_ = 0;
+}
+
+void DrawList::GatherAll(const std::vector<Scene*>& scenes, const Frustum* view,
+                         const DrawFilter& filter, StaticScenery* statics, DrawList* movers) {
+  Clear();
+  for (LaidTrack& track : tracks_) track.seen = false;
   if (candidatesRevision_ != Scene::contentsRevision() || candidateScenes_ != scenes ||
       candidateShare_ != filter.decorShare)
     FindCandidates(scenes, filter.decorShare, statics);
   if (statics != nullptr && view != nullptr) statics->See(*view);
   for (Candidate& c : candidates_) {
-    if (!c.object->activeInHierarchy()) {
-      Unmerge(c, statics);
-      continue;
-    }
-    if (c.shape != nullptr) {
-      if (c.shape->destroyed() || !c.shape->enabled()) {
-        Unmerge(c, statics);
-        continue;
-      }
-      if (filter.castersOnly && !c.shape->castShadow) continue;
-      if (statics != nullptr && DrawnMerged(c, *statics)) continue;
-      ShapeKind kind;
-      if (!ShapeMesh::KindOf(c.shape->shape, kind)) continue;  // reported when the shape woke
-      const size_t before = total();
-      AddShape(*c.shape, kind, view);
-      if (c.decor) decorDrawn_ += total() - before;
-    } else if (!c.spline->destroyed() && c.spline->enabled()) {
-      AddTrack(*c.spline, view);
-    }
+    const bool wasStill = c.still;
+    c.still = false;
+    GatherCandidate(c, view, filter, statics, movers);
+    if (c.still != wasStill) ++stillRevision_;
   }
   // Splines gone with their scene take their track with them; their addresses may come back.
   std::erase_if(tracks_, [](const LaidTrack& track) { return !track.seen; });
+}
+
+void DrawList::GatherCandidate(Candidate& c, const Frustum* view, const DrawFilter& filter,
+                               StaticScenery* statics, DrawList* movers) {
+  const bool shown = c.object->activeInHierarchy() &&
+                     (c.shape != nullptr ? !c.shape->destroyed() && c.shape->enabled()
+                                         : !c.spline->destroyed() && c.spline->enabled());
+  if (!shown) {
+    Unmerge(c, statics);
+    // A shape that comes and goes (a blinking lamp) casts as a moving one from then on.
+    c.moves = c.moves || c.found;
+    return;
+  }
+  if (c.shape == nullptr) {
+    c.still = true;
+    if (movers == nullptr || filter.keepStill) AddTrack(*c.spline, view);
+    return;
+  }
+  if (filter.castersOnly && !c.shape->castShadow) {
+    c.moves = c.moves || c.found;
+    return;
+  }
+  if (statics != nullptr && DrawnMerged(c, *statics)) return;
+  ShapeKind kind;
+  if (!ShapeMesh::KindOf(c.shape->shape, kind)) return;  // reported when the shape woke
+  const ShapeInstance instance = InstanceOf(*c.shape);
+  DrawList* into = this;
+  if (movers != nullptr) {
+    if (Moves(c, instance)) {
+      into = movers;
+    } else {
+      c.still = true;
+      if (!filter.keepStill) return;
+    }
+  }
+  const size_t before = into->total();
+  into->AddShape(instance, kind, view);
+  if (c.decor) into->decorDrawn_ += into->total() - before;
+}
+
+bool DrawList::Moves(Candidate& c, const ShapeInstance& instance) {
+  if (!c.found) {
+    c.found = true;
+    c.foundAt = instance.model;
+  }
+  c.moves = c.moves || instance.model != c.foundAt;
+  return c.moves;
 }
 
 bool DrawList::DrawnMerged(Candidate& c, StaticScenery& statics) {
@@ -126,6 +173,9 @@ void DrawList::FindCandidates(const std::vector<Scene*>& scenes, float share,
   candidatesRevision_ = Scene::contentsRevision();
   candidateScenes_ = scenes;
   candidateShare_ = share;
+  known_.assign(candidates_.begin(), candidates_.end());
+  std::sort(known_.begin(), known_.end(),
+            [](const Candidate& a, const Candidate& b) { return ComponentOf(a) < ComponentOf(b); });
   candidates_.clear();
   if (statics != nullptr) statics->Clear();
   FindDecor(scenes, share);
@@ -140,6 +190,28 @@ void DrawList::FindCandidates(const std::vector<Scene*>& scenes, float share,
       }
     }
   }
+  KeepWhatWasKnown();
+}
+
+const void* DrawList::ComponentOf(const Candidate& c) {
+  return c.shape != nullptr ? static_cast<const void*>(c.shape) : c.spline;
+}
+
+void DrawList::KeepWhatWasKnown() {
+  for (Candidate& c : candidates_) {
+    auto it = std::lower_bound(
+        known_.begin(), known_.end(), ComponentOf(c),
+        [](const Candidate& k, const void* component) { return ComponentOf(k) < component; });
+    if (it == known_.end() || ComponentOf(*it) != ComponentOf(c)) continue;
+    c.foundAt = it->foundAt;
+    c.found = it->found;
+    c.moves = it->moves;
+    c.still = it->still;
+    it->still = false;  // carried over
+  }
+  // A still caster gone with the walk takes its shadow with it.
+  if (std::any_of(known_.begin(), known_.end(), [](const Candidate& k) { return k.still; }))
+    ++stillRevision_;
 }
 
 void DrawList::FindDecor(const std::vector<Scene*>& scenes, float share) {
@@ -183,8 +255,7 @@ ShapeInstance DrawList::InstanceOf(const Shape& shape) {
   return instance;
 }
 
-void DrawList::AddShape(const Shape& shape, ShapeKind kind, const Frustum* view) {
-  const ShapeInstance instance = InstanceOf(shape);
+void DrawList::AddShape(const ShapeInstance& instance, ShapeKind kind, const Frustum* view) {
   if (view != nullptr && !view->Sees(instance.model)) return;
   lists_[static_cast<int>(kind)].push_back(instance);
 }
@@ -213,6 +284,7 @@ DrawList::LaidTrack& DrawList::TrackOf(const Spline& spline) {
     track.end = end;
     track.pieces.clear();
     TrackLayout::Append(spline, track.pieces);
+    ++stillRevision_;
   }
   return track;
 }

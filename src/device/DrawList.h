@@ -34,6 +34,8 @@ class Spline;
 struct DrawFilter {
   float decorShare = 1;      // 0..1 of the decor objects
   bool castersOnly = false;  // only shapes that cast shadows, and the track (a shadow pass)
+  // With movers (a shadow pass): whether the still casters are listed too, or only watched.
+  bool keepStill = true;
 };
 
 // A stretch of one kind's list drawn in one call: opaque or translucent, the same surface, (for
@@ -56,6 +58,13 @@ class DrawList {
   // and leaves it for the lists when it changes.
   void Gather(const std::vector<Scene*>& scenes, const Frustum* view = nullptr,
               const DrawFilter& filter = {}, StaticScenery* statics = nullptr);
+  // A shadow pass's gather, for a picture of the still casters that is kept while they stay as
+  // they are: a shape that has moved since it was found goes to `movers` from then on; the rest,
+  // and the track, go to this list (only if `filter.keepStill`).
+  void Gather(const std::vector<Scene*>& scenes, const Frustum& view, const DrawFilter& filter,
+              DrawList& movers);
+  // Changes each time the still casters change: one starts to move, comes, goes or is re-laid.
+  unsigned long long stillRevision() const { return stillRevision_; }
 
   // Whether decor item `index` (its place among the decor of its environment) shows at `share`:
   // exactly round-down-or-up of share times the count show, spread evenly.
@@ -96,6 +105,10 @@ class DrawList {
     bool decor;
     int merged = -1;     // its entry in the static scenery
     bool loose = false;  // changed after it was merged: drawn on its own from then on
+    // A shadow pass's: where it was found, whether it has moved since, whether it was still
+    // and shown at the last gather.
+    glm::mat4 foundAt{0.0f};
+    bool found = false, moves = false, still = false;
   };
   struct SortKey {
     int group;
@@ -103,6 +116,17 @@ class DrawList {
     size_t index;
   };
 
+  void GatherAll(const std::vector<Scene*>& scenes, const Frustum* view, const DrawFilter& filter,
+                 StaticScenery* statics, DrawList* movers);
+  void Clear();
+  void GatherCandidate(Candidate& c, const Frustum* view, const DrawFilter& filter,
+                       StaticScenery* statics, DrawList* movers);
+  // Whether `c`, placed as `instance` now, has moved since it was found.
+  static bool Moves(Candidate& c, const ShapeInstance& instance);
+  // A new walk keeps what the last one knew of each shape's motion, so one that moves is not
+  // taken for still again.
+  void KeepWhatWasKnown();
+  static const void* ComponentOf(const Candidate& c);
   void FindCandidates(const std::vector<Scene*>& scenes, float share, StaticScenery* statics);
   // Whether `c`'s shape is drawn by the static scenery: it stays there while unchanged, and a
   // shown shape that never changed joins it.
@@ -114,14 +138,14 @@ class DrawList {
   void FindDecor(const std::vector<Scene*>& scenes, float share);
   // Whether `object` lies under a decor root: 0 not decor, 1 decor shown, -1 decor left out.
   int DecorState(const GameObject* object) const;
-  void AddShape(const Shape& shape, ShapeKind kind, const Frustum* view);
+  void AddShape(const ShapeInstance& instance, ShapeKind kind, const Frustum* view);
   void SortList(ShapeKind kind, glm::vec3 eye, const Frustum* shadowed, float lookupMargin);
   void AddTrack(const Spline& spline, const Frustum* view);
   LaidTrack& TrackOf(const Spline& spline);
 
   std::array<std::vector<ShapeInstance>, kShapeKindCount> lists_;
   std::array<std::vector<DrawRun>, kShapeKindCount> runs_;
-  std::vector<Candidate> candidates_;
+  std::vector<Candidate> candidates_, known_;
   unsigned long long candidatesRevision_ = ~0ull;
   std::vector<Scene*> candidateScenes_;
   float candidateShare_ = -1;
@@ -130,6 +154,7 @@ class DrawList {
   std::vector<LaidTrack> tracks_;
   std::vector<std::pair<const GameObject*, bool>> decor_;
   size_t decorDrawn_ = 0;
+  unsigned long long stillRevision_ = 0;
 };
 
 }  // namespace ts

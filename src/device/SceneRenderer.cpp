@@ -153,6 +153,12 @@ SceneRenderer::~SceneRenderer() {
                     totals_.pixels[part] / frames);
       Log::Write(line);
     }
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "Window: the shadow map's still casters drawn %ld times and its moving ones %ld "
+                  "times over %ld frames",
+                  shadows_.stillDraws(), shadows_.movingDraws(), framesCounted_);
+    Log::Write(line);
     glDeleteQueries(1, &pixelQuery_);
   }
   for (Mesh& mesh : meshes_) {
@@ -375,21 +381,38 @@ bool SceneRenderer::DrawShadows(Engine& engine, glm::vec3 lightDirection, const 
   // Centred ahead of the camera, where the shadows the player looks at fall.
   const glm::vec3 focus = pose.eye + glm::normalize(pose.forward) * (ShadowMap::kReach * 0.5f);
   shadowMatrix_ = ShadowMap::LightViewProjection(lightDirection, focus);
-  std::string error;
-  if (!shadows_.Begin(shadowMatrix_, error)) {
-    if (!error.empty()) Log::Write("Window: no shadows: " + error);
-    return false;
-  }
   sunView_ = Frustum(shadowMatrix_);
-  casters_.Gather(engine.scenes().loadedScenes(), &sunView_, {decorShare, true});
+  const std::vector<Scene*>& scenes = engine.scenes().loadedScenes();
+  // The still casters are only watched while their picture is kept, and listed when it is not.
+  casters_.Gather(scenes, sunView_, {decorShare, true, false}, movers_);
+  if (shadows_.StillOutdated(shadowMatrix_, casters_.stillRevision())) {
+    casters_.Gather(scenes, sunView_, {decorShare, true, true}, movers_);
+    std::string error;
+    if (!shadows_.BeginStill(shadowMatrix_, casters_.stillRevision(), error)) {
+      if (!error.empty()) Log::Write("Window: no shadows: " + error);
+      return false;
+    }
+    DrawCasters(casters_, pose.eye);
+  }
+  if (movers_.total() > 0) {
+    shadows_.BeginMoving();
+    DrawCasters(movers_, pose.eye);
+  } else {
+    shadows_.UseStill();
+  }
+  return true;
+}
+
+void SceneRenderer::DrawCasters(DrawList& casters, glm::vec3 eye) {
   // A caster's outline in the map is as coarse as the solid it casts for.
-  casters_.SortForDrawing(pose.eye);
+  casters.SortForDrawing(eye);
   BeginPart(DrawCounts::Shadow);
-  for (int kind = 0; kind < kShapeKindCount; ++kind) DrawCasterRuns(static_cast<ShapeKind>(kind));
+  for (int kind = 0; kind < kShapeKindCount; ++kind) {
+    DrawCasterRuns(casters, static_cast<ShapeKind>(kind));
+  }
   EndPart();
   glBindVertexArray(0);
   shadows_.End();
-  return true;
 }
 
 void SceneRenderer::DrawSky(const View& view, const Light* sun) {
@@ -497,11 +520,11 @@ void SceneRenderer::DrawRuns(ShapeKind kind, bool translucent) {
   }
 }
 
-void SceneRenderer::DrawCasterRuns(ShapeKind kind) {
-  const std::vector<ShapeInstance>& instances = casters_.of(kind);
+void SceneRenderer::DrawCasterRuns(const DrawList& casters, ShapeKind kind) {
+  const std::vector<ShapeInstance>& instances = casters.of(kind);
   if (instances.empty()) return;
   Upload(kind, instances);
-  for (const DrawRun& run : casters_.runs(kind)) DrawRange(kind, run.detail, run.first, run.count);
+  for (const DrawRun& run : casters.runs(kind)) DrawRange(kind, run.detail, run.first, run.count);
 }
 
 SolidLighting SceneRenderer::LightingOf(const View& view, const Light* sun) const {

@@ -126,8 +126,10 @@ class SceneRenderer {
   // The opaque runs, the sky, then the translucent runs.
   void DrawShapes(const View& view, const Light* sun);
   void DrawRuns(ShapeKind kind, bool translucent);
+  // Sorts `casters` for `eye` and draws them into the shadow map begun.
+  void DrawCasters(DrawList& casters, glm::vec3 eye);
   // The casters' runs into the shadow map, each at its level of detail.
-  void DrawCasterRuns(ShapeKind kind);
+  void DrawCasterRuns(const DrawList& casters, ShapeKind kind);
   SolidLighting LightingOf(const View& view, const Light* sun) const;
   void DrawInstances(ShapeKind kind, const std::vector<ShapeInstance>& instances);
   // Sends `instances` to the kind's instance buffer for the draws that follow.
@@ -162,7 +164,7 @@ class SceneRenderer {
   std::vector<ChunkBuffers> chunkBuffers_;
   std::vector<MergedVertex> laid_;
   std::vector<std::tuple<int, float, int>> chunkOrder_;  // group, distance, patch; reused
-  DrawList casters_;
+  DrawList casters_, movers_;                            // the still casters and the moving ones
   ShadowMap shadows_;
   glm::mat4 shadowMatrix_{1.0f};
   Frustum sunView_{glm::mat4(1.0f)};  // the shadow picture's volume, as the sun sees it

@@ -176,6 +176,52 @@ TEST_F(DrawListTest, AShadowPassTakesOnlyTheShapesThatCastShadows) {
   EXPECT_EQ(list_.total(), 2u);
 }
 
+TEST_F(DrawListTest, AShadowPassListsWhatMovedApartAndCountsOnlyChangesToWhatStandsStill) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "Post", "components": [{"class": "Shape"}]},
+    {"name": "Lamp", "components": [{"class": "Shape", "shape": "sphere"}]},
+    {"name": "Cart", "transform": {"position": [5, 0, 0]}, "components": [{"class": "Shape"}]}
+  ])"));
+  const Frustum sun(glm::orthoLH_NO(-50.0f, 50.0f, -50.0f, 50.0f, -50.0f, 50.0f));
+  DrawList movers;
+  const auto gather = [&](bool keepStill) {
+    list_.Gather(engine_->scenes().loadedScenes(), sun, {1, true, keepStill}, movers);
+    return list_.stillRevision();
+  };
+  const unsigned long long found = gather(true);
+  EXPECT_EQ(list_.total(), 3u);
+  EXPECT_EQ(movers.total(), 0u) << "nothing has moved yet";
+  EXPECT_EQ(gather(true), found) << "nothing changed";
+
+  GameObject* cart = scene().FindPath("Cart");
+  cart->transform()->SetPosition({6, 0, 0});
+  const unsigned long long cartMoved = gather(true);
+  EXPECT_NE(cartMoved, found) << "the cart left the still casters";
+  EXPECT_EQ(list_.of(ShapeKind::Box).size(), 1u);
+  ASSERT_EQ(movers.of(ShapeKind::Box).size(), 1u);
+  EXPECT_EQ(glm::vec3(movers.of(ShapeKind::Box)[0].model[3]), glm::vec3(6, 0, 0));
+  EXPECT_EQ(gather(true), cartMoved) << "standing again, it stays with the moving ones";
+  EXPECT_EQ(movers.total(), 1u);
+  cart->transform()->SetPosition({7, 0, 0});
+  EXPECT_EQ(gather(false), cartMoved) << "its moves change nothing that stands still";
+  EXPECT_EQ(list_.total(), 0u) << "the still casters only watched";
+  EXPECT_EQ(movers.total(), 1u);
+
+  // A caster switched off and on again casts with the moving ones from then on.
+  scene().FindPath("Lamp")->SetActive(false);
+  const unsigned long long lampOff = gather(true);
+  EXPECT_NE(lampOff, cartMoved);
+  scene().FindPath("Lamp")->SetActive(true);
+  EXPECT_EQ(gather(true), lampOff);
+  EXPECT_EQ(movers.of(ShapeKind::Sphere).size(), 1u);
+
+  // A new walk of the scene (an object came) keeps what moves among the moving ones.
+  scene().CreateObject("Shed")->AddComponent<Shape>();
+  EXPECT_NE(gather(true), lampOff) << "the shed is a new still caster";
+  EXPECT_EQ(movers.total(), 2u) << "the cart and the lamp";
+  EXPECT_EQ(list_.total(), 2u) << "the post and the shed";
+}
+
 TEST_F(DrawListTest, AShapeAddedAfterAGatherShowsInTheNext) {
   ASSERT_TRUE(Load(R"([{"name": "Crate", "components": [{"class": "Shape"}]}])"));
   ASSERT_EQ(Gather().total(), 1u);

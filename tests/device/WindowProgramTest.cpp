@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -318,6 +319,23 @@ TEST_F(WindowProgramTest, TheLowestPresetCutsTheDrawDistance) {
   EXPECT_NEAR(CountIn(shots[0], true, blue), CountIn(shots[3], true, blue), 10);
 }
 
+// How many pixels of two pictures of one size differ by more than a rounding in some channel.
+int Differing(const PngPicture& one, const PngPicture& other) {
+  int differing = 0;
+  for (int y = 0; y < one.height; ++y) {
+    for (int x = 0; x < one.width; ++x) {
+      const std::vector<int> a = one.at(x, y), b = other.at(x, y);
+      for (int channel = 0; channel < 3; ++channel) {
+        if (std::abs(a[channel] - b[channel]) > 8) {
+          ++differing;
+          break;
+        }
+      }
+    }
+  }
+  return differing;
+}
+
 bool HaveXdotool() {
   return std::system("command -v xdotool > /dev/null 2>&1") == 0;
 }
@@ -506,19 +524,8 @@ TEST_F(WindowProgramTest, MergedSceneryDrawsTheSamePixelsAsSolidsDrawnOnTheirOwn
     SCOPED_TRACE(moment == 0 ? "before the changes" : "after them");
     const PngPicture &own = shots[0][moment], &merged = shots[1][moment];
     ASSERT_EQ(own.width, merged.width);
-    int differing = 0;
-    for (int y = 0; y < own.height; ++y) {
-      for (int x = 0; x < own.width; ++x) {
-        const std::vector<int> a = own.at(x, y), b = merged.at(x, y);
-        for (int channel = 0; channel < 3; ++channel) {
-          if (std::abs(a[channel] - b[channel]) > 8) {
-            ++differing;
-            break;
-          }
-        }
-      }
-    }
-    EXPECT_LE(differing, own.width * own.height / 500) << "at most a stray edge pixel or two";
+    EXPECT_LE(Differing(own, merged), own.width * own.height / 500)
+        << "at most a stray edge pixel or two";
   }
   const PngPicture &before = shots[1][0], &after = shots[1][1];
   EXPECT_GT(CountIn(before, true, Magenta), 100) << "the wagon starts on the left";
@@ -527,6 +534,83 @@ TEST_F(WindowProgramTest, MergedSceneryDrawsTheSamePixelsAsSolidsDrawnOnTheirOwn
   EXPECT_GT(CountIn(before, true, StrongYellow) + CountIn(before, false, StrongYellow), 50);
   EXPECT_EQ(CountIn(after, true, StrongYellow) + CountIn(after, false, StrongYellow), 0)
       << "the box switched off is gone";
+}
+
+// The shadow map's counts from the log of a run with TRACKSIDE_DRAW_STATS=1: how many times its
+// still casters and its moving ones were drawn, and over how many frames.
+struct ShadowDraws {
+  long still = -1, moving = -1, frames = -1;
+};
+
+ShadowDraws ShadowDrawsIn(const std::string& output) {
+  ShadowDraws draws;
+  const size_t at = output.find("the shadow map's still casters drawn");
+  if (at != std::string::npos) {
+    std::sscanf(output.c_str() + at,
+                "the shadow map's still casters drawn %ld times and its moving ones %ld times "
+                "over %ld frames",
+                &draws.still, &draws.moving, &draws.frames);
+  }
+  return draws;
+}
+
+TEST_F(WindowProgramTest, TheShadowsOfWhatStandsStillAreDrawnOnceUntilTheSunOrTheViewMoves) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  // ShadowMoverTest is ShadowTest with its box set 8 m to the left and movers on the box, the
+  // camera and the sun, each started by the case that needs it.
+  const struct {
+    const char* moves;
+    const char* script;
+    long fewestStill, mostStill, fewestMoving;
+  } cases[] = {
+      {"nothing", "frames 60\n", 1, 1, 0},
+      // Once at the start, and once when the box is seen to move (it leaves the still picture).
+      {"the box", "frames 10\ncall Box:WaypointMover.StartMove\nframes 50\n", 2, 2, 50},
+      // 40 m at 20 m/s: the view has gone some five of the map's steps.
+      {"the camera", "frames 10\ncall MainCamera:WaypointMover.StartMove\nframes 120\n", 3, 20, 0},
+      {"the sun", "frames 10\ncall Sun:WaypointMover.StartMove\nframes 50\n", 2, 10, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("moving: ") + c.moves);
+    std::string output;
+    ASSERT_EQ(Run("TRACKSIDE_DRAW_STATS=1 xvfb-run -a -s '-screen 0 640x480x24'",
+                  "--width 320 --height 180 --no-vsync --quality 4 --script '" +
+                      Script(std::string("scene ShadowMoverTest\n") + c.script) + "'",
+                  output),
+              0)
+        << output;
+    const ShadowDraws draws = ShadowDrawsIn(output);
+    EXPECT_GE(draws.frames, 60) << output;
+    EXPECT_GE(draws.still, c.fewestStill);
+    EXPECT_LE(draws.still, c.mostStill);
+    EXPECT_GE(draws.moving, c.fewestMoving);
+    if (c.fewestMoving == 0) {
+      EXPECT_EQ(draws.moving, 0) << "nothing casting moved";
+    }
+  }
+}
+
+TEST_F(WindowProgramTest, ABoxThatMovedCastsWhereItIsAndLeavesNoShadowWhereItWas) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  PngPicture standing, moved;
+  ASSERT_NO_FATAL_FAILURE(ShotAt("ShadowTest", 4, standing));
+  const std::string shot = data_.File("moved.png");
+  std::string output;
+  // The box goes the 8 m to where ShadowTest's stands, in half a second, and stops there.
+  ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 640x480x24'",
+                "--width 320 --height 180 --no-vsync --quality 4 --script '" +
+                    Script("scene ShadowMoverTest\nframes 2\ncall Box:WaypointMover.StartMove\n"
+                           "frames 60\nscreenshot " +
+                           shot + "\n") +
+                    "'",
+                output),
+            0)
+      << output;
+  ASSERT_TRUE(ReadPng(shot, moved)) << output;
+  ASSERT_EQ(moved.width, standing.width);
+  EXPECT_LE(Differing(standing, moved), standing.width * standing.height / 500)
+      << "the same picture as the box standing there from the start: its shadow under it, none "
+         "left behind";
 }
 
 }  // namespace
