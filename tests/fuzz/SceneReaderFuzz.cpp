@@ -3,25 +3,11 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "app/Components.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/JsonDocument.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneReader.h"
+#include "SceneBuildFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    ts::Log::SetEcho(false);
-    ts::RegisterAllComponents();
-    return true;
-  }();
-  (void)ready;
-  ts::Log::Clear();
-  const ts::JsonDocument document =
-      ts::JsonDocument::Parse(std::string(ts::fuzz::Text(data, size)));
-  if (!document.ok()) return 0;
-  // Read only: nothing is woken, so no engine is needed.
-  ts::SceneReader::Build(document.root(), "fuzz.json", nullptr);
-  ts::SceneReader::Build(document.root(), "fuzz.json", nullptr, true);
+  ts::fuzz::StartSceneRun();
+  ts::fuzz::BuildScene(ts::JsonDocument::Parse(std::string(ts::fuzz::Text(data, size))),
+                       "fuzz.json");
   return 0;
 }
