@@ -6,7 +6,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string_view>
 
-#include "device/TrackLayout.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Shape.h"
@@ -112,7 +111,7 @@ void DrawList::GatherCandidate(Candidate& c, const Frustum* view, const DrawFilt
   }
   if (c.shape == nullptr) {
     c.still = true;
-    if (movers == nullptr || filter.keepStill) AddTrack(*c.spline, view);
+    if (movers == nullptr || filter.keepStill) AddTrack(*c.spline, view, filter);
     return;
   }
   if (filter.castersOnly && !c.shape->castShadow) {
@@ -260,11 +259,18 @@ void DrawList::AddShape(const ShapeInstance& instance, ShapeKind kind, const Fru
   lists_[static_cast<int>(kind)].push_back(instance);
 }
 
-void DrawList::AddTrack(const Spline& spline, const Frustum* view) {
-  LaidTrack& track = TrackOf(spline);
+void DrawList::AddTrack(const Spline& spline, const Frustum* view, const DrawFilter& filter) {
+  const TrackPieces& track = TrackOf(spline).pieces;
   auto& boxes = lists_[static_cast<int>(ShapeKind::Box)];
-  for (const ShapeInstance& piece : track.pieces) {
-    if (view == nullptr || view->Sees(piece.model)) boxes.push_back(piece);
+  for (const TrackStretch& stretch : track.stretches) {
+    const bool coarse =
+        glm::length(stretch.middle - filter.eye) - stretch.reach > filter.fineTrackWithin;
+    const ShapeInstance* first =
+        coarse ? track.coarse.data() + stretch.coarse : track.fine.data() + stretch.fine;
+    const size_t count = coarse ? stretch.coarseCount : stretch.fineCount;
+    for (const ShapeInstance* piece = first; piece != first + count; ++piece) {
+      if (view == nullptr || view->Sees(piece->model)) boxes.push_back(*piece);
+    }
   }
 }
 
@@ -282,8 +288,7 @@ DrawList::LaidTrack& DrawList::TrackOf(const Spline& spline) {
     track.length = length;
     track.start = start;
     track.end = end;
-    track.pieces.clear();
-    TrackLayout::Append(spline, track.pieces);
+    TrackLayout::Lay(spline, track.pieces);
     ++stillRevision_;
   }
   return track;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "device/ShapeInstance.h"
 #include "device/ShapeMesh.h"
 #include "device/StaticScenery.h"
+#include "device/TrackLayout.h"
 
 namespace ts {
 
@@ -36,6 +38,9 @@ struct DrawFilter {
   bool castersOnly = false;  // only shapes that cast shadows, and the track (a shadow pass)
   // With movers (a shadow pass): whether the still casters are listed too, or only watched.
   bool keepStill = true;
+  // Track farther than this from `eye` is drawn in its coarse form (TrackLayout).
+  glm::vec3 eye{0.0f};
+  float fineTrackWithin = std::numeric_limits<float>::infinity();
 };
 
 // A stretch of one kind's list drawn in one call: opaque or translucent, the same surface, (for
@@ -93,7 +98,7 @@ class DrawList {
     const Spline* spline = nullptr;
     double length = -1;
     glm::vec3 start{0}, end{0};
-    std::vector<ShapeInstance> pieces;
+    TrackPieces pieces;
     bool seen = false;
   };
 
@@ -140,7 +145,7 @@ class DrawList {
   int DecorState(const GameObject* object) const;
   void AddShape(const ShapeInstance& instance, ShapeKind kind, const Frustum* view);
   void SortList(ShapeKind kind, glm::vec3 eye, const Frustum* shadowed, float lookupMargin);
-  void AddTrack(const Spline& spline, const Frustum* view);
+  void AddTrack(const Spline& spline, const Frustum* view, const DrawFilter& filter);
   LaidTrack& TrackOf(const Spline& spline);
 
   std::array<std::vector<ShapeInstance>, kShapeKindCount> lists_;

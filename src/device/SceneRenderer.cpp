@@ -11,6 +11,7 @@
 
 #include "device/GlApi.h"
 #include "device/SkyPalette.h"
+#include "device/TrackLayout.h"
 #include "device/VertexLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -328,8 +329,11 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Frustum frustum(view_.viewProjection);
-  drawList_.Gather(engine.scenes().loadedScenes(), &frustum, {quality.decorShare, false},
-                   merging_ ? &statics_ : nullptr);
+  DrawFilter shown{quality.decorShare, false};
+  // The fewer pixels the view has, the nearer the track's sleepers blur into one band.
+  shown.eye = view_.eye;
+  shown.fineTrackWithin = TrackLayout::FineWithin(static_cast<float>(viewport.y), seen.fieldOfView);
+  drawList_.Gather(engine.scenes().loadedScenes(), &frustum, shown, merging_ ? &statics_ : nullptr);
   drawList_.SortForDrawing(view_.eye, shadowsDrawn_ ? &sunView_ : nullptr,
                            SolidShader::kShadowLookupOffset);
   UploadChunks();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "DeviceTestScene.h"
@@ -83,6 +84,44 @@ TEST_F(DrawListTest, ActiveSplinesAddTheirTrackAndTakeItAwayWhenSwitchedOff) {
   EXPECT_GT(both, main + 50) << "the branch line has track of its own";
   scene().FindPath("Branch")->SetActive(true);
   EXPECT_EQ(Gather().of(ShapeKind::Box).size(), both) << "the same track comes back";
+}
+
+TEST_F(DrawListTest, TrackFarOffIsDrawnInItsCoarseFormAndNearTrackAsEver) {
+  ASSERT_TRUE(Load(R"([
+    {"name": "Main", "components": [{"class": "Spline"}], "children": [
+      {"name": "A", "components": [{"class": "SplineControlPoint"}]},
+      {"name": "B", "transform": {"position": [0, 0, 400]}, "components": [{"class": "SplineControlPoint"}]}]}
+  ])"));
+  const std::vector<ShapeInstance> everyPiece = Gather().of(ShapeKind::Box);
+  // Sleepers are the pieces 2.6 m across and 0.25 m along; the coarse form's band is as long as
+  // a stretch.
+  auto count = [](const std::vector<ShapeInstance>& boxes, float along, float from, float to) {
+    size_t n = 0;
+    for (const ShapeInstance& b : boxes) {
+      const float z = b.model[3].z;
+      if (std::fabs(glm::length(glm::vec3(b.model[0])) - 2.6f) < 1e-3f &&
+          std::fabs(glm::length(glm::vec3(b.model[2])) - along) < 0.05f && z >= from && z < to)
+        ++n;
+    }
+    return n;
+  };
+  const float stretch = TrackLayout::kPieceLength * TrackLayout::kPiecesAStretch;
+  EXPECT_EQ(count(everyPiece, stretch, 0, 400), 0u) << "no filter: every sleeper, no band";
+  DrawFilter filter;
+  filter.eye = {0, 5, 100};
+  filter.fineTrackWithin = 60;
+  list_.Gather(engine_->scenes().loadedScenes(), nullptr, filter);
+  const std::vector<ShapeInstance>& drawn = list_.of(ShapeKind::Box);
+  // Within 60 m of the eye every sleeper; beyond 60 m and a stretch's reach only bands.
+  EXPECT_EQ(count(drawn, 0.25f, 45, 155), count(everyPiece, 0.25f, 45, 155));
+  EXPECT_EQ(count(drawn, 0.25f, 175, 400), 0u);
+  EXPECT_EQ(count(drawn, 0.25f, 0, 25), 0u);
+  EXPECT_GE(count(drawn, stretch, 175, 400), 27u);
+  EXPECT_LT(drawn.size() * 2, everyPiece.size()) << "far less to draw";
+  // A track seen from where it is all near is drawn as ever.
+  filter.fineTrackWithin = 1000;
+  list_.Gather(engine_->scenes().loadedScenes(), nullptr, filter);
+  EXPECT_EQ(list_.of(ShapeKind::Box).size(), everyPiece.size());
 }
 
 TEST_F(DrawListTest, LeavesOutWhatTheCameraCannotSee) {

@@ -47,6 +47,8 @@ class TrackLayoutTest : public DeviceTestScene {
     for (const ShapeInstance& p : pieces) boxes.push_back(Measure(p));
     return boxes;
   }
+  // The spline that Lay laid last.
+  const Spline& Line() { return *scene().FindPath("Line")->GetComponent<Spline>(); }
   // The pieces of one kind, told apart by their size across the track.
   static std::vector<Box> Across(const std::vector<Box>& boxes, float width) {
     std::vector<Box> found;
@@ -118,6 +120,72 @@ TEST_F(TrackLayoutTest, ASplineShorterThanASleeperSpacingGetsNoTrack) {
 TEST_F(TrackLayoutTest, AClimbStraightUpStillGetsFiniteLevelSleepers) {
   for (const Box& b : Lay("0, 0, 0; 0, 5, 0")) {
     for (int axis = 0; axis < 3; ++axis) EXPECT_TRUE(std::isfinite(b.size[axis]));
+  }
+}
+
+TEST_F(TrackLayoutTest, EachStretchHasACoarseFormOfABedTwoRailsAndOneBandForItsSleepers) {
+  Lay("0, 2, 0; 0, 2, 100");
+  TrackPieces laid;
+  TrackLayout::Lay(Line(), laid);
+  std::vector<ShapeInstance> fine;
+  TrackLayout::Append(Line(), fine);
+  ASSERT_EQ(laid.fine.size(), fine.size()) << "the fine form is the track as it always was";
+  ASSERT_EQ(laid.stretches.size(), 13u);  // 50 runs of 2 m, four a stretch
+  size_t fineSeen = 0, coarseSeen = 0;
+  for (const TrackStretch& stretch : laid.stretches) {
+    EXPECT_EQ(stretch.fine, fineSeen);
+    EXPECT_EQ(stretch.coarse, coarseSeen);
+    fineSeen += stretch.fineCount;
+    coarseSeen += stretch.coarseCount;
+    ASSERT_EQ(stretch.coarseCount, 4u);
+    std::vector<Box> coarse;
+    for (size_t i = 0; i < 4; ++i) coarse.push_back(Measure(laid.coarse[stretch.coarse + i]));
+    const auto bed = Across(coarse, 3.4f), band = Across(coarse, 2.6f);
+    ASSERT_EQ(bed.size(), 1u);
+    ASSERT_EQ(band.size(), 1u);
+    EXPECT_EQ(Across(coarse, 0.08f).size(), 2u);
+    // The band covers what the stretch's sleepers cover, top and ends.
+    const auto sleepers = Across(
+        [&] {
+          std::vector<Box> boxes;
+          for (size_t i = 0; i < stretch.fineCount; ++i)
+            boxes.push_back(Measure(laid.fine[stretch.fine + i]));
+          return boxes;
+        }(),
+        2.6f);
+    ASSERT_FALSE(sleepers.empty());
+    EXPECT_NEAR(band[0].centre.y + band[0].size.y / 2,
+                sleepers[0].centre.y + sleepers[0].size.y / 2, 1e-4f);
+    EXPECT_LE(band[0].centre.z - band[0].size.z / 2, sleepers.front().centre.z);
+    EXPECT_GE(band[0].centre.z + band[0].size.z / 2, sleepers.back().centre.z);
+    EXPECT_NEAR(bed[0].size.z, band[0].size.z, 1e-4f);
+    // Every piece of either form lies within the stretch's reach of its middle.
+    for (const Box& b : sleepers) EXPECT_LE(glm::length(b.centre - stretch.middle), stretch.reach);
+    for (const Box& b : coarse) EXPECT_LE(glm::length(b.centre - stretch.middle), stretch.reach);
+    // Seen from far off, the band is the sleepers' colour blended with the ballast between them.
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_GT(band[0].color[c], sleepers[0].color[c]);
+      EXPECT_LT(band[0].color[c], bed[0].color[c]);
+    }
+  }
+  EXPECT_EQ(fineSeen, laid.fine.size());
+  EXPECT_EQ(coarseSeen, laid.coarse.size());
+  EXPECT_LT(laid.coarse.size() * 5, laid.fine.size()) << "the coarse form is a fifth or less";
+}
+
+TEST_F(TrackLayoutTest, TheTrackIsFineOutToWhereItsSleepersLieTwoPixelsApart) {
+  const struct {
+    float pixelsHigh, fieldOfView, within;
+  } kCases[] = {
+      {195, 60, 54.88f},                        // a phone's view drawn at half its pixels
+      {585, 60, 164.65f},                       // the same at three device pixels to the CSS pixel
+      {1170, 60, 329.31f},                      // ... at all of them
+      {100, 60, TrackLayout::kCoarseNoNearer},  // never nearer than the bed's stones show
+      {585, 30, 354.78f},                       // a narrower view magnifies
+  };
+  for (const auto& c : kCases) {
+    EXPECT_NEAR(TrackLayout::FineWithin(c.pixelsHigh, c.fieldOfView), c.within, 0.05f)
+        << c.pixelsHigh << " pixels, " << c.fieldOfView << " degrees";
   }
 }
 
