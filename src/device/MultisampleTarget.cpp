@@ -7,6 +7,23 @@
 
 namespace ts {
 
+namespace {
+
+// A multisampled picture resolves only into a framebuffer of its own colour format: the browser's
+// canvas without alpha takes one without. Call with the window's framebuffer bound.
+GLenum WindowColorFormat() {
+#ifdef __EMSCRIPTEN__
+  GLint alpha = 8;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+  return alpha > 0 ? GL_RGBA8 : GL_RGB8;
+#else
+  return GL_RGBA8;
+#endif
+}
+
+}  // namespace
+
 MultisampleTarget::~MultisampleTarget() {
   Free();
 }
@@ -38,11 +55,13 @@ bool MultisampleTarget::Create(glm::ivec2 pixels, int samples) {
   Free();
   size_ = pixels;
   samples_ = samples;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const GLenum format = WindowColorFormat();
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glGenRenderbuffers(1, &color_);
   glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, pixels.x, pixels.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, pixels.x, pixels.y);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);

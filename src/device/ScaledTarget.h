@@ -1,6 +1,6 @@
 // Where the 3D view is drawn when it is drawn at fewer pixels than the window has: a framebuffer
 // of the scaled size, stretched over the window's own at the end of the view (filtered, by one
-// triangle that covers the window: a browser's framebuffer is multisampled, and a copy into one
+// triangle that covers the window: a browser's canvas may be multisampled, and a copy into one
 // is refused), before the flat layer is drawn over it at the window's full size.
 #pragma once
 

@@ -185,6 +185,7 @@ bool SceneRenderer::Init(std::string& error) {
   const char* merge = std::getenv("TRACKSIDE_MERGE");
   merging_ = merge == nullptr || std::strcmp(merge, "0") != 0;
   if (const char* scale = std::getenv("TRACKSIDE_VIEW_SCALE")) {
+    scaleHeld_ = true;
     fixedScale_ = std::clamp(static_cast<float>(std::atof(scale)), ResolutionGovernor::kLowest,
                              ResolutionGovernor::kHighest);
   }
@@ -320,9 +321,11 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
   const Light* sun = Light::sun();
   shadowsDrawn_ = quality.shadows && sun != nullptr &&
                   DrawShadows(engine, SunDirection(sun), seen, quality.decorShare);
-  antiAliased_ = quality.antiAliasing > 1 && multisample_.Begin(pixels, quality.antiAliasing);
   // The free camera's view is the window's, as its markers drawn after it need its depth.
   const glm::ivec2 drawn = glm::max(glm::ivec2(glm::vec2(pixels) * resolutionScale()), 1);
+  const bool everyPixel = pose == nullptr && drawn == pixels;
+  const int samples = std::max(quality.antiAliasing, everyPixel ? fullViewSamples_ : 1);
+  antiAliased_ = samples > 1 && multisample_.Begin(pixels, samples);
   scaledDrawn_ = !antiAliased_ && pose == nullptr && drawn != pixels && scaled_.Begin(drawn);
   const glm::ivec2 viewport = scaledDrawn_ ? drawn : pixels;
   glViewport(0, 0, viewport.x, viewport.y);
@@ -345,7 +348,8 @@ void SceneRenderer::Draw(Engine& engine, glm::ivec2 pixels, const CameraPose* po
 }
 
 void SceneRenderer::AdaptResolution(float frameSeconds) {
-  adaptive_ = true;
+  // A share held by the environment holds in the browser too, for comparing pictures there.
+  adaptive_ = !scaleHeld_;
   governor_.Next(frameSeconds);
 }
 

@@ -92,6 +92,10 @@ class SceneRenderer {
   // The share of the pixels each way the game's view is drawn at now. TRACKSIDE_VIEW_SCALE in
   // the environment (0.5 to 1) holds it at that share, for comparing pictures.
   float resolutionScale() const { return adaptive_ ? governor_.scale() : fixedScale_; }
+  // For a window whose framebuffer has no samples of its own (the browser's canvas at a high
+  // pixel ratio): the game's view, when drawn at every pixel, is drawn with `samples` a pixel
+  // into a target of its own, as smooth as in a multisampled window.
+  void SmoothFullView(int samples) { fullViewSamples_ = samples; }
 
  private:
   struct View {
@@ -171,9 +175,11 @@ class SceneRenderer {
   bool shadowsDrawn_ = false;
   MultisampleTarget multisample_;
   bool antiAliased_ = false;
+  int fullViewSamples_ = 1;
   ResolutionGovernor governor_;
   bool adaptive_ = false;
   float fixedScale_ = 1;
+  bool scaleHeld_ = false;
   ScaledTarget scaled_;
   bool scaledDrawn_ = false;
   View view_;

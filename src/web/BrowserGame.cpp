@@ -37,6 +37,10 @@ constexpr const char* kCanvas = "#canvas";
 // A frame after a stall (a debugger, a busy phone) counts as this long at most: as long as the
 // engine lets a game frame be, so a phone that draws slowly still plays in real time.
 constexpr float kLongestFrame = TimeState::kMaximumDeltaTime;
+// From this many device pixels to the CSS pixel the canvas has no samples of its own (Open).
+constexpr double kDensePixelRatio = 2;
+// The samples a pixel of the view drawn at every pixel, as a browser's smoothed canvas has.
+constexpr int kViewSamples = 4;
 
 // Writes the store's folder back to the browser's storage; the page calls it when hidden too.
 EM_JS(void, ts_web_save_store, (), {
@@ -148,7 +152,13 @@ bool BrowserGame::Open(std::string& error) {
   attributes.majorVersion = 2;
   attributes.minorVersion = 0;
   attributes.alpha = false;
-  attributes.antialias = true;
+  // A canvas of several samples a pixel makes every pixel of every frame cost several: the
+  // stretched view and the interface written into it, and the browser's resolve. From two device
+  // pixels to the CSS pixel the interface's stair steps are half a CSS pixel or less, and the view
+  // drawn at every pixel is smoothed in a target of its own; on a weak GPU the view is drawn at
+  // fewer pixels and never had samples of its own.
+  const bool densePixels = emscripten_get_device_pixel_ratio() >= kDensePixelRatio;
+  attributes.antialias = !densePixels;
   context_ = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context_ <= 0) {
     error = "this browser has no WebGL2";
@@ -156,6 +166,7 @@ bool BrowserGame::Open(std::string& error) {
   }
   emscripten_webgl_make_context_current(context_);
   if (!scene_.Init(error) || !ui_.Init(error)) return false;
+  if (densePixels) scene_.SmoothFullView(kViewSamples);
   std::string fontError;
   if (!glyphs_.Init(fontError)) Log::Write("Browser: " + fontError);
 
