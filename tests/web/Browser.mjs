@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { DevToolsSocket } from "./DevToolsSocket.mjs";
+import { decodePng } from "./Png.mjs";
 
 export class Browser {
   // `flags`: more Chromium switches (one that takes WebGL2 away, say); `beforeLoad`: a script that
@@ -160,6 +161,20 @@ export class Browser {
     // A finger rests a moment: the game sees it down for a few frames, then up.
     await new Promise((done) => setTimeout(done, 120));
     await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
+  // Taps at (x, y) once a second until the page's pixels (a decoded screenshot, passed to
+  // `holds`) show what is wanted: a notice closed, say, once the game is ready to take the tap.
+  // The screenshot that held, or null after `attempts` taps.
+  async tapUntil(x, y, holds, attempts = 10) {
+    for (let attempt = 0; attempt < attempts; ++attempt) {
+      await new Promise((done) => setTimeout(done, 1000));
+      await this.tap(x, y);
+      await new Promise((done) => setTimeout(done, 1000));
+      const shot = decodePng(await this.screenshot());
+      if (holds(shot)) return shot;
+    }
+    return null;
   }
 
   // Fingers down at `points` ([{x, y}] in CSS pixels), then moved together in `steps` to `to`,

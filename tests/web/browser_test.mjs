@@ -210,14 +210,8 @@ try {
   // that cannot tell a drawn control from the scene behind it fails there.
   await browser.navigate(address + "?scene=gameplay");
   await browser.waitForLog("Browser: first frame shown", 30);
-  let driving = null;
-  for (let attempt = 0; attempt < 10 && !driving; ++attempt) {
-    await sleep(1);
-    await browser.tap(422, 253);  // the notice's "OK"
-    await sleep(1);
-    const shot = decodePng(await browser.screenshot());
-    if (missingControls(shot).length === 0) driving = shot;
-  }
+  // The notice's "OK".
+  const driving = await browser.tapUntil(422, 253, (shot) => missingControls(shot).length === 0);
   writeFileSync(join(tmpdir(), "trackside-browser-hud.png"), await browser.screenshot());
   check(driving !== null, "the driving HUD shows its speed lever, brake, speedometer and camera " +
         "button");

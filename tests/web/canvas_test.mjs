@@ -6,7 +6,7 @@
 // tests/web/canvas_test.mjs SITE_FOLDER. Exits 77 without Chromium.
 import { writeFileSync } from "node:fs";
 import { Browser } from "./Browser.mjs";
-import { check, exitUnlessChromium, exitWithChecks, sleep } from "./Checks.mjs";
+import { check, exitUnlessChromium, exitWithChecks } from "./Checks.mjs";
 import { decodePng, shareOfColour, shareWhere } from "./Png.mjs";
 import { serve } from "../../tools/web_server.mjs";
 
@@ -49,15 +49,10 @@ for (const c of cases) {
   const browser = await Browser.open(address, { pixelRatio: c.pixelRatio, beforeLoad: beforeLoad(c.viewScale) });
   try {
     await browser.waitForLog("Browser: first frame shown", 60);
-    let hudShows = false;
-    for (let attempt = 0; attempt < 10 && !hudShows; ++attempt) {
-      await sleep(1);
-      await browser.tap(422, 253);  // the level's notice's "OK"
-      await sleep(1);
-      const shot = decodePng(await browser.screenshot());
-      hudShows = shareOfColour(shot, inPixels(brake.box, c.pixelRatio), brake.colour) > 0.5;
-    }
-    check(hudShows, `${what}: the HUD shows over the view`);
+    // The level's notice's "OK".
+    const hudShows = await browser.tapUntil(
+        422, 253, (shot) => shareOfColour(shot, inPixels(brake.box, c.pixelRatio), brake.colour) > 0.5);
+    check(hudShows !== null, `${what}: the HUD shows over the view`);
     const png = await browser.screenshot();
     if (process.env.TRACKSIDE_SHOTS) writeFileSync(`${process.env.TRACKSIDE_SHOTS}/canvas-${c.pixelRatio}-${c.viewScale}.png`, png);
     const shot = decodePng(png);

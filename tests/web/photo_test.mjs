@@ -21,14 +21,10 @@ const browser = await Browser.open(`http://127.0.0.1:${server.address().port}/?s
 try {
   await browser.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
   await browser.waitForLog("Browser: first frame shown", 30);
-  let hudShows = false;
-  for (let attempt = 0; attempt < 10 && !hudShows; ++attempt) {
-    await sleep(1);
-    await browser.tap(422, 253);  // the level's notice's "OK"
-    await sleep(1);
-    hudShows = shareOfColour(decodePng(await browser.screenshot()), brake.box, brake.colour) > 0.5;
-  }
-  check(hudShows, "the driving HUD shows");
+  // The level's notice's "OK".
+  const hudShows = await browser.tapUntil(422, 253,
+                                          (shot) => shareOfColour(shot, brake.box, brake.colour) > 0.5);
+  check(hudShows !== null, "the driving HUD shows");
   await browser.holdKey("F12", 0.1);
   const toast = await browser.waitForLog("Toast: Photo saved: Trackside_", 5);
   const name = toast.replace("Toast: Photo saved: ", "");
