@@ -126,6 +126,8 @@ class Packer {
     for (std::string_view s : strings_) out.append(s);
     for (std::string_view s : strings_) PutVarint(out, s.size());
     if (columns_) WriteColumns(out);
+    PutVarint(out, references_.size());
+    out += references_;
     out += values;
     return out;
   }
@@ -133,33 +135,56 @@ class Packer {
  private:
   struct Column {
     std::string exponents;
-    std::string mantissas;
+    std::vector<std::uint64_t> decimals;  // zigzagged mantissas, or their steps
+    std::string bits;
+    std::int64_t lastMantissa = 0;
+    int lastExponent = -1;
   };
 
-  // The column table (each column's key, place and two sizes), then the columns.
+  // The column table (each column's key, place, counts and width), then the columns: the
+  // exponents, the decimals as byte planes (the top byte of each, then the next, ...: the bytes
+  // of alike numbers side by side), the bits.
   void WriteColumns(std::string& out) const {
     PutVarint(out, columnOf_.size());
     for (const auto& [id, column] : columnOf_) {
       PutVarint(out, id / kPlaces);
       out.push_back(static_cast<char>(id % kPlaces));
       PutVarint(out, column.exponents.size());
-      PutVarint(out, column.mantissas.size());
+      PutVarint(out, column.decimals.size());
+      out.push_back(static_cast<char>(WidthOf(column.decimals)));
     }
-    for (const auto& [id, column] : columnOf_) out += column.exponents + column.mantissas;
+    for (const auto& [id, column] : columnOf_) {
+      out += column.exponents;
+      for (int byte = WidthOf(column.decimals) - 1; byte >= 0; --byte) {
+        for (std::uint64_t decimal : column.decimals)
+          out.push_back(static_cast<char>(decimal >> (8 * byte)));
+      }
+      out += column.bits;
+    }
+  }
+
+  static int WidthOf(const std::vector<std::uint64_t>& decimals) {
+    std::uint64_t all = 0;
+    for (std::uint64_t decimal : decimals) all |= decimal;
+    int width = 0;
+    for (; all != 0; all >>= 8) ++width;
+    return width;
   }
 
   // Writes the reference and gives the string's index.
-  std::uint32_t PutString(std::string& out, std::string_view text) {
+  std::uint32_t PutString(std::string_view text) {
     const auto [at, added] = index_.try_emplace(text, static_cast<std::uint32_t>(strings_.size()));
     if (added) {
       strings_.push_back(text);
-      out.push_back(0);
+      references_.push_back(0);
     } else {
-      PutVarint(out, at->second + 1);
+      PutVarint(references_, at->second + 1);
     }
     return at->second;
   }
 
+  // In a column, a mantissa with the exponent of the one before it is written as the step from
+  // it: neighbours in a scene (the posts of a fence, the cars of a train) differ by little.
   void PutNumber(std::string& out, double number, Field field) {
     if (columns_) {
       out.push_back(kInColumn);
@@ -168,10 +193,13 @@ class Packer {
       int exponent = 0;
       if (ExactDecimal(number, mantissa, exponent)) {
         column.exponents.push_back(static_cast<char>(exponent));
-        PutVarint(column.mantissas, ZigZag(mantissa));
+        column.decimals.push_back(
+            ZigZag(exponent == column.lastExponent ? mantissa - column.lastMantissa : mantissa));
+        column.lastMantissa = mantissa;
+        column.lastExponent = exponent;
       } else {
         column.exponents.push_back(static_cast<char>(kBitsFollow));
-        Put(column.mantissas, number);
+        Put(column.bits, number);
       }
       return;
     }
@@ -213,7 +241,7 @@ class Packer {
         return true;
       case JsonType::String:
         out.push_back(kString);
-        PutString(out, value.get<std::string_view>());
+        PutString(value.get<std::string_view>());
         return true;
       case JsonType::Array: {
         out.push_back(kArray);
@@ -228,7 +256,7 @@ class Packer {
         out.push_back(kObject);
         PutVarint(out, value.size());
         for (const JsonMember& member : value.items()) {
-          const std::uint32_t key = PutString(out, member.key);
+          const std::uint32_t key = PutString(member.key);
           if (!WriteValue(out, member.value, Field{key + 1, 0}, depth + 1)) return false;
         }
         return true;
@@ -239,6 +267,7 @@ class Packer {
   const bool columns_;
   std::unordered_map<std::string_view, std::uint32_t> index_;
   std::vector<std::string_view> strings_;
+  std::string references_;                    // to the strings, in the order the values name them
   std::map<std::uint32_t, Column> columnOf_;  // by field, in the field's order
 };
 
@@ -301,11 +330,18 @@ class JsonDocument::Unpacker {
       offset += static_cast<std::size_t>(length);
     }
     if (columns) ReadColumns();
+    const std::uint64_t referenceBytes = Varint(p_, end_);
+    if (referenceBytes > Left()) throw PackFault{"the string references run past the end"};
+    references_ = p_;
+    p_ += referenceBytes;
+    referencesEnd_ = p_;
     JsonValue root;
     ReadValue(root, Field{}, 0);
     if (p_ != end_) throw PackFault{"bytes left after the values"};
+    if (references_ != referencesEnd_) throw PackFault{"string references left over"};
     for (const Column& column : columns_) {
-      if (column.exponents != column.exponentsEnd || column.mantissas != column.mantissasEnd)
+      if (column.exponents != column.exponentsEnd || column.nextDecimal != column.decimals ||
+          column.bits != column.bitsEnd)
         throw PackFault{"numbers left in a column"};
     }
     return root;
@@ -315,8 +351,14 @@ class JsonDocument::Unpacker {
   struct Column {
     const char* exponents;
     const char* exponentsEnd;
-    const char* mantissas;
-    const char* mantissasEnd;
+    const char* planes;  // `width` planes of `decimals` bytes each, the top byte's first
+    std::uint64_t decimals;
+    std::uint64_t nextDecimal;
+    int width;
+    const char* bits;
+    const char* bitsEnd;
+    std::int64_t lastMantissa;
+    int lastExponent;
   };
 
   std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
@@ -343,7 +385,7 @@ class JsonDocument::Unpacker {
 
   // A string reference: 0 names the next string not named yet.
   std::uint32_t StringIndex() {
-    const std::uint64_t reference = Varint(p_, end_);
+    const std::uint64_t reference = Varint(references_, referencesEnd_);
     if (reference == 0) {
       if (named_ == strings_.size()) throw PackFault{"no such string"};
       return named_++;
@@ -360,10 +402,11 @@ class JsonDocument::Unpacker {
 
   // The column table, then the columns; each field has one column at most.
   void ReadColumns() {
-    const std::uint32_t count = Count(4);
+    const std::uint32_t count = Count(5);
     struct Entry {
       std::uint32_t id;
-      std::uint64_t exponentBytes, mantissaBytes;
+      std::uint64_t numbers, decimals;
+      int width;
     };
     std::vector<Entry> entries(count);
     std::uint32_t largestId = 0;
@@ -373,21 +416,32 @@ class JsonDocument::Unpacker {
       const auto place = Fixed<std::uint8_t>(p_, end_);
       if (place >= kPlaces) throw PackFault{"a column of no such place"};
       entry.id = Field{static_cast<std::uint32_t>(key), place}.Id();
-      entry.exponentBytes = Varint(p_, end_);
-      entry.mantissaBytes = Varint(p_, end_);
+      entry.numbers = Varint(p_, end_);
+      entry.decimals = Varint(p_, end_);
+      entry.width = Fixed<std::uint8_t>(p_, end_);
+      if (entry.decimals > entry.numbers || entry.width > 8 || entry.numbers > Left())
+        throw PackFault{"a column of no such size"};
       largestId = std::max(largestId, entry.id);
     }
     if (count > 0) columnOf_.assign(largestId + 1, 0);
     columns_.reserve(count);
     for (const Entry& entry : entries) {
       if (columnOf_[entry.id] != 0) throw PackFault{"two columns of one field"};
-      if (entry.exponentBytes > Left() || entry.mantissaBytes > Left() - entry.exponentBytes)
-        throw PackFault{"a column runs past the end"};
-      const char* exponents = p_;
-      p_ += entry.exponentBytes;
-      const char* mantissas = p_;
-      p_ += entry.mantissaBytes;
-      columns_.push_back({exponents, mantissas, mantissas, p_});
+      // Each below the bytes' size, so no sum or product here overflows.
+      const std::uint64_t bytes = entry.numbers +
+                                  entry.decimals * static_cast<unsigned>(entry.width) +
+                                  (entry.numbers - entry.decimals) * sizeof(double);
+      if (bytes > Left()) throw PackFault{"a column runs past the end"};
+      Column column{};
+      column.exponents = p_;
+      column.exponentsEnd = column.planes = p_ + entry.numbers;
+      column.decimals = entry.decimals;
+      column.width = entry.width;
+      column.bits = column.planes + entry.decimals * static_cast<unsigned>(entry.width);
+      column.bitsEnd = p_ + bytes;
+      column.lastExponent = -1;
+      p_ += bytes;
+      columns_.push_back(column);
       columnOf_[entry.id] = static_cast<std::uint32_t>(columns_.size());
     }
   }
@@ -398,9 +452,24 @@ class JsonDocument::Unpacker {
     Column& column = columns_[columnOf_[id] - 1];
     if (column.exponents == column.exponentsEnd) throw PackFault{"a column runs short"};
     const auto exponent = static_cast<std::uint8_t>(*column.exponents++);
-    if (exponent == kBitsFollow) return Fixed<double>(column.mantissas, column.mantissasEnd);
+    if (exponent == kBitsFollow) return Fixed<double>(column.bits, column.bitsEnd);
     if (exponent > kMaxExponent) throw PackFault{"no such exponent"};
-    return FromDecimal(UnZigZag(Varint(column.mantissas, column.mantissasEnd)), exponent);
+    if (column.nextDecimal == column.decimals) throw PackFault{"a column runs short"};
+    std::uint64_t zigzag = 0;
+    for (int byte = 0; byte < column.width; ++byte) {
+      zigzag = zigzag << 8 | static_cast<std::uint8_t>(
+                                 column.planes[byte * column.decimals + column.nextDecimal]);
+    }
+    ++column.nextDecimal;
+    // Added as unsigned: a damaged pack's steps may overflow, which a signed sum must not.
+    const std::uint64_t step = static_cast<std::uint64_t>(UnZigZag(zigzag));
+    const std::int64_t mantissa =
+        exponent == column.lastExponent
+            ? static_cast<std::int64_t>(static_cast<std::uint64_t>(column.lastMantissa) + step)
+            : static_cast<std::int64_t>(step);
+    column.lastMantissa = mantissa;
+    column.lastExponent = exponent;
+    return FromDecimal(mantissa, exponent);
   }
 
   void ReadValue(JsonValue& value, Field field, int depth) {
@@ -459,7 +528,7 @@ class JsonDocument::Unpacker {
       }
       case kObject: {
         if (depth == kMaxDepth) throw PackFault{"nested too deep"};
-        const std::uint32_t count = Count(2);
+        const std::uint32_t count = Count(1);  // the keys are among the references
         JsonMember* members = doc_.Allocate<JsonMember>(count);
         for (std::uint32_t i = 0; i < count; ++i) {
           const std::uint32_t key = StringIndex();
@@ -481,6 +550,8 @@ class JsonDocument::Unpacker {
   const char* end_;
   std::vector<std::string_view> strings_;
   std::uint32_t named_ = 0;  // strings named so far
+  const char* references_ = nullptr;
+  const char* referencesEnd_ = nullptr;
   std::vector<Column> columns_;
   std::vector<std::uint32_t> columnOf_;  // by field: the column's index + 1, 0 for none
 };
