@@ -3,7 +3,7 @@ tokens left out, and the sizes and colours of the shapes (what a solid looks lik
 anything is or what it touches) to the millimetre and the thousandth, so the page downloads less of
 what the reader skips and of digits nobody sees. Given the packer, each scene then ships as its pack
 in columns (scenes/NAME.pack in place of scenes/NAME.json), which the reader takes in place of the
-JSON and which compresses to two thirds of it. Usage: python3 ship_data.py DATA OUT [PACKER...]
+JSON and which compresses to about half of it. Usage: python3 ship_data.py DATA OUT [PACKER...]
 (OUT is emptied first; PACKER is the command that runs pack_json)."""
 import json
 import pathlib
