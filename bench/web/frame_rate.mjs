@@ -4,8 +4,9 @@
 // where SwiftShader draws, the rest); with --profile, the page's own time a frame from the
 // browser's sampling profiler: the game's WebAssembly, the JavaScript between it and WebGL, and
 // the WebGL calls themselves, with the WebAssembly functions that take most (names only in a
-// build linked with --profiling-funcs). Usage, on four cores as a phone has:
-//   taskset -c 0-3 node bench/web/frame_rate.mjs SITE_FOLDER [RATIOS] [--profile]
+// build linked with --profiling-funcs); with --counts, what a frame sends to WebGL2 by the program
+// that draws it (bench/web/draw_counts.js). Usage, on four cores as a phone has:
+//   taskset -c 0-3 node bench/web/frame_rate.mjs SITE_FOLDER [RATIOS] [--profile] [--counts]
 // RATIOS a comma-separated list (default 1,2,3).
 import { readdirSync, readFileSync } from "node:fs";
 import { Browser } from "../../tests/web/Browser.mjs";
@@ -80,13 +81,16 @@ function splitProfile(profile) {
 }
 const args = process.argv.slice(2);
 const profiling = args.includes("--profile");
-const [siteArg, ratiosArg] = args.filter((a) => a !== "--profile");
+const counting = args.includes("--counts");
+const [siteArg, ratiosArg] = args.filter((a) => !a.startsWith("--"));
+const counter = counting ? readFileSync(new URL("draw_counts.js", import.meta.url), "utf8") : "";
+const beforeLoad = [process.env.TRACKSIDE_BENCH_SCRIPT || "", counter].join("\n");
 const server = await serve(siteArg || "build-web/site");
 const address = `http://127.0.0.1:${server.address().port}/?scene=gameplay`;
 const ratios = (ratiosArg || "1,2,3").split(",").map(Number);
 for (const pixelRatio of ratios) {
   const browser = await Browser.open(address, { width: 844, height: 390, pixelRatio,
-                                               beforeLoad: process.env.TRACKSIDE_BENCH_SCRIPT });
+                                               beforeLoad });
   try {
     const first = await browser.waitForLog("Browser: first frame shown", 60);
     // The level's notice closed ("OK") and the speed lever pushed up: the train runs, as a
@@ -96,6 +100,7 @@ for (const pixelRatio of ratios) {
     await new Promise((done) => setTimeout(done, 500));
     await browser.drag([{ x: 776, y: 350 }], [{ x: 776, y: 250 }]);
     await new Promise((done) => setTimeout(done, 3000));  // past the first loads
+    if (counting) await browser.evaluate("window.tsDrawCountsReset()");
     const processorBefore = processorSeconds(browser.process.pid);
     if (profiling) {
       await browser.send("Profiler.enable");
@@ -122,6 +127,7 @@ for (const pixelRatio of ratios) {
                 `second, ${perFrame("all")} ms of processor time a frame (every process of the ` +
                 `browser: the page ${perFrame("page")}, the GPU's ${perFrame("gpu")}, the rest ` +
                 `${perFrame("browser") - -perFrame("other")}); ${first.replace("Browser: ", "")}`);
+    if (counting) console.log("  a frame: " + await browser.evaluate("window.tsDrawCounts()"));
     if (profile) {
       const { where, functions } = splitProfile(profile);
       const ms = (t) => (t / counted).toFixed(2);

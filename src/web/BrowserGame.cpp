@@ -233,8 +233,9 @@ void BrowserGame::Frame() {
   if (RouteMapReader::Read(routeMap_)) {
     mapPainter_.Draw(engine_, scene_, routeMap_, pixels_);
   } else {
-    // A weak GPU draws the 3D view at fewer pixels; the interface stays sharp.
-    scene_.AdaptResolution(dt);
+    // A weak GPU draws the 3D view at fewer pixels; the interface stays sharp. A paused game's
+    // frames say nothing of a driving one's, and its picture stands still.
+    if (!paused_) scene_.AdaptResolution(dt);
     scene_.Draw(engine_, pixels_);
   }
   if (Photo::TakeRequest()) {
