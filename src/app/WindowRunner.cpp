@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/InputRecorder.h"
@@ -74,17 +75,42 @@ WindowSettings WindowRunner::SettingsOf(const Options& options) {
 
 bool WindowRunner::Open(std::string& error) {
   if (!screen_.Open(SettingsOf(options_), "Window", error)) return false;
-  audio_.Open();
-  if (motion_.Open()) Log::Write("Window: tilting the device drives the speed lever");
+  OpenDevices();
   return true;
 }
 
-int WindowRunner::Play(const std::string& scene) {
+bool WindowRunner::OpenLoading(const std::string& scene, std::string& error) {
+  RecordStart(scene);
+  bool loaded = false;
+  // The window side writes nothing to the log until the load is done, so the log has one writer.
+  std::thread loader([&] { loaded = engine_.scenes().LoadNow(scene); });
+  const bool opened = screen_.OpenQuietly(SettingsOf(options_), "Window", error);
+  loader.join();
+  preload_ = loaded ? Preload::Loaded : Preload::Failed;
+  screen_.WriteNotes();
+  if (opened) OpenDevices();
+  return opened;
+}
+
+void WindowRunner::OpenDevices() {
+  audio_.Open();
+  if (motion_.Open()) Log::Write("Window: tilting the device drives the speed lever");
+}
+
+void WindowRunner::RecordStart(const std::string& scene) {
   if (InputRecorder* recorder = input_.recorder()) {
     recorder->WriteStart(engine_, true);
     recorder->Line("scene " + InputRecorder::Word(scene));
   }
-  if (!engine_.scenes().LoadNow(scene)) return 1;
+}
+
+int WindowRunner::Play(const std::string& scene) {
+  if (preload_ == Preload::None) {
+    RecordStart(scene);
+    if (!engine_.scenes().LoadNow(scene)) return 1;
+  } else if (preload_ == Preload::Failed) {
+    return 1;
+  }
   screen_.NextFrameSeconds();
   long drawn = 0;
   std::chrono::steady_clock::time_point firstSwap;

@@ -27,8 +27,10 @@ class GlWindow {
   GlWindow& operator=(const GlWindow&) = delete;
 
   // Starts SDL's video and opens the window. False with the reason in `error` (no display, no
-  // GL 3.3); nothing is left open then.
+  // GL 3.3); nothing is left open then. What the log should say of the window (the GL in use, a
+  // refused vsync) waits for WriteNotes, so the window can open while another thread logs.
   bool Open(const WindowSettings& settings, std::string& error);
+  void WriteNotes();
 
   SDL_Window* sdl() const { return window_; }
   uint32_t id() const;
@@ -48,6 +50,7 @@ class GlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool videoStarted_ = false;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace ts

@@ -491,6 +491,33 @@ TEST_F(WindowProgramTest, WithNoDisplaySaysSoAndExitsWithItsOwnCode) {
   EXPECT_NE(output.find("--headless"), std::string::npos) << output;
 }
 
+// Without a script the first scene loads while the window opens; the window's own lines wait for
+// the load, so each line is whole and the GL in use is still named, whether the load worked or
+// not.
+TEST_F(WindowProgramTest, TheFirstSceneLoadsWhileTheWindowOpensAndTheLogKeepsEveryLine) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  const struct {
+    const char* scene;
+    int code;
+    const char* logged;  // a line of the load (or of its refusal)
+  } cases[] = {
+      {"WindowTest", 0, "Window: first frame shown"},
+      {"NoSuchScene", 1, "NoSuchScene"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    const int code = Run(
+        "xvfb-run -a -s '-screen 0 640x480x24'",
+        std::string("--width 320 --height 180 --no-vsync --frames 3 --scene ") + c.scene, output);
+    EXPECT_EQ(code, c.code) << c.scene << "\n" << output;
+    const size_t gl = output.find("Window: OpenGL ");
+    ASSERT_NE(gl, std::string::npos) << c.scene << "\n" << output;
+    EXPECT_EQ(output.find("Window: OpenGL ", gl + 1), std::string::npos) << "named once";
+    EXPECT_TRUE(gl == 0 || output[gl - 1] == '\n') << "a line of its own\n" << output;
+    EXPECT_NE(output.find(c.logged), std::string::npos) << c.scene << "\n" << output;
+  }
+}
+
 bool Magenta(const std::vector<int>& c) {
   return c[0] > c[1] + 100 && c[2] > c[1] + 100;
 }
