@@ -177,7 +177,7 @@ class SceneReader::Builder {
     object->SetBuilding(true);
     out_.objects.push_back(std::move(made));
     if (parent != nullptr) object->transform()->SetParent(parent->transform(), false);
-    if (member[kTag] != nullptr) object->SetTag(std::string(StringAt(member[kTag], "tag")));
+    if (member[kTag] != nullptr) object->SetTag(StringAt(member[kTag], "tag"));
     if (const Json* active = member[kActive]) {
       if (!active->is_boolean())
         FailAt("active", "expected a boolean, got " + JsonTypeName(*active));
