@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 #include <string>
 #include <thread>
@@ -56,6 +59,15 @@ std::string PhotoName(const std::string& folder) {
   return name;
 }
 
+// The load's own thread has a heap of its own, which nothing but that thread fills again: the
+// pages the load's working data took (the scene's parsed values, several MB for the driving
+// scene) go back to the system at once instead of staying with the process for good.
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 WindowRunner::WindowRunner(Engine& engine, const Options& options)
@@ -83,7 +95,10 @@ bool WindowRunner::OpenLoading(const std::string& scene, std::string& error) {
   RecordStart(scene);
   bool loaded = false;
   // The window side writes nothing to the log until the load is done, so the log has one writer.
-  std::thread loader([&] { loaded = engine_.scenes().LoadNow(scene); });
+  std::thread loader([&] {
+    loaded = engine_.scenes().LoadNow(scene);
+    ReleaseFreedMemory();
+  });
   const bool opened = screen_.OpenQuietly(SettingsOf(options_), "Window", error);
   loader.join();
   preload_ = loaded ? Preload::Loaded : Preload::Failed;
