@@ -92,6 +92,9 @@ bool WindowRunner::Open(std::string& error) {
 }
 
 bool WindowRunner::OpenLoading(const std::string& scene, std::string& error) {
+  // Alone first: SDL's video start switches the locale, which the load's number formatting reads;
+  // and with no display nothing is loaded.
+  if (!screen_.window().StartVideo(error)) return false;
   RecordStart(scene);
   bool loaded = false;
   // The window side writes nothing to the log until the load is done, so the log has one writer.

@@ -33,7 +33,7 @@ class NoComposeTable {
   bool set_;
 };
 
-bool StartVideo() {
+bool StartSdlVideo() {
   const NoComposeTable noCompose;
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
@@ -44,14 +44,20 @@ GlWindow::~GlWindow() {
   Close();
 }
 
-bool GlWindow::Open(const WindowSettings& settings, std::string& error) {
+bool GlWindow::StartVideo(std::string& error) {
+  if (videoStarted_) return true;
   // The program is one window with one game; SDL's own quit-on-signal handling stays, so Ctrl+C
   // in the terminal closes the game as a window close would.
-  if (!StartVideo()) {
+  if (!StartSdlVideo()) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
   videoStarted_ = true;
+  return true;
+}
+
+bool GlWindow::Open(const WindowSettings& settings, std::string& error) {
+  if (!StartVideo(error)) return false;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

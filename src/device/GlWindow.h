@@ -31,6 +31,10 @@ class GlWindow {
   // refused vsync) waits for WriteNotes, so the window can open while another thread logs.
   bool Open(const WindowSettings& settings, std::string& error);
   void WriteNotes();
+  // Starts SDL's video alone (Open does it when it has not been): false, with the reason in
+  // `error`, when there is no display. X's keyboard set-up switches the process's locale for a
+  // moment, so nothing else may run beside this.
+  bool StartVideo(std::string& error);
 
   SDL_Window* sdl() const { return window_; }
   uint32_t id() const;
