@@ -51,7 +51,7 @@ def main():
     (wa, ha, a), (wb, hb, b) = read(args[0]), read(args[1])
     if (wa, ha) != (wb, hb):
         sys.exit(f"sizes differ: {wa}x{ha} and {wb}x{hb}")
-    count, most, box = 0, 0, [wa, ha, -1, -1]
+    count, beyond, most, box = 0, 0, 0, [wa, ha, -1, -1]
     marks = []
     for y in range(ha):
         ra, rb = a[y], b[y]
@@ -61,12 +61,13 @@ def main():
                 d = max(abs(ra[3 * x + c] - rb[3 * x + c]) for c in range(3))
                 if d:
                     count += 1
+                    beyond += d > 1
                     most = max(most, d)
                     box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
                     mark[3 * x:3 * x + 3] = b"\xff\xff\xff"
         marks.append(bytes(mark))
     where = f", within x {box[0]}-{box[2]}, y {box[1]}-{box[3]}" if count else ""
-    print(f"{count} of {wa * ha} pixels differ, by at most {most}{where}")
+    print(f"{count} of {wa * ha} pixels differ, {beyond} by more than one level, by at most {most}{where}")
     if diff:
         write(diff, wa, ha, marks)
 
