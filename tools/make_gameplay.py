@@ -246,7 +246,8 @@ def hud():
             [label("Label", "STATION AHEAD: SLOW DOWN", [0.5, 0.5], [0, 0], (460, 70), 26)], active=False),
         obj("SecondWarning", [rect([0.5, 0.75], [0, 0], (460, 70)), comp("Image", color=[1, 0.6, 0, 0.9])],
             active=False),
-        obj("StopSign", [rect([0.5, 0.6], [0, 0], (120, 120)), comp("Image", color=[0.9, 0, 0, 1])], active=False),
+        # Under the first level's hints, which may still show when it comes.
+        obj("StopSign", [rect([0.5, 0.48], [0, 0], (120, 120)), comp("Image", color=[0.9, 0, 0, 1])], active=False),
         obj("ParkingIndicator", [rect([0.5, 0.05], [0, 0], (400, 24)),
                                  comp("Slider", minValue=0, maxValue=1, value=0, interactable=False)]),
     ] + view_controls())
@@ -426,11 +427,13 @@ def icon_image(name, sprite, anchor, pos, size, color=(1, 1, 1, 1), active=True)
 
 def hint_box(name, heading, text, arrow):
     """A hint over the view; it lets every tap through to what lies under it."""
-    parts = [coloured(label("Heading", heading, [0.5, 0.72], [0, 0], (560, 40), 26), AMBER),
-             label("Text", text, [0.5, 0.3], [0, 0], (580, 40), 22)]
+    parts = [coloured(label("Heading", heading, [0.5, 0.72], [0, 0], (480, 40), 26), AMBER),
+             label("Text", text, [0.5, 0.3], [0, 0], (500, 40), 22)]
     if arrow:
         parts.append(icon_image("Arrow", arrow, [1 if arrow == "next" else 0, 0.5], [0, 0], (48, 48), AMBER))
-    return obj(name, [rect([0.5, 0.45], [0, 0], (640, 100)), comp("Image", color=HINT_BOX, raycastTarget=False)],
+    # Above the orbit view's joystick, below the station warning that the slow-down hint shows
+    # with, and its arrow short of the view buttons.
+    return obj(name, [rect([0.5, 0.63], [0, 0], (560, 90)), comp("Image", color=HINT_BOX, raycastTarget=False)],
                parts, active=False)
 
 
