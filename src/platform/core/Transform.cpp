@@ -54,6 +54,21 @@ bool PassesIdentity(const glm::quat& q) {
 
 }  // namespace
 
+// Whether the value a walk carries passes its identity steps, asked once however many such steps
+// come in a row: the value only changes at a step that is not passed over, which calls Forget.
+class IdentityPass {
+ public:
+  template <class Value>
+  bool Passes(const Value& value) {
+    if (known_ < 0) known_ = PassesIdentity(value) ? 1 : 0;
+    return known_ == 1;
+  }
+  void Forget() { known_ = -1; }
+
+ private:
+  signed char known_ = -1;
+};
+
 glm::quat QuatFromEuler(glm::vec3 degrees) {
   const glm::vec3 r = glm::radians(degrees);
   return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
@@ -233,9 +248,11 @@ void Transform::SetPosition(glm::vec3 world) {
 
 glm::quat Transform::rotation() const {
   glm::quat world = localRotation_;
+  IdentityPass pass;
   for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
-    if (t->identity_ && PassesIdentity(world)) continue;
+    if (t->identity_ && pass.Passes(world)) continue;
     world = t->localRotation_ * world;
+    pass.Forget();
   }
   return world;
 }
@@ -298,16 +315,24 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+  IdentityPass pass;
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
-    if (t->identity_ && PassesIdentity(local)) continue;
+    if (t->identity_ && pass.Passes(local)) continue;
     local = t->LocalToParentVector(local) + t->localPosition_;
+    pass.Forget();
   }
   return local;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-  const glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-  if (identity_ && PassesIdentity(inParent)) return inParent;
+  IdentityPass pass;
+  return PointFromWorld(world, pass);
+}
+
+glm::vec3 Transform::PointFromWorld(glm::vec3 world, IdentityPass& pass) const {
+  const glm::vec3 inParent = parent_ ? parent_->PointFromWorld(world, pass) : world;
+  if (identity_ && pass.Passes(inParent)) return inParent;
+  pass.Forget();
   return ParentToLocalVector(inParent - localPosition_);
 }
 
@@ -328,16 +353,24 @@ glm::vec3 Transform::ParentToLocalVector(glm::vec3 v) const {
 }
 
 glm::vec3 Transform::VectorToWorld(glm::vec3 local) const {
+  IdentityPass pass;
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
-    if (t->identity_ && PassesIdentity(local)) continue;
+    if (t->identity_ && pass.Passes(local)) continue;
     local = t->LocalToParentVector(local);
+    pass.Forget();
   }
   return local;
 }
 
 glm::vec3 Transform::VectorFromWorld(glm::vec3 world) const {
-  const glm::vec3 inParent = parent_ ? parent_->VectorFromWorld(world) : world;
-  if (identity_ && PassesIdentity(inParent)) return inParent;
+  IdentityPass pass;
+  return VectorFromWorld(world, pass);
+}
+
+glm::vec3 Transform::VectorFromWorld(glm::vec3 world, IdentityPass& pass) const {
+  const glm::vec3 inParent = parent_ ? parent_->VectorFromWorld(world, pass) : world;
+  if (identity_ && pass.Passes(inParent)) return inParent;
+  pass.Forget();
   return ParentToLocalVector(inParent);
 }
 
