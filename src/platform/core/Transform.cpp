@@ -51,6 +51,15 @@ bool PassesIdentity(glm::vec3 v) {
 bool PassesIdentity(const glm::quat& q) {
   return PassesIdentity(q.w) && PassesIdentity(q.x) && PassesIdentity(q.y) && PassesIdentity(q.z);
 }
+// An identity step's matrix times this one: each element is itself plus zero terms.
+bool PassesIdentity(const glm::mat4& m) {
+  for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 4; ++row) {
+      if (!PassesIdentity(m[column][row])) return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -289,11 +298,14 @@ glm::vec3 Transform::up() const {
 
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 world(1.0f);
+  IdentityPass pass;
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
+    if (t->identity_ && pass.Passes(world)) continue;
     glm::mat4 step = glm::mat4_cast(t->localRotation_);
     for (int axis = 0; axis < 3; ++axis) step[axis] *= t->localScale_[axis];
     step[3] = glm::vec4(t->localPosition_, 1.0f);
     world = step * world;
+    pass.Forget();
   }
   return world;
 }
