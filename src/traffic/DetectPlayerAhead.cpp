@@ -45,23 +45,26 @@ void DetectPlayerAhead::Update() {
     SetTravelSpeed(prevspeed);
     return;
   }
-  const Transform* facing = nullptr;  // the probe whose forward `ahead` is
-  glm::vec3 ahead{0.0f};
+  Physics::Ray rays[3];
+  int count = 0;
+  const Transform* facing = nullptr;  // the probe whose forward the last ray took
   for (const GameObject* probe : {center, left, right}) {
     if (probe == nullptr) continue;
     const Transform* from = probe->transform();
-    if (facing == nullptr || !FacesAlike(from, facing)) {
-      ahead = from->forward();
-      facing = from;
-    }
-    if (!Physics::Raycast(from->position(), ahead, hit, 10.0f)) continue;
-    if (hit.collider->gameObject()->CompareTag("Player")) {
-      playerdetected = true;
-      SetTravelSpeed(0);
-    } else {
-      SetTravelSpeed(prevspeed);
-    }
-    return;
+    Physics::Ray& ray = rays[count++];
+    ray.direction =
+        facing != nullptr && FacesAlike(from, facing) ? rays[count - 2].direction : from->forward();
+    facing = from;
+    ray.origin = from->position();
+  }
+  if (count == 0) return;
+  // Only the first ray that meets anything counts.
+  if (Physics::RaycastFirst(rays, count, hit, 10.0f) < 0) return;
+  if (hit.collider->gameObject()->CompareTag("Player")) {
+    playerdetected = true;
+    SetTravelSpeed(0);
+  } else {
+    SetTravelSpeed(prevspeed);
   }
 }
 
