@@ -266,9 +266,18 @@ glm::quat Transform::rotation() const {
   return world;
 }
 
+// Under parents that add up to no turn at all (grouping levels, a train's unturned car) undoing
+// their turn gives back exactly what goes in, for the values that pass identity steps; its
+// division and product are left out then.
 void Transform::SetRotation(glm::quat world) {
-  const glm::quat local = parent_ ? glm::inverse(parent_->rotation()) * world : world;
-  SetLocalRotation(glm::normalize(local));
+  if (parent_ == nullptr) {
+    SetLocalRotation(glm::normalize(world));
+    return;
+  }
+  const glm::quat above = parent_->rotation();
+  const bool noTurnAbove = above.w == 1.0f && IsPlusZero(above.x) && IsPlusZero(above.y) &&
+                           IsPlusZero(above.z) && PassesIdentity(world);
+  SetLocalRotation(glm::normalize(noTurnAbove ? world : glm::inverse(above) * world));
 }
 
 glm::vec3 Transform::eulerAngles() const {
