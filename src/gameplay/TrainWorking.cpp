@@ -1,9 +1,8 @@
 #include "gameplay/TrainWorking.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "gameplay/GameCompleteScript.h"
 #include "platform/core/GameObject.h"
@@ -24,8 +23,7 @@ void TrainWorking::OnTriggerStay(Collider* other) {
   Log::Debug("trigger stay with : ", volume->tag());
   // Written every fixed step in a volume, so formatted on the stack, and again only when the speed
   // changes (to the bit: -0 shows as "-0"): "%g" is how a stream shows a float by default.
-  if (loggedSpeedText_[0] == '\0' ||
-      std::bit_cast<uint32_t>(speed) != std::bit_cast<uint32_t>(loggedSpeed_)) {
+  if (loggedSpeedText_[0] == '\0' || std::memcmp(&speed, &loggedSpeed_, sizeof speed) != 0) {
     std::snprintf(loggedSpeedText_, sizeof loggedSpeedText_, "%g", static_cast<double>(speed));
     loggedSpeed_ = speed;
   }

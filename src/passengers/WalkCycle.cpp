@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -81,8 +79,7 @@ void WalkCycle::Pose(const std::array<float, 4>& angles) {
 // Compared bit for bit: -0 and +0 degrees make turns that differ in their bits, and something
 // else may have turned the limb since.
 bool WalkCycle::Holds(int k, float degrees) const {
-  if (!posed_[k] || std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(posedDegrees_[k]))
-    return false;
+  if (!posed_[k] || std::memcmp(&degrees, &posedDegrees_[k], sizeof degrees) != 0) return false;
   const glm::quat now = limbs_[k]->localRotation();
   return std::memcmp(&now, &posedTurn_[k], sizeof now) == 0;
 }
