@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonDocument.h"
+#include "platform/core/JsonPack.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneReader.h"
@@ -140,6 +141,24 @@ void BM_UnpackGameplayScene(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_UnpackGameplayScene)->Unit(benchmark::kMillisecond);
+
+// The pack in columns, which the browser's data holds in place of the JSON, read back.
+void BM_UnpackGameplaySceneInColumns(benchmark::State& state) {
+  std::string text;
+  if (!ts::ReadDataFile(kGameplayFile, text).empty()) {
+    state.SkipWithError("no driving scene");
+    return;
+  }
+  const std::string bytes = ts::PackJson(ts::JsonDocument::Parse(std::move(text)).root(), {},
+                                         ts::JsonPackLayout::Columns);
+  AllocationsPerIteration count(state);
+  for (auto _ : state) {
+    const ts::JsonDocument document = ts::JsonDocument::Unpack(bytes);
+    if (!document.ok()) state.SkipWithError(document.error().c_str());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_UnpackGameplaySceneInColumns)->Unit(benchmark::kMillisecond);
 
 // The file read, parsed and built into objects that nothing wakes, then dropped. The engine is
 // there for what fields look up while they load (audio clips).

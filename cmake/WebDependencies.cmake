@@ -25,14 +25,17 @@ add_library(trackside_sqlite STATIC "${TRACKSIDE_SQLITE_DIR}/sqlite3.c")
 target_include_directories(trackside_sqlite SYSTEM PUBLIC "${TRACKSIDE_SQLITE_DIR}")
 # Not our code: its warnings are not ours to fix. One thread, no extensions loaded at run time,
 # and none of the features the store never calls (JSON, UTF-16, tracing, progress callbacks,
-# shared cache, deprecated calls), so the page does not download them.
+# shared cache, deprecated calls, date and time functions, blob streams, and the planner's
+# automatic indexes and table copies, which its one-key lookups never need), so the page does not
+# download them.
 target_compile_options(trackside_sqlite PRIVATE -w)
 target_compile_definitions(
   trackside_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DEFAULT_MEMSTATUS=0
   SQLITE_OMIT_JSON SQLITE_OMIT_UTF16 SQLITE_OMIT_TRACE SQLITE_OMIT_PROGRESS_CALLBACK
   SQLITE_OMIT_SHARED_CACHE SQLITE_OMIT_DEPRECATED SQLITE_OMIT_COMPLETE SQLITE_OMIT_GET_TABLE
   SQLITE_OMIT_COMPILEOPTION_DIAGS SQLITE_OMIT_TCL_VARIABLE SQLITE_OMIT_DECLTYPE
-  SQLITE_OMIT_AUTHORIZATION SQLITE_MAX_EXPR_DEPTH=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS)
+  SQLITE_OMIT_AUTHORIZATION SQLITE_MAX_EXPR_DEPTH=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS
+  SQLITE_OMIT_DATETIME_FUNCS SQLITE_OMIT_INCRBLOB SQLITE_OMIT_AUTOMATIC_INDEX SQLITE_OMIT_XFER_OPT)
 add_library(SQLite::SQLite3 ALIAS trackside_sqlite)
 
 # The game's error paths (JSON parsing among them) use exceptions, which the toolchain leaves off

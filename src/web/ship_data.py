@@ -1,11 +1,14 @@
 """Writes the game's data folder as the page ships it: every JSON file with the spaces between its
 tokens left out, and the sizes and colours of the shapes (what a solid looks like, never where
 anything is or what it touches) to the millimetre and the thousandth, so the page downloads less of
-what the reader skips and of digits nobody sees. Usage: python3 ship_data.py DATA OUT (OUT is
-emptied first)."""
+what the reader skips and of digits nobody sees. Given the packer, each scene then ships as its pack
+in columns (scenes/NAME.pack in place of scenes/NAME.json), which the reader takes in place of the
+JSON and which compresses to about half of it. Usage: python3 ship_data.py DATA OUT [PACKER...]
+(OUT is emptied first; PACKER is the command that runs pack_json)."""
 import json
 import pathlib
 import shutil
+import subprocess
 import sys
 
 # A shape's size and colour are drawn, nothing more: half a millimetre is below any pixel at any
@@ -33,7 +36,14 @@ def rounded_shapes(value):
     return out
 
 
-def main(source, target):
+def pack_in_place(packer, shipped):
+    """Replaces the JSON file `shipped` with its pack in columns beside it."""
+    subprocess.run([*packer, "--columns", str(shipped), str(shipped.with_suffix(".pack"))],
+                   check=True)
+    shipped.unlink()
+
+
+def main(source, target, *packer):
     source, target = pathlib.Path(source), pathlib.Path(target)
     shutil.rmtree(target, ignore_errors=True)
     for file in sorted(source.rglob("*")):
@@ -46,6 +56,8 @@ def main(source, target):
             value = rounded_shapes(json.loads(file.read_text(encoding="utf-8")))
             shipped.write_text(json.dumps(value, ensure_ascii=False, separators=(",", ":")),
                                encoding="utf-8")
+            if packer and file.parent.name == "scenes":
+                pack_in_place(packer, shipped)
         else:
             shutil.copyfile(file, shipped)
 

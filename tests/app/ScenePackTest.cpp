@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/Components.h"
@@ -10,11 +12,13 @@
 #include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/JsonPack.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneReader.h"
+#include "support/TempData.h"
 
 namespace ts {
 namespace {
@@ -42,6 +46,16 @@ std::string Account(const GameObject& object) {
   return out;
 }
 
+void ExpectSameObjects(const BuiltObjects& fromPack, const BuiltObjects& fromJson,
+                       const std::string& name) {
+  ASSERT_EQ(fromPack.error, "");
+  ASSERT_EQ(fromJson.error, "");
+  ASSERT_EQ(fromPack.objects.size(), fromJson.objects.size()) << name;
+  for (size_t i = 0; i < fromJson.objects.size(); ++i) {
+    ASSERT_EQ(Account(*fromPack.objects[i]), Account(*fromJson.objects[i])) << name;
+  }
+}
+
 TEST(ScenePackTest, EachSceneReadFromItsPackBuildsWhatItsJsonBuilds) {
   Log::SetEcho(false);
   RegisterAllComponents();
@@ -59,13 +73,33 @@ TEST(ScenePackTest, EachSceneReadFromItsPackBuildsWhatItsJsonBuilds) {
     SceneReader::SetPackFolder("");
     const BuiltObjects fromJson = SceneReader::ReadFile(json, nullptr);
     SceneReader::SetPackFolder(folder);
-    ASSERT_EQ(fromPack.error, "");
-    ASSERT_EQ(fromJson.error, "");
-    ASSERT_EQ(fromPack.objects.size(), fromJson.objects.size()) << name;
-    for (size_t i = 0; i < fromJson.objects.size(); ++i) {
-      ASSERT_EQ(Account(*fromPack.objects[i]), Account(*fromJson.objects[i])) << name;
-    }
+    ExpectSameObjects(fromPack, fromJson, name);
   }
+}
+
+// The browser's data holds each scene as its pack in columns in place of its JSON.
+TEST(ScenePackTest, EachSceneReadFromItsPackInColumnsBuildsWhatItsJsonBuilds) {
+  Log::SetEcho(false);
+  RegisterAllComponents();
+  Engine engine(TRACKSIDE_SOURCE_DIR "/data");
+  const std::string folder = SceneReader::packFolder();
+  SceneReader::SetPackFolder("");
+  TempData shipped("columns");
+  std::filesystem::create_directories(shipped.path() / "scenes");
+  for (const std::string& name : SceneManager::BuildList()) {
+    const std::string json = TRACKSIDE_SOURCE_DIR "/data/scenes/" + name + ".json";
+    std::string text;
+    ASSERT_EQ(ReadDataFile(json, text), "") << name;
+    const JsonDocument parsed = JsonDocument::Parse(std::move(text));
+    ASSERT_TRUE(parsed.ok()) << name;
+    std::ofstream(shipped.File("scenes/" + name + ".pack"), std::ios::binary)
+        << PackJson(parsed.root(), {}, JsonPackLayout::Columns);
+    const BuiltObjects fromPack =
+        SceneReader::ReadFile(shipped.File("scenes/" + name + ".json"), nullptr);
+    const BuiltObjects fromJson = SceneReader::ReadFile(json, nullptr);
+    ExpectSameObjects(fromPack, fromJson, name);
+  }
+  SceneReader::SetPackFolder(folder);
 }
 
 }  // namespace

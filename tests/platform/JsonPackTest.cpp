@@ -61,17 +61,40 @@ const char* kEveryKind = R"({"null": null, "yes": true, "no": false, "small": 7,
   "float": 0.5, "double": 0.1, "tiny": 5e-324, "text": "caf\u00e9 \"quoted\"", "same": "text",
   "empty": "", "list": [1, [2, [3, []]], {}], "nested": {"a": {"b": {"c": ["text", 0.95]}}}})";
 
-TEST(JsonPackTest, EveryKindOfValueComesBackTheSame) {
-  const JsonDocument parsed = JsonDocument::Parse(kEveryKind);
-  ASSERT_TRUE(parsed.ok()) << parsed.error();
-  const JsonDocument unpacked = JsonDocument::Unpack(PackJson(parsed.root(), {}));
-  ASSERT_TRUE(unpacked.ok()) << unpacked.error();
-  EXPECT_TRUE(SameValue(parsed.root(), unpacked.root()));
+// Numbers that are not whole, which the column layout writes as decimals where one is exact and
+// as their bits where none is: below zero, past ten to the 22nd, more digits than a decimal's
+// mantissa holds, the sign of zero, and past the places that have columns of their own.
+const char* kAwkwardNumbers = R"({"signs": [-0.0, 0.0, -1.5, 1.5], "big": [1e22, 1e23, 1.5e300],
+  "digits": [0.20514594123456789, 137.17895, 0.30000000000000004, 2.2250738585072014e-308],
+  "long": [0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, [0.8, [0.9]]], "text": 0.1, "0.1": [0.125]})";
+
+class JsonPackTest : public ::testing::TestWithParam<JsonPackLayout> {
+ protected:
+  std::string Pack(const JsonValue& root, const JsonPackStamp& stamp = {}) const {
+    return PackJson(root, stamp, GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, JsonPackTest,
+                         ::testing::Values(JsonPackLayout::Inline, JsonPackLayout::Columns),
+                         [](const auto& info) {
+                           return info.param == JsonPackLayout::Inline ? "Inline" : "Columns";
+                         });
+
+TEST_P(JsonPackTest, EveryKindOfValueComesBackTheSame) {
+  for (const char* text : {kEveryKind, kAwkwardNumbers}) {
+    const JsonDocument parsed = JsonDocument::Parse(text);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const JsonDocument unpacked = JsonDocument::Unpack(Pack(parsed.root()));
+    ASSERT_TRUE(unpacked.ok()) << unpacked.error();
+    EXPECT_TRUE(SameValue(parsed.root(), unpacked.root())) << text;
+  }
+  const JsonDocument unpacked = JsonDocument::Unpack(Pack(JsonDocument::Parse(kEveryKind).root()));
   EXPECT_EQ(unpacked.root()["huge"].type(), JsonType::Unsigned);
   EXPECT_EQ(unpacked.root()["lowest"].get<long long>(), std::numeric_limits<long long>::min());
 }
 
-TEST(JsonPackTest, EveryDataFileOfTheGameComesBackTheSame) {
+TEST_P(JsonPackTest, EveryDataFileOfTheGameComesBackTheSame) {
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(TRACKSIDE_SOURCE_DIR "/data")) {
     if (entry.path().extension() != ".json") continue;
@@ -79,7 +102,7 @@ TEST(JsonPackTest, EveryDataFileOfTheGameComesBackTheSame) {
     ASSERT_EQ(ReadDataFile(entry.path().string(), text), "");
     const JsonDocument parsed = JsonDocument::Parse(text);
     ASSERT_TRUE(parsed.ok()) << entry.path() << ": " << parsed.error();
-    const std::string packed = PackJson(parsed.root(), {});
+    const std::string packed = Pack(parsed.root());
     // The scenes, which the build packs, take under half their text's room.
     if (entry.path().parent_path().filename() == "scenes" && text.size() > 4096) {
       EXPECT_LT(packed.size(), text.size() / 2) << entry.path();
@@ -92,9 +115,9 @@ TEST(JsonPackTest, EveryDataFileOfTheGameComesBackTheSame) {
   EXPECT_GE(files, 7);
 }
 
-TEST(JsonPackTest, TheStampComesBackAndAnotherVersionIsNoPack) {
+TEST_P(JsonPackTest, TheStampComesBackAndAnotherVersionIsNoPack) {
   const JsonDocument parsed = JsonDocument::Parse("[1]");
-  std::string packed = PackJson(parsed.root(), {123, -456789});
+  std::string packed = Pack(parsed.root(), {123, -456789});
   JsonPackStamp stamp;
   ASSERT_TRUE(ReadJsonPackStamp(packed, stamp));
   EXPECT_EQ(stamp, (JsonPackStamp{123, -456789}));
@@ -104,30 +127,30 @@ TEST(JsonPackTest, TheStampComesBackAndAnotherVersionIsNoPack) {
 }
 
 // What the writer packs, the reader reads back: the deepest nesting both take, and one more.
-TEST(JsonPackTest, TooDeepANestingIsNotPacked) {
+TEST_P(JsonPackTest, TooDeepANestingIsNotPacked) {
   const auto nested = [](int depth) {
     return JsonDocument::Parse(std::string(depth, '[') + std::string(depth, ']'));
   };
   const JsonDocument deepest = nested(512), deeper = nested(513);
   ASSERT_TRUE(deepest.ok() && deeper.ok());
-  EXPECT_TRUE(JsonDocument::Unpack(PackJson(deepest.root(), {})).ok());
-  EXPECT_EQ(PackJson(deeper.root(), {}), "");
+  EXPECT_TRUE(JsonDocument::Unpack(Pack(deepest.root())).ok());
+  EXPECT_EQ(Pack(deeper.root()), "");
 }
 
 // Damaged packs are refused with an error, never read past their end (the sanitizer build
 // checks that): every cut of a pack, and bytes changed to what a reader must not trust.
-TEST(JsonPackTest, ADamagedPackIsRefused) {
-  const JsonDocument parsed = JsonDocument::Parse(kEveryKind);
-  const std::string packed = PackJson(parsed.root(), {});
+TEST_P(JsonPackTest, ADamagedPackIsRefused) {
+  const JsonDocument parsed = JsonDocument::Parse(kAwkwardNumbers);
+  const std::string packed = Pack(parsed.root());
   for (size_t size = 0; size < packed.size(); ++size) {
     const JsonDocument cut = JsonDocument::Unpack(packed.substr(0, size));
     EXPECT_FALSE(cut.ok()) << "cut at " << size;
     EXPECT_TRUE(cut.root().is_null());
   }
   EXPECT_FALSE(JsonDocument::Unpack(packed + "x").ok());
-  // Every byte of the values in turn set to each value: refused or read, never a crash.
-  const size_t valuesStart = packed.size() - 120;
-  for (size_t at = valuesStart; at < packed.size(); ++at) {
+  // Every byte after the header (the strings, the columns and the values) in turn set to each
+  // value: refused or read, never a crash.
+  for (size_t at = 32; at < packed.size(); ++at) {
     for (int byte : {0x00, 0x08, 0x09, 0x0a, 0x0f, 0x7f, 0x80, 0xff}) {
       std::string changed = packed;
       changed[at] = static_cast<char>(byte);
@@ -214,6 +237,30 @@ TEST_F(PackedSceneTest, APackWhoseJsonIsNotThereIsNotRead) {
   const BuiltObjects built = SceneReader::ReadFile(json_, nullptr);
   EXPECT_TRUE(built.objects.empty());
   EXPECT_NE(built.error.find("tiny.json: /: "), std::string::npos) << built.error;
+}
+
+// A folder that ships a scene as its pack alone (the browser's data) has the pack read in place of
+// the JSON; where both are there, the JSON is what the folder says.
+TEST_F(PackedSceneTest, APackInPlaceOfItsJsonIsRead) {
+  SceneReader::SetPackFolder("");
+  const std::string beside = data_.File("scenes/tiny.pack");
+  const JsonDocument other = JsonDocument::Parse(R"({"objects": [{"name": "FromPack"}]})");
+  WriteFile(beside, PackJson(other.root(), {}, JsonPackLayout::Columns));
+  EXPECT_EQ(FirstName(), "FromJson");
+  fs::remove(json_);
+  EXPECT_EQ(FirstName(), "FromPack");
+  fs::remove(beside);
+  const BuiltObjects none = SceneReader::ReadFile(json_, nullptr);
+  EXPECT_TRUE(none.objects.empty());
+  EXPECT_NE(none.error.find("tiny.json: /: "), std::string::npos) << none.error;
+}
+
+TEST_F(PackedSceneTest, ADamagedPackInPlaceOfItsJsonIsRefusedByName) {
+  fs::remove(json_);
+  WriteFile(data_.File("scenes/tiny.pack"), "TSJC but no more");
+  const BuiltObjects built = SceneReader::ReadFile(json_, nullptr);
+  EXPECT_TRUE(built.objects.empty());
+  EXPECT_NE(built.error.find("tiny.pack: /: damaged pack"), std::string::npos) << built.error;
 }
 
 TEST_F(PackedSceneTest, ADamagedPackIsSaidAndTheJsonRead) {

@@ -431,6 +431,19 @@ bool ReadPack(const std::string& path, JsonDocument& document) {
   return true;
 }
 
+// A data folder may hold a scene as its pack alone, beside where its JSON would be
+// ("scenes/gameplay.pack" for "scenes/gameplay.json"), as the browser's download does: there is
+// no JSON to stamp it against, so it is read as it stands. False when there is no such pack.
+bool ReadPackInsteadOfJson(const std::string& path, JsonDocument& document, std::string& error) {
+  if (path.size() <= 5 || path.compare(path.size() - 5, 5, ".json") != 0) return false;
+  const std::string pack = path.substr(0, path.size() - 5) + ".pack";
+  std::string bytes;
+  if (!ReadDataFile(pack, bytes).empty()) return false;
+  document = JsonDocument::Unpack(std::move(bytes));
+  if (!document.ok()) error = pack + ": " + document.error();
+  return true;
+}
+
 }  // namespace
 
 void SceneReader::SetPackFolder(std::string folder) {
@@ -457,10 +470,14 @@ BuiltObjects SceneReader::ReadFile(const std::string& path, Scene* scene, bool s
   JsonDocument document;
   if (!ReadPack(path, document)) {
     std::string text;
-    if (const std::string error = ReadDataFile(path, text); !error.empty())
-      return {{}, path + ": /: " + error};
-    document = JsonDocument::Parse(std::move(text));
-    if (!document.ok()) return {{}, path + ": " + document.error()};
+    if (const std::string error = ReadDataFile(path, text); !error.empty()) {
+      std::string packError;
+      if (!ReadPackInsteadOfJson(path, document, packError)) return {{}, path + ": /: " + error};
+      if (!packError.empty()) return {{}, packError};
+    } else {
+      document = JsonDocument::Parse(std::move(text));
+      if (!document.ok()) return {{}, path + ": " + document.error()};
+    }
   }
   return Build(document.root(), path, scene, single);
 }

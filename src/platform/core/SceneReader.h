@@ -31,7 +31,9 @@ class SceneReader {
  public:
   // Reads the file; on any error the result holds no objects and the error names the file.
   // Where the build packed the file (JsonPack.h) and the pack was made from the file as it is
-  // now, the pack is read instead, which holds the same values.
+  // now, the pack is read instead, which holds the same values. A folder that holds the file's
+  // pack in its place ("scenes/NAME.pack" for "scenes/NAME.json", as the browser's data does) has
+  // that pack read.
   // With `single`, the file is one object (a resource) instead of a scene with an "objects"
   // array, and paths start at that object.
   static BuiltObjects ReadFile(const std::string& path, Scene* scene, bool single = false);
