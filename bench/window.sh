@@ -11,6 +11,9 @@
 #   - (PARTS=levels) each environment on levels 1 and 15 at the PRESETS (default 4), the train
 #     driven by the autopilot: processor time a frame and the frame rate, each from a run of 360
 #     frames less one of 60, so the start and the load drop out;
+#   - (PARTS=pictures) screenshots of level 15 in each environment at presets 0, 3 and 4, driving,
+#     at a station and in the rain (bench/window_pictures.play), into PICTURES (default
+#     build/pictures), for comparing two builds with bench/compare_png.py;
 #   - whole-process time from start to the first drawn frame: the program's own log line (timed
 #     from when it is loaded) and the wall time of a run that stops after that frame, exit
 #     included.
@@ -177,6 +180,21 @@ if [[ $parts == *" levels "* ]]; then
           'BEGIN { printf " %s %.1f ms, %.1f fps;", m, (a - b) * 1000 / 300, 300 / (c - d) }')
       done
       echo "${line%;}"
+    done
+  done
+fi
+
+if [[ $parts == *" pictures "* ]]; then
+  pictures=$(realpath -m "${PICTURES:-$build/pictures}")
+  mkdir -p "$pictures"
+  echo "Pictures of level 15 into $pictures:"
+  for quality in 0 3 4; do
+    for mode in 1 2 3; do
+      sed "s#SHOTS#$pictures#; s#MODE#$mode#g; s#QUALITY#$quality#g" bench/window_pictures.play \
+        > "$shots/pictures.play"
+      TRACKSIDE_VIEW_SCALE=1 "${run[@]}" --quality "$quality" --script "$shots/pictures.play" \
+        > /dev/null 2>&1 && echo "  preset $quality, ${environments[mode - 1]}: taken" ||
+        echo "  preset $quality, ${environments[mode - 1]}: failed"
     done
   done
 fi

@@ -8,8 +8,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/InputRecorder.h"
@@ -55,6 +59,15 @@ std::string PhotoName(const std::string& folder) {
   return name;
 }
 
+// The load's own thread has a heap of its own, which nothing but that thread fills again: the
+// pages the load's working data took (the scene's parsed values, several MB for the driving
+// scene) go back to the system at once instead of staying with the process for good.
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 WindowRunner::WindowRunner(Engine& engine, const Options& options)
@@ -74,17 +87,48 @@ WindowSettings WindowRunner::SettingsOf(const Options& options) {
 
 bool WindowRunner::Open(std::string& error) {
   if (!screen_.Open(SettingsOf(options_), "Window", error)) return false;
-  audio_.Open();
-  if (motion_.Open()) Log::Write("Window: tilting the device drives the speed lever");
+  OpenDevices();
   return true;
 }
 
-int WindowRunner::Play(const std::string& scene) {
+bool WindowRunner::OpenLoading(const std::string& scene, std::string& error) {
+  // Alone first: SDL's video start switches the locale, which the load's number formatting reads;
+  // and with no display nothing is loaded.
+  if (!screen_.window().StartVideo(error)) return false;
+  RecordStart(scene);
+  bool loaded = false;
+  // The window side writes nothing to the log until the load is done, so the log has one writer.
+  std::thread loader([&] {
+    loaded = engine_.scenes().LoadNow(scene);
+    ReleaseFreedMemory();
+  });
+  const bool opened = screen_.OpenQuietly(SettingsOf(options_), "Window", error);
+  loader.join();
+  preload_ = loaded ? Preload::Loaded : Preload::Failed;
+  screen_.WriteNotes();
+  if (opened) OpenDevices();
+  return opened;
+}
+
+void WindowRunner::OpenDevices() {
+  audio_.Open();
+  if (motion_.Open()) Log::Write("Window: tilting the device drives the speed lever");
+}
+
+void WindowRunner::RecordStart(const std::string& scene) {
   if (InputRecorder* recorder = input_.recorder()) {
     recorder->WriteStart(engine_, true);
     recorder->Line("scene " + InputRecorder::Word(scene));
   }
-  if (!engine_.scenes().LoadNow(scene)) return 1;
+}
+
+int WindowRunner::Play(const std::string& scene) {
+  if (preload_ == Preload::None) {
+    RecordStart(scene);
+    if (!engine_.scenes().LoadNow(scene)) return 1;
+  } else if (preload_ == Preload::Failed) {
+    return 1;
+  }
   screen_.NextFrameSeconds();
   long drawn = 0;
   std::chrono::steady_clock::time_point firstSwap;

@@ -37,7 +37,11 @@ class WindowRunner {
 
   // Opens the window and readies the drawing. False with the reason in `error` (no display).
   bool Open(std::string& error);
-  // Plays from `scene` until the window closes or the game quits. Returns the exit code.
+  // Opens the window as Open does while `scene` loads on a thread of its own: the load shares
+  // nothing with the window, and on two cores both are done in the time of the longer.
+  bool OpenLoading(const std::string& scene, std::string& error);
+  // Plays from `scene` (loaded now unless OpenLoading has loaded it) until the window closes or
+  // the game quits. Returns the exit code.
   int Play(const std::string& scene);
   // Lets `runner` draw every frame it steps and write screenshots of the window; the script's
   // input and the window's go the same way.
@@ -74,8 +78,14 @@ class WindowRunner {
   // goes into a recording as the player closing the advert.
   bool ToAdvertCard(glm::vec2 at, bool down);
 
+  // Readies the input, the sound and the tilt sensor once the window is open.
+  void OpenDevices();
+  // Notes the start in a recording, before the scene loads.
+  void RecordStart(const std::string& scene);
+
   Engine& engine_;
   Options options_;
+  enum class Preload { None, Loaded, Failed } preload_ = Preload::None;
   Screen screen_;
   AdvertPainter adverts_{screen_.ui(), screen_.painter()};
   RouteMapPainter mapPainter_{screen_.ui(), screen_.painter()};

@@ -197,12 +197,16 @@ int RunInWindow(ts::Engine& engine, const ts::Options& options, ts::InputRecorde
 #if TRACKSIDE_WINDOW
   ts::Links::SetHandler(OpenWithDesktop);
   ts::WindowRunner window(engine, options);
+  if (recorder != nullptr) window.Record(*recorder);
+  // A script loads its scenes as its lines say; without one the first scene loads while the
+  // window opens.
   std::string error;
-  if (!window.Open(error)) {
+  const bool opened =
+      options.script.empty() ? window.OpenLoading(StartScene(options), error) : window.Open(error);
+  if (!opened) {
     std::fprintf(stderr, "trackside: %s\n(no display? run with --headless)\n", error.c_str());
     return kNoWindow;
   }
-  if (recorder != nullptr) window.Record(*recorder);
   if (!options.script.empty()) {
     return RunScript(engine, options.script, [&](ts::PlayRunner& runner) {
       window.Attach(runner);
@@ -252,6 +256,7 @@ int RunBareWindow(const ts::Options& options) {
     std::fprintf(stderr, "trackside: %s\n", error.c_str());
     return kNoWindow;
   }
+  window.WriteNotes();
   ts::ShaderProgram program;
   if (!program.Build(kBareVertex, kBareFragment, error)) {
     std::fprintf(stderr, "trackside: %s\n", error.c_str());

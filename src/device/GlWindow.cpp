@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "device/GlApi.h"
 #include "device/PngWriter.h"
@@ -10,18 +11,53 @@
 
 namespace ts {
 
+namespace {
+
+// The game reads keys, never typed text, so X's input method needs no compose table; reading the
+// locale's (half a megabyte of rules, parsed as the video starts) was a tenth of the time to the
+// first frame. Only while the video starts, and only where the player names no table of their
+// own.
+class NoComposeTable {
+ public:
+  NoComposeTable() : set_(std::getenv(kVariable) == nullptr) {
+    if (set_) setenv(kVariable, "/dev/null", 0);
+  }
+  ~NoComposeTable() {
+    if (set_) unsetenv(kVariable);
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  static constexpr const char* kVariable = "XCOMPOSEFILE";
+  bool set_;
+};
+
+bool StartSdlVideo() {
+  const NoComposeTable noCompose;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+}  // namespace
+
 GlWindow::~GlWindow() {
   Close();
 }
 
-bool GlWindow::Open(const WindowSettings& settings, std::string& error) {
+bool GlWindow::StartVideo(std::string& error) {
+  if (videoStarted_) return true;
   // The program is one window with one game; SDL's own quit-on-signal handling stays, so Ctrl+C
   // in the terminal closes the game as a window close would.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartSdlVideo()) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
   videoStarted_ = true;
+  return true;
+}
+
+bool GlWindow::Open(const WindowSettings& settings, std::string& error) {
+  if (!StartVideo(error)) return false;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -42,14 +78,19 @@ bool GlWindow::Open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0) {
-    Log::Write(std::string("Window: the driver refused to ") +
-               (settings.vsync ? "enable" : "disable") + " vsync (" + SDL_GetError() +
-               "); going on without");
+    notes_.push_back(std::string("Window: the driver refused to ") +
+                     (settings.vsync ? "enable" : "disable") + " vsync (" + SDL_GetError() +
+                     "); going on without");
   }
-  Log::Write(std::string("Window: OpenGL ") +
-             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  notes_.push_back(std::string("Window: OpenGL ") +
+                   reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return true;
+}
+
+void GlWindow::WriteNotes() {
+  for (const std::string& note : notes_) Log::Write(note);
+  notes_.clear();
 }
 
 uint32_t GlWindow::id() const {

@@ -27,8 +27,14 @@ class GlWindow {
   GlWindow& operator=(const GlWindow&) = delete;
 
   // Starts SDL's video and opens the window. False with the reason in `error` (no display, no
-  // GL 3.3); nothing is left open then.
+  // GL 3.3); nothing is left open then. What the log should say of the window (the GL in use, a
+  // refused vsync) waits for WriteNotes, so the window can open while another thread logs.
   bool Open(const WindowSettings& settings, std::string& error);
+  void WriteNotes();
+  // Starts SDL's video alone (Open does it when it has not been): false, with the reason in
+  // `error`, when there is no display. X's keyboard set-up switches the process's locale for a
+  // moment, so nothing else may run beside this.
+  bool StartVideo(std::string& error);
 
   SDL_Window* sdl() const { return window_; }
   uint32_t id() const;
@@ -48,6 +54,7 @@ class GlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool videoStarted_ = false;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace ts

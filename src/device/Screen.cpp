@@ -9,13 +9,25 @@
 namespace ts {
 
 bool Screen::Open(const WindowSettings& settings, const std::string& who, std::string& error) {
+  const bool opened = OpenQuietly(settings, who, error);
+  WriteNotes();
+  return opened;
+}
+
+bool Screen::OpenQuietly(const WindowSettings& settings, const std::string& who,
+                         std::string& error) {
   who_ = who;
   if (!window_.Open(settings, error)) return false;
   if (!scene_.Init(error) || !ui_.Init(error)) return false;
-  std::string fontError;
-  if (!glyphs_.Init(fontError)) Log::Write(who_ + ": " + fontError);
+  glyphs_.Init(fontError_);
   lastFrame_ = SDL_GetPerformanceCounter();
   return true;
+}
+
+void Screen::WriteNotes() {
+  window_.WriteNotes();
+  if (!fontError_.empty()) Log::Write(who_ + ": " + fontError_);
+  fontError_.clear();
 }
 
 void Screen::Pump(const std::function<void(const SDL_Event&)>& onEvent) {

@@ -31,6 +31,10 @@ class Screen {
   // `who` names the log lines ("Window", "Viewer"). Opens the window and readies the drawing;
   // false with the reason in `error` (no display). A missing font is logged, not fatal.
   bool Open(const WindowSettings& settings, const std::string& who, std::string& error);
+  // The same, writing nothing to the log until WriteNotes: the window can open while another
+  // thread loads a scene (and logs).
+  bool OpenQuietly(const WindowSettings& settings, const std::string& who, std::string& error);
+  void WriteNotes();
 
   // Hands every waiting event to `onEvent`.
   void Pump(const std::function<void(const SDL_Event&)>& onEvent);
@@ -56,6 +60,7 @@ class Screen {
   GlyphCache glyphs_;
   UiPainter painter_{ui_, glyphs_};
   uint64_t lastFrame_ = 0;
+  std::string fontError_;  // for the log, once it may be written
 };
 
 }  // namespace ts

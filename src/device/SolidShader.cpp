@@ -10,7 +10,10 @@ namespace ts {
 
 namespace {
 
-// After the version line and the attributes of VertexLayout.
+// After the version line and the attributes of VertexLayout. What a variant's pixels need and
+// can take from its corners is worked out there: a flat face's light, and for the dearer
+// patterns only the parts they change, since software GL pays for every value a pixel blends
+// from its corners and every sum it does itself.
 const char* kVertexBody = R"(
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
@@ -18,16 +21,38 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 out vec3 vWorld;
+#if SURFACE == 3 || SURFACE == 5
 out vec3 vLocal;
+#endif
+#if SURFACE == 4 || SURFACE == 5 || RIM
 out vec3 vNormal;
+#endif
+#if SURFACE == 5
+// Windows choose their own albedo and glow in each pixel, so they take the light's parts apart.
 out vec4 vColor;
-out vec3 vAmbient;
 out vec3 vSun;
 out float vEmissive;
+#else
+// The lit colour before the pattern: whole in the open; where shadows fall, the part the sun
+// gives (vSunPart) apart from the rest (vBase). The pattern scales both alike.
+out vec3 vBase;
+#if SHADOWS
+out vec3 vSunPart;
+#endif
+flat out float vAlpha;
+#endif
+#if SHADOWS
+// Where the pixel's shadow is looked up in the depth picture: the sun's view is a parallel
+// projection, so the point is as linear across a flat face as the face itself.
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+#endif
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+#if SURFACE == 3 || SURFACE == 5
   vLocal = aLocal;
+#endif
   // Our solids are placed by rotation and scale only, so the normal turns with the model and is
   // divided by each axis's scale squared: the inverse transpose without inverting per vertex.
   vec3 scale2 = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
@@ -37,11 +62,29 @@ void main() {
   // left-handed and mirrored objects turn their triangles round. A flat face lies all on one
   // side of the eye, so its corners agree.
   if (dot(n, uEye - vWorld) < 0.0) n = -n;
+#if SURFACE == 4 || SURFACE == 5 || RIM
   vNormal = n;
+#endif
+  vec3 sun = uLightColor * max(dot(n, -uLightDirection), 0.0);
+#if SURFACE == 5
   vColor = iColor;
   vEmissive = iEmissive;
-  vAmbient = uAmbient;
-  vSun = uLightColor * max(dot(n, -uLightDirection), 0.0);
+  vSun = sun;
+#elif SHADOWS
+  // mix(ambient + sun * sunlit, 1, glow), split into what the sunlit share scales and the rest.
+  vBase = iColor.rgb * mix(uAmbient, vec3(1.0), iEmissive);
+  vSunPart = iColor.rgb * sun * (1.0 - iEmissive);
+#else
+  vBase = iColor.rgb * mix(uAmbient + sun, vec3(1.0), iEmissive);
+#endif
+#if SURFACE != 5
+  vAlpha = iColor.a;
+#endif
+#if SHADOWS
+  // Looked up out along the normal (SolidShader::kShadowLookupOffset).
+  vec4 p = uShadowMatrix * vec4(vWorld + n * LOOKUP_OFFSET, 1.0);
+  vShadow = p.xyz / p.w * 0.5 + 0.5;
+#endif
   gl_Position = uViewProjection * world;
 })";
 
@@ -49,32 +92,41 @@ void main() {
 // edge light.
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
+#if SURFACE == 3 || SURFACE == 5
 in vec3 vLocal;
+#endif
+#if SURFACE == 4 || SURFACE == 5 || RIM
 in vec3 vNormal;
+#endif
+#if SURFACE == 5
 in vec4 vColor;
-in vec3 vAmbient;
 in vec3 vSun;
 in float vEmissive;
+uniform vec3 uAmbient;
+uniform float uNight;
+#else
+in vec3 vBase;
+#if SHADOWS
+in vec3 vSunPart;
+#endif
+flat in float vAlpha;
+#endif
 out vec4 outColor;
 #if SHADOWS
+in vec3 vShadow;
 // Only where it is read: WebGL2 refuses a draw whose depth sampler meets a colour texture.
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
 #endif
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFog;
-uniform float uNight;
 uniform vec3 uRim;
 // 1 where the sun reaches this pixel, 0 in full shadow; outside the depth picture, sunlit.
 float Sunlit() {
 #if SHADOWS
-  // Looked up a texel out along the normal (SolidShader::kShadowLookupOffset).
-  vec4 p = uShadowMatrix * vec4(vWorld + normalize(vNormal) * LOOKUP_OFFSET, 1.0);
-  vec3 c = p.xyz / p.w * 0.5 + 0.5;
-  if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
-  return texture(uShadowMap, c);
+  if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+  return texture(uShadowMap, vShadow);
 #else
   return 1.0;
 #endif
@@ -98,26 +150,7 @@ float Near(float distance, float reach) {
 }
 void main() {
   float distance = length(vWorld - uEye);
-  vec3 albedo = vColor.rgb;
-  float glow = vEmissive;
-#if SURFACE == 1
-  // Grass: soft patches some metres across in lighter and darker shades, and tufts close by.
-  albedo *= 0.86 + 0.26 * Noise(vWorld.xz * 0.12) +
-            0.1 * (Hash(floor(vWorld.xz * 4.0)) - 0.5) * Near(distance, 30.0);
-#elif SURFACE == 2
-  // Ballast: stones a hand across.
-  albedo *= 1.0 + 0.45 * (Hash(floor(vWorld.xz * 9.0)) - 0.5) * Near(distance, 50.0);
-#elif SURFACE == 3
-  // Sleepers: grain along the length, each sleeper a little different.
-  float grain = Hash(vec2(floor(vLocal.z * 7.0 + vLocal.y * 3.0), floor(vWorld.x + vWorld.z)));
-  albedo *= 0.82 + 0.3 * grain;
-#elif SURFACE == 4
-  // Platform paving on top: slabs 0.6 m square, slightly different each, with darker joints.
-  vec2 cell = vWorld.xz / 0.6;
-  vec2 joint = step(fract(cell), vec2(0.05)) * Near(distance, 60.0);
-  float slab = max(joint.x, joint.y) > 0.5 ? 0.8 : 0.95 + 0.08 * Hash(floor(cell));
-  albedo *= abs(vNormal.y) > 0.5 ? slab : 1.0;
-#elif SURFACE == 5
+#if SURFACE == 5
   // Windows: panes 2.5 m apart along the face with frames between; dark glass by day, and at
   // night most of them lit. Roofs and floors of the band stay frame.
   vec3 n = abs(vNormal);
@@ -126,10 +159,37 @@ void main() {
                step(abs(vLocal.y), 0.35) * step(n.y, 0.5);
   bool lit = uNight > 0.5 && Hash(vec2(floor(along / 2.5), floor(vWorld.y / 3.0))) > 0.25;
   vec3 glass = lit ? vColor.rgb : vec3(0.16, 0.2, 0.27);
-  albedo = mix(vColor.rgb * 0.35, glass, pane);
-  glow = lit ? pane : 0.0;
+  vec3 albedo = mix(vColor.rgb * 0.35, glass, pane);
+  float glow = lit ? pane : 0.0;
+  vec3 color = albedo * mix(uAmbient + vSun * Sunlit(), vec3(1.0), glow);
+  float alpha = vColor.a;
+#else
+  float pattern = 1.0;
+#if SURFACE == 1
+  // Grass: soft patches some metres across in lighter and darker shades, and tufts close by.
+  pattern = 0.86 + 0.26 * Noise(vWorld.xz * 0.12) +
+            0.1 * (Hash(floor(vWorld.xz * 4.0)) - 0.5) * Near(distance, 30.0);
+#elif SURFACE == 2
+  // Ballast: stones a hand across.
+  pattern = 1.0 + 0.45 * (Hash(floor(vWorld.xz * 9.0)) - 0.5) * Near(distance, 50.0);
+#elif SURFACE == 3
+  // Sleepers: grain along the length, each sleeper a little different.
+  float grain = Hash(vec2(floor(vLocal.z * 7.0 + vLocal.y * 3.0), floor(vWorld.x + vWorld.z)));
+  pattern = 0.82 + 0.3 * grain;
+#elif SURFACE == 4
+  // Platform paving on top: slabs 0.6 m square, slightly different each, with darker joints.
+  vec2 cell = vWorld.xz / 0.6;
+  vec2 joint = step(fract(cell), vec2(0.05)) * Near(distance, 60.0);
+  float slab = max(joint.x, joint.y) > 0.5 ? 0.8 : 0.95 + 0.08 * Hash(floor(cell));
+  pattern = abs(vNormal.y) > 0.5 ? slab : 1.0;
 #endif
-  vec3 color = albedo * mix(vAmbient + vSun * Sunlit(), vec3(1.0), glow);
+#if SHADOWS
+  vec3 color = pattern * (vBase + vSunPart * Sunlit());
+#else
+  vec3 color = pattern * vBase;
+#endif
+  float alpha = vAlpha;
+#endif
 #if RIM
   // Strongest where a side is seen edge-on: the outline of the model. Floors and roofs take
   // none, or a floor seen at a low angle would glow all over.
@@ -138,7 +198,7 @@ void main() {
   color += uRim * pow(1.0 - facing, 1.5) * (1.0 - abs(side.y));
 #endif
   float fog = uFog * clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  outColor = vec4(mix(color, uFogColor, fog), vColor.a);
+  outColor = vec4(mix(color, uFogColor, fog), alpha);
 })";
 
 void SetVec3(const ShaderProgram& program, const char* name, glm::vec3 v) {

@@ -5,7 +5,9 @@
 // unshadowed variant is built at once (its errors show at start); the others on first use.
 //
 // Lighting is worked out per vertex (our solids are flat-faced, so a face's diffuse light is the
-// same at every corner); the shadow lookup, the patterns and the fog stay per pixel.
+// same at every corner), and so is where a pixel's shadow is looked up (the sun's view is a
+// parallel projection, linear across a face); the lookup itself, the patterns and the fog stay
+// per pixel. A pixel blends only what its variant reads: software GL pays for each value.
 #pragma once
 
 #include <array>

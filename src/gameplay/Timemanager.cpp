@@ -45,9 +45,12 @@ void Timemanager::Update() {
   const int whole = static_cast<int>(std::trunc(time));
   minutes = whole / 60;
   seconds = whole % 60;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
-  if (TimeText) TimeText->text = text;
+  if (shown_[0] == '\0' || minutes != shownMinutes_ || seconds != shownSeconds_) {
+    std::snprintf(shown_, sizeof shown_, "%02d:%02d", minutes, seconds);
+    shownMinutes_ = minutes;
+    shownSeconds_ = seconds;
+  }
+  if (TimeText && TimeText->text != shown_) TimeText->text = shown_;
 }
 
 void Timemanager::Describe(ClassBuilder<Timemanager>& c) {

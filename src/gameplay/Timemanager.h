@@ -31,6 +31,10 @@ class Timemanager : public Component {
  private:
   int minutes = 0;
   int seconds = 0;
+  // The text last made of minutes and seconds: it changes once a second, the frame far more often.
+  int shownMinutes_ = 0;
+  int shownSeconds_ = 0;
+  char shown_[32] = "";
 };
 
 }  // namespace ts

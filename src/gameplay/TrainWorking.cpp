@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "gameplay/GameCompleteScript.h"
 #include "platform/core/GameObject.h"
@@ -20,11 +21,13 @@ void TrainWorking::OnTriggerStay(Collider* other) {
   GameObject* volume = other->gameObject();
   const float speed = splineSpeed ? splineSpeed->speed : 0.0f;
   Log::Debug("trigger stay with : ", volume->tag());
-  // Written every fixed step in a volume, so formatted on the stack: "%g" is how a stream shows a
-  // float by default.
-  char speedText[32];
-  std::snprintf(speedText, sizeof speedText, "%g", static_cast<double>(speed));
-  Log::Debug("Speed : ", speedText);
+  // Written every fixed step in a volume, so formatted on the stack, and again only when the speed
+  // changes (to the bit: -0 shows as "-0"): "%g" is how a stream shows a float by default.
+  if (loggedSpeedText_[0] == '\0' || std::memcmp(&speed, &loggedSpeed_, sizeof speed) != 0) {
+    std::snprintf(loggedSpeedText_, sizeof loggedSpeedText_, "%g", static_cast<double>(speed));
+    loggedSpeed_ = speed;
+  }
+  Log::Debug("Speed : ", loggedSpeedText_);
   // Truncated toward zero: any speed below 1 in magnitude counts as standing.
   if (!volume->CompareTag("parking") || std::trunc(speed) != 0) return;
   GameObject::Destroy(volume);

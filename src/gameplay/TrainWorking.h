@@ -22,6 +22,10 @@ class TrainWorking : public Component {
 
  private:
   SplineController* splineSpeed = nullptr;
+  // The speed as the log last wrote it: a train in a volume at a steady speed writes the same text
+  // every fixed step.
+  float loggedSpeed_ = 0;
+  char loggedSpeedText_[32] = "";
 };
 
 }  // namespace ts

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/animation/Animator.h"
@@ -67,8 +68,20 @@ void WalkCycle::LateUpdate() {
 
 void WalkCycle::Pose(const std::array<float, 4>& angles) {
   for (int k = 0; k < 4; ++k) {
-    if (limbs_[k] != nullptr) limbs_[k]->SetLocalEulerAngles({angles[k], 0, 0});
+    if (limbs_[k] == nullptr || Holds(k, angles[k])) continue;
+    limbs_[k]->SetLocalEulerAngles({angles[k], 0, 0});
+    posedDegrees_[k] = angles[k];
+    posedTurn_[k] = limbs_[k]->localRotation();
+    posed_[k] = true;
   }
+}
+
+// Compared bit for bit: -0 and +0 degrees make turns that differ in their bits, and something
+// else may have turned the limb since.
+bool WalkCycle::Holds(int k, float degrees) const {
+  if (!posed_[k] || std::memcmp(&degrees, &posedDegrees_[k], sizeof degrees) != 0) return false;
+  const glm::quat now = limbs_[k]->localRotation();
+  return std::memcmp(&now, &posedTurn_[k], sizeof now) == 0;
 }
 
 void WalkCycle::Describe(ClassBuilder<WalkCycle>& c) {

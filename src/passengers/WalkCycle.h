@@ -7,6 +7,7 @@
 
 #include <array>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
@@ -35,8 +36,16 @@ class WalkCycle : public Component {
  private:
   // Degrees about each limb's own x axis: LegL, LegR, ArmL, ArmR.
   void Pose(const std::array<float, 4>& angles);
+  // Whether limb k already holds the turn Pose gave it for exactly these degrees: a figure
+  // standing still or seated keeps its pose frame after frame, and its turns are not worked out
+  // from the angles again.
+  bool Holds(int k, float degrees) const;
 
   Transform* limbs_[4] = {};  // LegL, LegR, ArmL, ArmR
+  // What Pose last gave each limb: the degrees and the turn they made.
+  float posedDegrees_[4] = {};
+  glm::quat posedTurn_[4] = {};
+  bool posed_[4] = {};
   Animator* animator_ = nullptr;
   glm::vec3 last_{0.0f};
   glm::vec3 rest_{0.0f};

@@ -1,6 +1,7 @@
 #include "traffic/DetectPlayerAhead.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -23,6 +24,13 @@ void DetectPlayerAhead::SetTravelSpeed(float speed) {
   if (mover_ != nullptr) mover_->ChangeSpeed(speed);
 }
 
+// Probes turned alike (to the bit) under the same parent face the same way, to the bit: the
+// forward of one serves the others.
+bool DetectPlayerAhead::FacesAlike(const Transform* a, const Transform* b) {
+  const glm::quat ta = a->localRotation(), tb = b->localRotation();
+  return a->parent() == b->parent() && std::memcmp(&ta, &tb, sizeof ta) == 0;
+}
+
 void DetectPlayerAhead::Update() {
   // A stop is always let go the very next frame, whatever the rays see then.
   if (playerdetected) {
@@ -37,17 +45,26 @@ void DetectPlayerAhead::Update() {
     SetTravelSpeed(prevspeed);
     return;
   }
+  Physics::Ray rays[3];
+  int count = 0;
+  const Transform* facing = nullptr;  // the probe whose forward the last ray took
   for (const GameObject* probe : {center, left, right}) {
     if (probe == nullptr) continue;
     const Transform* from = probe->transform();
-    if (!Physics::Raycast(from->position(), from->forward(), hit, 10.0f)) continue;
-    if (hit.collider->gameObject()->CompareTag("Player")) {
-      playerdetected = true;
-      SetTravelSpeed(0);
-    } else {
-      SetTravelSpeed(prevspeed);
-    }
-    return;
+    Physics::Ray& ray = rays[count++];
+    ray.direction =
+        facing != nullptr && FacesAlike(from, facing) ? rays[count - 2].direction : from->forward();
+    facing = from;
+    ray.origin = from->position();
+  }
+  if (count == 0) return;
+  // Only the first ray that meets anything counts.
+  if (Physics::RaycastFirst(rays, count, hit, 10.0f) < 0) return;
+  if (hit.collider->gameObject()->CompareTag("Player")) {
+    playerdetected = true;
+    SetTravelSpeed(0);
+  } else {
+    SetTravelSpeed(prevspeed);
   }
 }
 

@@ -23,6 +23,7 @@ class DetectPlayerAhead : public Component {
 
  private:
   void SetTravelSpeed(float speed);
+  static bool FacesAlike(const Transform* a, const Transform* b);
 
   NavWaypointMover* mover_ = nullptr;
   RaycastHit hit{};

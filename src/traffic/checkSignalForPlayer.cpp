@@ -22,14 +22,30 @@ bool SignalLampLit(const RaycastHit& hit, int lamp) {
 
 }  // namespace
 
+// Both rays start from the same place the same way; nothing moves between them.
 void checkSignalForPlayer::Update() {
-  LookFar();
-  LookNear(detctSignal);
+  const Transform* self = transform();
+  const glm::vec3 from = self->position();
+  const glm::vec3 ahead = self->forward();
+  const bool farSeen = Physics::Raycast(from, ahead, hit, distance);
+  LookFar(farSeen);
+  LookNear(CastNear(from, ahead, farSeen), detctSignal);
 }
 
-void checkSignalForPlayer::LookFar() {
-  const Transform* self = transform();
-  if (!Physics::Raycast(self->position(), self->forward(), hit, distance)) {
+// The nearest hit within the far reach is the nearest within the near one whenever it lies inside
+// it, and when it does not, nothing does: so a near ray no longer than the far one is answered
+// from the far one's hit, still in `hit`.
+bool checkSignalForPlayer::CastNear(glm::vec3 from, glm::vec3 ahead, bool farSeen) {
+  if (!(distance1 >= 0 && distance1 <= distance)) {
+    return Physics::Raycast(from, ahead, hit, distance1);
+  }
+  if (farSeen && hit.distance <= distance1) return true;
+  hit = RaycastHit{};
+  return false;
+}
+
+void checkSignalForPlayer::LookFar(bool seen) {
+  if (!seen) {
     Log::Debug("chalta reh");
     detctSignal = false;
     return;
@@ -42,9 +58,8 @@ void checkSignalForPlayer::LookFar() {
                                               : "gooooooooo");
 }
 
-void checkSignalForPlayer::LookNear(bool farLatched) {
-  const Transform* self = transform();
-  if (!Physics::Raycast(self->position(), self->forward(), hit, distance1)) {
+void checkSignalForPlayer::LookNear(bool seen, bool farLatched) {
+  if (!seen) {
     // The near latch waits for the far ray to lose sight of the signal too.
     if (farLatched) return;
     Log::Debug("chalta reh");

@@ -18,8 +18,11 @@ class checkSignalForPlayer : public Component {
   static void Describe(ClassBuilder<checkSignalForPlayer>& c);
 
  private:
-  void LookFar();
-  void LookNear(bool farLatched);
+  // What each ray saw is in `hit`; `seen` says whether it met anything.
+  void LookFar(bool seen);
+  void LookNear(bool seen, bool farLatched);
+  // The near ray, cast after the far one, which saw something or not.
+  bool CastNear(glm::vec3 from, glm::vec3 ahead, bool farSeen);
 
   RaycastHit hit{};
   bool detctSignal = false;

@@ -217,6 +217,38 @@ TEST_F(WindowProgramTest, ThePresetsWithShadowsDarkenTheGroundUnderABoxAndTheOth
   EXPECT_LT(under4, under0 - 150);
 }
 
+TEST_F(WindowProgramTest, TheShadeTakesTheSunsShareOfEachSurfaceAndLeavesWhatGlows) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  // Seen from straight above: a plain, a grass and a lit-up (emissive) tile in the shade of a
+  // roof, and the same three in the open sun. Preset 3 draws them unshadowed, preset 4 with the
+  // sun's shadows, the same pixels otherwise, so the grass's pattern is the same in both.
+  PngPicture open, shadowed;
+  ASSERT_NO_FATAL_FAILURE(ShotAt("ShadeTest", 3, open));
+  ASSERT_NO_FATAL_FAILURE(ShotAt("ShadeTest", 4, shadowed));
+  // Preset 4's brightness over preset 3's, over a tile's middle.
+  const auto ratio = [&](int x, int y) {
+    double lit = 0, shaded = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        for (int c = 0; c < 3; ++c) {
+          lit += open.at(x + dx, y + dy)[c];
+          shaded += shadowed.at(x + dx, y + dy)[c];
+        }
+      }
+    }
+    return shaded / lit;
+  };
+  constexpr int kLeft = 144, kMiddle = 160, kRight = 176, kShade = 79, kSun = 43;
+  for (int x : {kLeft, kMiddle, kRight}) {
+    EXPECT_NEAR(ratio(x, kSun), 1.0, 0.02) << "in the open sun shadows change nothing, x " << x;
+  }
+  // Ambient 0.3 against the sun's 0.8 at 60 degrees: the shade keeps 0.3 / (0.3 + 0.69).
+  const double plain = ratio(kLeft, kShade), grass = ratio(kMiddle, kShade);
+  EXPECT_NEAR(plain, 0.3, 0.05) << "a plain tile keeps its ambient light in the shade";
+  EXPECT_NEAR(grass, plain, 0.03) << "the pattern scales the ambient and the sun's light alike";
+  EXPECT_NEAR(ratio(kRight, kShade), 1.0, 0.02) << "what glows ignores the light and the shade";
+}
+
 TEST_F(WindowProgramTest, TheSunShowsAsADiscInTheSkyWhereTheLightComesFrom) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
   // The camera looks level over an empty world; the light falls from low ahead of it, or from
@@ -489,6 +521,33 @@ TEST_F(WindowProgramTest, WithNoDisplaySaysSoAndExitsWithItsOwnCode) {
   EXPECT_EQ(code, 3) << output;
   EXPECT_NE(output.find("cannot open a window"), std::string::npos) << output;
   EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+}
+
+// Without a script the first scene loads while the window opens; the window's own lines wait for
+// the load, so each line is whole and the GL in use is still named, whether the load worked or
+// not.
+TEST_F(WindowProgramTest, TheFirstSceneLoadsWhileTheWindowOpensAndTheLogKeepsEveryLine) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs it)";
+  const struct {
+    const char* scene;
+    int code;
+    const char* logged;  // a line of the load (or of its refusal)
+  } cases[] = {
+      {"WindowTest", 0, "Window: first frame shown"},
+      {"NoSuchScene", 1, "NoSuchScene"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    const int code = Run(
+        "xvfb-run -a -s '-screen 0 640x480x24'",
+        std::string("--width 320 --height 180 --no-vsync --frames 3 --scene ") + c.scene, output);
+    EXPECT_EQ(code, c.code) << c.scene << "\n" << output;
+    const size_t gl = output.find("Window: OpenGL ");
+    ASSERT_NE(gl, std::string::npos) << c.scene << "\n" << output;
+    EXPECT_EQ(output.find("Window: OpenGL ", gl + 1), std::string::npos) << "named once";
+    EXPECT_TRUE(gl == 0 || output[gl - 1] == '\n') << "a line of its own\n" << output;
+    EXPECT_NE(output.find(c.logged), std::string::npos) << c.scene << "\n" << output;
+  }
 }
 
 bool Magenta(const std::vector<int>& c) {

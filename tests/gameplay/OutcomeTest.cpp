@@ -83,6 +83,23 @@ TEST_F(OutcomeTest, CountdownShowsMinutesAndSecondsWithTwoDigitsEach) {
   }
 }
 
+// The clock's text is made again only when the seconds shown change, but it is shown every frame:
+// a text something else wrote over it is back to the countdown the next frame.
+TEST_F(OutcomeTest, CountdownTextFollowsEachSecondAndIsPutBackWhenOverwritten) {
+  StartLevel();
+  Timemanager::instance->time = 10.75f;  // the fixture's frames are 0.1 s
+  Frames(1);
+  EXPECT_EQ(TextOf("Clock/Text"), "00:10");
+  GameObject::Find("Canvas")->FindChild("Clock/Text")->GetComponent<Text>()->text = "stale";
+  Frames(1);
+  EXPECT_EQ(TextOf("Clock/Text"), "00:10");
+  Frames(6);
+  EXPECT_EQ(TextOf("Clock/Text"), "00:09");
+  Timemanager::instance->time = 70.5f;
+  Frames(1);
+  EXPECT_EQ(TextOf("Clock/Text"), "01:10");
+}
+
 TEST_F(OutcomeTest, TimeRunningOutEndsTheLevelOnceAndStopsTheCountdown) {
   StartLevel();
   Timemanager::instance->time = 0.2f;

@@ -97,5 +97,22 @@ TEST_F(WalkCycleTest, ASeatedFigureHasItsLegsForwardAndStandsUpToWalkOn) {
   EXPECT_LT(std::abs(Swing("LegL")), 30);
 }
 
+// A figure that keeps its pose is not posed again each frame, but a limb something else turned
+// meanwhile is: the next frame puts it back where the cycle holds it.
+TEST_F(WalkCycleTest, ALimbTurnedByAnythingElseIsPosedAgainNextFrame) {
+  walker_->GetComponent<Animator>()->SetBool("sit", true);
+  Walk(3, 0);
+  Transform* leg = figure_->FindChild("LegL")->transform();
+  const glm::quat seated = leg->localRotation();
+  leg->SetLocalEulerAngles({10, 0, 0});
+  Walk(1, 0);
+  EXPECT_EQ(leg->localRotation(), seated);
+  EXPECT_NEAR(Swing("LegL"), -80, 1e-3);
+  // Standing up from the seat changes the pose itself.
+  walker_->GetComponent<Animator>()->SetBool("sit", false);
+  Walk(1, 0);
+  EXPECT_NEAR(Swing("LegL"), 0, 1e-3);
+}
+
 }  // namespace
 }  // namespace ts

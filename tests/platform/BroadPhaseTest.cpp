@@ -390,6 +390,7 @@ TEST_P(BroadPhaseRandomTest, RaysAndContactsMatchTestingEveryCollider) {
   };
   look();
   int hits = 0;
+  int firstHits = 0;
   int events = 0;
   for (int round = 0; round < 40; ++round) {
     for (int change = world.Pick(4); change > 0; --change) {
@@ -412,6 +413,23 @@ TEST_P(BroadPhaseRandomTest, RaysAndContactsMatchTestingEveryCollider) {
       ASSERT_TRUE(SameHit(got, want)) << "round " << round << " ray " << ray << ": got "
                                       << Describe(got) << ", want " << Describe(want);
       hits += want.collider != nullptr;
+      // The ray between two neighbours, as a vehicle's probes lie, cast together: the first that
+      // meets anything, and what it meets, are those of casting each in turn.
+      const Physics::Ray group[3] = {{origin + glm::vec3(0.8f, 0, 0), direction},
+                                     {origin, direction},
+                                     {origin - glm::vec3(0.8f, 0.3f, 0), direction + 0.05f}};
+      int first = -1;
+      RaycastHit each;
+      for (int k = 0; k < 3 && first < 0; ++k) {
+        each = Cast(group[k].origin, group[k].direction, reach, triggers);
+        if (each.collider != nullptr) first = k;
+      }
+      RaycastHit together;
+      ASSERT_EQ(Physics::RaycastFirst(group, 3, together, reach, triggers), first)
+          << "round " << round << " ray " << ray;
+      ASSERT_TRUE(SameHit(together, each)) << "round " << round << " ray " << ray << ": got "
+                                           << Describe(together) << ", want " << Describe(each);
+      firstHits += first >= 0;
     }
     const Strings want = exact.Step(ExactContacts(), left);
     left.clear();
@@ -423,6 +441,7 @@ TEST_P(BroadPhaseRandomTest, RaysAndContactsMatchTestingEveryCollider) {
   }
   // The scenes must be busy enough to mean something.
   EXPECT_GT(hits, 200);
+  EXPECT_GT(firstHits, 200);
   EXPECT_GT(events, 50);
   EXPECT_LE(Physics::Of(*engine_).treeHeight(), 24) << "the tree stays balanced";
 }

@@ -30,7 +30,7 @@ std::vector<int> Numbers(const ComponentList& list) {
 // components themselves and their destruction must not notice, whichever count the list grows to.
 TEST(ComponentListTest, KeepsOrderAndDestroysFirstToLastAcrossEveryCount) {
   for (const size_t reserved : {0u, 1u, 2u, 5u}) {
-    for (int count = 0; count <= 4; ++count) {
+    for (int count = 0; count <= 9; ++count) {
       SCOPED_TRACE("reserved " + std::to_string(reserved) + ", count " + std::to_string(count));
       std::vector<int> gone;
       std::vector<int> expected;
@@ -52,6 +52,31 @@ TEST(ComponentListTest, KeepsOrderAndDestroysFirstToLastAcrossEveryCount) {
       }
       EXPECT_EQ(gone, expected);
     }
+  }
+}
+
+// Room made after components are in (a scene build that learns of more) keeps them where they
+// were in the order, and the list grows past it as before.
+TEST(ComponentListTest, RoomMadeLaterKeepsWhatIsHeld) {
+  for (const int held : {1, 2, 3}) {
+    SCOPED_TRACE(held);
+    std::vector<int> gone;
+    {
+      ComponentList list;
+      std::vector<int> expected;
+      for (int i = 0; i < held; ++i) {
+        list.push_back(std::make_unique<Numbered>(i, gone));
+        expected.push_back(i);
+      }
+      list.reserve(static_cast<size_t>(held) + 2);
+      for (int i = held; i < held + 4; ++i) {
+        list.push_back(std::make_unique<Numbered>(i, gone));
+        expected.push_back(i);
+      }
+      EXPECT_EQ(Numbers(list), expected);
+      EXPECT_TRUE(gone.empty());
+    }
+    EXPECT_EQ(gone.size(), static_cast<size_t>(held + 4));
   }
 }
 

@@ -270,6 +270,32 @@ TEST_F(FrameCachesTest, TagLookupsFollowRetaggingActivationDestructionAndSceneOr
   EXPECT_EQ(GameObject::FindWithTag("Untagged"), depot);
 }
 
+// Objects keep one copy of each tag between them; the text reads back as set whatever made it,
+// and outlives the object that brought it in.
+TEST_F(FrameCachesTest, ObjectsShareEachTagsTextAndItOutlivesThem) {
+  GameObject* first = Make("First");
+  GameObject* second = Make("Second");
+  EXPECT_EQ(first->tag(), "Untagged");
+  EXPECT_EQ(&first->tag(), &second->tag());
+  {
+    std::string made = "rail";
+    made += "way";
+    first->SetTag(made);
+    made = "changed";
+  }
+  second->SetTag(std::string_view("railway"));
+  EXPECT_EQ(first->tag(), "railway");
+  EXPECT_EQ(&first->tag(), &second->tag());
+  EXPECT_TRUE(second->CompareTag("railway"));
+  EXPECT_FALSE(second->CompareTag("rail"));
+  GameObject::Destroy(first);
+  Frames(1);
+  EXPECT_EQ(second->tag(), "railway");
+  EXPECT_EQ(GameObject::FindWithTag("railway"), second);
+  second->SetTag("Untagged");
+  EXPECT_EQ(GameObject::FindWithTag("railway"), nullptr);
+}
+
 TEST_F(FrameCachesTest, ASteadyFrameAllocatesNothing) {
   for (int i = 0; i < 50; ++i) {
     GameObject* o = Make("Walker" + std::to_string(i));

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonDocument.h"
+#include "platform/core/JsonPack.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
@@ -315,6 +316,52 @@ TEST_F(SceneReaderTest, RefusedSceneSaysWhereAndWhatAndLeavesTheRunningSceneAlon
   EXPECT_EQ(hookCalls, 0);
   EXPECT_EQ(running->objects().size(), 3u);
   EXPECT_EQ(running->name(), "Good");
+}
+
+// A pack holds each text once, so one key's text comes back for every object and component (and
+// a string value may share it); what the key means still depends on where it stands each time.
+TEST_F(SceneReaderTest, APackedKeyMeansWhatItsOwnClassSaysEachTime) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* error;  // empty: it builds
+  } cases[] = {
+      {"two probes, a value that is also a key's text",
+       R"({"objects": [
+         {"name": "First", "components": [{"class": "ReaderProbe", "speed": 2, "title": "name"}]},
+         {"name": "Second", "tag": "speed",
+          "components": [{"class": "Text", "text": "tag"}, {"class": "ReaderProbe", "speed": 3}]}]})",
+       ""},
+      {"a key that one class has a field of and another has not",
+       R"({"objects": [
+         {"name": "First", "components": [{"class": "ReaderProbe", "speed": 2}]},
+         {"name": "Second", "components": [{"class": "Text", "text": "hi", "speed": 4}]}]})",
+       "packed: /objects/1/components/0/speed: Text has no field \"speed\""},
+      {"an object key where a field belongs",
+       R"({"objects": [
+         {"name": "First", "components": [{"class": "ReaderProbe", "title": "a"}]},
+         {"name": "Second", "components": [{"class": "ReaderProbe", "name": "b"}]}]})",
+       "packed: /objects/1/components/0/name: ReaderProbe has no field \"name\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const JsonDocument parsed = JsonDocument::Parse(c.text);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const JsonDocument packed = JsonDocument::Unpack(PackJson(parsed.root(), {}));
+    ASSERT_TRUE(packed.ok()) << packed.error();
+    const BuiltObjects built = SceneReader::Build(packed.root(), "packed", nullptr);
+    EXPECT_EQ(built.error, c.error);
+    if (!built.error.empty()) continue;
+    ASSERT_EQ(built.objects.size(), 2u);
+    const auto* first = built.objects[0]->GetComponent<ReaderProbe>();
+    const auto* second = built.objects[1]->GetComponent<ReaderProbe>();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->speed, 2);
+    EXPECT_EQ(first->title, "name");
+    EXPECT_EQ(second->speed, 3);
+    EXPECT_EQ(built.objects[1]->tag(), "speed");
+    EXPECT_EQ(built.objects[1]->GetComponent<Text>()->text, "tag");
+  }
 }
 
 TEST_F(SceneReaderTest, NestingUpToTheLimitLoads) {

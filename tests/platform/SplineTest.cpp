@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,50 @@ TEST_F(SplineTest, ClosedRingMeasuresItsCircumferenceAndWraps) {
   EXPECT_TRUE(Near(spline->PositionAt(-10), spline->PositionAt(spline->length() - 10), 1e-3f));
   // The closing stretch from the last point back to the first is as smooth as the rest.
   EXPECT_TRUE(Near(spline->TangentAt(0), {1, 0, 0}, 1e-3f));
+}
+
+// A pose asked with a hint (as a controller asks every frame) is the position and tangent of the
+// whole search, to the bit, whatever the hint: carried along forward and back, stale after a jump,
+// or nonsense; on an open track with a stretch of no length (a doubled point) and on a ring.
+TEST_F(SplineTest, APoseFoundFromAnyHintIsWhatTheWholeSearchFinds) {
+  const auto same = [](glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const struct {
+    const char* what;
+    Points points;
+    bool closed;
+  } tracks[] = {
+      {"open, a doubled point",
+       {{0, 0, 0}, {0, 0, 10}, {0, 0, 10}, {5, 0, 20}, {20, 0, 22}},
+       false},
+      {"ring", {{0, 0, 0}, {30, 0, 10}, {20, 0, 40}, {-10, 0, 30}}, true},
+  };
+  for (const auto& track : tracks) {
+    SCOPED_TRACE(track.what);
+    Spline* spline = MakeSpline(track.what, track.points, track.closed);
+    const double length = spline->length();
+    std::vector<double> distances = {0, -0.0, -3, length, length + 4, NAN, INFINITY};
+    for (size_t i = 0; i < track.points.size(); ++i)
+      distances.push_back(Point(spline, int(i))->distance());
+    for (double d = 0; d <= length; d += 0.173)
+      distances.push_back(d);  // forward, a sample at a time
+    for (double d = length; d >= 0; d -= 0.61) distances.push_back(d);  // back again
+    for (double d = 0; d <= length; d += 9.7) distances.push_back(d);   // jumps
+    size_t carried = 0;
+    for (double d : distances) {
+      const glm::vec3 position = spline->PositionAt(d), tangent = spline->TangentAt(d);
+      // Coming up to it from just before and from just after, as a train does.
+      size_t fromBefore = 0, fromAfter = 0;
+      spline->PoseAt(d - 0.3, fromBefore);
+      spline->PoseAt(d + 0.3, fromAfter);
+      for (size_t hint : {carried, fromBefore, fromAfter, size_t{0}, size_t{1}, size_t{37},
+                          size_t{1} << 20, Spline::kNoHint}) {
+        const Spline::Pose pose = spline->PoseAt(d, hint);
+        EXPECT_TRUE(same(pose.position, position)) << "at " << d << " from hint " << hint;
+        EXPECT_TRUE(same(pose.tangent, tangent)) << "at " << d << " from hint " << hint;
+      }
+      spline->PoseAt(d, carried);
+    }
+  }
 }
 
 TEST_F(SplineTest, FewerThanTwoPointsMakeAnEmptySplineAndOneLogLine) {

@@ -701,5 +701,23 @@ TEST_F(GroupingLevelsTest, AGroupThatMovesIsSteppedThroughAndPassedOverOnceBack)
   ExpectTheSameBitsAsSteppingThrough();
 }
 
+// Whether the value passes a grouping level is asked once over a run of them, and again after any
+// level that is stepped through: here the wheel groups too, and the body's step between it and the
+// group can make a value that does not pass (an infinity from its scale, a -0 from its offset),
+// which the group must then step through.
+TEST_F(GroupingLevelsTest, AGroupingLevelAfterASteppedOneIsAskedAgain) {
+  wheel.SetLocalPosition(glm::vec3(0.0f));
+  wheel.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  body.SetLocalPosition(glm::vec3(-0.0f));
+  body.SetLocalScale({1.0f, 1.0f, 1e10f});
+  ExpectTheSameBitsAsSteppingThrough();
+  body.SetLocalScale({1.0f, 1.0f, 1.0f});
+  for (const glm::quat& turn :
+       {glm::quat(0.0f, 0.0f, 1.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)}) {
+    body.SetLocalRotation(turn);
+    ExpectTheSameBitsAsSteppingThrough();
+  }
+}
+
 }  // namespace
 }  // namespace ts

@@ -108,6 +108,15 @@ TEST_F(DetectPlayerAheadTest, NothingWithinTenUnitsChangesNothing) {
   EXPECT_EQ(SpeedsOver(2), (std::vector<float>{3, 3}));
 }
 
+// The probes usually face the car's way and share one forward; one turned on its own looks its
+// own way (here the left one, turned to face the train beside the road).
+TEST_F(DetectPlayerAheadTest, AProbeTurnedOnItsOwnLooksItsOwnWay) {
+  Box("Train", {-6, 1, 2}, {3, 4, 20}, "Player");  // beside the road, out of the straight rays
+  EXPECT_EQ(SpeedsOver(1), (std::vector<float>{8}));
+  detect_->left->transform()->SetLocalEulerAngles({0, 270, 0});  // facing -x
+  EXPECT_EQ(SpeedsOver(2), (std::vector<float>{0, 8}));
+}
+
 // ---- red lights
 
 class checkSignalsTest : public RoadTrafficTest {

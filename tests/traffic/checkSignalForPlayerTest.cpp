@@ -110,5 +110,19 @@ TEST_F(checkSignalForPlayerTest, AColliderInFrontHidesTheSignalFromBothRays) {
   EXPECT_EQ(FrameAt(30), Lines{}) << "both rays meet the van";
 }
 
+// The near ray is answered from the far one's hit only while it reaches no further; set longer,
+// it looks for itself.
+TEST_F(checkSignalForPlayerTest, ANearRayLongerThanTheFarOneLooksForItself) {
+  Light(0);
+  auto* look = eye_->GetComponent<checkSignalForPlayer>();
+  look->distance = 5;
+  look->distance1 = 10;
+  EXPECT_EQ(FrameAt(32), (Lines{"chalta reh", "gameover"})) << "the sign 7.5 m ahead";
+  look->distance = 10;
+  look->distance1 = 5;
+  EXPECT_EQ(FrameAt(45), (Lines{"chalta reh", "chalta reh"}));
+  EXPECT_EQ(FrameAt(32), (Lines{"stop now", "ruk jao"})) << "the far ray only: 7.5 m is past 5";
+}
+
 }  // namespace
 }  // namespace ts

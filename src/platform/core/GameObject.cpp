@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -78,7 +79,7 @@ void ForEachTagged(std::string_view tag, Engine& engine, Visit visit) {
 }  // namespace
 
 GameObject::GameObject(std::string name, Scene* scene)
-    : name_(std::move(name)), scene_(scene), transform_(this) {}
+    : name_(std::move(name)), tag_(Interned(kUntagged)), scene_(scene), transform_(this) {}
 
 // Components go before the transform, so none of them sees a half-destroyed object.
 GameObject::~GameObject() {
@@ -86,11 +87,20 @@ GameObject::~GameObject() {
   Unindex(this);
 }
 
-void GameObject::SetTag(std::string tag) {
-  if (tag == tag_) return;
+void GameObject::SetTag(std::string_view tag) {
+  if (tag == *tag_) return;
   Unindex(this);
-  tag_ = std::move(tag);
-  if (tag_ != kUntagged) Tagged()[tag_].push_back(this);
+  tag_ = Interned(tag);
+  if (*tag_ != kUntagged) Tagged()[*tag_].push_back(this);
+}
+
+const std::string* GameObject::Interned(std::string_view tag) {
+  // Nodes never move, so the pointers stay good as tags are added; nothing is ever taken out.
+  static std::unordered_set<std::string, TagHash, std::equal_to<>> tags;
+  static const std::string* const untagged = &*tags.emplace(kUntagged).first;
+  if (tag == kUntagged) return untagged;
+  const auto found = tags.find(tag);
+  return found != tags.end() ? &*found : &*tags.emplace(tag).first;
 }
 
 const ClassInfo* GameObject::RegisteredClass(const std::type_info& type) {

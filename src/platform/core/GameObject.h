@@ -25,10 +25,10 @@ class GameObject {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
+  const std::string& tag() const { return *tag_; }
   // Tagged objects are indexed by tag, so finding them never walks the scenes.
-  void SetTag(std::string tag);
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  void SetTag(std::string_view tag);
+  bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
 
   Transform* transform() { return &transform_; }
   const Transform* transform() const { return &transform_; }
@@ -135,14 +135,18 @@ class GameObject {
   // the object on or off, runs OnEnable or OnDisable down the subtree.
   void ActiveStateChanged();
 
+  // A scene has tens of thousands of objects and a few tags: each object points at its tag's one
+  // copy, which lives as long as the program.
+  static const std::string* Interned(std::string_view tag);
+
   std::string name_;
-  std::string tag_ = "Untagged";
+  const std::string* tag_;
+  unsigned long long sceneOrder_ = 0;
+  Scene* scene_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  unsigned long long sceneOrder_ = 0;
   bool building_ = false;
   bool pendingDestroy_ = false;
-  Scene* scene_;
   Transform transform_;
   ComponentList components_;
 };

@@ -36,6 +36,13 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 void Scene::AdoptAll(std::vector<std::unique_ptr<GameObject>> objects) {
+  // A scene just read takes the reader's list as it is, instead of moving its objects one by one.
+  if (objects_.empty()) {
+    objects_ = std::move(objects);
+    for (const auto& object : objects_) object->sceneOrder_ = ++nextSceneOrder;
+    NoteContentsChanged();
+    return;
+  }
   objects_.reserve(objects_.size() + objects.size());
   for (auto& object : objects) Adopt(std::move(object));
 }

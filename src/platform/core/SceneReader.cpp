@@ -141,6 +141,39 @@ class SiblingIndex {
   std::vector<GameObject*> filed_;
 };
 
+// What texts of the data stood for when last seen, by where each text sits. A pack holds each
+// distinct text once, so the thousands of "name" keys, field names and class names of a scene are
+// each the same few bytes, worked out once; parsed text holds every key apart, and simply never
+// hits. The same place and length in the one document is the same text, so a hit is always right.
+template <class Meaning>
+class KnownTexts {
+ public:
+  // What `text` stood for in `context` (the keys or the class it was looked up among), or null.
+  const Meaning* Find(std::string_view text, const void* context) const {
+    const Entry& entry = entries_[SlotOf(text.data())];
+    const bool same = entry.text == text.data() && entry.size == text.size() &&
+                      entry.context == context && entry.text != nullptr;
+    return same ? &entry.meaning : nullptr;
+  }
+  void Note(std::string_view text, const void* context, Meaning meaning) {
+    entries_[SlotOf(text.data())] = {text.data(), text.size(), context, meaning};
+  }
+
+ private:
+  struct Entry {
+    const char* text = nullptr;
+    size_t size = 0;
+    const void* context = nullptr;
+    Meaning meaning{};
+  };
+  static constexpr int kBits = 8;  // a scene has a few hundred distinct keys and classes
+  static size_t SlotOf(const char* text) {
+    const auto place = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text));
+    return static_cast<size_t>((place * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+  }
+  std::array<Entry, size_t{1} << kBits> entries_{};
+};
+
 }  // namespace
 
 class SceneReader::Builder {
@@ -177,7 +210,7 @@ class SceneReader::Builder {
     object->SetBuilding(true);
     out_.objects.push_back(std::move(made));
     if (parent != nullptr) object->transform()->SetParent(parent->transform(), false);
-    if (member[kTag] != nullptr) object->SetTag(std::string(StringAt(member[kTag], "tag")));
+    if (member[kTag] != nullptr) object->SetTag(StringAt(member[kTag], "tag"));
     if (const Json* active = member[kActive]) {
       if (!active->is_boolean())
         FailAt("active", "expected a boolean, got " + JsonTypeName(*active));
@@ -249,14 +282,29 @@ class SceneReader::Builder {
 
   // How many objects the list holds with their children, to size the build's tables once: only a
   // guess where the data is broken, which the build then refuses.
-  static size_t CountObjects(const Json& list, int depth) {
+  size_t CountObjects(const Json& list, int depth) {
     size_t count = list.size();
     if (depth == kMaxDepth) return count;
     for (const Json& object : list) {
-      if (const Json* children = object.Find("children"); children && children->is_array())
+      if (const Json* children = Member(object, "children", childrenKey_);
+          children && children->is_array())
         count += CountObjects(*children, depth + 1);
     }
     return count;
+  }
+
+  // The member `key` of `object` (null when it has none); `seen` keeps where that key's text sat
+  // last, which in a pack is where it sits every time (KnownTexts).
+  static const Json* Member(const Json& object, std::string_view key, std::string_view& seen) {
+    for (const JsonMember& member : object.items()) {
+      const JsonKey found = member.key;
+      if (found.data() == seen.data() && found.size() == seen.size()) return &member.value;
+      if (SameText(found, key)) {
+        seen = found;
+        return &member.value;
+      }
+    }
+    return nullptr;
   }
 
   // The members of `object` in the order of `keys` (null where absent); any other key is refused.
@@ -266,11 +314,17 @@ class SceneReader::Builder {
     std::array<const Json*, N> found{};
     for (const JsonMember& member : object.items()) {
       const JsonKey key = member.key;
+      if (const size_t* known = knownKeys_.Find(key, keys.data())) {
+        found[*known] = &member.value;
+        continue;
+      }
       const auto at = std::find_if(keys.begin(), keys.end(), [key](std::string_view allowed) {
         return SameText(allowed, key);
       });
       if (at == keys.end()) FailAt(key, std::string("unknown ") + what + " key \"" + key + "\"");
-      found[static_cast<size_t>(at - keys.begin())] = &member.value;
+      const auto place = static_cast<size_t>(at - keys.begin());
+      knownKeys_.Note(key, keys.data(), place);
+      found[place] = &member.value;
     }
     return found;
   }
@@ -309,27 +363,54 @@ class SceneReader::Builder {
 
   void BuildComponent(const Json& data, GameObject& object) {
     if (!data.is_object()) Fail(pointer_, "expected an object, got " + JsonTypeName(data));
-    const std::string_view className = StringAt(data.Find("class"), "class");
+    const std::string_view className = StringAt(Member(data, "class", classKey_), "class");
     const ClassInfo* info = FindClass(className);
     if (info == nullptr) FailAt("class", "unknown class \"" + std::string(className) + "\"");
     Component* component = object.AddComponent(info->create(), info);
     for (const auto& [key, value] : data.items()) {
-      if (SameText(key, "class")) continue;
+      const ComponentKey meaning = MeaningOf(key, *info);
+      if (meaning.kind == ComponentKey::kClass) continue;
       const PointerStep at(pointer_, key);
-      if (SameText(key, "enabled")) {
+      if (meaning.kind == ComponentKey::kEnabled) {
         if (!value.is_boolean()) Fail(pointer_, "expected a boolean, got " + JsonTypeName(value));
         component->SetEnabled(value.get<bool>());
         continue;
       }
-      const FieldInfo* field = info->FindField(key);
-      if (field == nullptr) Fail(pointer_, info->name + " has no field \"" + key + "\"");
-      Check(field->load(*component, value, context_, pointer_));
+      if (meaning.field == nullptr) Fail(pointer_, info->name + " has no field \"" + key + "\"");
+      Check(meaning.field->load(*component, value, context_, pointer_));
     }
+  }
+
+  // What a key of a component's data is: its class, its enabled flag or one of its fields (null
+  // for a key the class has no field of).
+  struct ComponentKey {
+    enum Kind { kClass, kEnabled, kField } kind = kField;
+    const FieldInfo* field = nullptr;
+  };
+  ComponentKey MeaningOf(std::string_view key, const ClassInfo& info) {
+    if (const ComponentKey* known = knownFields_.Find(key, &info)) return *known;
+    ComponentKey meaning;
+    if (SameText(key, "class")) {
+      meaning.kind = ComponentKey::kClass;
+    } else if (SameText(key, "enabled")) {
+      meaning.kind = ComponentKey::kEnabled;
+    } else {
+      meaning.field = info.FindField(key);
+      if (meaning.field == nullptr) return meaning;  // refused at once; nothing to remember
+    }
+    knownFields_.Note(key, &info, meaning);
+    return meaning;
   }
 
   // A level uses a few classes over and over (shapes, control points, tyres), often one after
   // another: the classes found last are asked first, the newest in front.
   const ClassInfo* FindClass(std::string_view name) {
+    if (const ClassInfo* const* known = knownClasses_.Find(name, nullptr)) return *known;
+    const ClassInfo* info = FindClassByName(name);
+    if (info != nullptr) knownClasses_.Note(name, nullptr, info);
+    return info;
+  }
+  const ClassInfo* FindClassByName(std::string_view name) {
     for (size_t i = 0; i < recentClasses_.size(); ++i) {
       const ClassInfo* info = recentClasses_[i];
       if (info == nullptr) break;
@@ -373,6 +454,10 @@ class SceneReader::Builder {
   std::string pointer_;
   SiblingIndex byName_;
   std::array<const ClassInfo*, 6> recentClasses_{};
+  std::string_view childrenKey_, classKey_;  // where those keys' texts were last seen
+  KnownTexts<size_t> knownKeys_;
+  KnownTexts<ComponentKey> knownFields_;
+  KnownTexts<const ClassInfo*> knownClasses_;
 };
 
 BuiltObjects SceneReader::Build(const Json& data, const std::string& source, Scene* scene,

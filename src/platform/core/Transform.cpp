@@ -51,8 +51,32 @@ bool PassesIdentity(glm::vec3 v) {
 bool PassesIdentity(const glm::quat& q) {
   return PassesIdentity(q.w) && PassesIdentity(q.x) && PassesIdentity(q.y) && PassesIdentity(q.z);
 }
+// An identity step's matrix times this one: each element is itself plus zero terms.
+bool PassesIdentity(const glm::mat4& m) {
+  for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 4; ++row) {
+      if (!PassesIdentity(m[column][row])) return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
+
+// Whether the value a walk carries passes its identity steps, asked once however many such steps
+// come in a row: the value only changes at a step that is not passed over, which calls Forget.
+class IdentityPass {
+ public:
+  template <class Value>
+  bool Passes(const Value& value) {
+    if (known_ < 0) known_ = PassesIdentity(value) ? 1 : 0;
+    return known_ == 1;
+  }
+  void Forget() { known_ = -1; }
+
+ private:
+  signed char known_ = -1;
+};
 
 glm::quat QuatFromEuler(glm::vec3 degrees) {
   const glm::vec3 r = glm::radians(degrees);
@@ -233,16 +257,27 @@ void Transform::SetPosition(glm::vec3 world) {
 
 glm::quat Transform::rotation() const {
   glm::quat world = localRotation_;
+  IdentityPass pass;
   for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
-    if (t->identity_ && PassesIdentity(world)) continue;
+    if (t->identity_ && pass.Passes(world)) continue;
     world = t->localRotation_ * world;
+    pass.Forget();
   }
   return world;
 }
 
+// Under parents that add up to no turn at all (grouping levels, a train's unturned car) undoing
+// their turn gives back exactly what goes in, for the values that pass identity steps; its
+// division and product are left out then.
 void Transform::SetRotation(glm::quat world) {
-  const glm::quat local = parent_ ? glm::inverse(parent_->rotation()) * world : world;
-  SetLocalRotation(glm::normalize(local));
+  if (parent_ == nullptr) {
+    SetLocalRotation(glm::normalize(world));
+    return;
+  }
+  const glm::quat above = parent_->rotation();
+  const bool noTurnAbove = above.w == 1.0f && IsPlusZero(above.x) && IsPlusZero(above.y) &&
+                           IsPlusZero(above.z) && PassesIdentity(world);
+  SetLocalRotation(glm::normalize(noTurnAbove ? world : glm::inverse(above) * world));
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -272,11 +307,14 @@ glm::vec3 Transform::up() const {
 
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 world(1.0f);
+  IdentityPass pass;
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
+    if (t->identity_ && pass.Passes(world)) continue;
     glm::mat4 step = glm::mat4_cast(t->localRotation_);
     for (int axis = 0; axis < 3; ++axis) step[axis] *= t->localScale_[axis];
     step[3] = glm::vec4(t->localPosition_, 1.0f);
     world = step * world;
+    pass.Forget();
   }
   return world;
 }
@@ -298,16 +336,24 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+  IdentityPass pass;
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
-    if (t->identity_ && PassesIdentity(local)) continue;
+    if (t->identity_ && pass.Passes(local)) continue;
     local = t->LocalToParentVector(local) + t->localPosition_;
+    pass.Forget();
   }
   return local;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-  const glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-  if (identity_ && PassesIdentity(inParent)) return inParent;
+  IdentityPass pass;
+  return PointFromWorld(world, pass);
+}
+
+glm::vec3 Transform::PointFromWorld(glm::vec3 world, IdentityPass& pass) const {
+  const glm::vec3 inParent = parent_ ? parent_->PointFromWorld(world, pass) : world;
+  if (identity_ && pass.Passes(inParent)) return inParent;
+  pass.Forget();
   return ParentToLocalVector(inParent - localPosition_);
 }
 
@@ -328,16 +374,24 @@ glm::vec3 Transform::ParentToLocalVector(glm::vec3 v) const {
 }
 
 glm::vec3 Transform::VectorToWorld(glm::vec3 local) const {
+  IdentityPass pass;
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
-    if (t->identity_ && PassesIdentity(local)) continue;
+    if (t->identity_ && pass.Passes(local)) continue;
     local = t->LocalToParentVector(local);
+    pass.Forget();
   }
   return local;
 }
 
 glm::vec3 Transform::VectorFromWorld(glm::vec3 world) const {
-  const glm::vec3 inParent = parent_ ? parent_->VectorFromWorld(world) : world;
-  if (identity_ && PassesIdentity(inParent)) return inParent;
+  IdentityPass pass;
+  return VectorFromWorld(world, pass);
+}
+
+glm::vec3 Transform::VectorFromWorld(glm::vec3 world, IdentityPass& pass) const {
+  const glm::vec3 inParent = parent_ ? parent_->VectorFromWorld(world, pass) : world;
+  if (identity_ && pass.Passes(inParent)) return inParent;
+  pass.Forget();
   return ParentToLocalVector(inParent);
 }
 

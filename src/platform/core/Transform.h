@@ -16,6 +16,7 @@ namespace ts {
 
 class GameObject;
 class Transform;
+class IdentityPass;
 
 // Someone who keeps something worked out from a transform's place in the world (a collider's shape
 // in the physics world) and must hear when that place may have changed: the transform or any of
@@ -157,6 +158,9 @@ class Transform {
   // Scaled and rotated through the whole chain, without translation.
   glm::vec3 VectorToWorld(glm::vec3 local) const;
   glm::vec3 VectorFromWorld(glm::vec3 world) const;
+  // The walks from the world down, carrying what is known of the value passing identity steps.
+  glm::vec3 PointFromWorld(glm::vec3 world, IdentityPass& pass) const;
+  glm::vec3 VectorFromWorld(glm::vec3 world, IdentityPass& pass) const;
   // A world direction expressed in the parent's space, ready to add to localPosition.
   glm::vec3 WorldVectorToParent(glm::vec3 world) const;
   void ApplyRotation(const glm::quat& turn, Space relativeTo);

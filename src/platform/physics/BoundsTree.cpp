@@ -205,18 +205,32 @@ float BoundsTree::RaySlack(glm::vec3 origin) {
   return kRelativeSlack * (1.0f + LargestMagnitude(origin));
 }
 
-float BoundsTree::Entry(const Bounds& box, glm::vec3 origin, glm::vec3 direction, float slack) {
+BoundsTree::Ray BoundsTree::MakeRay(glm::vec3 origin, glm::vec3 direction) {
+  Ray ray{origin, direction, glm::vec3(0.0f), RaySlack(origin)};
+  for (int i = 0; i < 3; ++i) {
+    const float reciprocal = 1.0f / direction[i];
+    if (std::isfinite(reciprocal)) ray.reciprocal[i] = reciprocal;
+  }
+  return ray;
+}
+
+float BoundsTree::Entry(const Bounds& box, const Ray& ray) {
   float entry = 0.0f;
   float exit = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 3; ++i) {
-    const float low = box.min[i] - slack;
-    const float high = box.max[i] + slack;
-    if (direction[i] == 0.0f) {
-      if (origin[i] < low || origin[i] > high) return -1.0f;
+    const float low = box.min[i] - ray.slack;
+    const float high = box.max[i] + ray.slack;
+    const float origin = ray.origin[i];
+    if (ray.direction[i] == 0.0f) {
+      if (origin < low || origin > high) return -1.0f;
       continue;
     }
-    float near = (low - origin[i]) / direction[i];
-    float far = (high - origin[i]) / direction[i];
+    // A direction so short on this axis that its reciprocal overflows is divided by.
+    const float reciprocal = ray.reciprocal[i];
+    float near =
+        reciprocal != 0.0f ? (low - origin) * reciprocal : (low - origin) / ray.direction[i];
+    float far =
+        reciprocal != 0.0f ? (high - origin) * reciprocal : (high - origin) / ray.direction[i];
     if (near > far) std::swap(near, far);
     entry = std::max(entry, near);
     exit = std::min(exit, far);

@@ -54,8 +54,19 @@ class BoundsTree {
   void Refit(int node);
   int Balance(int node);
   int Rotate(int node, int up, int other);
-  // Where the ray enters `box` grown by `slack`, or a negative number when it misses it.
-  static float Entry(const Bounds& box, glm::vec3 origin, glm::vec3 direction, float slack);
+  // The ray from `origin` along `direction`, with what a cast works out once for all its boxes.
+  struct Ray {
+    glm::vec3 origin;
+    glm::vec3 direction;
+    // 1 / direction on each axis where that is finite (0 elsewhere): a box's planes are met at a
+    // multiply each, not a division. The products round a little differently from the quotients,
+    // far inside the slack the boxes are met with.
+    glm::vec3 reciprocal;
+    float slack;
+  };
+  static Ray MakeRay(glm::vec3 origin, glm::vec3 direction);
+  // Where the ray enters `box` grown by the ray's slack, or a negative number when it misses it.
+  static float Entry(const Bounds& box, const Ray& ray);
   // How much rounding a ray from `origin` may carry: boxes are met that much early, so a hit the
   // exact check finds right on a box's face is never missed.
   static float RaySlack(glm::vec3 origin);
@@ -94,21 +105,22 @@ void BoundsTree::Query(const Bounds& box, Visit&& visit) const {
 template <class Visit, class Limit>
 void BoundsTree::Cast(glm::vec3 origin, glm::vec3 direction, Visit&& visit, Limit&& limit) const {
   if (root_ < 0) return;
-  const float slack = RaySlack(origin);
+  const Ray ray = MakeRay(origin, direction);
   pending_.clear();
-  const float rootEntry = Entry(nodes_[root_].box, origin, direction, slack);
+  const float rootEntry = Entry(nodes_[root_].box, ray);
   if (rootEntry >= 0.0f) pending_.push_back({root_, rootEntry});
   while (!pending_.empty()) {
     const Pending next = pending_.back();
     pending_.pop_back();
+    // The limit only ever shortens, so a node beyond it now is beyond it for good.
     if (next.entry > limit()) continue;
     const Node& node = nodes_[next.node];
     if (node.leaf()) {
       visit(node.collider);
       continue;
     }
-    Pending near{node.left, Entry(nodes_[node.left].box, origin, direction, slack)};
-    Pending far{node.right, Entry(nodes_[node.right].box, origin, direction, slack)};
+    Pending near{node.left, Entry(nodes_[node.left].box, ray)};
+    Pending far{node.right, Entry(nodes_[node.right].box, ray)};
     if (near.entry < 0.0f || (far.entry >= 0.0f && far.entry < near.entry)) std::swap(near, far);
     // The nearer one goes on last, so it is looked at first.
     if (far.entry >= 0.0f) pending_.push_back(far);

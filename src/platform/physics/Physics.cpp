@@ -187,6 +187,75 @@ bool Physics::Raycast(Collider& collider, glm::vec3 origin, glm::vec3 direction,
   return true;
 }
 
+int Physics::RaycastFirst(const Ray* rays, int count, RaycastHit& hit, float maxDistance,
+                          bool hitTriggers) {
+  hit = RaycastHit{};
+  Engine* engine = Engine::TryCurrent();
+  return engine != nullptr
+             ? Physics::Of(*engine).CastFirst(rays, count, hit, maxDistance, hitTriggers)
+             : -1;
+}
+
+// Every collider a ray can meet within its reach has its leaf's box (its bounds grown by a
+// margin) meeting the box round the ray's segment, so those leaves are all the rays need: each
+// ray then finds among them exactly what a walk of the whole tree would find.
+int Physics::CastFirst(const Ray* rays, int count, RaycastHit& hit, float maxDistance,
+                       bool hitTriggers) {
+  constexpr float kRoom = 0.01f;
+  constexpr float kRelativeRoom = 1e-4f;
+  bool any = false;
+  Bounds box;
+  for (int i = 0; i < count; ++i) {
+    const float length = glm::length(rays[i].direction);
+    if (!IsCastable(length, maxDistance)) continue;
+    const glm::vec3 from = rays[i].origin;
+    const glm::vec3 to = from + rays[i].direction / length * maxDistance;
+    box.min = any ? glm::min(box.min, glm::min(from, to)) : glm::min(from, to);
+    box.max = any ? glm::max(box.max, glm::max(from, to)) : glm::max(from, to);
+    any = true;
+  }
+  if (!any) return -1;
+  const glm::vec3 size = glm::max(glm::abs(box.min), glm::abs(box.max));
+  const float room = kRoom + kRelativeRoom * std::max(size.x, std::max(size.y, size.z));
+  box = {box.min - room, box.max + room};
+  if (!Finite(box)) {
+    for (int i = 0; i < count; ++i) {
+      hit = RaycastHit{};
+      if (Cast(rays[i].origin, rays[i].direction, hit, maxDistance, hitTriggers)) return i;
+    }
+    hit = RaycastHit{};
+    return -1;
+  }
+  Refresh();
+  near_.assign(unbounded_.begin(), unbounded_.end());
+  tree_.Query(box, [this](Collider* c) { near_.push_back(c); });
+  for (int i = 0; i < count; ++i) {
+    const float length = glm::length(rays[i].direction);
+    if (!IsCastable(length, maxDistance)) continue;
+    const glm::vec3 unit = rays[i].direction / length;
+    bool found = false;
+    for (Collider* c : near_)
+      Consider(c, rays[i].origin, unit, maxDistance, hitTriggers, hit, found);
+    if (found) return i;
+    hit = RaycastHit{};
+  }
+  return -1;
+}
+
+void Physics::Consider(Collider* c, glm::vec3 origin, glm::vec3 unit, float maxDistance,
+                       bool hitTriggers, RaycastHit& hit, bool& found) {
+  if (c->isTrigger && !hitTriggers) return;
+  RaycastHit candidate;
+  if (!RayHitsShape(origin, unit, c->shape_, candidate) || candidate.distance > maxDistance) return;
+  // Ties go to the collider made first.
+  if (found && (candidate.distance > hit.distance ||
+                (candidate.distance == hit.distance && c->serial() > hit.collider->serial())))
+    return;
+  candidate.collider = c;
+  hit = candidate;
+  found = true;
+}
+
 bool Physics::Overlap(const Collider& a, const Collider& b) {
   return ShapesOverlap(a.worldShape(), b.worldShape());
 }
@@ -199,17 +268,7 @@ bool Physics::Cast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float
   const glm::vec3 unit = direction / length;
   bool found = false;
   auto consider = [&](Collider* c) {
-    if (c->isTrigger && !hitTriggers) return;
-    RaycastHit candidate;
-    if (!RayHitsShape(origin, unit, c->shape_, candidate) || candidate.distance > maxDistance)
-      return;
-    // Ties go to the collider made first.
-    if (found && (candidate.distance > hit.distance ||
-                  (candidate.distance == hit.distance && c->serial() > hit.collider->serial())))
-      return;
-    candidate.collider = c;
-    hit = candidate;
-    found = true;
+    Consider(c, origin, unit, maxDistance, hitTriggers, hit, found);
   };
   // A ray from nowhere finds nothing in the tree's terms; every collider answers it for itself.
   if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) {

@@ -63,6 +63,16 @@ class Physics : public EngineSystem {
   // The ray against `collider` alone, where it stands now, by the rules of Raycast.
   static bool Raycast(Collider& collider, glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity());
+  // A ray of RaycastFirst: from `origin` along `direction` (of any length but zero).
+  struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f};
+  };
+  // The rays in turn, each cast as Raycast casts it, until one meets something: its index, with
+  // `hit` as Raycast fills it; -1 and `hit` cleared when none does. Rays that lie close together
+  // (a vehicle's probes) share one walk of the tree for the colliders near any of them.
+  static int RaycastFirst(const Ray* rays, int count, RaycastHit& hit, float maxDistance,
+                          bool hitTriggers = true);
   // Whether the shapes of two colliders overlap where they stand now; touching counts.
   static bool Overlap(const Collider& a, const Collider& b);
 
@@ -104,6 +114,11 @@ class Physics : public EngineSystem {
   static bool ContactBefore(const Contact& x, const Contact& y);
   bool Cast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance,
             bool hitTriggers);
+  int CastFirst(const Ray* rays, int count, RaycastHit& hit, float maxDistance, bool hitTriggers);
+  // Whether `c` is met by the ray nearer than what was `found` so far (ties: the collider made
+  // first); if so it becomes the hit.
+  static void Consider(Collider* c, glm::vec3 origin, glm::vec3 unit, float maxDistance,
+                       bool hitTriggers, RaycastHit& hit, bool& found);
   void Refresh();
   void Place(Collider* collider);
   void TakeOut(Collider* collider);
@@ -127,6 +142,7 @@ class Physics : public EngineSystem {
   std::vector<Contact> found_;
   std::vector<Notice> notices_;
   std::vector<Component*> receivers_;
+  std::vector<Collider*> near_;  // of RaycastFirst
 };
 
 }  // namespace ts

@@ -152,14 +152,35 @@ double Spline::distanceToRelative(double distance) const {
   return total > 0 ? distance / total : 0.0;
 }
 
-std::pair<size_t, double> Spline::Locate(double distance) const {
+std::pair<size_t, double> Spline::Locate(double distance, size_t& hint) const {
   const double d = ClampDistance(distance);
-  auto after = std::upper_bound(samples_.begin(), samples_.end(), d,
-                                [](double value, const Sample& s) { return value < s.distance; });
-  if (after == samples_.end()) return {samples_.size() - 2, 1.0};
-  const size_t at = static_cast<size_t>(after - samples_.begin()) - 1;
-  const double gap = after->distance - samples_[at].distance;
+  const size_t after = FirstSampleAfter(d, hint);
+  hint = after;
+  if (after == samples_.size()) return {samples_.size() - 2, 1.0};
+  const size_t at = after - 1;
+  const double gap = samples_[after].distance - samples_[at].distance;
   return {at, gap > 0 ? (d - samples_[at].distance) / gap : 0.0};
+}
+
+// The distances never decrease along the table, so exactly one index has every sample before it
+// at or short of `d` and none from it on: the walk from the hint only ever goes one way.
+size_t Spline::FirstSampleAfter(double d, size_t hint) const {
+  constexpr int kNearSteps = 4;
+  const size_t count = samples_.size();
+  size_t i = hint;
+  for (int step = 0; step < kNearSteps && hint <= count; ++step) {
+    if (i < count && !(d < samples_[i].distance)) {
+      ++i;
+    } else if (i > 0 && d < samples_[i - 1].distance) {
+      --i;
+    } else {
+      return i;
+    }
+  }
+  const auto after =
+      std::upper_bound(samples_.begin(), samples_.end(), d,
+                       [](double value, const Sample& s) { return value < s.distance; });
+  return static_cast<size_t>(after - samples_.begin());
 }
 
 // Between samples the curve is taken as straight: exact on straight track, and within a fraction
@@ -168,20 +189,36 @@ glm::vec3 Spline::PositionAt(double distance) const {
   const auto& samples = Built().samples_;
   if (samples.size() < 2)
     return samples.empty() ? transform()->position() : glm::vec3(samples[0].position);
-  const auto [at, f] = Locate(distance);
-  return glm::vec3(glm::mix(samples[at].position, samples[at + 1].position, f));
+  size_t hint = kNoHint;
+  const auto [at, f] = Locate(distance, hint);
+  return PositionBetween(at, f);
 }
 
 glm::vec3 Spline::TangentAt(double distance) const {
   const auto& samples = Built().samples_;
   if (samples.size() < 2) return transform()->forward();
-  const auto [at, f] = Locate(distance);
-  const double t = glm::mix(samples[at].t, samples[at + 1].t, f);
+  size_t hint = kNoHint;
+  const auto [at, f] = Locate(distance, hint);
+  return TangentBetween(at, f);
+}
+
+Spline::Pose Spline::PoseAt(double distance, size_t& hint) const {
+  if (Built().samples_.size() < 2) return {PositionAt(distance), TangentAt(distance)};
+  const auto [at, f] = Locate(distance, hint);
+  return {PositionBetween(at, f), TangentBetween(at, f)};
+}
+
+glm::vec3 Spline::PositionBetween(size_t at, double f) const {
+  return glm::vec3(glm::mix(samples_[at].position, samples_[at + 1].position, f));
+}
+
+glm::vec3 Spline::TangentBetween(size_t at, double f) const {
+  const double t = glm::mix(samples_[at].t, samples_[at + 1].t, f);
   const size_t segment = std::min(static_cast<size_t>(t), segments_.size() - 1);
   glm::dvec3 direction = segments_[segment].DerivativeAt(t - double(segment));
   // The derivative vanishes only where the curve stands still; the chord still has a direction.
   if (glm::length(direction) < kSamePlace)
-    direction = samples[at + 1].position - samples[at].position;
+    direction = samples_[at + 1].position - samples_[at].position;
   if (glm::length(direction) < kSamePlace) return transform()->forward();
   return glm::vec3(glm::normalize(direction));
 }

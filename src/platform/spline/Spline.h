@@ -6,6 +6,7 @@
 // taken where the control points are then, as track does not move.
 #pragma once
 
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -36,6 +37,17 @@ class Spline : public Component {
   glm::vec3 PositionAt(double distance) const;
   // Unit direction of the curve toward its end.
   glm::vec3 TangentAt(double distance) const;
+  // Both of the above at once, exactly as they give them. `hint` is where in the arc-length table
+  // the last question of the same asker was answered (any value will do the first time, and it is
+  // updated): something moving a little each frame finds its place in a step or two instead of a
+  // search of the whole table.
+  struct Pose {
+    glm::vec3 position;
+    glm::vec3 tangent;
+  };
+  Pose PoseAt(double distance, size_t& hint) const;
+  // A hint that knows nothing: the whole table is searched.
+  static constexpr size_t kNoHint = ~size_t{0};
   double ClampDistance(double distance) const;
   // Relative positions run 0..1 from start to end.
   double relativeToDistance(double relative) const;
@@ -65,8 +77,15 @@ class Spline : public Component {
   Segment MakeSegment(int first) const;
   void Measure(double step);
   double UsableStep() const;
-  // The sample at or before `distance` and how far toward the next one it lies.
-  std::pair<size_t, double> Locate(double distance) const;
+  // The sample at or before `distance` and how far toward the next one it lies; `hint` as for
+  // PoseAt.
+  std::pair<size_t, double> Locate(double distance, size_t& hint) const;
+  // The first sample further along than `d` (the table's end when none is), the one a binary
+  // search finds; a hint past the table's end goes straight to the search.
+  size_t FirstSampleAfter(double d, size_t hint) const;
+  // The curve between sample `at` and the next, `f` of the way along.
+  glm::vec3 PositionBetween(size_t at, double f) const;
+  glm::vec3 TangentBetween(size_t at, double f) const;
 
   std::vector<SplineControlPoint*> points_;
   std::vector<glm::dvec3> positions_;

@@ -173,9 +173,10 @@ bool SplineController::Continue(SplineControlPoint* target) {
 void SplineController::Place() {
   if (spline == nullptr) return;
   Transform& t = *transform();
-  t.SetPosition(spline->PositionAt(distance_));
+  const Spline::Pose pose = spline->PoseAt(distance_, sampleHint_);
+  t.SetPosition(pose.position);
   if (!alignRotation) return;
-  const glm::vec3 facing = spline->TangentAt(distance_) * float(heading_);
+  const glm::vec3 facing = pose.tangent * float(heading_);
   const glm::vec3 up{0, 1, 0};
   // Straight up or down there is no telling which way is up; keep the last rotation.
   if (glm::length(glm::cross(up, facing)) < 1e-6f) return;

@@ -94,6 +94,8 @@ class SplineController : public Component {
   void Place();
 
   double distance_ = 0;
+  // Where on its spline's arc-length table it was last placed (Spline::PoseAt).
+  size_t sampleHint_ = 0;
   // Which way along the spline positive speed runs: -1 after following onto a spline laid the
   // other way, so the commanded speed keeps meaning "forward" for the train.
   int heading_ = 1;
