@@ -80,12 +80,6 @@ float TrackLayout::FineWithin(float pixelsHigh, float fieldOfView) {
   return std::max(kCoarseNoNearer, kSleeperSpacing * pixelsAMetreAtOne / kSleeperPixels);
 }
 
-void TrackLayout::Append(const Spline& spline, std::vector<ShapeInstance>& out) {
-  TrackPieces pieces;
-  Lay(spline, pieces);
-  out.insert(out.end(), pieces.fine.begin(), pieces.fine.end());
-}
-
 void TrackLayout::Lay(const Spline& spline, TrackPieces& out) {
   out = {};
   const double length = spline.length();

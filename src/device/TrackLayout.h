@@ -48,10 +48,8 @@ class TrackLayout {
   // degrees: out to where its sleepers, seen side on, lie kSleeperPixels apart.
   static float FineWithin(float pixelsHigh, float fieldOfView);
 
-  // Appends the fine track of `spline` to `out`, all of it boxes. A spline shorter than a sleeper
-  // spacing gets no track.
-  static void Append(const Spline& spline, std::vector<ShapeInstance>& out);
-  // Lays `spline` in both forms, stretch by stretch, into `out` (emptied first).
+  // Lays `spline` in both forms, stretch by stretch, into `out` (emptied first), all of it boxes.
+  // A spline shorter than a sleeper spacing gets no track.
   static void Lay(const Spline& spline, TrackPieces& out);
 };
 

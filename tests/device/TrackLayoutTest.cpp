@@ -41,10 +41,10 @@ class TrackLayoutTest : public DeviceTestScene {
     EXPECT_TRUE(Load(R"([{"name": "Line", "components": [{"class": "Spline"}], "children": [)" +
                      children + "]}]"));
     const Spline* spline = scene().FindPath("Line")->GetComponent<Spline>();
-    std::vector<ShapeInstance> pieces;
-    TrackLayout::Append(*spline, pieces);
+    TrackPieces pieces;
+    TrackLayout::Lay(*spline, pieces);
     std::vector<Box> boxes;
-    for (const ShapeInstance& p : pieces) boxes.push_back(Measure(p));
+    for (const ShapeInstance& p : pieces.fine) boxes.push_back(Measure(p));
     return boxes;
   }
   // The spline that Lay laid last.
@@ -127,9 +127,9 @@ TEST_F(TrackLayoutTest, EachStretchHasACoarseFormOfABedTwoRailsAndOneBandForItsS
   Lay("0, 2, 0; 0, 2, 100");
   TrackPieces laid;
   TrackLayout::Lay(Line(), laid);
-  std::vector<ShapeInstance> fine;
-  TrackLayout::Append(Line(), fine);
-  ASSERT_EQ(laid.fine.size(), fine.size()) << "the fine form is the track as it always was";
+  // The fine form is the track as it always was: a bed and two rails a 2 m run, and a sleeper
+  // every spacing.
+  ASSERT_EQ(laid.fine.size(), 50u * 3 + static_cast<size_t>(100 / TrackLayout::kSleeperSpacing));
   ASSERT_EQ(laid.stretches.size(), 13u);  // 50 runs of 2 m, four a stretch
   size_t fineSeen = 0, coarseSeen = 0;
   for (const TrackStretch& stretch : laid.stretches) {
